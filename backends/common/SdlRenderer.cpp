@@ -1,0 +1,274 @@
+#include "backends/SdlRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+#include "backends/BackendLog.h"
+
+namespace Zorvik::Backends {
+
+namespace {
+
+using Engine::Affine2D;
+using Engine::Color;
+using Engine::Rect;
+using Engine::Sprite;
+using Engine::Vec2;
+
+std::uint8_t Channel(float value) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color ToSdl(Color color) {
+    return {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+}
+
+// A cheap fingerprint of a sprite's pixels: a texture is only reused for the sprite it was made from,
+// even when a freed sprite's address is taken by a new one.
+std::uint64_t Fingerprint(const Sprite& sprite) {
+    std::uint64_t hash = 1469598103934665603ULL;
+    const auto mix = [&hash](std::uint64_t value) { hash = (hash ^ value) * 1099511628211ULL; };
+    mix(static_cast<std::uint64_t>(sprite.width));
+    mix(static_cast<std::uint64_t>(sprite.height));
+    const std::size_t size = sprite.rgba.size();
+    constexpr std::size_t Samples = 64;
+    for (std::size_t k = 0; size > 0 && k < Samples; ++k) mix(sprite.rgba[k * (size - 1) / (Samples - 1)]);
+    return hash;
+}
+
+bool ValidSprite(const Sprite& sprite) {
+    return sprite.width > 0 && sprite.height > 0 &&
+           sprite.rgba.size() >=
+               static_cast<std::size_t>(sprite.width) * static_cast<std::size_t>(sprite.height) * 4;
+}
+
+}  // namespace
+
+std::size_t SdlRenderer::TextKeyHash::operator()(const TextKey& k) const {
+    std::size_t seed = std::hash<std::string>{}(k.text);
+    const std::size_t style = static_cast<std::size_t>(k.script) | (static_cast<std::size_t>(k.bold) << 1) |
+                              (static_cast<std::size_t>(k.size) << 2) |
+                              (static_cast<std::size_t>(k.outline) << 20);
+    return seed ^ (std::hash<std::size_t>{}(style) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Vec2 screenSize, const std::filesystem::path& fontDir,
+                         bool offscreenTarget)
+    : renderer_(renderer), screenSize_(screenSize), fonts_(std::make_unique<FontLibrary>(fontDir)) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (!offscreenTarget) return;
+    target_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    static_cast<int>(screenSize.x), static_cast<int>(screenSize.y)));
+    if (!target_) {
+        LogWarning(std::string("drawing straight to the window, no render target: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetTextureBlendMode(target_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(target_.get(), SDL_ScaleModeLinear);
+}
+
+SdlRenderer::~SdlRenderer() {
+    texts_.Clear();
+    sprites_.Clear();
+    target_.reset();
+}
+
+void SdlRenderer::BeginFrame(Color clear) {
+    if (target_) SDL_SetRenderTarget(renderer_, target_.get());
+    clips_.clear();
+    ApplyClip();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::EndFrame() {
+    clips_.clear();
+    ApplyClip();
+    if (!target_) {
+        SDL_RenderFlush(renderer_);
+        return;
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, target_.get(), nullptr, nullptr);
+}
+
+void SdlRenderer::DrawTriangles(std::span<const Engine::Vertex> vertices, std::span<const int> indices,
+                                const Sprite* sprite) {
+    const std::size_t indexCount = indices.size() - indices.size() % 3;
+    if (clipEmpty_ || vertices.empty() || indexCount == 0) return;
+    SDL_Texture* texture = nullptr;
+    if (sprite) {
+        texture = TextureFor(*sprite);
+        if (!texture) return;
+    }
+    vertices_.clear();
+    for (const Engine::Vertex& v : vertices)
+        vertices_.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices.data(), static_cast<int>(indexCount));
+}
+
+SDL_Texture* SdlRenderer::TextureFor(const Sprite& sprite) {
+    if (!ValidSprite(sprite)) return nullptr;
+    const std::uint64_t checksum = Fingerprint(sprite);
+    if (SpriteTexture* cached = sprites_.Find(&sprite)) {
+        if (cached->name == sprite.name && cached->width == sprite.width && cached->height == sprite.height &&
+            cached->pixels == sprite.rgba.data() && cached->checksum == checksum)
+            return cached->texture.get();
+    }
+    TexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                         sprite.width, sprite.height));
+    if (!texture || SDL_UpdateTexture(texture.get(), nullptr, sprite.rgba.data(), sprite.width * 4) != 0) {
+        LogWarning("cannot upload sprite " + sprite.name + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    const std::size_t cost =
+        static_cast<std::size_t>(sprite.width) * static_cast<std::size_t>(sprite.height) * 4;
+    SpriteTexture entry{std::move(texture), sprite.name,        sprite.width,
+                        sprite.height,      sprite.rgba.data(), checksum};
+    return sprites_.Insert(&sprite, std::move(entry), cost).texture.get();
+}
+
+const SdlRenderer::TextTexture* SdlRenderer::TextureFor(std::string_view run, Script script, bool bold,
+                                                        int size, int outline) {
+    TextKey key{std::string(run), script, bold, size, outline};
+    if (const TextTexture* cached = texts_.Find(key)) return cached;
+    TTF_Font* font = fonts_->Get(script, bold, size, outline);
+    if (!font) return nullptr;
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, key.text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surface) return nullptr;
+    TextTexture entry{TexturePtr(SDL_CreateTextureFromSurface(renderer_, surface)), surface->w, surface->h};
+    SDL_FreeSurface(surface);
+    if (!entry.texture) return nullptr;
+    SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+    const std::size_t cost =
+        static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height) * 4;
+    return &texts_.Insert(std::move(key), std::move(entry), cost);
+}
+
+void SdlRenderer::DrawText(std::string_view utf8, const Engine::TextStyle& style, const Affine2D& transform) {
+    if (clipEmpty_ || utf8.empty() || style.size <= 0 || !fonts_->HasFonts()) return;
+    const int size = FontLibrary::PixelSize(style.size);
+    const float scale = style.size / static_cast<float>(size);
+    const LineLayout line = PlaceRuns(utf8, style.bold, size);
+    if (style.outlineWidth > 0 && style.outlineColor.a > 0) {
+        const int outline = std::max(1, static_cast<int>(std::lround(style.outlineWidth / scale)));
+        DrawTextLayer(line, style.bold, size, outline, scale, style.outlineColor, transform);
+    }
+    if (style.color.a > 0) DrawTextLayer(line, style.bold, size, 0, scale, style.color, transform);
+}
+
+// The advances come from the cached run textures, which are as wide as the shaped runs, so a line
+// drawn every frame is shaped only once.
+LineLayout SdlRenderer::PlaceRuns(std::string_view utf8, bool bold, int size) {
+    LineLayout line;
+    const int baseline = fonts_->Ascent(bold, size);
+    for (const ScriptRun& run : SplitScriptRuns(utf8)) {
+        TTF_Font* font = fonts_->Get(run.script, bold, size, 0);
+        const int y = font ? baseline - TTF_FontAscent(font) : 0;
+        line.runs.push_back({run.text, run.script, line.width, y});
+        const TextTexture* fill = TextureFor(run.text, run.script, bold, size, 0);
+        line.width += fill ? fill->width : 0;
+    }
+    return line;
+}
+
+void SdlRenderer::DrawTextLayer(const LineLayout& line, bool bold, int size, int outline, float scale,
+                                Color color, const Affine2D& transform) {
+    for (const PlacedRun& run : line.runs) {
+        const TextTexture* text = TextureFor(run.text, run.script, bold, size, outline);
+        if (!text) continue;
+        const Rect local{static_cast<float>(run.x - outline) * scale,
+                         static_cast<float>(run.y - outline) * scale, static_cast<float>(text->width) * scale,
+                         static_cast<float>(text->height) * scale};
+        CopyTransformed(text->texture.get(), local, transform, color);
+    }
+}
+
+// Rotation about the run's own top-left keeps every run of a line in place, since each top-left
+// is mapped through the whole transform first.
+void SdlRenderer::CopyTransformed(SDL_Texture* texture, const Rect& local, const Affine2D& transform,
+                                  Color color) {
+    const SDL_Color c = ToSdl(color);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    const Vec2 origin = transform.Apply(local.Min());
+    constexpr float Epsilon = 1e-6f;
+    if (std::abs(transform.b) < Epsilon && std::abs(transform.c) < Epsilon && transform.a > 0 &&
+        transform.d > 0) {
+        const SDL_FRect dst{origin.x, origin.y, local.width * transform.a, local.height * transform.d};
+        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+        return;
+    }
+    const float scaleX = std::hypot(transform.a, transform.b);
+    const float scaleY = std::hypot(transform.c, transform.d);
+    const double degrees = std::atan2(transform.b, transform.a) * 180.0 / std::numbers::pi;
+    const SDL_FRect dst{origin.x, origin.y, local.width * scaleX, local.height * scaleY};
+    const SDL_FPoint pivot{0, 0};
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, degrees, &pivot, SDL_FLIP_NONE);
+}
+
+void SdlRenderer::PushClip(const Rect& screenRect) {
+    clips_.push_back(clips_.empty() ? screenRect : clips_.back().Intersect(screenRect));
+    ApplyClip();
+}
+
+void SdlRenderer::PopClip() {
+    if (clips_.empty()) return;
+    clips_.pop_back();
+    ApplyClip();
+}
+
+void SdlRenderer::ApplyClip() {
+    clipEmpty_ = false;
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const Rect& r = clips_.back();
+    const int left = static_cast<int>(std::lround(r.x));
+    const int top = static_cast<int>(std::lround(r.y));
+    const int right = static_cast<int>(std::lround(r.x + r.width));
+    const int bottom = static_cast<int>(std::lround(r.y + r.height));
+    if (right <= left || bottom <= top) {
+        clipEmpty_ = true;
+        return;
+    }
+    const SDL_Rect clip{left, top, right - left, bottom - top};
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+bool SdlRenderer::SaveScreenshot(const std::string& path) {
+    const int width = static_cast<int>(screenSize_.x);
+    const int height = static_cast<int>(screenSize_.y);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
+    if (!shot) return false;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (target_) SDL_SetRenderTarget(renderer_, target_.get());
+    const SDL_Rect whole{0, 0, width, height};
+    const bool read =
+        SDL_RenderReadPixels(renderer_, &whole, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+    if (target_) SDL_SetRenderTarget(renderer_, previous);
+    const bool saved = read && IMG_SavePNG(shot, path.c_str()) == 0;
+    SDL_FreeSurface(shot);
+    return saved;
+}
+
+float SdlRenderer::Width(std::string_view utf8, float size, bool bold) const {
+    return fonts_->Width(utf8, size, bold);
+}
+
+float SdlRenderer::LineHeight(float size, bool bold) const { return fonts_->LineHeight(size, bold); }
+
+}  // namespace Zorvik::Backends

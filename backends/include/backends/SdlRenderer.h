@@ -1,0 +1,95 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/FontLibrary.h"
+#include "backends/LruCache.h"
+#include "engine/Renderer.h"
+
+namespace Zorvik::Backends {
+
+struct TextureDestroyer {
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureDestroyer>;
+
+// The one drawing path of both backends: triangles through SDL_RenderGeometry, text through
+// SDL_ttf (HarfBuzz shaping), clipping through the renderer's clip rectangle.
+class SdlRenderer final : public Engine::IRenderer {
+public:
+    // Draws at the engine's screen size with renderer, which must outlive this object. With
+    // offscreenTarget every frame goes to a texture first, which EndFrame scales into the window,
+    // so that the finished frame can still be read back after it has been presented.
+    SdlRenderer(SDL_Renderer* renderer, Engine::Vec2 screenSize, const std::filesystem::path& fontDir,
+                bool offscreenTarget);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void BeginFrame(Engine::Color clear) override;
+    void DrawTriangles(std::span<const Engine::Vertex> vertices, std::span<const int> indices,
+                       const Engine::Sprite* sprite) override;
+    void DrawText(std::string_view utf8, const Engine::TextStyle& style,
+                  const Engine::Affine2D& transform) override;
+    void PushClip(const Engine::Rect& screenRect) override;
+    void PopClip() override;
+    void EndFrame() override;
+    bool SaveScreenshot(const std::string& path) override;
+
+    float Width(std::string_view utf8, float size, bool bold) const override;
+    float LineHeight(float size, bool bold) const override;
+
+private:
+    struct SpriteTexture {
+        TexturePtr texture;
+        std::string name;
+        int width = 0;
+        int height = 0;
+        const std::uint8_t* pixels = nullptr;
+        std::uint64_t checksum = 0;
+    };
+    struct TextTexture {
+        TexturePtr texture;
+        int width = 0;
+        int height = 0;
+    };
+    struct TextKey {
+        std::string text;
+        Script script;
+        bool bold;
+        int size;
+        int outline;
+        bool operator==(const TextKey&) const = default;
+    };
+    struct TextKeyHash {
+        std::size_t operator()(const TextKey& k) const;
+    };
+
+    SDL_Texture* TextureFor(const Engine::Sprite& sprite);
+    const TextTexture* TextureFor(std::string_view run, Script script, bool bold, int size, int outline);
+    LineLayout PlaceRuns(std::string_view utf8, bool bold, int size);
+    void DrawTextLayer(const LineLayout& line, bool bold, int size, int outline, float scale,
+                       Engine::Color color, const Engine::Affine2D& transform);
+    void CopyTransformed(SDL_Texture* texture, const Engine::Rect& local, const Engine::Affine2D& transform,
+                         Engine::Color color);
+    void ApplyClip();
+
+    SDL_Renderer* renderer_;
+    Engine::Vec2 screenSize_;
+    TexturePtr target_;
+    std::unique_ptr<FontLibrary> fonts_;
+    LruCache<const Engine::Sprite*, SpriteTexture> sprites_{1024, 256u << 20};
+    LruCache<TextKey, TextTexture, TextKeyHash> texts_{2048, 64u << 20};
+    std::vector<Engine::Rect> clips_;
+    bool clipEmpty_ = false;
+    std::vector<SDL_Vertex> vertices_;
+    std::string scratch_;
+};
+
+}  // namespace Zorvik::Backends

@@ -1,0 +1,405 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/Backend.h"
+#include "backends/SdlRenderer.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+
+namespace Zorvik::Backends {
+namespace {
+
+namespace fs = std::filesystem;
+using Engine::Affine2D;
+using Engine::Color;
+using Engine::Rect;
+using Engine::Sprite;
+using Engine::TextStyle;
+using Engine::Vec2;
+using Engine::Vertex;
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+bool Near(Rgb a, Rgb b, int tolerance = 3) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+std::ostream& operator<<(std::ostream& out, Rgb c) {
+    return out << '(' << c.r << ',' << c.g << ',' << c.b << ')';
+}
+
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    int pixels = 0;
+};
+
+// A screenshot read back from its PNG file.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    Rgb At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+    // Bounds of everything that differs from the background colour.
+    Box Ink(Rgb background) const {
+        Box box;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (Near(At(x, y), background, 24)) continue;
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                       std::max(box.bottom, y), box.pixels + 1};
+            }
+        }
+        return box;
+    }
+};
+
+Picture LoadPng(const fs::path& path) {
+    Picture picture;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return picture;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    picture.width = rgba->w;
+    picture.height = rgba->h;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row =
+            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;
+        picture.rgba.insert(picture.rgba.end(), row, row + rgba->w * 4);
+    }
+    SDL_FreeSurface(rgba);
+    return picture;
+}
+
+// Corners clockwise from the top-left.
+std::array<Vertex, 4> Quad(Rect r, std::array<Color, 4> corners) {
+    return {Vertex{{r.x, r.y}, corners[0], {0, 0}}, Vertex{{r.x + r.width, r.y}, corners[1], {1, 0}},
+            Vertex{{r.x + r.width, r.y + r.height}, corners[2], {1, 1}},
+            Vertex{{r.x, r.y + r.height}, corners[3], {0, 1}}};
+}
+std::array<Vertex, 4> Quad(Rect r, Color color) { return Quad(r, {color, color, color, color}); }
+constexpr std::array<int, 6> QuadIndices{0, 1, 2, 0, 2, 3};
+
+constexpr Rgb Background{20, 30, 40};
+const Color BackgroundColor = Color::Rgb(0x141e28);
+const Color Red = Color::Rgb(0xff0000);
+
+class HeadlessRenderer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("backend_tests_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+        backend_ = CreateHeadlessBackend({});
+        engine_.SetTextMetrics(&backend_->Renderer());
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    Engine::IRenderer& R() { return backend_->Renderer(); }
+
+    // Draws one frame on the background colour and returns its screenshot.
+    template <class DrawFn>
+    Picture Frame(DrawFn draw) {
+        R().BeginFrame(BackgroundColor);
+        draw(R());
+        R().EndFrame();
+        const fs::path file = dir_ / ("frame" + std::to_string(shots_++) + ".png");
+        EXPECT_TRUE(R().SaveScreenshot(file.string()));
+        return LoadPng(file);
+    }
+
+    void DrawRect(Rect r, Color color, const Sprite* sprite = nullptr) {
+        const auto quad = Quad(r, color);
+        R().DrawTriangles(quad, QuadIndices, sprite);
+    }
+
+    std::unique_ptr<Backend> backend_;
+    Engine::Engine engine_;
+    fs::path dir_;
+    int shots_ = 0;
+};
+
+TEST_F(HeadlessRenderer, FilledRectangleShowsInTheScreenshot) {
+    const Picture shot = Frame([&](auto&) { DrawRect({100, 200, 300, 150}, Red); });
+    ASSERT_EQ(shot.width, 720);
+    ASSERT_EQ(shot.height, 1280);
+    for (const auto& [x, y] : {std::pair{100, 200}, {399, 349}, {250, 275}})
+        EXPECT_TRUE(Near(shot.At(x, y), {255, 0, 0})) << x << "," << y << " " << shot.At(x, y);
+    for (const auto& [x, y] : {std::pair{99, 200}, {400, 275}, {250, 199}, {250, 350}, {0, 0}, {719, 1279}})
+        EXPECT_TRUE(Near(shot.At(x, y), Background)) << x << "," << y << " " << shot.At(x, y);
+}
+
+TEST_F(HeadlessRenderer, VertexColoursBlendAcrossTheTriangles) {
+    const Color blue = Color::Rgb(0x0000ff);
+    const Picture shot = Frame([&](auto& r) {
+        const auto quad = Quad({0, 0, 400, 100}, {Red, blue, blue, Red});
+        r.DrawTriangles(quad, QuadIndices, nullptr);
+        DrawRect({0, 200, 100, 100}, Color{1, 1, 1, 0.5f});
+    });
+    const Rgb left = shot.At(5, 50), middle = shot.At(200, 50), right = shot.At(394, 50);
+    EXPECT_GT(left.r, 240) << left;
+    EXPECT_GT(right.b, 240) << right;
+    EXPECT_TRUE(Near(middle, {128, 0, 128}, 12)) << middle;
+    EXPECT_TRUE(Near(shot.At(50, 250), {138, 143, 148}, 4)) << "half-transparent white over the background";
+}
+
+TEST_F(HeadlessRenderer, IndicesOutsideTheVerticesDrawNothing) {
+    const Picture shot = Frame([&](auto& r) {
+        const auto quad = Quad({0, 0, 100, 100}, Red);
+        const std::array<int, 3> bad{0, 1, 7};
+        r.DrawTriangles(quad, bad, nullptr);
+    });
+    EXPECT_EQ(shot.Ink(Background).pixels, 0);
+}
+
+struct ClipCase {
+    const char* name;
+    std::vector<Rect> clips;
+    int popAfter;  // clips popped before drawing
+    Rect visible;  // empty: nothing drawn
+};
+
+void PrintTo(const ClipCase& c, std::ostream* out) { *out << c.name; }
+
+class ClipStack : public HeadlessRenderer, public ::testing::WithParamInterface<ClipCase> {};
+
+TEST_P(ClipStack, ConfinesDrawingToTheIntersection) {
+    const ClipCase& c = GetParam();
+    const Picture shot = Frame([&](auto& r) {
+        for (const Rect& clip : c.clips) r.PushClip(clip);
+        for (int i = 0; i < c.popAfter; ++i) r.PopClip();
+        DrawRect({0, 0, 720, 1280}, Red);
+        r.DrawText("Ludo", TextStyle{}, Affine2D::Translate({10, 600}));
+    });
+    const Box ink = shot.Ink(Background);
+    if (c.visible.width == 0) {
+        EXPECT_EQ(ink.pixels, 0);
+        return;
+    }
+    EXPECT_EQ(ink.left, c.visible.x);
+    EXPECT_EQ(ink.top, c.visible.y);
+    EXPECT_EQ(ink.right, c.visible.x + c.visible.width - 1);
+    EXPECT_EQ(ink.bottom, c.visible.y + c.visible.height - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, ClipStack,
+    ::testing::Values(
+        ClipCase{"Single", {{100, 120, 50, 60}}, 0, {100, 120, 50, 60}},
+        ClipCase{"NestedIntersect", {{0, 0, 200, 200}, {150, 100, 200, 200}}, 0, {150, 100, 50, 100}},
+        ClipCase{"Disjoint", {{0, 0, 100, 100}, {300, 300, 10, 10}}, 0, {}},
+        ClipCase{"PopRestoresOuter", {{10, 20, 30, 40}, {0, 0, 5, 5}}, 1, {10, 20, 30, 40}},
+        ClipCase{"PopAllUnclips", {{10, 20, 30, 40}}, 1, {0, 0, 720, 1280}},
+        ClipCase{"ExtraPopIsHarmless", {}, 2, {0, 0, 720, 1280}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HeadlessRenderer, ClipDoesNotLeakIntoTheNextFrame) {
+    Frame([&](auto& r) { r.PushClip({0, 0, 10, 10}); });
+    const Picture shot = Frame([&](auto&) { DrawRect({100, 100, 50, 50}, Red); });
+    EXPECT_TRUE(Near(shot.At(120, 120), {255, 0, 0}));
+}
+
+std::shared_ptr<Sprite> Checker() {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = "checker";
+    sprite->width = 2;
+    sprite->height = 2;
+    sprite->rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 0};
+    return sprite;
+}
+
+TEST_F(HeadlessRenderer, SpriteDrawsItsPixelsTintedByTheVertexColour) {
+    const auto sprite = Checker();
+    const Picture shot = Frame([&](auto&) {
+        DrawRect({0, 0, 200, 200}, Color::White(), sprite.get());
+        DrawRect({300, 0, 200, 200}, Color{1, 1, 1, 0.5f}, sprite.get());
+    });
+    EXPECT_TRUE(Near(shot.At(50, 50), {255, 0, 0})) << shot.At(50, 50);
+    EXPECT_TRUE(Near(shot.At(150, 50), {0, 255, 0})) << shot.At(150, 50);
+    EXPECT_TRUE(Near(shot.At(50, 150), {0, 0, 255})) << shot.At(50, 150);
+    EXPECT_TRUE(Near(shot.At(150, 150), Background)) << "a transparent pixel shows what is behind";
+    EXPECT_TRUE(Near(shot.At(350, 50), {138, 15, 20}, 4)) << shot.At(350, 50);
+}
+
+TEST_F(HeadlessRenderer, ChangedSpriteAtTheSameAddressIsUploadedAgain) {
+    auto sprite = Checker();
+    Frame([&](auto&) { DrawRect({0, 0, 200, 200}, Color::White(), sprite.get()); });
+    sprite->rgba = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    const Picture shot = Frame([&](auto&) { DrawRect({0, 0, 200, 200}, Color::White(), sprite.get()); });
+    EXPECT_TRUE(Near(shot.At(50, 50), {0, 0, 255})) << shot.At(50, 50);
+}
+
+TEST_F(HeadlessRenderer, BrokenSpriteDrawsNothing) {
+    Sprite broken{"broken", 4, 4, std::vector<std::uint8_t>(8, 255)};
+    const Picture shot = Frame([&](auto&) { DrawRect({0, 0, 100, 100}, Color::White(), &broken); });
+    EXPECT_EQ(shot.Ink(Background).pixels, 0);
+}
+
+struct TextCase {
+    const char* name;
+    const char* text;
+};
+
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
+
+class TextDrawing : public HeadlessRenderer, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(TextDrawing, InkStaysInsideTheMeasuredBox) {
+    const TextStyle style{48, false, Color::White(), Color::Black(), 0};
+    const std::string text = GetParam().text;
+    const float width = R().Width(text, style.size, style.bold);
+    const float height = R().LineHeight(style.size, style.bold);
+    ASSERT_GT(width, 48);
+    const Picture shot = Frame([&](auto& r) { r.DrawText(text, style, Affine2D::Translate({100, 300})); });
+    const Box ink = shot.Ink(Background);
+    EXPECT_GT(ink.pixels, 200);
+    EXPECT_GE(ink.left, 98);
+    EXPECT_LE(ink.left, 110);
+    EXPECT_GE(ink.top, 300);
+    EXPECT_LE(ink.right, 100 + width + 2);
+    EXPECT_GE(ink.right, 100 + width - 12);
+    EXPECT_LE(ink.bottom, 300 + height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, TextDrawing,
+                         ::testing::Values(TextCase{"Latin", "Ludo"}, TextCase{"Hindi", "लूडो खेलें"},
+                                           TextCase{"Mixed", "Play खेलें ₹10"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+int CountPixels(const Picture& shot, bool (*match)(Rgb)) {
+    int count = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) count += match(shot.At(x, y));
+    return count;
+}
+
+TEST_F(HeadlessRenderer, OutlineSurroundsTheTextFromBehind) {
+    const TextStyle plain{64, true, Red, Color::Rgb(0x0000ff), 0};
+    TextStyle outlined = plain;
+    outlined.outlineWidth = 4;
+    const Picture a = Frame([&](auto& r) { r.DrawText("Ludo", plain, Affine2D::Translate({100, 100})); });
+    const Picture b = Frame([&](auto& r) { r.DrawText("Ludo", outlined, Affine2D::Translate({100, 100})); });
+    const Box inner = a.Ink(Background), outer = b.Ink(Background);
+    EXPECT_NEAR(outer.left, inner.left - 4, 1);
+    EXPECT_NEAR(outer.right, inner.right + 4, 1);
+    EXPECT_NEAR(outer.top, inner.top - 4, 1);
+    EXPECT_NEAR(outer.bottom, inner.bottom + 4, 1);
+    const auto red = [](Rgb c) { return c.r > 200 && c.g < 60 && c.b < 60; };
+    const auto blue = [](Rgb c) { return c.b > 200 && c.r < 60 && c.g < 60; };
+    EXPECT_GT(CountPixels(b, blue), 500);
+    EXPECT_GE(CountPixels(b, red), CountPixels(a, red) * 95 / 100)
+        << "the outline must not cover the letters";
+}
+
+TEST_F(HeadlessRenderer, TransformScalesAndRotatesTextAboutItsOrigin) {
+    const TextStyle style{40, false, Color::White(), Color::Black(), 0};
+    const float width = R().Width("Ludo", 40, false);
+    const float height = R().LineHeight(40, false);
+    const Vec2 origin{300, 300};
+
+    const Box scaled = Frame([&](auto& r) {
+                           r.DrawText("Ludo", style, Affine2D::Translate(origin) * Affine2D::Scale({2, 2}));
+                       }).Ink(Background);
+    EXPECT_NEAR(scaled.right - scaled.left, 2 * width, 16);
+    EXPECT_GE(scaled.left, origin.x - 2);
+
+    // Turned a quarter clockwise the line runs down from the origin and its top faces right.
+    const Box turned = Frame([&](auto& r) {
+                           r.DrawText("Ludo", style, Affine2D::Translate(origin) * Affine2D::Rotate(90));
+                       }).Ink(Background);
+    EXPECT_GE(turned.top, origin.y - 2);
+    EXPECT_LE(turned.bottom, origin.y + width + 2);
+    EXPECT_GT(turned.bottom - turned.top, width - 12);
+    EXPECT_LE(turned.right, origin.x + 2);
+    EXPECT_GE(turned.left, origin.x - height - 2);
+}
+
+TEST_F(HeadlessRenderer, ShapingJoinsDevanagariConjuncts) {
+    for (const std::string word : {"क्ष", "स्त्री", "द्ध"}) {
+        float separately = 0;
+        for (std::size_t i = 0; i < word.size(); i += 3)
+            separately += R().Width(word.substr(i, 3), 40, false);
+        const float shaped = R().Width(word, 40, false);
+        EXPECT_GT(shaped, 0) << word;
+        EXPECT_LT(shaped, separately) << word;
+    }
+}
+
+struct WidthSumCase {
+    const char* whole;
+    const char* left;
+    const char* right;
+};
+
+TEST_F(HeadlessRenderer, WidthOfAJoinedRunIsTheSumOfItsParts) {
+    for (const WidthSumCase& c : {WidthSumCase{"ab", "a", "b"}, WidthSumCase{"Ludo", "Lu", "do"},
+                                  WidthSumCase{"Play खेलें", "Play ", "खेलें"}}) {
+        for (const bool bold : {false, true}) {
+            const float whole = R().Width(c.whole, 32, bold);
+            EXPECT_NEAR(whole, R().Width(c.left, 32, bold) + R().Width(c.right, 32, bold), 1.0f) << c.whole;
+        }
+    }
+}
+
+TEST_F(HeadlessRenderer, MetricsFollowSizeAndWeight) {
+    EXPECT_EQ(R().Width("", 32, false), 0);
+    EXPECT_NEAR(R().Width("Ludo", 64, false), 2 * R().Width("Ludo", 32, false), 3);
+    EXPECT_GT(R().Width("Ludo", 32, true), R().Width("Ludo", 32, false));
+    const float between = R().Width("Ludo wins", 32.5f, false);
+    EXPECT_GT(between, R().Width("Ludo wins", 32, false));
+    EXPECT_LT(between, R().Width("Ludo wins", 33, false) + 1);
+    EXPECT_GE(R().LineHeight(32, false), 32);
+    EXPECT_LT(R().LineHeight(32, false), 64);
+    EXPECT_EQ(engine_.TextMetrics().Width("Ludo", 32, false), R().Width("Ludo", 32, false));
+}
+
+TEST_F(HeadlessRenderer, MissingFontFolderFallsBackToSystemFonts) {
+    BackendOptions options;
+    options.fontDir = dir_ / "no-fonts-here";
+    const auto backend = CreateHeadlessBackend(options);
+    EXPECT_NEAR(backend->Renderer().Width("Ludo", 32, false), R().Width("Ludo", 32, false), 0.01f);
+}
+
+TEST_F(HeadlessRenderer, ScreenshotToAnUnwritablePathFails) {
+    Frame([&](auto&) {});
+    EXPECT_FALSE(R().SaveScreenshot((dir_ / "missing" / "shot.png").string()));
+    EXPECT_FALSE(R().SaveScreenshot(dir_.string()));
+    EXPECT_FALSE(R().SaveScreenshot(""));
+}
+
+TEST_F(HeadlessRenderer, EngineFrameDrawsTheSceneIntoTheScreenshot) {
+    engine_.Scenes().RegisterScene("Board", [](Engine::Scene& scene) {
+        Engine::GameObject* root = scene.CreateRoot("Tile");
+        root->Rect().Center({200, 100});
+        root->AddComponent<Engine::Image>()->color = Red;
+    });
+    engine_.Scenes().LoadScene("Board");
+    engine_.Frame(1.0 / 60, &R());
+    const fs::path file = dir_ / "scene.png";
+    ASSERT_TRUE(R().SaveScreenshot(file.string()));
+    const Picture shot = LoadPng(file);
+    EXPECT_TRUE(Near(shot.At(360, 640), {255, 0, 0})) << shot.At(360, 640);
+    EXPECT_TRUE(Near(shot.At(255, 640), {0, 0, 0})) << shot.At(255, 640);
+    EXPECT_TRUE(Near(shot.At(360, 585), {0, 0, 0})) << shot.At(360, 585);
+}
+
+}  // namespace
+}  // namespace Zorvik::Backends

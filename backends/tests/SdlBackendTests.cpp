@@ -1,0 +1,248 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backends/Backend.h"
+#include "backends/ImageDecoder.h"
+#include "engine/Input.h"
+
+namespace Zorvik::Backends {
+namespace {
+
+namespace fs = std::filesystem;
+using Engine::Key;
+using Engine::PointerEvent;
+
+// SDL's dummy video driver gives a real window and renderer without a display.
+class SdlWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        backend_ = CreateSdlBackend({});
+        if (!backend_) GTEST_SKIP() << "SDL has no dummy video driver here";
+        for (Uint32 id = 1; id < 64 && !window_; ++id) window_ = SDL_GetWindowFromID(id);
+        ASSERT_NE(window_, nullptr);
+    }
+
+    void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
+    SDL_Event WindowEvent(Uint32 type) {
+        SDL_Event event{};
+        event.type = type;
+        event.window.windowID = SDL_GetWindowID(window_);
+        return event;
+    }
+    SDL_Event Mouse(Uint32 type, int x, int y) {
+        SDL_Event event = WindowEvent(type);
+        if (type == SDL_MOUSEMOTION) {
+            event.motion = {type, 0, SDL_GetWindowID(window_), 0, 0, x, y, 0, 0};
+        } else {
+            event.button = {type,
+                            0,
+                            SDL_GetWindowID(window_),
+                            0,
+                            SDL_BUTTON_LEFT,
+                            static_cast<Uint8>(type == SDL_MOUSEBUTTONDOWN),
+                            1,
+                            0,
+                            x,
+                            y};
+        }
+        return event;
+    }
+    SDL_Event KeyDown(SDL_Keycode sym, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN, bool repeat = false) {
+        SDL_Event event = WindowEvent(SDL_KEYDOWN);
+        event.key.windowID = SDL_GetWindowID(window_);
+        event.key.state = SDL_PRESSED;
+        event.key.repeat = repeat;
+        event.key.keysym.sym = sym;
+        event.key.keysym.scancode = scancode;
+        return event;
+    }
+
+    Engine::Input& Pump() {
+        EXPECT_TRUE(backend_->PumpEvents(input_));
+        input_.BeginFrame();
+        return input_;
+    }
+
+    std::unique_ptr<Backend> backend_;
+    SDL_Window* window_ = nullptr;
+    Engine::Input input_;
+};
+
+void ExpectPointer(const PointerEvent& e, PointerEvent::Type type, float x, float y) {
+    EXPECT_EQ(e.type, type);
+    EXPECT_NEAR(e.position.x, x, 1.5f);
+    EXPECT_NEAR(e.position.y, y, 1.5f);
+}
+
+TEST_F(SdlWindow, MouseAndTouchArriveInScreenUnits) {
+    EXPECT_FALSE(backend_->Headless());
+    // The 405x720 window shows the 720x1280 screen at 0.5625.
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 100, 200));
+    Push(Mouse(SDL_MOUSEMOTION, 202, 360));
+    Push(Mouse(SDL_MOUSEBUTTONUP, 404, 719));
+    SDL_Event touch = WindowEvent(SDL_FINGERDOWN);
+    touch.tfinger = {SDL_FINGERDOWN, 0, 1, 7, 0.25f, 0.75f, 0, 0, 1, SDL_GetWindowID(window_)};
+    Push(touch);
+    SDL_Event other = touch;
+    other.tfinger.fingerId = 8;
+    Push(other);
+    touch.type = touch.tfinger.type = SDL_FINGERUP;
+    Push(touch);
+    SDL_Event wheel = WindowEvent(SDL_MOUSEWHEEL);
+    wheel.wheel.windowID = SDL_GetWindowID(window_);
+    wheel.wheel.y = 2;
+    wheel.wheel.preciseY = 2;
+    Push(wheel);
+
+    const auto& events = Pump().FramePointerEvents();
+    ASSERT_EQ(events.size(), 6u);
+    ExpectPointer(events[0], PointerEvent::Type::Down, 177.8f, 355.6f);
+    ExpectPointer(events[1], PointerEvent::Type::Move, 359.1f, 640);
+    ExpectPointer(events[2], PointerEvent::Type::Up, 718.2f, 1278.2f);
+    ExpectPointer(events[3], PointerEvent::Type::Down, 180, 960);
+    ExpectPointer(events[4], PointerEvent::Type::Up, 180, 960);
+    ExpectPointer(events[5], PointerEvent::Type::Wheel, 180, 960);
+    EXPECT_EQ(events[5].wheel.y, 2);
+}
+
+TEST_F(SdlWindow, WiderWindowLetterboxesTheScreen) {
+    SDL_SetWindowSize(window_, 810, 720);
+    Pump();
+    // The screen now spans window x 202.5..607.5 at 0.5625.
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 405, 360));
+    SDL_Event touch = WindowEvent(SDL_FINGERDOWN);
+    touch.tfinger = {SDL_FINGERDOWN, 0, 1, 7, 0.375f, 0.5f, 0, 0, 1, SDL_GetWindowID(window_)};
+    Push(touch);
+    const auto& events = Pump().FramePointerEvents();
+    ASSERT_EQ(events.size(), 2u);
+    ExpectPointer(events[0], PointerEvent::Type::Down, 360, 640);
+    ExpectPointer(events[1], PointerEvent::Type::Down, 180, 640);
+}
+
+TEST_F(SdlWindow, KeysAndTextReachTheInputQueue) {
+    struct KeyCase {
+        SDL_Keycode sym;
+        SDL_Scancode scancode;
+        bool repeat;
+        std::optional<Key> key;
+    };
+    const std::vector<KeyCase> cases{
+        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, false, Key::Back},
+        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, true, std::nullopt},
+        {SDLK_UNKNOWN, SDL_SCANCODE_AC_BACK, false, Key::Back},
+        {SDLK_RETURN, SDL_SCANCODE_RETURN, false, Key::Enter},
+        {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, false, Key::Enter},
+        {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, true, Key::Backspace},
+        {SDLK_DELETE, SDL_SCANCODE_DELETE, false, Key::Delete},
+        {SDLK_LEFT, SDL_SCANCODE_LEFT, true, Key::Left},
+        {SDLK_RIGHT, SDL_SCANCODE_RIGHT, false, Key::Right},
+        {SDLK_HOME, SDL_SCANCODE_HOME, false, Key::Home},
+        {SDLK_END, SDL_SCANCODE_END, false, Key::End},
+        {SDLK_TAB, SDL_SCANCODE_TAB, false, Key::Tab},
+        {SDLK_a, SDL_SCANCODE_A, false, std::nullopt},
+    };
+    for (const KeyCase& c : cases) {
+        Push(KeyDown(c.sym, c.scancode, c.repeat));
+        const auto& keys = Pump().FrameKeys();
+        if (c.key) {
+            ASSERT_EQ(keys.size(), 1u) << c.sym;
+            EXPECT_EQ(keys[0], *c.key) << c.sym;
+        } else {
+            EXPECT_TRUE(keys.empty()) << c.sym;
+        }
+    }
+    SDL_Event text = WindowEvent(SDL_TEXTINPUT);
+    text.text.windowID = SDL_GetWindowID(window_);
+    std::strcpy(text.text.text, "खे");
+    Push(text);
+    std::strcpy(text.text.text, "l");
+    Push(text);
+    EXPECT_EQ(Pump().FrameText(), "खेl");
+}
+
+TEST_F(SdlWindow, FocusAndMinimisingPauseOnceEach) {
+    EXPECT_EQ(backend_->TakePauseChange(), std::nullopt);
+    const auto window = [this](Uint8 what) {
+        SDL_Event event = WindowEvent(SDL_WINDOWEVENT);
+        event.window.event = what;
+        Push(event);
+        Pump();
+        return backend_->TakePauseChange();
+    };
+    EXPECT_EQ(window(SDL_WINDOWEVENT_FOCUS_LOST), true);
+    EXPECT_EQ(backend_->TakePauseChange(), std::nullopt);
+    EXPECT_EQ(window(SDL_WINDOWEVENT_MINIMIZED), std::nullopt);
+    EXPECT_EQ(window(SDL_WINDOWEVENT_FOCUS_GAINED), std::nullopt) << "still minimised";
+    EXPECT_EQ(window(SDL_WINDOWEVENT_RESTORED), false);
+}
+
+TEST_F(SdlWindow, ClosingTheWindowEndsThePump) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    EXPECT_FALSE(backend_->PumpEvents(input_));
+}
+
+TEST_F(SdlWindow, PresentedFrameCanStillBeSaved) {
+    auto& renderer = backend_->Renderer();
+    const std::array<Engine::Vertex, 3> triangle{Engine::Vertex{{0, 0}, Engine::Color::Rgb(0xff0000), {}},
+                                                 Engine::Vertex{{720, 0}, Engine::Color::Rgb(0xff0000), {}},
+                                                 Engine::Vertex{{0, 1280}, Engine::Color::Rgb(0xff0000), {}}};
+    const std::array<int, 3> indices{0, 1, 2};
+    renderer.BeginFrame(Engine::Color::Rgb(0x0000ff));
+    renderer.DrawTriangles(triangle, indices, nullptr);
+    renderer.EndFrame();
+    backend_->Present();
+    const fs::path file =
+        fs::temp_directory_path() / ("backend_tests_window_" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(renderer.SaveScreenshot(file.string()));
+    const Engine::SpritePtr shot = DecodeImage(file);
+    fs::remove(file);
+    ASSERT_NE(shot, nullptr);
+    ASSERT_EQ(shot->width, 720);
+    ASSERT_EQ(shot->height, 1280);
+    const auto at = [&](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * 720 + x) * 4;
+        return std::vector<int>{shot->rgba[i], shot->rgba[i + 1], shot->rgba[i + 2], shot->rgba[i + 3]};
+    };
+    EXPECT_EQ(at(10, 10), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(at(710, 1270), (std::vector<int>{0, 0, 255, 255}));
+}
+
+TEST(ImageDecoder, ReadsPixelsInOrderWithAlpha) {
+    const fs::path file =
+        fs::temp_directory_path() / ("backend_tests_token_" + std::to_string(::getpid()) + ".png");
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    const std::vector<std::uint8_t> pixels{255, 0,  0,  255, 0,  255, 0,  128, 0,  0,  255, 0,
+                                           10,  20, 30, 255, 40, 50,  60, 255, 70, 80, 90,  255};
+    for (int y = 0; y < 2; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch, pixels.data() + y * 12,
+                    12);
+    ASSERT_EQ(IMG_SavePNG(surface, file.c_str()), 0);
+    SDL_FreeSurface(surface);
+
+    const Engine::SpritePtr sprite = DecodeImage(file);
+    fs::remove(file);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->name, file.stem().string());
+    EXPECT_EQ(sprite->width, 3);
+    EXPECT_EQ(sprite->height, 2);
+    EXPECT_EQ(sprite->rgba, pixels);
+    EXPECT_EQ(DecodeImage(file), nullptr);
+}
+
+}  // namespace
+}  // namespace Zorvik::Backends

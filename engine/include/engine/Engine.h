@@ -1,0 +1,87 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Event.h"
+#include "engine/Input.h"
+#include "engine/Renderer.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+
+namespace Zorvik::Engine {
+
+class EventSystem;
+class TweenManager;
+class RoutineRunner;
+class Lifecycle;
+
+struct EngineOptions {
+    Vec2 screenSize{720, 1280};
+};
+
+// The running engine: one per process (tests make their own). Static helpers such as Time and
+// Input read the current instance.
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    SceneManager& Scenes() { return *scenes_; }
+    Time& Clock() { return time_; }
+    Input& GetInput() { return input_; }
+    EventSystem& Events() { return *events_; }
+    TweenManager& Tweens() { return *tweens_; }
+    RoutineRunner& Routines() { return *routines_; }
+    Lifecycle& Lifecycles() { return *lifecycle_; }
+
+    Vec2 ScreenSize() const { return screenSize_; }
+    void SetScreenSize(Vec2 size) { screenSize_ = size; }
+
+    // Metrics for text layout; a fixed-width estimate until a backend provides real fonts.
+    const ITextMetrics& TextMetrics() const;
+    void SetTextMetrics(const ITextMetrics* metrics) { metrics_ = metrics; }
+    // Null until a backend attaches one; AudioSource plays nothing then.
+    IAudioDevice* Audio() const { return audio_; }
+    void SetAudio(IAudioDevice* audio) { audio_ = audio; }
+
+    // One frame: input, Start, Update, routines, tweens, LateUpdate, scene loading, drawing (when a
+    // renderer is given), end-of-frame routines, then deferred destruction.
+    void Frame(double realDeltaSeconds, IRenderer* renderer = nullptr);
+    // Draws the loaded scenes, canvases by sorting order, each tree in sibling order.
+    void Render(IRenderer& renderer);
+    // Root objects of the loaded scenes from the bottom-most drawn to the top-most: by the sorting
+    // order of their Canvas (0 without one), then scene load order, then sibling order.
+    std::vector<GameObject*> RootsInDrawOrder() const;
+
+    void SetApplicationPaused(bool paused);
+    bool ApplicationPaused() const { return paused_; }
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    // Runs first in every frame: the place where network clients poll their sockets.
+    Event<> beforeUpdate;
+    Event<bool> applicationPaused;
+
+private:
+    Vec2 screenSize_;
+    Time time_;
+    Input input_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Lifecycle> lifecycle_;
+    std::unique_ptr<RoutineRunner> routines_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<EventSystem> events_;
+    const ITextMetrics* metrics_ = nullptr;
+    IAudioDevice* audio_ = nullptr;
+    bool paused_ = false;
+    bool quitRequested_ = false;
+};
+
+}  // namespace Zorvik::Engine

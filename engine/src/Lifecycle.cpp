@@ -1,0 +1,180 @@
+#include "engine/Lifecycle.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/RoutineRunner.h"
+#include "engine/Scene.h"
+
+namespace Zorvik::Engine {
+
+void Lifecycle::Attached(Component* component) {
+    if (component->gameObject_->ActiveInHierarchy()) Activated(component);
+}
+
+void Lifecycle::Activated(Component* component) {
+    if (Building()) {
+        if (!component->heldBack_) {
+            component->heldBack_ = true;
+            heldBack_.emplace_back(component);
+        }
+        return;
+    }
+    Ref<Component> ref(component);
+    if (!component->awoken_) {
+        component->awoken_ = true;
+        component->Awake();
+    }
+    if (ref && component->enabled_ && !component->enableCalled_ && !component->destroyPending_ &&
+        component->gameObject_->ActiveInHierarchy()) {
+        component->enableCalled_ = true;
+        component->OnEnable();
+    }
+}
+
+void Lifecycle::Deactivated(Component* component) {
+    if (!component->enableCalled_) return;
+    component->enableCalled_ = false;
+    Engine::Current().Routines().StopAll(component);
+    component->OnDisable();
+}
+
+void Lifecycle::CloseBuildScope() {
+    if (--buildDepth_ > 0) return;
+    std::vector<Ref<Component>> woken = std::move(heldBack_);
+    heldBack_.clear();
+    for (const Ref<Component>& ref : woken) {
+        Component* c = ref.Get();
+        if (!c) continue;
+        c->heldBack_ = false;
+        if (c->awoken_ || c->destroyPending_ || !c->gameObject_->ActiveInHierarchy()) continue;
+        c->awoken_ = true;
+        c->Awake();
+    }
+    for (const Ref<Component>& ref : woken) {
+        Component* c = ref.Get();
+        if (!c || !c->awoken_) continue;
+        Activated(c);
+    }
+}
+
+std::vector<Ref<Component>> Lifecycle::Collect() {
+    // Reuse the last pass's storage: a frame runs several passes over every component.
+    std::vector<Ref<Component>> all = std::move(spare_);
+    all.clear();
+    std::vector<const GameObject*>& stack = stack_;
+    stack.clear();
+    for (const auto& scene : Engine::Current().Scenes().Scenes()) {
+        for (std::size_t r = scene->RootCount(); r-- > 0;) stack.push_back(scene->Root(r));
+        while (!stack.empty()) {
+            const GameObject* object = stack.back();
+            stack.pop_back();
+            if (!object->ActiveSelf()) continue;
+            for (const auto& c : object->Components())
+                if (c->enableCalled_) all.emplace_back(c.get());
+            for (std::size_t i = object->ChildCount(); i-- > 0;) stack.push_back(object->Child(i));
+        }
+    }
+    return all;
+}
+
+void Lifecycle::Recycle(std::vector<Ref<Component>>&& used) { spare_ = std::move(used); }
+
+void Lifecycle::RunStarts() {
+    auto all = Collect();
+    for (const Ref<Component>& ref : all) {
+        Component* c = ref.Get();
+        if (!c || c->started_ || !c->enableCalled_ || c->destroyPending_) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    Recycle(std::move(all));
+}
+
+void Lifecycle::RunUpdates() {
+    auto all = Collect();
+    for (const Ref<Component>& ref : all) {
+        Component* c = ref.Get();
+        if (c && c->started_ && c->enableCalled_ && !c->destroyPending_) c->Update();
+    }
+    Recycle(std::move(all));
+}
+
+void Lifecycle::RunLateUpdates() {
+    auto all = Collect();
+    for (const Ref<Component>& ref : all) {
+        Component* c = ref.Get();
+        if (c && c->started_ && c->enableCalled_ && !c->destroyPending_) c->LateUpdate();
+    }
+    Recycle(std::move(all));
+}
+
+void Lifecycle::SendApplicationPause(bool paused) {
+    auto all = Collect();
+    for (const Ref<Component>& ref : all)
+        if (Component* c = ref.Get()) c->OnApplicationPause(paused);
+    Recycle(std::move(all));
+}
+
+void Lifecycle::QueueDestroy(GameObject* object) {
+    object->destroyPending_ = true;
+    destroyQueue_.emplace_back(object);
+}
+
+void Lifecycle::QueueDestroy(Component* component) {
+    component->destroyPending_ = true;
+    componentDestroyQueue_.emplace_back(component);
+}
+
+void Lifecycle::FlushDestroyed() {
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Ref<Component>> components = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (const Ref<Component>& ref : components) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            GameObject* owner = c->gameObject_;
+            Deactivated(c);
+            Engine::Current().Routines().StopAll(c);
+            if (c->awoken_) c->OnDestroy();
+            std::erase_if(owner->components_, [c](const auto& p) { return p.get() == c; });
+        }
+        std::vector<Ref<GameObject>> objects = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (const Ref<GameObject>& ref : objects)
+            if (GameObject* object = ref.Get()) TearDown(object);
+    }
+}
+
+void Lifecycle::CallDestroyCallbacks(GameObject* object) {
+    object->destroyPending_ = true;
+    std::vector<Ref<GameObject>> children;
+    for (const auto& child : object->children_) children.emplace_back(child.get());
+    for (const Ref<GameObject>& child : children)
+        if (child) CallDestroyCallbacks(child.Get());
+    Lifecycle& self = Engine::Current().Lifecycles();
+    for (const auto& c : object->components_) {
+        c->destroyPending_ = true;
+        self.Deactivated(c.get());
+        Engine::Current().Routines().StopAll(c.get());
+        if (c->awoken_) c->OnDestroy();
+    }
+}
+
+void Lifecycle::TearDown(GameObject* object) {
+    Ref<GameObject> ref(object);
+    CallDestroyCallbacks(object);
+    if (!ref) return;
+    auto& list = object->SiblingList();
+    auto it = std::find_if(list.begin(), list.end(), [object](const auto& p) { return p.get() == object; });
+    if (it == list.end()) return;
+    std::unique_ptr<GameObject> doomed = std::move(*it);
+    list.erase(it);
+}
+
+BuildScope::BuildScope() { Engine::Current().Lifecycles().OpenBuildScope(); }
+
+BuildScope::~BuildScope() { Engine::Current().Lifecycles().CloseBuildScope(); }
+
+}  // namespace Zorvik::Engine

@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+
+namespace Zorvik::Engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+unsigned ModeOf(const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 0777u : 0u;
+}
+
+class PrefsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zorvik-prefs-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        dir = root / "data";
+        log.SetWritesToStderr(false);
+        log.AddListener([this](LogLevel level, std::string_view m) {
+            if (level >= LogLevel::Warning) problems.emplace_back(m);
+        });
+        Log::SetCurrent(&log);
+    }
+
+    void TearDown() override {
+        Log::SetCurrent(nullptr);
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(root, ec);
+    }
+
+    fs::path File() const { return dir / "prefs.json"; }
+
+    std::vector<fs::path> CorruptFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            if (entry.path().filename().string().starts_with("prefs.json.corrupt-"))
+                found.push_back(entry.path());
+        }
+        return found;
+    }
+
+    fs::path root;
+    fs::path dir;
+    Log log;
+    std::vector<std::string> problems;
+};
+
+TEST_F(PrefsTest, ValuesSurviveAcrossInstances) {
+    {
+        Prefs prefs(dir);
+        prefs.SetString("name", "नमस्ते \"quoted\"\n");
+        prefs.SetString("", "empty key");
+        prefs.SetInt("low", INT_MIN);
+        prefs.SetInt("high", INT_MAX);
+        prefs.SetFloat("volume", 0.1f);
+        prefs.SetFloat("whole", 2.0f);
+        prefs.SetFloat("tiny", -2.5e-8f);
+        prefs.SetInt("gone", 1);
+        prefs.DeleteKey("gone");
+        ASSERT_TRUE(prefs.Save());
+    }
+    Prefs reloaded(dir);
+    EXPECT_EQ(reloaded.Keys(),
+              (std::vector<std::string>{"", "high", "low", "name", "tiny", "volume", "whole"}));
+    EXPECT_EQ(reloaded.GetString("name"), "नमस्ते \"quoted\"\n");
+    EXPECT_EQ(reloaded.GetString(""), "empty key");
+    EXPECT_EQ(reloaded.GetInt("low"), INT_MIN);
+    EXPECT_EQ(reloaded.GetInt("high"), INT_MAX);
+    EXPECT_EQ(reloaded.GetFloat("volume"), 0.1f);
+    EXPECT_EQ(reloaded.TypeOf("whole"), PrefType::Float);
+    EXPECT_EQ(reloaded.GetFloat("tiny"), -2.5e-8f);
+    EXPECT_FALSE(reloaded.HasKey("gone"));
+    EXPECT_FALSE(reloaded.Dirty());
+
+    reloaded.DeleteAll();
+    ASSERT_TRUE(reloaded.Save());
+    EXPECT_TRUE(Prefs(dir).Keys().empty());
+    EXPECT_TRUE(problems.empty());
+}
+
+TEST_F(PrefsTest, TypeMismatchReturnsTheDefault) {
+    {
+        Prefs prefs(dir);
+        prefs.SetString("s", "12");
+        prefs.SetInt("i", 3);
+        prefs.SetFloat("f", 2.0f);
+        ASSERT_TRUE(prefs.Save());
+    }
+    const Prefs prefs(dir);
+    struct Case {
+        const char* key;
+        std::function<bool(const Prefs&)> returnsDefault;
+    };
+    const Case cases[] = {
+        {"s", [](const Prefs& p) { return p.GetInt("s", -1) == -1; }},
+        {"s", [](const Prefs& p) { return p.GetFloat("s", -1) == -1; }},
+        {"i", [](const Prefs& p) { return p.GetString("i", "d") == "d"; }},
+        {"i", [](const Prefs& p) { return p.GetFloat("i", -1) == -1; }},
+        {"f", [](const Prefs& p) { return p.GetInt("f", -1) == -1; }},
+        {"f", [](const Prefs& p) { return p.GetString("f", "d") == "d"; }},
+        {"missing",
+         [](const Prefs& p) { return p.GetInt("missing", 5) == 5 && p.GetString("missing", "d") == "d"; }},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(c.returnsDefault(prefs)) << c.key;
+}
+
+TEST_F(PrefsTest, SaveWritesOnlyWhenSomethingChanged) {
+    Prefs prefs(dir);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_FALSE(fs::exists(File())) << "nothing to write yet";
+
+    for (int i = 0; i < 50; ++i) prefs.SetInt("counter", i);
+    prefs.SetString("name", "a");
+    ASSERT_TRUE(prefs.Save());
+    ASSERT_TRUE(fs::exists(File()));
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+
+    fs::remove(File());
+    prefs.SetInt("counter", 49);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_FALSE(fs::exists(File())) << "neither a clean store nor an unchanged value writes";
+
+    prefs.SetString("name", "b");
+    ASSERT_TRUE(prefs.Save());
+    const Prefs reloaded(dir);
+    EXPECT_EQ(reloaded.GetInt("counter"), 49);
+    EXPECT_EQ(reloaded.GetString("name"), "b");
+}
+
+TEST_F(PrefsTest, FileAndNewDirectoryArePrivate) {
+    dir = root / "nested" / "data";
+    {
+        Prefs prefs(dir);
+        EXPECT_EQ(ModeOf(root / "nested"), 0700u);
+        EXPECT_EQ(ModeOf(dir), 0700u);
+    }
+    WriteBytes(File(), R"({"old":1})");
+    fs::permissions(File(), static_cast<fs::perms>(0644));
+    WriteBytes(dir / "prefs.json.tmp", "left over by a crash");
+    fs::permissions(dir / "prefs.json.tmp", static_cast<fs::perms>(0644));
+
+    Prefs prefs(dir);
+    prefs.SetInt("new", 2);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(ModeOf(File()), 0600u);
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+    EXPECT_EQ(Prefs(dir).GetInt("old"), 1);
+}
+
+TEST_F(PrefsTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
+    const std::string cases[] = {
+        "{\"coins\": 5",
+        "[1, 2]",
+        "42",
+        std::string("{\"name\": \"\xff\xfe\"}"),
+        "",
+        std::string("\x89PNG\r\n\x1a\n\0\0", 10),
+    };
+    for (const std::string& bytes : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        problems.clear();
+        WriteBytes(File(), bytes);
+
+        Prefs prefs(dir);
+        EXPECT_TRUE(prefs.Keys().empty()) << testing::PrintToString(bytes);
+        EXPECT_FALSE(fs::exists(File()));
+        const auto aside = CorruptFiles();
+        ASSERT_EQ(aside.size(), 1u) << testing::PrintToString(bytes);
+        EXPECT_EQ(ReadBytes(aside[0]), bytes);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find(aside[0].filename().string()), std::string::npos) << problems[0];
+
+        prefs.SetInt("fresh", 1);
+        EXPECT_TRUE(prefs.Save());
+        EXPECT_EQ(Prefs(dir).GetInt("fresh"), 1);
+    }
+}
+
+TEST_F(PrefsTest, KeptAsideFilesAreNeverOverwritten) {
+    fs::create_directories(dir);
+    const std::string versions[] = {"first {", "second {", "third {"};
+    for (const std::string& bytes : versions) {
+        WriteBytes(File(), bytes);
+        const Prefs prefs(dir);
+    }
+    std::vector<std::string> kept;
+    for (const fs::path& path : CorruptFiles()) kept.push_back(ReadBytes(path));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"first {", "second {", "third {"}));
+}
+
+TEST_F(PrefsTest, MembersOfAnotherKindAreSkipped) {
+    fs::create_directories(dir);
+    WriteBytes(File(), R"({"list": [1], "object": {"x": 1}, "nothing": null, "flag": true, "name": "ok",
+                          "count": 3, "negative": -5, "ratio": 1.5, "huge": 1e300, "wide": 9999999999})");
+    const Prefs prefs(dir);
+    EXPECT_EQ(prefs.Keys(), (std::vector<std::string>{"count", "name", "negative", "ratio"}));
+    EXPECT_EQ(prefs.GetFloat("ratio"), 1.5f);
+    EXPECT_EQ(prefs.GetInt("negative"), -5);
+    EXPECT_TRUE(CorruptFiles().empty());
+    EXPECT_TRUE(fs::exists(File()));
+}
+
+TEST_F(PrefsTest, FailedWritesReturnFalseAndKeepTheValues) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& dir)> breakIt;
+        bool needsNonRoot;
+    };
+    const Case cases[] = {
+        {"data directory is a file", [](const fs::path& d) { WriteBytes(d, "not a directory"); }, false},
+        {"temporary name is taken by a directory",
+         [](const fs::path& d) { fs::create_directories(d / "prefs.json.tmp" / "child"); }, false},
+        {"read-only directory",
+         [](const fs::path& d) {
+             fs::create_directories(d);
+             fs::permissions(d, static_cast<fs::perms>(0500));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        if (c.needsNonRoot && ::geteuid() == 0) continue;
+        fs::remove_all(dir);
+        c.breakIt(dir);
+        Prefs prefs(dir);
+        problems.clear();
+
+        prefs.SetString("token", "value");
+        EXPECT_FALSE(prefs.Save()) << c.name;
+        EXPECT_FALSE(prefs.Save()) << c.name;
+        EXPECT_EQ(problems.size(), 1u) << c.name << ": one report for a run of failures";
+        EXPECT_EQ(prefs.GetString("token"), "value");
+        EXPECT_TRUE(prefs.Dirty());
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        if (fs::is_directory(dir)) {
+            EXPECT_FALSE(fs::exists(dir / "prefs.json")) << c.name;
+        }
+    }
+}
+
+TEST_F(PrefsTest, InvalidUtf8AndNonFiniteFloatsDoNotBreakSaving) {
+    {
+        Prefs prefs(dir);
+        prefs.SetString("bytes", "\xff\xfe");
+        prefs.SetFloat("nan", std::nanf(""));
+        prefs.SetFloat("inf", INFINITY);
+        EXPECT_FALSE(prefs.HasKey("nan"));
+        EXPECT_FALSE(prefs.HasKey("inf"));
+        ASSERT_TRUE(prefs.Save());
+    }
+    const Prefs reloaded(dir);
+    EXPECT_EQ(reloaded.TypeOf("bytes"), PrefType::String);
+    EXPECT_TRUE(CorruptFiles().empty());
+}
+
+TEST_F(PrefsTest, MemoryOnlyStoreAndCurrentInstance) {
+    Prefs memory;
+    memory.SetInt("x", 1);
+    EXPECT_TRUE(memory.Save());
+    EXPECT_EQ(memory.GetInt("x"), 1);
+    EXPECT_TRUE(memory.FilePath().empty());
+
+    {
+        Prefs registered(dir);
+        Prefs::SetCurrent(&registered);
+        EXPECT_EQ(&Prefs::Current(), &registered);
+    }
+    EXPECT_FALSE(Prefs::HasCurrent());
+    Prefs::Current().SetInt("fallback", 1);
+    EXPECT_EQ(Prefs::Current().GetInt("fallback"), 1);
+}
+
+}  // namespace
+}  // namespace Zorvik::Engine

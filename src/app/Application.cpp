@@ -1,0 +1,142 @@
+#include "app/Application.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "backends/ImageDecoder.h"
+#include "scenes/InitScene.h"
+
+namespace Zorvik::App {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto FramePeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
+// A longer gap (a suspended laptop, a debugger) counts as this much game time.
+constexpr double MaxFrameSeconds = 0.25;
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int) { stopSignal = 1; }
+
+void InstallStopHandlers() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// Every missing directory on the way is made private to the player.
+std::filesystem::path EnsureDataDir(const std::filesystem::path& dir) {
+    std::filesystem::path partial;
+    for (const auto& part : dir) {
+        partial /= part;
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
+            Engine::Log::Warning("cannot create the data directory ", partial.string());
+    }
+    return dir;
+}
+
+// The setting that keeps the game offline: "offline": true in the deployment settings or the
+// --settings file, the latter winning.
+bool ForcedOffline(const CommandLineOptions& options) {
+    bool offline = false;
+    for (const auto& file : {options.assetsDir / "settings" / "deployment.json", options.settingsFile}) {
+        if (file.empty()) continue;
+        std::ifstream in(file);
+        if (!in) continue;
+        const auto settings = nlohmann::json::parse(in, nullptr, false);
+        if (settings.is_object() && settings.contains("offline") && settings["offline"].is_boolean())
+            offline = settings["offline"].get<bool>();
+    }
+    return offline;
+}
+
+std::unique_ptr<Backends::Backend> CreateBackend(bool& headless, Platform::PlatformRecorder& recorder) {
+    Backends::BackendOptions options;
+    options.audioRecord = [&recorder](const std::string& call, const std::string& clip) {
+        recorder.Record({{"service", "audio"}, {"call", call}, {"clip", clip}});
+    };
+    if (!headless) {
+        if (auto window = Backends::CreateSdlBackend(options)) return window;
+        Engine::Log::Info("no display: running headless");
+        headless = true;
+    }
+    return Backends::CreateHeadlessBackend(options);
+}
+
+}  // namespace
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value) return true;
+    return false;
+}
+
+Application::Application(CommandLineOptions options)
+    : options_(std::move(options)),
+      headless_(options_.headless || !HasDisplay()),
+      prefs_(EnsureDataDir(options_.dataDir)),
+      resources_(options_.assetsDir),
+      backend_(CreateBackend(headless_, recorder_)),
+      engine_(),
+      device_(recorder_, options_.dataDir, headless_, [this] { engine_.RequestQuit(); }),
+      reachability_(recorder_, ForcedOffline(options_)) {
+    engine_.SetTextMetrics(&backend_->Renderer());
+    engine_.SetAudio(&backend_->Audio());
+    resources_.SetImageDecoder(&Backends::DecodeImage);
+    engine_.Scenes().RegisterScene(Engine::SceneManager::PersistentSceneName, Scenes::BuildInitScene);
+    engine_.Scenes().LoadScene(Engine::SceneManager::PersistentSceneName);
+    Engine::Log::Info("ludo ", device_.AppVersion(), headless_ ? " headless" : "", ", data in ",
+                      options_.dataDir.string());
+}
+
+Application::~Application() {
+    // Scenes go first: their components may still call the services destroyed before the engine.
+    engine_.Scenes().UnloadAll();
+    prefs_.Save();
+}
+
+int Application::Run() {
+    std::signal(SIGPIPE, SIG_IGN);
+    if (options_.automation) return RunAutomation(std::cin, std::cout);
+    return RunLoop();
+}
+
+int Application::RunAutomation(std::istream& in, std::ostream& out) {
+    AutomationDriver driver(engine_, *backend_, recorder_, &prefs_, hooks_);
+    driver.afterFrame = [this] { prefs_.Save(); };
+    const int code = driver.Run(in, out);
+    prefs_.Save();
+    return code;
+}
+
+int Application::RunLoop() {
+    InstallStopHandlers();
+    Engine::IRenderer* renderer = headless_ ? nullptr : &backend_->Renderer();
+    auto last = Clock::now();
+    while (!stopSignal && !engine_.QuitRequested()) {
+        const auto frameStart = Clock::now();
+        const double delta =
+            std::min(std::chrono::duration<double>(frameStart - last).count(), MaxFrameSeconds);
+        last = frameStart;
+        if (!backend_->PumpEvents(engine_.GetInput())) break;
+        if (const auto paused = backend_->TakePauseChange()) engine_.SetApplicationPaused(*paused);
+        engine_.Frame(delta, renderer);
+        if (renderer) backend_->Present();
+        prefs_.Save();
+        std::this_thread::sleep_until(frameStart + FramePeriod);
+    }
+    return 0;
+}
+
+}  // namespace Zorvik::App

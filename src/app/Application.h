@@ -1,0 +1,78 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+
+#include "app/AutomationDriver.h"
+#include "app/CommandLine.h"
+#include "backends/Backend.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Resources.h"
+#include "platform/DesktopDevice.h"
+#include "platform/DesktopReachability.h"
+#include "platform/Recorder.h"
+
+namespace Zorvik::App {
+
+// Registers an instance as its class's Current for as long as this object lives.
+template <class T>
+class CurrentScope {
+public:
+    explicit CurrentScope(T* instance) { T::SetCurrent(instance); }
+    ~CurrentScope() { T::SetCurrent(nullptr); }
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+};
+
+// The client process: engine, backend, preferences, assets, log and platform services, wired
+// together, with the "Init" scene loaded.
+class Application {
+public:
+    explicit Application(CommandLineOptions options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Runs until the player or the driver ends the game; the process exit code.
+    int Run();
+    // The automation protocol over the given streams.
+    int RunAutomation(std::istream& in, std::ostream& out);
+
+    bool Headless() const { return headless_; }
+    Engine::Engine& GetEngine() { return engine_; }
+    Backends::Backend& GetBackend() { return *backend_; }
+    Platform::PlatformRecorder& Recorder() { return recorder_; }
+    Engine::Prefs& Preferences() { return prefs_; }
+    Platform::DesktopDevice& Device() { return device_; }
+    Platform::DesktopReachability& Reachability() { return reachability_; }
+    // Set before RunAutomation by the layers that own secured preferences and analytics.
+    AutomationHooks& Hooks() { return hooks_; }
+
+private:
+    // Real-time frames until quit; a window draws and presents each of them.
+    int RunLoop();
+
+    CommandLineOptions options_;
+    Engine::Log log_;
+    CurrentScope<Engine::Log> logScope_{&log_};
+    Platform::PlatformRecorder recorder_;
+    CurrentScope<Platform::PlatformRecorder> recorderScope_{&recorder_};
+    bool headless_;
+    Engine::Prefs prefs_;
+    CurrentScope<Engine::Prefs> prefsScope_{&prefs_};
+    Engine::Resources resources_;
+    CurrentScope<Engine::Resources> resourcesScope_{&resources_};
+    // Outlives the engine: components still play sound and measure text while scenes tear down.
+    std::unique_ptr<Backends::Backend> backend_;
+    Engine::Engine engine_;
+    Platform::DesktopDevice device_;
+    Platform::DesktopReachability reachability_;
+    AutomationHooks hooks_;
+};
+
+// Whether a window system is there to open a window on.
+bool HasDisplay();
+
+}  // namespace Zorvik::App

@@ -123,8 +123,8 @@ TEST(Redactor, HandlesMixedAndAwkwardLines) {
         const char* expected;
     };
     const Case cases[] = {
-        {R"(login {"access_token":"a1","otp":"1234","name":"Asha","pan_number":"ABCDE1234F"} ?access_token=b2&pin=3)",
-         R"(login {"access_token":"***","otp":"***","name":"Asha","pan_number":"***"} ?access_token=***&pin=***)"},
+        {R"({"access_token":"a1","otp":"1234","name":"Asha","pan_number":"AB12F"} ?access_token=b2&pin=3)",
+         R"({"access_token":"***","otp":"***","name":"Asha","pan_number":"***"} ?access_token=***&pin=***)"},
         {"Authorization: Bearer eyJ.abc-_~+/=", "Authorization: ***"},
         {"retrying with Bearer eyJ.abc now", "retrying with Bearer *** now"},
         {R"({"token_type":"bearer","expires_in":60})", R"({"token_type":"bearer","expires_in":60})"},

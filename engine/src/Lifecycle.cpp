@@ -81,40 +81,36 @@ std::vector<Ref<Component>> Lifecycle::Collect() {
 
 void Lifecycle::Recycle(std::vector<Ref<Component>>&& used) { spare_ = std::move(used); }
 
-void Lifecycle::RunStarts() {
+template <class Call>
+void Lifecycle::ForEachEnabled(Call&& call) {
     auto all = Collect();
-    for (const Ref<Component>& ref : all) {
-        Component* c = ref.Get();
-        if (!c || c->started_ || !c->enableCalled_ || c->destroyPending_) continue;
+    for (const Ref<Component>& ref : all)
+        if (Component* c = ref.Get(); c && c->enableCalled_ && !c->destroyPending_) call(c);
+    Recycle(std::move(all));
+}
+
+void Lifecycle::RunStarts() {
+    ForEachEnabled([](Component* c) {
+        if (c->started_) return;
         c->started_ = true;
         c->Start();
-    }
-    Recycle(std::move(all));
+    });
 }
 
 void Lifecycle::RunUpdates() {
-    auto all = Collect();
-    for (const Ref<Component>& ref : all) {
-        Component* c = ref.Get();
-        if (c && c->started_ && c->enableCalled_ && !c->destroyPending_) c->Update();
-    }
-    Recycle(std::move(all));
+    ForEachEnabled([](Component* c) {
+        if (c->started_) c->Update();
+    });
 }
 
 void Lifecycle::RunLateUpdates() {
-    auto all = Collect();
-    for (const Ref<Component>& ref : all) {
-        Component* c = ref.Get();
-        if (c && c->started_ && c->enableCalled_ && !c->destroyPending_) c->LateUpdate();
-    }
-    Recycle(std::move(all));
+    ForEachEnabled([](Component* c) {
+        if (c->started_) c->LateUpdate();
+    });
 }
 
 void Lifecycle::SendApplicationPause(bool paused) {
-    auto all = Collect();
-    for (const Ref<Component>& ref : all)
-        if (Component* c = ref.Get()) c->OnApplicationPause(paused);
-    Recycle(std::move(all));
+    ForEachEnabled([paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void Lifecycle::QueueDestroy(GameObject* object) {

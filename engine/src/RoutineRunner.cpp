@@ -39,26 +39,25 @@ RoutineId RoutineRunner::Start(Component* owner, Routine routine) {
     return id;
 }
 
-void RoutineRunner::Stop(RoutineId id) {
-    for (Running& r : routines_)
-        if (r.id == id) {
-            if (r.stepping)
-                r.stopRequested = true;
-            else
-                Destroy(r);
-        }
+template <class Match>
+void RoutineRunner::StopWhere(Match&& match) {
+    for (Running& r : routines_) {
+        if (!match(r)) continue;
+        // A routine cannot be destroyed while it runs; it ends when it next suspends.
+        if (r.stepping)
+            r.stopRequested = true;
+        else
+            Destroy(r);
+    }
     if (!resuming_) Compact();
 }
 
+void RoutineRunner::Stop(RoutineId id) {
+    StopWhere([id](const Running& r) { return r.id == id; });
+}
+
 void RoutineRunner::StopAll(const Component* owner) {
-    for (Running& r : routines_)
-        if (r.ownerKey == owner) {
-            if (r.stepping)
-                r.stopRequested = true;
-            else
-                Destroy(r);
-        }
-    if (!resuming_) Compact();
+    StopWhere([owner](const Running& r) { return r.ownerKey == owner; });
 }
 
 void RoutineRunner::Resume(bool endOfFrame) {

@@ -37,6 +37,8 @@ private:
     // Every enabled component of the loaded scenes in tree order.
     std::vector<Ref<Component>> Collect();
     void Recycle(std::vector<Ref<Component>>&& used);
+    template <class Call>
+    void ForEachEnabled(Call&& call);
     static void CallDestroyCallbacks(GameObject* object);
 
     int buildDepth_ = 0;

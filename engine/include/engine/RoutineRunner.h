@@ -33,6 +33,8 @@ private:
     static bool Ready(Routine::promise_type& p, bool endOfFrame);
     static void Destroy(Running& r);
     void Compact();
+    template <class Match>
+    void StopWhere(Match&& match);
 
     std::vector<Running> routines_;
     RoutineId lastId_ = 0;

@@ -19,8 +19,8 @@ Engine* current = nullptr;
 class EstimatedTextMetrics final : public ITextMetrics {
 public:
     float Width(std::string_view utf8, float size, bool /*bold*/) const override {
-        const auto codePoints = std::count_if(utf8.begin(), utf8.end(),
-                                              [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+        const auto codePoints = std::count_if(
+            utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
         return static_cast<float>(codePoints) * size * 0.5f;
     }
     float LineHeight(float size, bool /*bold*/) const override { return size * 1.2f; }
@@ -30,7 +30,8 @@ void DrawTree(GameObject& object, IRenderer& renderer, float alpha) {
     if (!object.ActiveSelf()) return;
     bool masks = false;
     for (const auto& component : object.Components()) {
-        if (auto* group = dynamic_cast<CanvasGroup*>(component.get()); group && group->Enabled()) alpha *= group->alpha;
+        if (auto* group = dynamic_cast<CanvasGroup*>(component.get()); group && group->Enabled())
+            alpha *= group->alpha;
         if (auto* mask = dynamic_cast<RectMask*>(component.get()); mask && mask->Enabled()) masks = true;
     }
     DrawContext context{renderer, alpha};
@@ -104,7 +105,8 @@ std::vector<GameObject*> Engine::RootsInDrawOrder() const {
             const Canvas* canvas = root->GetComponent<Canvas>();
             entries.push_back({canvas ? canvas->sortingOrder : 0, root});
         }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.order < b.order; });
     std::vector<GameObject*> roots;
     roots.reserve(entries.size());
     for (const Entry& e : entries) roots.push_back(e.root);

@@ -12,7 +12,7 @@ namespace {
 
 // Used only when no engine is running, so a label can still be measured.
 class EstimateMetrics final : public ITextMetrics {
-  public:
+public:
     float Width(std::string_view utf8, float size, bool /*bold*/) const override {
         return 0.5f * size * static_cast<float>(Utf8CodePointCount(utf8));
     }

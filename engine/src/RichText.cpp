@@ -46,7 +46,7 @@ std::optional<int> ParseIndex(std::string_view digits) {
 }
 
 class Parser {
-  public:
+public:
     explicit Parser(const RunStyle& base) : base_(base) {}
 
     std::vector<TextRun> Run(std::string_view text) {
@@ -69,7 +69,7 @@ class Parser {
         return std::move(runs_);
     }
 
-  private:
+private:
     static std::size_t TagEnd(std::string_view text, std::size_t open) {
         const std::size_t limit = std::min(text.size(), open + 2 + MaxTagLength);
         for (std::size_t j = open + 1; j < limit; ++j) {

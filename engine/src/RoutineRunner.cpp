@@ -72,7 +72,8 @@ void RoutineRunner::Resume(bool endOfFrame) {
         routines_[i].stepping = true;
         const bool finished = Step(routines_[i].handle, endOfFrame);
         // Starting a routine may have grown the list; find this one again by its id.
-        auto it = std::find_if(routines_.begin(), routines_.end(), [id](const Running& r) { return r.id == id; });
+        auto it =
+            std::find_if(routines_.begin(), routines_.end(), [id](const Running& r) { return r.id == id; });
         it->stepping = false;
         if (finished || it->stopRequested) Destroy(*it);
     }

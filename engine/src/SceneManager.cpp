@@ -11,7 +11,9 @@ SceneManager::SceneManager() = default;
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::RegisterScene(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
+void SceneManager::RegisterScene(std::string name, SceneBuilder builder) {
+    builders_[std::move(name)] = std::move(builder);
+}
 
 Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     if (!IsRegistered(name) || (name != PersistentSceneName && GetSceneByName(name))) return nullptr;
@@ -126,7 +128,8 @@ void SceneManager::DontDestroyOnLoad(GameObject* object) {
     Scene& persistent = PersistentScene();
     Scene* from = object->GetScene();
     if (from == &persistent) return;
-    auto it = std::find_if(from->roots_.begin(), from->roots_.end(), [&](const auto& r) { return r.get() == object; });
+    auto it = std::find_if(from->roots_.begin(), from->roots_.end(),
+                           [&](const auto& r) { return r.get() == object; });
     std::unique_ptr<GameObject> moved = std::move(*it);
     from->roots_.erase(it);
     moved->SetSceneRecursive(&persistent);

@@ -63,7 +63,7 @@ struct Line {
 };
 
 class LineBreaker {
-  public:
+public:
     LineBreaker(const std::vector<TextRun>& runs, const ITextMetrics& metrics, float scale, float maxWidth)
         : runs_(runs), metrics_(metrics), scale_(scale), maxWidth_(maxWidth) {}
 
@@ -95,7 +95,7 @@ class LineBreaker {
         return std::move(lines_);
     }
 
-  private:
+private:
     float Size(int run) const { return runs_[static_cast<std::size_t>(run)].style.size * scale_; }
     bool Bold(int run) const { return runs_[static_cast<std::size_t>(run)].style.bold; }
     float Width(const Token& token) const {
@@ -186,7 +186,7 @@ class LineBreaker {
 };
 
 class Arranger {
-  public:
+public:
     Arranger(const std::vector<TextRun>& runs, const ITextMetrics& metrics, float scale)
         : runs_(runs), metrics_(metrics), scale_(scale) {}
 
@@ -229,7 +229,7 @@ class Arranger {
         return result;
     }
 
-  private:
+private:
     void AddPiece(TextLayoutResult& result, const Fragment& f, float left, float lineBottom) const {
         const RunStyle& runStyle = runs_[static_cast<std::size_t>(f.run)].style;
         RunStyle style = runStyle;

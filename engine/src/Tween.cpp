@@ -62,7 +62,7 @@ struct TweenManager::Record {
 // Callbacks may start and kill tweens; while any runs, records stay where they are and new ones wait
 // in incoming_, and the last Busy to close sweeps out the dead and lets the new ones in.
 class TweenManager::Busy {
-  public:
+public:
     explicit Busy(TweenManager& manager) : manager_(manager) { ++manager_.busy_; }
     ~Busy() {
         if (--manager_.busy_ == 0) manager_.Settle();
@@ -70,7 +70,7 @@ class TweenManager::Busy {
     Busy(const Busy&) = delete;
     Busy& operator=(const Busy&) = delete;
 
-  private:
+private:
     TweenManager& manager_;
 };
 

@@ -18,7 +18,7 @@ namespace {
 constexpr float Pi = std::numbers::pi_v<float>;
 
 class ImageTest : public ::testing::Test {
-  protected:
+protected:
     Image* MakeImage(Vec2 size = {100, 100}, Vec2 position = {10, 20}) {
         GameObject* root = engine.Scenes().PersistentScene().CreateRoot("Root");
         root->Rect().Anchor({0, 0}, size, position);

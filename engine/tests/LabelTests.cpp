@@ -173,7 +173,7 @@ TEST(TextLayoutTest, ShrinksToFit) {
 }
 
 class LabelTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { engine.SetTextMetrics(&renderer); }
 
     Label* MakeLabel(std::string text, Vec2 size = {200, 50}) {

@@ -15,7 +15,7 @@ using namespace Zorvik::Engine;
 namespace {
 
 class LayoutTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { engine.SetTextMetrics(&metrics); }
 
     GameObject* Root(Vec2 size) {

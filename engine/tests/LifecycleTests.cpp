@@ -108,8 +108,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredToFrameEndAndRefsReadNullAfterwards) {
     Step();
     EXPECT_FALSE(parentRef);
     EXPECT_FALSE(childRef);
-    EXPECT_EQ(calls, (std::vector<std::string>{"p.Update", "c.Update", "c.OnDisable", "c.OnDestroy", "p.OnDisable",
-                                               "p.OnDestroy"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"p.Update", "c.Update", "c.OnDisable", "c.OnDestroy",
+                                               "p.OnDisable", "p.OnDestroy"}));
     EXPECT_EQ(engine.Scenes().PersistentScene().RootCount(), 0u);
 }
 

@@ -23,10 +23,10 @@ protected:
     void SetUp() override {
         Marker::log = &log;
         for (const char* name : {"Init", "MainMenu", "Gameplay"})
-            engine.Scenes().RegisterScene(name, [](Scene& scene) {
-                scene.CreateRoot("Root")->AddComponent<Marker>();
-            });
-        engine.Scenes().sceneLoaded.Add([this](Scene& s, LoadSceneMode) { log.push_back(s.Name() + ".loaded"); });
+            engine.Scenes().RegisterScene(
+                name, [](Scene& scene) { scene.CreateRoot("Root")->AddComponent<Marker>(); });
+        engine.Scenes().sceneLoaded.Add(
+            [this](Scene& s, LoadSceneMode) { log.push_back(s.Name() + ".loaded"); });
         engine.Scenes().sceneUnloaded.Add([this](Scene& s) { log.push_back(s.Name() + ".unloaded"); });
     }
     void Step() { engine.Frame(1.0 / 60); }
@@ -48,11 +48,13 @@ TEST_F(SceneManagerTest, AdditiveAsyncLoadClimbsToNinetyPercentThenCompletes) {
     }
     EXPECT_TRUE(completed);
     EXPECT_EQ(progress.size(), static_cast<std::size_t>(SceneManager::AsyncFrames));
-    EXPECT_FLOAT_EQ(progress[progress.size() - 2], 0.9f * (SceneManager::AsyncFrames - 1) / SceneManager::AsyncFrames);
+    EXPECT_FLOAT_EQ(progress[progress.size() - 2],
+                    0.9f * (SceneManager::AsyncFrames - 1) / SceneManager::AsyncFrames);
     EXPECT_FLOAT_EQ(progress.back(), 1.0f);
     EXPECT_EQ(engine.Scenes().SceneCount(), 2);
     EXPECT_EQ(engine.Scenes().GetSceneAt(1)->Name(), "MainMenu");
-    EXPECT_EQ(log, (std::vector<std::string>{"Init.Awake", "Init.loaded", "MainMenu.Awake", "MainMenu.loaded"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Init.Awake", "Init.loaded", "MainMenu.Awake", "MainMenu.loaded"}));
 }
 
 TEST_F(SceneManagerTest, UnloadTearsDownButKeepsInitAndItsPersistentObjects) {

@@ -23,13 +23,13 @@ constexpr double Step = 1.0 / 60;
 constexpr float Near = 1e-3f;
 
 class Swatch final : public Graphic {
-  public:
+public:
     void Draw(DrawContext& /*context*/) override {}
 };
 
 // Holds what value tweens write, and serves as their target.
 class Probe final : public Component {
-  public:
+public:
     float value = 0;
     Vec2 vector{};
 };
@@ -40,7 +40,7 @@ requires requires(const Case& c) { std::string(c.name); }
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class TweenTest : public ::testing::Test {
-  protected:
+protected:
     void Frames(int count) {
         for (int i = 0; i < count; ++i) engine.Frame(Step);
     }

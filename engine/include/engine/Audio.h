@@ -6,7 +6,7 @@ namespace Zorvik::Engine {
 
 struct AudioClip {
     std::string name;
-    std::string path;  // file on disk, empty for a clip without data
+    std::string path;   // file on disk, empty for a clip without data
     double length = 0;  // seconds
 };
 

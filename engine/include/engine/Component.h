@@ -14,7 +14,7 @@ using RoutineId = std::uint64_t;
 
 // What the automation interface reports of an object; each widget fills in its part.
 struct WidgetInfo {
-    std::string type;  // widget kind ("Label", "Button", ...); empty for a plain object
+    std::string type;                 // widget kind ("Label", "Button", ...); empty for a plain object
     std::optional<std::string> text;  // labels and inputs, as shown
     bool interactable = true;
     std::optional<float> fill;

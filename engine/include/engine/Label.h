@@ -13,7 +13,7 @@ namespace Zorvik::Engine {
 
 // Text inside the object's rectangle: rich-text markup, word wrap, alignment and shrink-to-fit.
 class Label : public Graphic {
-  public:
+public:
     Label() { raycastTarget = false; }
 
     void SetText(std::string text) { text_ = std::move(text); }
@@ -43,7 +43,7 @@ class Label : public Graphic {
     void Draw(DrawContext& context) override;
     void Describe(WidgetInfo& info) const override;
 
-  private:
+private:
     struct LayoutKey {
         std::string text;
         float fontSize;

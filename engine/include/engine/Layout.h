@@ -29,7 +29,7 @@ struct LayoutSizes {
 // Overrides the sizes an object reports to layout groups and size fitters; negative values leave the
 // object's own sizes (from its layout group, label or sprite) in place.
 class LayoutElement : public Component {
-  public:
+public:
     bool ignoreLayout = false;
     float minWidth = -1;
     float minHeight = -1;
@@ -48,7 +48,7 @@ void ForceRebuildLayout(GameObject* root);
 // pivot kept, and anchoredPosition and sizeDelta set. Runs in LateUpdate and writes a child only when
 // its computed place changes, so children can be animated until the layout itself changes.
 class LayoutGroup : public Component {
-  public:
+public:
     Padding padding;
     TextAlign childAlignment = TextAlign::TopLeft;
 
@@ -58,7 +58,7 @@ class LayoutGroup : public Component {
     // What this group needs along an axis: padding plus its children.
     virtual LayoutSizes Sizes(int axis, float width) const = 0;
 
-  protected:
+protected:
     struct Placement {
         GameObject* child;
         Rect rect;  // in the group object's local space
@@ -69,7 +69,7 @@ class LayoutGroup : public Component {
     std::vector<GameObject*> LayoutChildren() const;
     virtual std::vector<Placement> Arrange(Vec2 size) const = 0;
 
-  private:
+private:
     struct Applied {
         Ref<GameObject> child;
         Rect rect;
@@ -81,7 +81,7 @@ class LayoutGroup : public Component {
 // between their minimum and preferred, growing by their flexible share; without it they keep their own
 // size. Force-expand gives every child a flexible share of at least 1.
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
-  public:
+public:
     float spacing = 0;
     bool controlChildWidth = false;
     bool controlChildHeight = false;
@@ -90,11 +90,11 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 
     LayoutSizes Sizes(int axis, float width) const override;
 
-  protected:
+protected:
     explicit HorizontalOrVerticalLayoutGroup(int mainAxis) : mainAxis_(mainAxis) {}
     std::vector<Placement> Arrange(Vec2 size) const override;
 
-  private:
+private:
     struct Slot {
         float position;
         float size;
@@ -108,18 +108,18 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 };
 
 class HorizontalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
-  public:
+public:
     HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(0) {}
 };
 
 class VerticalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
-  public:
+public:
     VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(1) {}
 };
 
 // Children in equal cells, filled row by row from the start corner; every child gets the cell size.
 class GridLayoutGroup final : public LayoutGroup {
-  public:
+public:
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
     enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
 
@@ -131,17 +131,17 @@ class GridLayoutGroup final : public LayoutGroup {
 
     LayoutSizes Sizes(int axis, float width) const override;
 
-  protected:
+protected:
     std::vector<Placement> Arrange(Vec2 size) const override;
 
-  private:
+private:
     int Columns(int count, float width) const;
 };
 
 // Sizes its own object to what it reports to layout (for example a scroll list's content growing with
 // its rows, or a label growing with its text). Anchors are kept; sizeDelta is adjusted.
 class ContentSizeFitter : public Component {
-  public:
+public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
     FitMode horizontalFit = FitMode::Unconstrained;
@@ -150,7 +150,7 @@ class ContentSizeFitter : public Component {
     void ForceRebuild();
     void Apply();
 
-  protected:
+protected:
     void LateUpdate() override;
 };
 

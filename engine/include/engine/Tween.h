@@ -53,7 +53,7 @@ struct TweenTrack {
 // Cheap copyable reference to a tween of the current engine. Setters return the handle so they
 // chain; on a finished or killed tween they do nothing.
 class TweenHandle {
-  public:
+public:
     TweenHandle() = default;
     explicit TweenHandle(TweenId id) : id_(id) {}
 
@@ -84,14 +84,14 @@ class TweenHandle {
 
     bool operator==(const TweenHandle&) const = default;
 
-  private:
+private:
     TweenId id_ = 0;
 };
 
 // Runs every tween of one engine. Records live in one vector ordered by id, so a frame with many
 // tweens touches contiguous memory and allocates nothing once it has settled.
 class TweenManager {
-  public:
+public:
     TweenManager();
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
@@ -122,7 +122,7 @@ class TweenManager {
     void OnUpdate(TweenId id, std::function<void(float)> callback);
     void OnComplete(TweenId id, std::function<void()> callback);
 
-  private:
+private:
     struct Record;
     class Busy;
 

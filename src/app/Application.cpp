@@ -11,7 +11,9 @@
 #include <thread>
 
 #include "backends/ImageDecoder.h"
-#include "scenes/InitScene.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "l10n/Localizer.h"
+#include "scenes/SceneRegistry.h"
 
 namespace Zorvik::App {
 
@@ -94,7 +96,11 @@ Application::Application(CommandLineOptions options)
     engine_.SetTextMetrics(&backend_->Renderer());
     engine_.SetAudio(&backend_->Audio());
     resources_.SetImageDecoder(&Backends::DecodeImage);
-    engine_.Scenes().RegisterScene(Engine::SceneManager::PersistentSceneName, Scenes::BuildInitScene);
+    if (!Configure()) return;
+    if (!options_.language.empty())
+        Localization::Localizer::SetStartLanguage(
+            Localization::Localizer::ParseLanguageName(options_.language));
+    Scenes::RegisterScenes(engine_.Scenes());
     engine_.Scenes().LoadScene(Engine::SceneManager::PersistentSceneName);
     Engine::Log::Info("ludo ", device_.AppVersion(), headless_ ? " headless" : "", ", data in ",
                       options_.dataDir.string());
@@ -104,6 +110,28 @@ Application::~Application() {
     // Scenes go first: their components may still call the services destroyed before the engine.
     engine_.Scenes().UnloadAll();
     prefs_.Save();
+}
+
+bool Application::Configure() {
+    auto loaded = Config::LoadSettings({options_.assetsDir / "settings" / "deployment.json",
+                                        options_.settingsFile, options_.serverUrl, options_.socketUrl});
+    if (const auto* error = std::get_if<Config::SettingsError>(&loaded)) {
+        startupError_ = error->message;
+        return false;
+    }
+    settings_ = std::move(std::get<Config::DeploymentSettings>(loaded));
+    const SecuredPrefsKeySources keySources{ProcessEnvironment(SecuredPlayerPrefs::kKeyEnvironmentVariable),
+                                            settings_.prefsCipherKey, options_.dataDir};
+    if (const auto error = SecuredPlayerPrefs::Initialise(keySources)) {
+        startupError_ = error->message;
+        return false;
+    }
+    hooks_.securedPrefs = [] {
+        nlohmann::json entries = nlohmann::json::object();
+        for (const auto& [name, value] : SecuredPlayerPrefs::DecipheredEntries()) entries[name] = value;
+        return entries;
+    };
+    return true;
 }
 
 int Application::Run() {

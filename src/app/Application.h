@@ -6,6 +6,7 @@
 #include "app/AutomationDriver.h"
 #include "app/CommandLine.h"
 #include "backends/Backend.h"
+#include "core/DeploymentSettings.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -49,10 +50,16 @@ public:
     Platform::DesktopReachability& Reachability() { return reachability_; }
     // Set before RunAutomation by the layers that own secured preferences and analytics.
     AutomationHooks& Hooks() { return hooks_; }
+    const Config::DeploymentSettings& Settings() const { return settings_; }
+    // Why the app cannot start (bad settings, a preference key of the wrong form): main prints it
+    // and exits with 2. Empty when it can; no scene is loaded otherwise.
+    const std::string& StartupError() const { return startupError_; }
 
 private:
     // Real-time frames until quit; a window draws and presents each of them.
     int RunLoop();
+    // Settings and the secured preference key, before any scene can read them.
+    bool Configure();
 
     CommandLineOptions options_;
     Engine::Log log_;
@@ -62,6 +69,9 @@ private:
     bool headless_;
     Engine::Prefs prefs_;
     CurrentScope<Engine::Prefs> prefsScope_{&prefs_};
+    Config::DeploymentSettings settings_;
+    CurrentScope<Config::DeploymentSettings> settingsScope_{&settings_};
+    std::string startupError_;
     Engine::Resources resources_;
     CurrentScope<Engine::Resources> resourcesScope_{&resources_};
     // Outlives the engine: components still play sound and measure text while scenes tear down.

@@ -17,7 +17,8 @@ struct CommandLineOptions {
     std::string serverUrl;  // empty: the deployment setting
     std::string socketUrl;  // empty: the deployment setting
     std::filesystem::path dataDir;
-    std::string language = "english";
+    // Empty when not given: the stored choice then stands.
+    std::string language;
     std::filesystem::path settingsFile;  // empty: none
     std::filesystem::path assetsDir;
 };

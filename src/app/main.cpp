@@ -19,5 +19,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     Application application(std::move(options));
+    if (!application.StartupError().empty()) {
+        std::cerr << "ludo: " << application.StartupError() << "\n";
+        return 2;
+    }
     return application.Run();
 }

@@ -30,7 +30,7 @@ TEST_F(ApplicationTest, StartsHeadlessWithInitLoadedAndAPrivateDataDir) {
     {
         Application app(options_);
         EXPECT_TRUE(app.Headless());
-        EXPECT_NE(app.GetEngine().Scenes().FindByPath("Init/InitCanvas/Title"), nullptr);
+        EXPECT_NE(app.GetEngine().Scenes().FindByPath("Init/LoadingScreen/SplashScreen/Title"), nullptr);
         EXPECT_TRUE(app.Reachability().IsReachable());
         for (const auto& created : {dir_ / "deep", dir_ / "deep" / "data"}) {
             struct stat info {};

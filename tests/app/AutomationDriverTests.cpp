@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/Application.h"
+#include "core/LoadingScreen.h"
 #include "engine/Button.h"
 #include "engine/Graphic.h"
 #include "engine/Image.h"
@@ -104,6 +105,8 @@ protected:
         auto& scenes = app_->GetEngine().Scenes();
         scenes.RegisterScene("Test", [this](Engine::Scene& scene) { BuildTestScene(scene, objects_); });
         ASSERT_NE(scenes.LoadScene("Test"), nullptr);
+        // The splash stays up until a scene hides it, and would cover the test panel.
+        UI::LoadingScreen::LoadingScreen::Instance()->SetSplashScreen(false, false);
     }
 
     void TearDown() override {
@@ -161,17 +164,18 @@ TEST_F(AutomationDriverTest, AdvanceRefusesAStoppedClock) {
 }
 
 TEST_F(AutomationDriverTest, TreeDescribesEveryActiveObject) {
+    UI::LoadingScreen::LoadingScreen::Instance()->SetSplashScreen(true, true);
     const json tree = DriveOne(R"({"cmd":"tree"})");
     ASSERT_TRUE(tree["ok"]);
 
-    const json* title = FindObject(tree, "Init/InitCanvas/Title");
+    const json* title = FindObject(tree, "Init/LoadingScreen/SplashScreen/Title");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ((*title)["type"], "Label");
     EXPECT_EQ((*title)["text"], "Ludo");
     EXPECT_GT((*title)["rect"]["width"].get<double>(), 0);
-    ASSERT_NE(FindObject(tree, "Init/InitCanvas/Subtitle"), nullptr);
+    ASSERT_NE(FindObject(tree, "Init/LoadingScreen/SplashScreen/Ribbon/Subtitle"), nullptr);
 
-    const json* background = FindObject(tree, "Init/InitCanvas/Background");
+    const json* background = FindObject(tree, "Init/LoadingScreen/SplashScreen/Background");
     ASSERT_NE(background, nullptr);
     EXPECT_EQ((*background)["type"], "Image");
     EXPECT_EQ((*background)["rect"], json::parse(R"({"x":0,"y":0,"width":720,"height":1280})"));
@@ -246,7 +250,10 @@ TEST_F(AutomationDriverTest, KeyAndPauseReachComponents) {
 }
 
 TEST_F(AutomationDriverTest, WaitRunsFramesUntilThePathOrTextAppears) {
-    EXPECT_TRUE(DriveOne(R"({"cmd":"wait","path":"Init/InitCanvas/Title","timeout":0})")["ok"]);
+    UI::LoadingScreen::LoadingScreen::Instance()->SetSplashScreen(true, true);
+    const json title =
+        DriveOne(R"({"cmd":"wait","path":"Init/LoadingScreen/SplashScreen/Title","timeout":0})");
+    EXPECT_TRUE(title["ok"]);
 
     objects_.probe->readyAfterUpdates = 3;
     const json appeared = DriveOne(R"({"cmd":"wait","text":"ready now","timeout":30})");
@@ -298,6 +305,7 @@ TEST_F(AutomationDriverTest, EventsComeFromTheAnalyticsHook) {
 }
 
 TEST_F(AutomationDriverTest, PlatformHandsOverRecordsAndScriptSteersServices) {
+    DriveOne(R"({"cmd":"platform"})");  // drops what start-up recorded, such as the lobby music
     app_->Device().Vibrate();
     app_->GetEngine().Audio()->Play({"dice", "", 0.5}, 1, false);
     EXPECT_TRUE(DriveOne(R"({"cmd":"script","service":"reachability","offline":true})")["ok"]);

@@ -30,7 +30,7 @@ TEST(CommandLine, DefaultsComeFromTheEnvironment) {
     EXPECT_FALSE(options.automation);
     EXPECT_EQ(options.dataDir, "/home/p/.local/share/ludo");
     EXPECT_EQ(options.assetsDir, "/a");
-    EXPECT_EQ(options.language, "english");
+    EXPECT_EQ(options.language, "");
     EXPECT_TRUE(options.serverUrl.empty());
 }
 

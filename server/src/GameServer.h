@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "AccountApi.h"
+#include "AdminApi.h"
+#include "ApiCall.h"
+#include "LobbyApi.h"
+#include "ServerCore.h"
+#include "ServerState.h"
+
+namespace Zorvik::Server {
+
+// The whole server behind the listener: REST routes, the admin actions, the sockets and the clocks.
+class GameServer final : public IServerCore {
+public:
+    GameServer(ServerOptions options, const IClock& clock, OtpSink otpSink = OtpService::StandardErrorSink());
+
+    void SetSocketOut(ISocketOut* out) override;
+    HttpResponse HandleHttp(const HttpRequest& request) override;
+    SocketAdmission AdmitSocket(const HttpRequest& upgrade) override;
+    void OnSocketText(ConnectionId id, std::string_view text) override;
+    void OnSocketClosed(ConnectionId id) override;
+    void Tick() override;
+
+    const std::string& AdminToken() const { return state_->adminToken; }
+    ServerState& State() { return *state_; }
+
+private:
+    struct Route {
+        bool needsLogin = true;
+        std::function<ApiResult(const ApiCall&)> handler;
+    };
+
+    void AddRoutes();
+    ApiResult CallApi(std::string_view path, const HttpRequest& request);
+    ApiResult CallAdmin(std::string_view action, const HttpRequest& request);
+    const Session* RequestSession(const HttpRequest& request, const Params& params) const;
+    void HandleTournamentTick();
+
+    std::unique_ptr<ServerState> state_;
+    AccountApi accounts_;
+    LobbyApi lobby_;
+    AdminApi admin_;
+    std::map<std::string, Route, std::less<>> routes_;
+};
+
+}  // namespace Zorvik::Server

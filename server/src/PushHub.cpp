@@ -1,0 +1,117 @@
+#include "PushHub.h"
+
+#include "Envelope.h"
+
+namespace Zorvik::Server {
+
+namespace {
+
+const char* EventName(int eventType) {
+    switch (eventType) {
+        case 1:
+            return "Logout";
+        case 2:
+            return "GameStart";
+        case 3:
+            return "DiceThrowResponse";
+        case 4:
+            return "TurnUpdate";
+        case 5:
+            return "MatchComplete";
+        case 6:
+            return "UserRoomLeft";
+        case 7:
+            return "InvalidRoom";
+        case 9:
+            return "RoomStateResponse";
+        case 10:
+            return "TournamentCancel";
+        case 11:
+            return "OrderCompleted";
+        case 13:
+            return "TournamentDataUpdate";
+        case 14:
+            return "PlayerBanned";
+        case 15:
+            return "AccountValidated";
+        case 16:
+            return "ServerMaintenance";
+        case 17:
+            return "UploadImageDeleted";
+        case 18:
+            return "WalletBalanceUpdated";
+        case 19:
+            return "RoomChat";
+        case 20:
+            return "UpdateAvailable";
+        default:
+            return "Unknown";
+    }
+}
+
+}  // namespace
+
+std::string FramePush(int eventType, const nlohmann::json& data) {
+    // The room state names its tag "event_data"; the others "event_name".
+    const char* tag = eventType == 9 ? "event_data" : "event_name";
+    return std::string("{\"") + tag + "\":\"" + EventName(eventType) +
+           "\",\"socketData\":{\"eventType\":" + std::to_string(eventType) + ",\"data\":" + DumpJson(data) +
+           "}}";
+}
+
+ConnectionId PushHub::Add(const std::string& userId, const std::string& token) {
+    const ConnectionId id = nextId_++;
+    connections_[id] = Connection{id, userId, token};
+    byUser_[userId].insert(id);
+    return id;
+}
+
+void PushHub::Remove(ConnectionId id) {
+    const auto it = connections_.find(id);
+    if (it == connections_.end()) return;
+    auto user = byUser_.find(it->second.userId);
+    user->second.erase(id);
+    if (user->second.empty()) byUser_.erase(user);
+    connections_.erase(it);
+}
+
+const Connection* PushHub::Find(ConnectionId id) const {
+    const auto it = connections_.find(id);
+    return it == connections_.end() ? nullptr : &it->second;
+}
+
+std::vector<ConnectionId> PushHub::ConnectionsOf(const std::string& token) const {
+    std::vector<ConnectionId> ids;
+    for (const auto& [id, connection] : connections_) {
+        if (connection.token == token) ids.push_back(id);
+    }
+    return ids;
+}
+
+void PushHub::ToConnection(ConnectionId id, int eventType, const nlohmann::json& data) {
+    if (out_ && connections_.contains(id)) out_->Send(id, FramePush(eventType, data));
+}
+
+void PushHub::ToUser(const std::string& userId, int eventType, const nlohmann::json& data) {
+    const auto user = byUser_.find(userId);
+    if (!out_ || user == byUser_.end()) return;
+    const std::string text = FramePush(eventType, data);
+    for (const ConnectionId id : user->second) out_->Send(id, text);
+}
+
+void PushHub::ToAll(int eventType, const nlohmann::json& data) {
+    if (!out_ || connections_.empty()) return;
+    const std::string text = FramePush(eventType, data);
+    for (const auto& [id, connection] : connections_) out_->Send(id, text);
+}
+
+void PushHub::CloseToken(const std::string& token, std::uint16_t code, const std::string& reason) {
+    const std::vector<ConnectionId> closing = ConnectionsOf(token);
+    // Forget them now: a revoked token must not receive another push while its close is under way.
+    for (const ConnectionId id : closing) {
+        Remove(id);
+        if (out_) out_->Close(id, code, reason);
+    }
+}
+
+}  // namespace Zorvik::Server

@@ -1,0 +1,81 @@
+#include "ServerState.h"
+
+#include "Crypto.h"
+
+namespace Zorvik::Server {
+
+namespace {
+
+std::optional<std::chrono::milliseconds> BotFillDelay(const ServerOptions& options) {
+    if (!options.fillWithBotsSeconds) return std::nullopt;
+    return std::chrono::milliseconds(static_cast<std::int64_t>(*options.fillWithBotsSeconds * 1000.0));
+}
+
+}  // namespace
+
+ServerState::ServerState(ServerOptions serverOptions, const IClock& serverClock, OtpSink otpSink)
+    : options(std::move(serverOptions)),
+      clock(serverClock),
+      adminToken(options.adminToken.empty() ? RandomHex(16) : options.adminToken),
+      otp(clock, std::move(otpSink)),
+      tournaments(clock, DefaultTournaments(), options.registrationSeconds, BotFillDelay(options)),
+      hall(
+          clock, options,
+          [this](const std::string& userId, int eventType, const nlohmann::json& data) {
+              hub.ToUser(userId, eventType, data);
+          },
+          [this](const MatchResult& result) { OnMatchResult(result); }) {
+    wallet.SetChangeListener([this](const std::string& userId, const Balances& balances) {
+        hub.ToUser(userId, PushEvent::WalletBalanceUpdated, WalletPushJson(userId, balances));
+    });
+}
+
+void ServerState::EndSession(const std::string& token, int pushEvent, std::uint16_t closeCode) {
+    const Session* session = sessions.Find(token);
+    if (!session) return;
+    const std::string userId = session->userId;
+    sessions.Revoke(token);
+    if (pushEvent != 0) {
+        for (ConnectionId id : hub.ConnectionsOf(token))
+            hub.ToConnection(id, pushEvent, {{"user_id", userId}});
+    }
+    hub.CloseToken(token, closeCode, "session ended");
+}
+
+void ServerState::EndAllSessions(const std::string& userId, int pushEvent, std::uint16_t closeCode) {
+    for (const Session& session : sessions.SessionsOf(userId))
+        EndSession(session.token, pushEvent, closeCode);
+}
+
+void ServerState::Refund(const CancelledRegistration& cancelled, bool notify) {
+    const std::string reference = "tournament:" + std::to_string(cancelled.tournamentId);
+    const Balances& paid = cancelled.registration.paid;
+    if (paid.Total() > 0) wallet.Apply(cancelled.registration.userId, paid, "entry_refund", reference, Now());
+    if (notify) {
+        hub.ToUser(cancelled.registration.userId, PushEvent::TournamentCancel,
+                   {{"tournament_id", cancelled.tournamentId}});
+    }
+}
+
+void ServerState::PushJoinedCount(std::int64_t tournamentId) {
+    hub.ToAll(
+        PushEvent::TournamentDataUpdate,
+        {{"tournament_id", tournamentId}, {"joined_player_count", tournaments.JoinedCount(tournamentId)}});
+}
+
+void ServerState::OnMatchResult(const MatchResult& result) {
+    const std::string reference = "room:" + std::to_string(result.roomId);
+    for (const PlayerResult& player : result.players) {
+        if (player.isBot) continue;
+        User* user = users.Find(player.userId);
+        if (!user) continue;
+        ++user->matchesPlayed;
+        if (player.rank == 1) ++user->wins;
+        user->kills += player.killCount;
+        user->history.insert(user->history.begin(), GameRecord{result.roomId, player.rank, player.amountWon});
+        if (player.amountWon > 0)
+            wallet.Apply(user->id, {0, player.amountWon, 0}, "winnings", reference, Now());
+    }
+}
+
+}  // namespace Zorvik::Server

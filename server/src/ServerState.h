@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Clock.h"
+#include "MatchHall.h"
+#include "OtpService.h"
+#include "PushHub.h"
+#include "ServerOptions.h"
+#include "SessionStore.h"
+#include "Tournaments.h"
+#include "UserStore.h"
+#include "Wallet.h"
+
+namespace Zorvik::Server {
+
+// Everything the request handlers share; one per server, touched on the server's thread only.
+struct ServerState {
+    ServerState(ServerOptions serverOptions, const IClock& serverClock, OtpSink otpSink);
+
+    ServerOptions options;
+    const IClock& clock;
+    std::string adminToken;
+    UserStore users;
+    SessionStore sessions;
+    Wallet wallet;
+    OtpService otp;
+    PushHub hub;
+    Tournaments tournaments;
+    MatchHall hall;
+    std::int64_t maintenanceStart = 0;
+    std::string androidBuildVersion = "1.0.93";
+
+    std::int64_t Now() const { return clock.UnixSeconds(); }
+    bool MaintenanceStarted() const { return maintenanceStart != 0 && Now() >= maintenanceStart; }
+
+    // Revokes the token and closes the sockets opened with it; `pushEvent` (when not 0) reaches them first.
+    void EndSession(const std::string& token, int pushEvent, std::uint16_t closeCode);
+    void EndAllSessions(const std::string& userId, int pushEvent, std::uint16_t closeCode);
+    void Refund(const CancelledRegistration& cancelled, bool notify);
+    void PushJoinedCount(std::int64_t tournamentId);
+    void OnMatchResult(const MatchResult& result);
+
+    static constexpr double kSignupBonus = 100;
+};
+
+}  // namespace Zorvik::Server

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Zorvik::Server {
+
+struct Session {
+    std::string token;
+    std::string userId;
+    std::string deviceId;
+};
+
+// Access tokens are random and opaque; a token names its user, so no request is trusted to name one.
+class SessionStore {
+public:
+    const Session& Issue(const std::string& userId, const std::string& deviceId);
+    const Session* Find(const std::string& token) const;
+    bool Revoke(const std::string& token);
+    std::vector<Session> SessionsOf(const std::string& userId) const;
+
+private:
+    std::map<std::string, Session> sessions_;
+};
+
+}  // namespace Zorvik::Server

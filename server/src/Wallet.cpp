@@ -1,0 +1,60 @@
+#include "Wallet.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Envelope.h"
+
+namespace Zorvik::Server {
+
+Balances Wallet::Get(const std::string& userId) const {
+    const auto it = balances_.find(userId);
+    return it == balances_.end() ? Balances{} : it->second;
+}
+
+const LedgerEntry& Wallet::Apply(const std::string& userId, const Balances& delta, const std::string& kind,
+                                 const std::string& reference, std::int64_t time) {
+    Balances& balances = balances_[userId];
+    const Balances next{balances.amountAdded + delta.amountAdded, balances.winnings + delta.winnings,
+                        balances.bonus + delta.bonus};
+    if (next.amountAdded < 0 || next.winnings < 0 || next.bonus < 0) {
+        throw ApiError(ResponseCode::InsufficientBalance, "Insufficient balance");
+    }
+    balances = next;
+    ledger_.push_back(
+        {static_cast<std::int64_t>(ledger_.size()) + 1, userId, kind, reference, delta, balances, time});
+    if (listener_) listener_(userId, balances);
+    return ledger_.back();
+}
+
+std::optional<Balances> Wallet::Debit(const std::string& userId, double amount, const std::string& kind,
+                                      const std::string& reference, std::int64_t time) {
+    const Balances current = Get(userId);
+    if (current.Total() + 1e-9 < amount) return std::nullopt;
+    Balances take;
+    double left = amount;
+    take.amountAdded = std::min(left, current.amountAdded);
+    left -= take.amountAdded;
+    take.winnings = std::min(left, current.winnings);
+    left -= take.winnings;
+    take.bonus = std::min(left, current.bonus);
+    Apply(userId, {-take.amountAdded, -take.winnings, -take.bonus}, kind, reference, time);
+    return take;
+}
+
+std::vector<LedgerEntry> Wallet::LedgerOf(const std::string& userId) const {
+    std::vector<LedgerEntry> entries;
+    std::copy_if(ledger_.begin(), ledger_.end(), std::back_inserter(entries),
+                 [&](const LedgerEntry& entry) { return entry.userId == userId; });
+    return entries;
+}
+
+nlohmann::json WalletPushJson(const std::string& userId, const Balances& balances) {
+    // The push carries whole rupees; every amount this server moves is whole.
+    return {{"user_id", userId},
+            {"amount_added", std::llround(balances.amountAdded)},
+            {"cash_bonus", std::llround(balances.bonus)},
+            {"total_winnings", std::llround(balances.winnings)}};
+}
+
+}  // namespace Zorvik::Server

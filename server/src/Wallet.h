@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Zorvik::Server {
+
+struct Balances {
+    double amountAdded = 0;
+    double winnings = 0;
+    double bonus = 0;
+
+    double Total() const { return amountAdded + winnings + bonus; }
+};
+
+// One entry per change; the deltas are signed and "after" is the state the change left.
+struct LedgerEntry {
+    std::int64_t id = 0;
+    std::string userId;
+    std::string kind;
+    std::string reference;
+    Balances delta;
+    Balances after;
+    std::int64_t time = 0;
+};
+
+// Play money. Every change goes through Apply, so the ledger and the balance push cannot drift apart.
+class Wallet {
+public:
+    using ChangeListener = std::function<void(const std::string& userId, const Balances& balances)>;
+
+    void SetChangeListener(ChangeListener listener) { listener_ = std::move(listener); }
+
+    Balances Get(const std::string& userId) const;
+    const LedgerEntry& Apply(const std::string& userId, const Balances& delta, const std::string& kind,
+                             const std::string& reference, std::int64_t time);
+    // Takes a fee from added money first, then winnings, then bonus; nullopt when the total is short.
+    std::optional<Balances> Debit(const std::string& userId, double amount, const std::string& kind,
+                                  const std::string& reference, std::int64_t time);
+    std::vector<LedgerEntry> LedgerOf(const std::string& userId) const;
+
+private:
+    std::map<std::string, Balances> balances_;
+    std::vector<LedgerEntry> ledger_;
+    ChangeListener listener_;
+};
+
+nlohmann::json WalletPushJson(const std::string& userId, const Balances& balances);
+
+}  // namespace Zorvik::Server

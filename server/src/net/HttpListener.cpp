@@ -1,0 +1,312 @@
+#include "net/HttpListener.h"
+
+// clang-format off
+// Boost 1.74 uses std::exchange without including <utility>.
+#include <utility>
+// clang-format on
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <chrono>
+#include <deque>
+#include <iostream>
+#include <map>
+
+namespace Zorvik::Server {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+constexpr std::size_t kBodyLimit = 1 << 20;
+constexpr std::size_t kHeaderLimit = 16 * 1024;
+constexpr std::size_t kMessageLimit = 64 * 1024;
+// A client that stops reading is dropped rather than buffered without end.
+constexpr std::size_t kMaxQueuedPushes = 4096;
+constexpr auto kRequestTimeout = std::chrono::seconds(30);
+constexpr auto kTickPeriod = std::chrono::milliseconds(20);
+
+std::string HeaderValue(const http::request<http::string_body>& request, std::string_view name) {
+    const auto it = request.find(beast::string_view(name.data(), name.size()));
+    return it == request.end() ? std::string() : std::string(it->value());
+}
+
+HttpRequest ToCoreRequest(const http::request<http::string_body>& request, const tcp::socket& socket) {
+    HttpRequest out;
+    out.method = std::string(request.method_string());
+    out.target = std::string(request.target());
+    out.contentType = HeaderValue(request, "Content-Type");
+    out.accessToken = HeaderValue(request, "access_token");
+    out.adminToken = HeaderValue(request, "admin_token");
+    const std::string authorization = HeaderValue(request, "Authorization");
+    if (out.adminToken.empty() && authorization.starts_with("Bearer "))
+        out.adminToken = authorization.substr(7);
+    out.body = request.body();
+    beast::error_code ec;
+    const auto remote = socket.remote_endpoint(ec);
+    out.fromLoopback = !ec && remote.address().is_loopback();
+    return out;
+}
+
+http::response<http::string_body> ToBeastResponse(const HttpResponse& response, unsigned version,
+                                                  bool keepAlive) {
+    http::response<http::string_body> out{http::int_to_status(response.status), version};
+    out.set(http::field::server, "ludo-server");
+    out.set(http::field::content_type, response.contentType);
+    out.keep_alive(keepAlive);
+    out.body() = response.body;
+    out.prepare_payload();
+    return out;
+}
+
+}  // namespace
+
+struct HttpListener::Impl final : ISocketOut {
+    class HttpSession;
+    class WsSession;
+
+    explicit Impl(IServerCore& serverCore)
+        : core(serverCore), acceptor(context), ticker(context), signals(context) {
+        core.SetSocketOut(this);
+    }
+    ~Impl() override { core.SetSocketOut(nullptr); }
+
+    void Send(ConnectionId id, std::string text) override;
+    void Close(ConnectionId id, std::uint16_t code, std::string reason) override;
+
+    void Accept();
+    void ScheduleTick();
+
+    IServerCore& core;
+    asio::io_context context{1};
+    tcp::acceptor acceptor;
+    asio::steady_timer ticker;
+    asio::signal_set signals;
+    std::map<ConnectionId, std::weak_ptr<WsSession>> sockets;
+};
+
+class HttpListener::Impl::WsSession : public std::enable_shared_from_this<WsSession> {
+public:
+    WsSession(tcp::socket socket, ConnectionId id, Impl& impl)
+        : ws_(std::move(socket)), id_(id), impl_(impl) {}
+
+    void Accept(http::request<http::string_body> request) {
+        beast::get_lowest_layer(ws_).expires_never();
+        ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+        ws_.set_option(websocket::stream_base::decorator(
+            [](websocket::response_type& response) { response.set(http::field::server, "ludo-server"); }));
+        ws_.read_message_max(kMessageLimit);
+        ws_.async_accept(request, [self = shared_from_this()](beast::error_code ec) { self->OnAccept(ec); });
+    }
+
+    void Send(std::string text) {
+        if (finished_ || closeReason_) return;
+        if (queue_.size() >= kMaxQueuedPushes) {
+            Close(websocket::close_code::policy_error, "too many unread messages");
+            return;
+        }
+        queue_.push_back(std::move(text));
+        if (accepted_ && !writing_) Write();
+    }
+
+    void Close(std::uint16_t code, std::string reason) {
+        if (finished_ || closeReason_) return;
+        closeReason_ = websocket::close_reason(static_cast<websocket::close_code>(code), reason);
+        if (accepted_ && !writing_) SendClose();
+    }
+
+private:
+    void OnAccept(beast::error_code ec) {
+        if (ec) return Finish();
+        accepted_ = true;
+        Read();
+        if (!queue_.empty()) {
+            Write();
+        } else if (closeReason_) {
+            SendClose();
+        }
+    }
+
+    void Read() {
+        ws_.async_read(buffer_,
+                       [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+    }
+
+    void OnRead(beast::error_code ec) {
+        if (ec) return Finish();
+        const std::string text = beast::buffers_to_string(buffer_.data());
+        buffer_.consume(buffer_.size());
+        if (ws_.got_text()) impl_.core.OnSocketText(id_, text);
+        Read();
+    }
+
+    void Write() {
+        writing_ = true;
+        ws_.text(true);
+        ws_.async_write(
+            asio::buffer(queue_.front()),
+            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnWrite(ec); });
+    }
+
+    void OnWrite(beast::error_code ec) {
+        writing_ = false;
+        if (ec) return Finish();
+        queue_.pop_front();
+        if (!queue_.empty()) return Write();
+        if (closeReason_) SendClose();
+    }
+
+    void SendClose() {
+        writing_ = true;
+        ws_.async_close(*closeReason_, [self = shared_from_this()](beast::error_code) { self->Finish(); });
+    }
+
+    void Finish() {
+        if (finished_) return;
+        finished_ = true;
+        impl_.sockets.erase(id_);
+        impl_.core.OnSocketClosed(id_);
+        beast::error_code ignored;
+        beast::get_lowest_layer(ws_).socket().close(ignored);
+    }
+
+    websocket::stream<beast::tcp_stream> ws_;
+    ConnectionId id_;
+    Impl& impl_;
+    beast::flat_buffer buffer_;
+    std::deque<std::string> queue_;
+    std::optional<websocket::close_reason> closeReason_;
+    bool accepted_ = false;
+    bool writing_ = false;
+    bool finished_ = false;
+};
+
+class HttpListener::Impl::HttpSession : public std::enable_shared_from_this<HttpSession> {
+public:
+    HttpSession(tcp::socket socket, Impl& impl) : stream_(std::move(socket)), impl_(impl) {}
+
+    void Read() {
+        parser_.emplace();
+        parser_->body_limit(kBodyLimit);
+        parser_->header_limit(kHeaderLimit);
+        stream_.expires_after(kRequestTimeout);
+        http::async_read(
+            stream_, buffer_, *parser_,
+            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+    }
+
+private:
+    void OnRead(beast::error_code ec) {
+        if (ec == http::error::end_of_stream) return Shutdown();
+        if (ec == http::error::body_limit || ec == http::error::header_limit) {
+            return Reply(
+                HttpResponse{413, R"({"responseCode":400,"responseMessage":"request too large","data":{}})"},
+                11, false);
+        }
+        if (ec) return Shutdown();
+        http::request<http::string_body> request = parser_->release();
+        const HttpRequest coreRequest = ToCoreRequest(request, stream_.socket());
+        if (websocket::is_upgrade(request)) return Upgrade(std::move(request), coreRequest);
+        Reply(impl_.core.HandleHttp(coreRequest), request.version(), request.keep_alive());
+    }
+
+    void Upgrade(http::request<http::string_body> request, const HttpRequest& coreRequest) {
+        SocketAdmission admission = impl_.core.AdmitSocket(coreRequest);
+        if (!admission.accepted) return Reply(admission.refusal, request.version(), false);
+        auto session = std::make_shared<WsSession>(stream_.release_socket(), admission.id, impl_);
+        impl_.sockets[admission.id] = session;
+        session->Accept(std::move(request));
+    }
+
+    void Reply(const HttpResponse& response, unsigned version, bool keepAlive) {
+        response_ = ToBeastResponse(response, version, keepAlive);
+        http::async_write(stream_, response_,
+                          [self = shared_from_this(), keepAlive](beast::error_code ec, std::size_t) {
+                              if (ec || !keepAlive) return self->Shutdown();
+                              self->Read();
+                          });
+    }
+
+    void Shutdown() {
+        beast::error_code ignored;
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    }
+
+    beast::tcp_stream stream_;
+    Impl& impl_;
+    beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::string_body>> parser_;
+    http::response<http::string_body> response_;
+};
+
+void HttpListener::Impl::Send(ConnectionId id, std::string text) {
+    const auto it = sockets.find(id);
+    if (it == sockets.end()) return;
+    if (auto session = it->second.lock()) session->Send(std::move(text));
+}
+
+void HttpListener::Impl::Close(ConnectionId id, std::uint16_t code, std::string reason) {
+    const auto it = sockets.find(id);
+    if (it == sockets.end()) return;
+    if (auto session = it->second.lock()) session->Close(code, std::move(reason));
+}
+
+void HttpListener::Impl::Accept() {
+    acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {
+        if (ec == asio::error::operation_aborted) return;
+        if (!ec) std::make_shared<HttpSession>(std::move(socket), *this)->Read();
+        Accept();
+    });
+}
+
+void HttpListener::Impl::ScheduleTick() {
+    ticker.expires_after(kTickPeriod);
+    ticker.async_wait([this](beast::error_code ec) {
+        if (ec) return;
+        core.Tick();
+        ScheduleTick();
+    });
+}
+
+HttpListener::HttpListener(IServerCore& core) : impl_(std::make_unique<Impl>(core)) {}
+
+HttpListener::~HttpListener() = default;
+
+std::optional<std::uint16_t> HttpListener::Listen(std::uint16_t port, std::string& error) {
+    beast::error_code ec;
+    const tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), port);
+    tcp::acceptor& acceptor = impl_->acceptor;
+    acceptor.open(endpoint.protocol(), ec);
+    if (!ec) acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) acceptor.bind(endpoint, ec);
+    if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+        error = "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + ec.message();
+        return std::nullopt;
+    }
+    const std::uint16_t bound = acceptor.local_endpoint(ec).port();
+    impl_->Accept();
+    impl_->ScheduleTick();
+    return bound;
+}
+
+void HttpListener::Run(bool stopOnSignals) {
+    if (stopOnSignals) {
+        impl_->signals.add(SIGTERM);
+        impl_->signals.add(SIGINT);
+        impl_->signals.async_wait([this](beast::error_code ec, int) {
+            if (!ec) Stop();
+        });
+    }
+    impl_->context.run();
+}
+
+void HttpListener::Stop() { impl_->context.stop(); }
+
+}  // namespace Zorvik::Server

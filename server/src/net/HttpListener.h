@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ServerCore.h"
+
+namespace Zorvik::Server {
+
+// HTTP and WebSocket on one loopback port. Requests go to the core; the core's pushes come back through
+// ISocketOut. Everything, including the core's periodic Tick, runs on the thread that calls Run.
+class HttpListener {
+public:
+    explicit HttpListener(IServerCore& core);
+    ~HttpListener();
+    HttpListener(const HttpListener&) = delete;
+    HttpListener& operator=(const HttpListener&) = delete;
+
+    // Binds 127.0.0.1:port (0 picks a free port) and answers the bound port; none, with `error` set, on
+    // failure.
+    std::optional<std::uint16_t> Listen(std::uint16_t port, std::string& error);
+    // Serves until Stop, or until SIGTERM or SIGINT when `stopOnSignals` is set.
+    void Run(bool stopOnSignals);
+    // Safe from any thread.
+    void Stop();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace Zorvik::Server

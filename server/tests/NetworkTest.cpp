@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include "FormBody.h"
+#include "PushHub.h"
+#include "game/MatchRoom.h"
+#include "support/Harness.h"
+#include "support/TestClient.h"
+
+namespace Zorvik::Server::Testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kWait = 5s;
+
+class NetworkTest : public ::testing::Test {
+protected:
+    explicit NetworkTest(ServerOptions options = TestOptions()) : server_(std::move(options)) {}
+
+    HttpReply Api(const std::string& path, const Fields& fields, const std::string& token = {},
+                  const std::string& method = "POST") {
+        Headers headers;
+        if (!token.empty()) headers.push_back({"access_token", token});
+        return HttpCall(server_.Port(), method, "/api/" + path + "?", FormEncode(fields), headers);
+    }
+
+    HttpReply Admin(const std::string& action, const Fields& fields, const std::string& adminToken) {
+        return HttpCall(server_.Port(), "POST", "/admin/" + action, FormEncode(fields),
+                        {{"admin_token", adminToken}});
+    }
+
+    std::string Guest(const std::string& device) {
+        const HttpReply reply = Api("user/login", {{"login_type", "4"}, {"device_id", device}});
+        return reply.envelope["data"]["access_token"].get<std::string>();
+    }
+
+    std::string UserId(const std::string& token) {
+        return Api("user/details", {}, token, "GET").envelope["data"]["user_id"].get<std::string>();
+    }
+
+    RunningServer server_;
+};
+
+TEST_F(NetworkTest, RestAnswersCarryTheEnvelope) {
+    const HttpReply login = Api("user/login", {{"login_type", "4"}, {"device_id", "net-1"}});
+    ASSERT_EQ(login.status, 200);
+    ASSERT_EQ(login.envelope["responseCode"], 100001);
+    const std::string token = login.envelope["data"]["access_token"];
+
+    // The client sends GET requests with their parameters in the body.
+    const HttpReply data =
+        Api("user/master/data", {{"session_id", "s"}, {"build_id", "1.0.93 (57)"}}, token, "GET");
+    EXPECT_EQ(data.envelope["responseCode"], 100001);
+    EXPECT_EQ(data.envelope["data"]["user_details"]["user_id"], login.envelope["data"]["user_id"]);
+
+    const HttpReply unknown = Api("no/such/path", {}, token);
+    EXPECT_EQ(unknown.status, 404);
+    EXPECT_EQ(unknown.envelope["responseCode"], 404);
+
+    const HttpReply refused = Api("user/master/data", {}, "bad-token", "GET");
+    EXPECT_EQ(refused.status, 200);
+    EXPECT_EQ(refused.envelope["responseCode"], 202);
+
+    const HttpReply json = HttpCall(server_.Port(), "POST", "/api/tournament/join?", R"({"tournament_id":1})",
+                                    {{"access_token", token}, {"Content-Type", "application/json"}});
+    EXPECT_EQ(json.envelope["responseCode"], 400);
+}
+
+TEST_F(NetworkTest, TheSocketAdmitsOnlyALiveToken) {
+    const std::string token = Guest("net-1");
+    const std::string other = Guest("net-2");
+    const struct {
+        const char* what;
+        std::string target;
+        std::string header;
+        int status;
+    } cases[] = {
+        {"query token", "/ws?access_token=" + token, "", 101},
+        {"header token", "/ws", token, 101},
+        {"both, equal", "/ws?access_token=" + token, token, 101},
+        {"both, different", "/ws?access_token=" + token, other, 401},
+        {"no token", "/ws", "", 401},
+        {"bad token", "/ws?access_token=forged", "", 401},
+        {"other path", "/socket?access_token=" + token, "", 404},
+    };
+    for (const auto& c : cases) {
+        SocketClient client;
+        EXPECT_EQ(client.Connect(server_.Port(), c.target, c.header), c.status) << c.what;
+    }
+}
+
+TEST_F(NetworkTest, LobbyPushesReachTheSocketAndLogoutClosesIt) {
+    const std::string token = Guest("net-1");
+    const std::string userId = UserId(token);
+    SocketClient client;
+    ASSERT_EQ(client.Connect(server_.Port(), "/ws?access_token=" + token), 101);
+    ASSERT_EQ(Api("tournament/join", {{"tournament_id", "1"}}, token).envelope["responseCode"], 100001);
+
+    const auto wallet = client.WaitFor(PushEvent::WalletBalanceUpdated, kWait);
+    ASSERT_TRUE(wallet);
+    EXPECT_EQ((*wallet)["event_name"], "WalletBalanceUpdated");
+    EXPECT_EQ((*wallet)["socketData"]["data"]["user_id"], userId);
+    EXPECT_EQ((*wallet)["socketData"]["data"]["cash_bonus"], 95);
+    const auto count = client.WaitFor(PushEvent::TournamentDataUpdate, kWait);
+    ASSERT_TRUE(count);
+    EXPECT_EQ((*count)["socketData"]["data"]["joined_player_count"], 1);
+
+    ASSERT_EQ(Api("user/logout", {}, token).envelope["responseCode"], 100001);
+    int code = 0;
+    EXPECT_TRUE(client.WaitClosed(kWait, &code));
+    EXPECT_EQ(code, CloseCode::Normal);
+    SocketClient again;
+    EXPECT_EQ(again.Connect(server_.Port(), "/ws?access_token=" + token), 401);
+}
+
+TEST_F(NetworkTest, TheAdminInterfaceNeedsItsTokenAndSendsTheNotices) {
+    const std::string token = Guest("net-1");
+    const std::string userId = UserId(token);
+    const std::string bystander = Guest("net-2");
+    SocketClient client;
+    SocketClient watcher;
+    ASSERT_EQ(client.Connect(server_.Port(), "/ws?access_token=" + token), 101);
+    ASSERT_EQ(watcher.Connect(server_.Port(), "/ws?access_token=" + bystander), 101);
+
+    EXPECT_EQ(Admin("ban", {{"user_id", userId}}, "").envelope["responseCode"], 403);
+    EXPECT_EQ(Admin("ban", {{"user_id", userId}}, "wrong-token").envelope["responseCode"], 403);
+    EXPECT_EQ(Admin("no-such-action", {}, server_.AdminToken()).envelope["responseCode"], 404);
+
+    const std::int64_t start = server_.Clock().UnixSeconds() + 3600;
+    ASSERT_EQ(Admin("maintenance", {{"start_time", std::to_string(start)}}, server_.AdminToken())
+                  .envelope["responseCode"],
+              100001);
+    const auto maintenance = watcher.WaitFor(PushEvent::ServerMaintenance, kWait);
+    ASSERT_TRUE(maintenance);
+    EXPECT_EQ((*maintenance)["socketData"]["data"]["server_maintenance_start_time"], start);
+    EXPECT_EQ(Api("config/get", {}, {}, "GET").envelope["data"]["server_maintenance_start_time"], start);
+
+    ASSERT_EQ(
+        Admin("update-available", {{"version", "1.0.94"}}, server_.AdminToken()).envelope["responseCode"],
+        100001);
+    EXPECT_TRUE(watcher.WaitFor(PushEvent::UpdateAvailable, kWait));
+    EXPECT_EQ(Api("config/get", {}, {}, "GET").envelope["data"]["android_build_version"], "1.0.94");
+
+    ASSERT_EQ(Admin("ban", {{"user_id", userId}}, server_.AdminToken()).envelope["responseCode"], 100001);
+    const auto banned = client.WaitFor(PushEvent::PlayerBanned, kWait);
+    ASSERT_TRUE(banned);
+    EXPECT_EQ((*banned)["socketData"]["data"]["user_id"], userId);
+    int code = 0;
+    EXPECT_TRUE(client.WaitClosed(kWait, &code));
+    EXPECT_EQ(code, CloseCode::PolicyViolation);
+    EXPECT_EQ(Api("user/details", {}, token).envelope["responseCode"], 202);
+    EXPECT_EQ(Api("user/login", {{"login_type", "4"}, {"device_id", "net-1"}}).envelope["responseCode"], 403);
+
+    ASSERT_EQ(
+        Admin("logout", {{"user_id", UserId(bystander)}}, server_.AdminToken()).envelope["responseCode"],
+        100001);
+    EXPECT_TRUE(watcher.WaitFor(PushEvent::Logout, kWait));
+    EXPECT_TRUE(watcher.WaitClosed(kWait));
+}
+
+ServerOptions MatchOptions() {
+    ServerOptions options = TestOptions();
+    options.fillWithBotsSeconds = 0;
+    options.registrationSeconds = 2;
+    options.matchTimeSeconds = 120;
+    return options;
+}
+
+class NetworkMatchTest : public NetworkTest {
+protected:
+    NetworkMatchTest() : NetworkTest(MatchOptions()) {}
+};
+
+TEST_F(NetworkMatchTest, AScriptedClientPlaysABotMatchToItsResult) {
+    const std::string token = Guest("net-1");
+    const std::string userId = UserId(token);
+    SocketClient client;
+    ASSERT_EQ(client.Connect(server_.Port(), "/ws", token), 101);
+    ASSERT_EQ(Api("tournament/join", {{"tournament_id", "2"}}, token).envelope["responseCode"], 100001);
+
+    const auto send = [&](const char* action, nlohmann::json body) {
+        nlohmann::json message = {
+            {"method", "POST"}, {"action", action}, {"headers", {{"access_token", token}}}};
+        if (!body.is_null()) message["body"] = std::move(body);
+        client.Send(message);
+    };
+    std::string turn;
+    bool started = false;
+    std::optional<nlohmann::json> complete;
+    for (int step = 0; step < 40000 && !complete; ++step) {
+        while (auto push = client.Next(step % 50 == 0 ? 20ms : 1ms)) {
+            const nlohmann::json& data = (*push)["socketData"]["data"];
+            switch (EventTypeOf(*push)) {
+                case MatchEventType::GameStart:
+                    started = true;
+                    turn = data["player_turn"];
+                    send("sockets/room/rejoin", nullptr);
+                    break;
+                case MatchEventType::TurnUpdate:
+                    turn = data["player_turn"];
+                    break;
+                case MatchEventType::DiceThrowResponse:
+                    if (data["user_id"] == userId && data["can_move_token"].get<bool>()) {
+                        for (int pawn = 1; pawn <= 4; ++pawn) send("sockets/token/move", {{"pawn_id", pawn}});
+                    }
+                    break;
+                case MatchEventType::MatchComplete:
+                    complete = data;
+                    break;
+                default:
+                    break;
+            }
+        }
+        const bool myTurn = turn == userId;
+        if (myTurn && !complete) send("sockets/dice/throw", nullptr);
+        // While it is our turn the clock mostly waits for the server's answer, so a slow run cannot time us
+        // out.
+        if (!myTurn || step % 20 == 0) server_.Clock().Advance(250ms);
+    }
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(complete) << "the match did not end";
+    const nlohmann::json& players = (*complete)["active_player_list"];
+    ASSERT_EQ(players.size(), 4u);
+    double won = -1;
+    for (const auto& player : players) {
+        if (player["user_id"] == userId) won = player["amount_won"].get<double>();
+    }
+    ASSERT_GE(won, 0);
+    const HttpReply data = Api("user/master/data", {}, token, "GET");
+    EXPECT_EQ(data.envelope["data"]["user_details"]["total_winnings"], won);
+    EXPECT_EQ(data.envelope["data"]["user_details"]["total_match_played"], 1);
+}
+
+}  // namespace
+}  // namespace Zorvik::Server::Testing

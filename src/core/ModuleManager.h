@@ -1,0 +1,90 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "core/TypeName.h"
+#include "engine/Component.h"
+
+namespace Zorvik::Framework::Core {
+
+class ModuleConfig;
+
+// A service registered with the ModuleManager; the config that made it sets it up.
+class IModule {
+public:
+    virtual ~IModule() = default;
+    virtual void Initialize(ModuleConfig& config) = 0;
+};
+
+// Settings that make one module.
+class ModuleConfig {
+public:
+    virtual ~ModuleConfig() = default;
+    virtual std::shared_ptr<IModule> InitModule() = 0;
+};
+
+// Makes one T with its default constructor the first time and hands out that same T after; every
+// call sets it up again from this config.
+template <class T>
+class ModuleConfigOf : public ModuleConfig {
+public:
+    static_assert(std::is_base_of_v<IModule, T>);
+
+    std::shared_ptr<IModule> InitModule() override {
+        if (!module) module = std::make_shared<T>();
+        module->Initialize(*this);
+        return module;
+    }
+
+    std::shared_ptr<T> module;
+};
+
+// The module configs of a build, made in this order.
+struct GameConfig {
+    std::vector<std::shared_ptr<ModuleConfig>> allConfigs;
+};
+
+}  // namespace Zorvik::Framework::Core
+
+namespace Zorvik::Framework::Managers {
+
+// Registry of modules by type name. When created it makes every module of its config.
+class ModuleManager : public Engine::Component {
+public:
+    std::shared_ptr<Core::GameConfig> config;
+
+    // Registers under the name of T, replacing any module of that name.
+    template <class T>
+    static void AddModule(std::shared_ptr<T> module) {
+        static_assert(std::is_base_of_v<Core::IModule, T>);
+        if (module) AllModules()[Common::QualifiedTypeName<T>()] = std::move(module);
+    }
+    // Registers under the name of the module's own type.
+    static void AddModule(const std::shared_ptr<Core::IModule>& module);
+
+    // The module registered under the name of T; null (logged: the caller asked for a module that
+    // was never added) when there is none or it is not a T.
+    template <class T>
+    static T* GetModule() {
+        return dynamic_cast<T*>(GetModule(Common::QualifiedTypeName<T>()));
+    }
+
+    template <class T>
+    static void RemoveModule() {
+        AllModules().erase(Common::QualifiedTypeName<T>());
+    }
+    static void RemoveModule(const Core::IModule& module);
+
+protected:
+    void Awake() override;
+
+private:
+    static Core::IModule* GetModule(const std::string& name);
+    static std::map<std::string, std::shared_ptr<Core::IModule>>& AllModules();
+};
+
+}  // namespace Zorvik::Framework::Managers

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+#include "core/Enums.h"
+#include "core/LoginData.h"
+#include "core/ReferAndEarnData.h"
+#include "core/UserDetails.h"
+#include "engine/Object.h"
+#include "engine/Sprite.h"
+
+// Records and objects of the feature layers that the session holds; defined by those layers.
+namespace Zorvik::Networking::Data {
+struct PayoutDetails;
+struct StoreData;
+struct TournamentList;
+struct GameStartEventData;
+struct DiceThrowResEventData;
+struct TurnUpdateEventData;
+struct MatchCompleteData;
+struct UserRoomLeftEventData;
+struct OrderCompletedEventData;
+}  // namespace Zorvik::Networking::Data
+namespace Zorvik::Networking::Handlers {
+class LoginHandler;
+}
+namespace Zorvik::GamePlay {
+class House;
+}
+
+namespace Zorvik::Common {
+
+// The signed-in user and the running visit, shared by the whole client and kept across scene
+// switches. Nothing here is persisted: what must survive a restart goes to the secured preferences.
+// Fields are written directly by the features that own them. Main thread only.
+class PlayerData {
+public:
+    struct WalletPlayerData {
+        double total_winnings = 0;
+        double amount_added = 0;
+        double cash_bonus = 0;
+
+        double GetAmount() const { return total_winnings + amount_added + cash_bonus; }
+    };
+
+    PlayerData() = default;
+    PlayerData(const PlayerData&) = delete;
+    PlayerData& operator=(const PlayerData&) = delete;
+
+    // The one shared record, created on first use and never replaced.
+    static PlayerData& Instance();
+
+    void SetCurrentFee(int amount) { currentMatchFee = amount; }
+    // The time of day of `span` as 12-hour clock text, "hh:mm AM" / "hh:mm PM"; whole days are
+    // dropped and a negative span counts back from midnight.
+    static std::string ConvertTimeUnit(std::chrono::seconds span);
+
+    // Login and identity.
+    // Null while signed out.
+    std::shared_ptr<Networking::Data::LoginData> loginData;
+    bool isLoggedIn = false;
+    bool isSilentLogin = false;
+    std::shared_ptr<Networking::Handlers::LoginHandler> currentLoginHandler;
+    std::string appleId;
+    std::string appleUserName;
+    std::string fbUserId;
+    std::string fbUserName;
+    std::string fbEmailId;
+    std::string fbUserAccessToken;
+    std::string eMail;
+    std::string password;
+    std::string username;
+    std::string mobileNumber;
+    std::string otp;
+    Constants::OTPState OTPState = Constants::OTPState::PhoneLogin;
+    bool isNewNumber = false;
+    std::string referCode;
+
+    // Main-menu progress.
+    bool hasCheckedForceUpdate = false;
+    bool isSocketConnected = false;
+    bool isMainMenuLoaded = false;
+    bool UserHomeScreen = false;
+    Constants::GameStatus currentGameState = Constants::GameStatus::MatchMaking;
+    Networking::Data::UserDetails playerDetail;
+    WalletPlayerData walletPlayerData;
+    std::shared_ptr<Networking::Data::PayoutDetails> verficationData;
+    std::shared_ptr<Networking::Data::StoreData> storeData;
+    std::shared_ptr<Networking::Data::ReferAndEarnData> referAndEarnData;
+    int IsEnableNotification = 0;
+    int notificationSeen = 0;
+    Constants::Language selectedLanguage = Constants::Language::None;
+    Constants::HouseColor mainPlayerHouseColor = Constants::HouseColor::Blue;
+    bool isSfxOn = true;
+    bool isMusicOn = true;
+    bool isVibrationOn = true;
+    bool IsWebPage = false;
+    bool isWebViewOpen = false;
+    Engine::SpritePtr profileSprite;
+    Engine::SpritePtr genericProfile;
+    // User id → downloaded profile picture.
+    std::map<std::string, Engine::SpritePtr> playersProfileDictionary;
+
+    // Tournament and match.
+    std::shared_ptr<Networking::Data::TournamentList> tournamentInfo;
+    float tournamentRaminingTime = 0;
+    int currentMatchFee = 0;
+    bool hasJoinedTournament = false;
+    int tournamentType = 0;
+    std::shared_ptr<Networking::Data::GameStartEventData> gameStartData;
+    bool isGameStartEventReceived = false;
+    bool isRoomRejoin = false;
+    bool isResyncing = false;
+    bool isSpectator = false;
+    bool hasGameStarted = false;
+    bool isGameplaySetupComplete = false;
+    int maxPlayer = 0;
+    int roomId = 0;
+    Engine::Ref<GamePlay::House> currentHouse;
+    Engine::Ref<GamePlay::House> myHouse;
+    // User id → colour of the seat.
+    std::map<std::string, Constants::HouseColor> playerColorDictionary;
+    std::array<float, 3> pathNodeRotation{};
+    bool isMagicDiceAvailable = true;
+    std::shared_ptr<Networking::Data::DiceThrowResEventData> diceThrowData;
+    std::shared_ptr<Networking::Data::TurnUpdateEventData> turnUpdateData;
+    std::shared_ptr<Networking::Data::MatchCompleteData> matchCompleteData;
+    std::shared_ptr<Networking::Data::UserRoomLeftEventData> roomLeftData;
+    std::shared_ptr<Networking::Data::OrderCompletedEventData> orderCompletedData;
+    int waitTime = 0;
+    int reachedHomeCount = 0;
+    int killedCount = 0;
+    int diceRolledCount = 0;
+
+    // Wallet forms.
+    std::int64_t orderId = 0;
+    std::string payment_link;
+    std::string upi;
+    std::string withdrawAmount;
+    bool isUpiMode = true;
+    std::string accountNumber;
+    std::string ifscCode;
+    std::string addressOne;
+    std::string addressTwo;
+    std::string city;
+    std::string state;
+    std::string pincode;
+    std::string profilePictureId;
+
+private:
+    static inline std::unique_ptr<PlayerData> playerData;
+};
+
+void from_json(const nlohmann::json& json, PlayerData::WalletPlayerData& wallet);
+
+}  // namespace Zorvik::Common

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Routine.h"
+#include "engine/SceneManager.h"
+
+namespace Zorvik::Common {
+
+// Switches the content scene ("MainMenu" or "Gameplay") loaded on top of "Init". Lives in "Init";
+// at start it loads "MainMenu". Other code asks for a switch through the static events, which do
+// nothing while no SceneInitializer lives.
+class SceneInitializer : public Engine::Component {
+public:
+    // Load this content scene by name.
+    static inline Engine::Event<const std::string&, Engine::LoadSceneMode> LoadScene;
+    // Load the scene now at this position among the loaded scenes; 1 reloads the content scene.
+    static inline Engine::Event<int, Engine::LoadSceneMode> LoadSceneAt;
+    // Raised first in every switch, while the old scene is still whole: the page stack closes its
+    // pages and forgets them here.
+    static inline Engine::Event<> sceneSwitching;
+
+    // Closes the pages, empties the manager cache, unloads the current content scene, shows the
+    // splash and loads sceneName. The scene that arrives hides the splash.
+    void SceneLoader(const std::string& sceneName, Engine::LoadSceneMode mode);
+    // SceneLoader with the name of the scene at this position; nothing when there is none.
+    void SceneLoader(int index, Engine::LoadSceneMode mode);
+    // Starts unloading the content scene loaded last; null when there is none.
+    std::shared_ptr<Engine::AsyncOperation> UnloadActiveScene();
+
+    // The content scene requested last; empty before the first switch.
+    const std::string& ActiveSceneName() const { return activeScene_; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Routine LoadSceneRoutine(std::string sceneName, Engine::LoadSceneMode mode);
+
+    std::string activeScene_;
+    // The unload of the scene that went last; a reload waits for it, since a scene still loaded
+    // cannot be loaded again.
+    std::shared_ptr<Engine::AsyncOperation> unloading_;
+    Engine::EventToken loadToken_ = 0;
+    Engine::EventToken loadAtToken_ = 0;
+};
+
+// The page "MainMenu" opens first once its start-up check has passed.
+enum class FirstPage {
+    Login,     // sign in (silently from a stored login, or by the player's choice)
+    SignedIn,  // back from a match: the session is still good
+};
+
+// Reads and then deletes the secured flag "isComingFromGameplayScene": absent or 0 means the login
+// page, any other value a signed-in return from a match.
+FirstPage ChooseFirstPage();
+
+}  // namespace Zorvik::Common

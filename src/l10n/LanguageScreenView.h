@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/GameObject.h"
+
+namespace Zorvik::Localization {
+
+// Builds the language page under `parent`: "LanguageScreen" with "Title", "EnglishButton" and
+// "HindiButton" (toggles of one group, each with "Checkmark" and "Label") and "ContinueButton", driven
+// by a SelectLanguageScreenController on "LanguageScreen". Returns "LanguageScreen".
+Engine::GameObject* BuildLanguageScreen(Engine::GameObject* parent);
+
+}  // namespace Zorvik::Localization

@@ -1,0 +1,71 @@
+#include "l10n/SelectLanguageScreenController.h"
+
+#include "core/LoadingScreen.h"
+#include "core/PlayerData.h"
+#include "core/PlayerPrefsConstants.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "engine/GameObject.h"
+
+namespace Zorvik::Localization {
+
+namespace {
+
+using Constants::Language;
+
+constexpr std::string_view LanguageKey = Constants::PlayerPrefsConstants::LANGUAGE;
+
+}  // namespace
+
+void SelectLanguageScreenController::Awake() {
+    if (englishToggle)
+        englishToken_ = englishToggle->onValueChanged.Add([this](bool on) { OnClickEnglish(on); });
+    if (hindiToggle) hindiToken_ = hindiToggle->onValueChanged.Add([this](bool on) { OnClickHindi(on); });
+    if (continueButton) continueToken_ = continueButton->onClick.Add([this] { OnClickContinue(); });
+}
+
+void SelectLanguageScreenController::OnDestroy() {
+    if (Engine::Toggle* t = englishToggle.Get(); t && englishToken_) t->onValueChanged.Remove(*englishToken_);
+    if (Engine::Toggle* t = hindiToggle.Get(); t && hindiToken_) t->onValueChanged.Remove(*hindiToken_);
+    if (Engine::Button* b = continueButton.Get(); b && continueToken_) b->onClick.Remove(*continueToken_);
+}
+
+void SelectLanguageScreenController::OnEnable() {
+    // Showing the stored choice must not store it again: continue tells a first choice by its absence.
+    if (SecuredPlayerPrefs::HasKey(LanguageKey)) {
+        const Language stored = SecuredPlayerPrefs::GetInt(LanguageKey) == static_cast<int>(Language::Hindi)
+                                    ? Language::Hindi
+                                    : Language::English;
+        Common::PlayerData::Instance().selectedLanguage = stored;
+        if (Engine::Toggle* t = (stored == Language::Hindi ? hindiToggle : englishToggle).Get())
+            t->SetIsOn(true, false);
+    } else {
+        if (englishToggle) englishToggle->SetIsOn(true, false);
+        if (Localizer* localizer = Localizer::Instance()) localizer->UpdateUserLanguage(Language::English);
+    }
+    if (auto* loading = UI::LoadingScreen::LoadingScreen::Instance()) loading->Off();
+}
+
+void SelectLanguageScreenController::OnClickEnglish(bool on) {
+    if (on) Choose(Language::English);
+}
+
+void SelectLanguageScreenController::OnClickHindi(bool on) {
+    if (on) Choose(Language::Hindi);
+}
+
+void SelectLanguageScreenController::OnClickContinue() {
+    if (!SecuredPlayerPrefs::HasKey(LanguageKey)) {
+        SecuredPlayerPrefs::SetInt(LanguageKey, static_cast<int>(Language::English));
+        Common::PlayerData::Instance().selectedLanguage = Language::English;
+    }
+    const bool isEnglish = !Localizer::IsHindi();
+    gameObject()->SetActive(false);
+    onContinue.Invoke(isEnglish);
+}
+
+void SelectLanguageScreenController::Choose(Language language) {
+    if (Localizer* localizer = Localizer::Instance()) localizer->UpdateUserLanguage(language);
+    SecuredPlayerPrefs::SetInt(LanguageKey, static_cast<int>(language));
+}
+
+}  // namespace Zorvik::Localization

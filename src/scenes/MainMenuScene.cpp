@@ -1,0 +1,35 @@
+#include "scenes/MainMenuScene.h"
+
+#include "engine/Graphic.h"
+#include "engine/Label.h"
+#include "scenes/SplashArt.h"
+#include "ui/PopupBuilders.h"
+
+namespace Zorvik::Scenes {
+
+void BuildMainMenuScene(Engine::Scene& scene) {
+    Engine::GameObject* root = scene.CreateRoot("MainMenuCanvas");
+    root->Rect().Stretch();
+    root->AddComponent<Engine::Canvas>();
+
+    Engine::GameObject* background = Engine::GameObject::Create("Background", root);
+    background->Rect().Stretch();
+    auto* gradient = background->AddComponent<Gradient>();
+    gradient->stops = {Engine::Color::Rgb(0x1d0f52), Engine::Color::Rgb(0x3b1782),
+                       Engine::Color::Rgb(0x160a3d)};
+    gradient->raycastTarget = false;
+
+    Engine::GameObject* name = Engine::GameObject::Create("AppName", root);
+    name->Rect().Center({600, 160});
+    auto* label = name->AddComponent<Engine::Label>();
+    label->SetText("Ludo");
+    label->fontSize = 120;
+    label->bold = true;
+    label->color = Engine::Color::White();
+    label->outlineColor = Engine::Color::Rgb(0x12062e);
+    label->outlineWidth = 6;
+
+    UI::AttachBackKeyHandler(root);
+}
+
+}  // namespace Zorvik::Scenes

@@ -1,0 +1,22 @@
+#include "ui/BackKeyHandler.h"
+
+#include "core/PlayerData.h"
+#include "engine/Input.h"
+#include "ui/PageStacker.h"
+
+namespace Zorvik::UI {
+
+void BackKeyHandler::Update() {
+    if (Engine::Input::GetKeyDown(Engine::Key::Back)) OnBackKey();
+}
+
+void BackKeyHandler::OnBackKey() {
+    if (ignoreWhileWebPage && Common::PlayerData::Instance().IsWebPage) return;
+    if (Utility::Page* current = Utility::PageStacker::CurrentPage()) {
+        Utility::PageStacker::RemovePage(current);
+        return;
+    }
+    Utility::PageStacker::AddPage(fallbackPage.Get());
+}
+
+}  // namespace Zorvik::UI

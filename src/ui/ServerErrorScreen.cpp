@@ -1,0 +1,101 @@
+#include "ui/ServerErrorScreen.h"
+
+#include "core/PlayerData.h"
+#include "core/PlayerPrefsConstants.h"
+#include "core/SceneInitializer.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "l10n/LocalizationConstants.h"
+
+namespace Zorvik::Utility {
+
+ServerErrorScreen* ServerErrorScreen::Instance() { return instance_.Get(); }
+
+void ServerErrorScreen::Awake() {
+    if (instance_ && !IsTheInstance()) {
+        Engine::Destroy(gameObject());
+        return;
+    }
+    instance_ = this;
+    isPopupEnabled = false;
+    Engine::Engine::Current().Scenes().DontDestroyOnLoad(gameObject());
+    charReplacer_.LoadAttributes();
+}
+
+void ServerErrorScreen::OnEnable() {
+    if (!IsTheInstance()) return;
+    const Engine::Ref<ServerErrorScreen> self(this);
+    const auto onOk = [self] {
+        if (self) self->OnOkButtonClicked();
+    };
+    if (okButton) okToken_ = okButton->onClick.Add(onOk);
+    if (serverOkButton) serverOkToken_ = serverOkButton->onClick.Add(onOk);
+}
+
+void ServerErrorScreen::OnDisable() {
+    if (okButton) okButton->onClick.Remove(okToken_);
+    if (serverOkButton) serverOkButton->onClick.Remove(serverOkToken_);
+    okToken_ = serverOkToken_ = 0;
+}
+
+void ServerErrorScreen::ShowServerErrorPopup(const std::string& text, bool changeScene, int index) {
+    LocaliseFrames();
+    if (errorMessage) errorMessage->SetText(text);
+    SetInternetShown(false);
+    SetErrorShown(true);
+    errorAwaitingOk_ = true;
+    shouldChangeScene = changeScene;
+    sceneIndex = index;
+}
+
+void ServerErrorScreen::ShowNoInternetPopup(bool isOn) {
+    // Hiding the connection popup must not take an unread error, and its scene change, with it.
+    SetErrorShown(!isOn && errorAwaitingOk_);
+    SetInternetShown(isOn);
+    LocaliseFrames();
+    Localise(message, Constants::LocalizationConstants::NO_INTERNET_ENGLISH,
+             Constants::LocalizationConstants::NO_INTERNET_HINDI);
+    if (okButton) okButton->gameObject()->SetActive(!isOn);
+    if (waitingIndicator) waitingIndicator->SetActive(isOn);
+    if (!Common::PlayerData::Instance().hasCheckedForceUpdate) startupCheckRequested.Invoke();
+}
+
+void ServerErrorScreen::OnOkButtonClicked() {
+    SetErrorShown(false);
+    SetInternetShown(false);
+    errorAwaitingOk_ = false;
+    if (!shouldChangeScene) return;
+    shouldChangeScene = false;
+    SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
+    if (Common::SceneInitializer::LoadSceneAt.Empty()) {
+        Engine::Log::Warning("no scene switcher for the scene change after a server error");
+        return;
+    }
+    Common::SceneInitializer::LoadSceneAt.Invoke(sceneIndex, Engine::LoadSceneMode::Additive);
+}
+
+void ServerErrorScreen::Localise(const Engine::Ref<Engine::Label>& label, const char* english,
+                                 const char* hindi) const {
+    if (label)
+        label->SetText(charReplacer_.UpdateHindiText(Constants::LocalizationConstants::Pick(english, hindi)));
+}
+
+void ServerErrorScreen::LocaliseFrames() const {
+    using Constants::LocalizationConstants;
+    Localise(errorTitle, LocalizationConstants::ERROR_ENGLISH, LocalizationConstants::ERROR_HINDI);
+    Localise(internetTitle, InternetTitleEnglish, InternetTitleHindi);
+    for (const auto* caption : {&okLabel, &serverOkLabel})
+        Localise(*caption, LocalizationConstants::OKAY_ENGLISH, LocalizationConstants::OKAY_HINDI);
+}
+
+void ServerErrorScreen::SetErrorShown(bool shown) {
+    if (errorPopup) errorPopup->SetActive(shown);
+}
+
+void ServerErrorScreen::SetInternetShown(bool shown) {
+    isPopupEnabled = shown;
+    if (internetPopup) internetPopup->SetActive(shown);
+}
+
+}  // namespace Zorvik::Utility

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Button.h"
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/Label.h"
+#include "engine/Object.h"
+#include "l10n/CharReplacerHindi.h"
+
+namespace Zorvik::Utility {
+
+// The server-error popup, which may switch the scene once read, and the lost-connection popup.
+// Persistent in "Init"; a second copy destroys itself.
+class ServerErrorScreen : public Engine::Component {
+public:
+    static constexpr const char* InternetTitleEnglish = "No Connection";
+    static constexpr const char* InternetTitleHindi = "कोई कनेक्शन नहीं";
+
+    static ServerErrorScreen* Instance();
+    // True while the connection popup shows; the tutorial waits meanwhile.
+    static inline bool isPopupEnabled = false;
+    // The connection popup changed while the start-up check has not passed yet: the main menu runs
+    // the check again.
+    static inline Engine::Event<> startupCheckRequested;
+
+    Engine::Ref<Engine::GameObject> errorPopup;
+    Engine::Ref<Engine::GameObject> internetPopup;
+    Engine::Ref<Engine::Label> errorMessage;
+    Engine::Ref<Engine::Label> message;
+    // The connection popup's button, and the error popup's.
+    Engine::Ref<Engine::Button> okButton;
+    Engine::Ref<Engine::Button> serverOkButton;
+    // Shown on the connection popup in place of its button while the connection is lost.
+    Engine::Ref<Engine::GameObject> waitingIndicator;
+    // Titles and button captions, put in the player's language whenever a popup shows.
+    Engine::Ref<Engine::Label> errorTitle;
+    Engine::Ref<Engine::Label> internetTitle;
+    Engine::Ref<Engine::Label> okLabel;
+    Engine::Ref<Engine::Label> serverOkLabel;
+    // The scene change the error's OK performs, to the scene at sceneIndex among the loaded scenes.
+    bool shouldChangeScene = false;
+    int sceneIndex = 0;
+
+    void ShowServerErrorPopup(const std::string& text, bool changeScene, int index);
+    // Shows the connection popup while the connection is lost (without a button: it cannot be
+    // dismissed then) and hides it once it is back. A server error not yet acknowledged waits under
+    // it and shows again when it goes.
+    void ShowNoInternetPopup(bool isOn);
+    // Either OK: hides both popups and performs the pending scene change.
+    void OnOkButtonClicked();
+
+    bool IsErrorShowing() const { return errorPopup && errorPopup->ActiveSelf(); }
+    bool IsInternetPopupShowing() const { return internetPopup && internetPopup->ActiveSelf(); }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    bool IsTheInstance() const { return instance_.Get() == this; }
+    void SetErrorShown(bool shown);
+    void SetInternetShown(bool shown);
+    void Localise(const Engine::Ref<Engine::Label>& label, const char* english, const char* hindi) const;
+    void LocaliseFrames() const;
+
+    static inline Engine::Ref<ServerErrorScreen> instance_;
+
+    // An error popup was opened and its OK not yet pressed.
+    bool errorAwaitingOk_ = false;
+    Engine::EventToken okToken_ = 0;
+    Engine::EventToken serverOkToken_ = 0;
+    Localization::CharReplacerHindi charReplacer_;
+};
+
+}  // namespace Zorvik::Utility

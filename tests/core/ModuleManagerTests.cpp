@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ModuleManager.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+
+namespace Zorvik::Framework::Managers {
+namespace {
+
+using Core::GameConfig;
+using Core::IModule;
+using Core::ModuleConfig;
+using Core::ModuleConfigOf;
+
+std::vector<std::string> initOrder;
+
+class AdsModule : public IModule {
+public:
+    void Initialize(ModuleConfig& config) override {
+        initOrder.push_back("ads");
+        setUpBy = &config;
+        ++initializations;
+    }
+    ModuleConfig* setUpBy = nullptr;
+    int initializations = 0;
+};
+
+class StoreModule : public IModule {
+public:
+    void Initialize(ModuleConfig&) override { initOrder.push_back("store"); }
+};
+
+class SpecialStore : public StoreModule {};
+
+class ModuleManagerTest : public testing::Test {
+protected:
+    void SetUp() override { initOrder.clear(); }
+    void TearDown() override {
+        ModuleManager::RemoveModule<AdsModule>();
+        ModuleManager::RemoveModule<StoreModule>();
+        ModuleManager::RemoveModule<SpecialStore>();
+    }
+};
+
+TEST_F(ModuleManagerTest, CreationMakesEveryConfiguredModuleInOrder) {
+    auto ads = std::make_shared<ModuleConfigOf<AdsModule>>();
+    auto store = std::make_shared<ModuleConfigOf<StoreModule>>();
+    auto config = std::make_shared<GameConfig>();
+    config->allConfigs = {store, nullptr, ads};
+
+    Engine::Engine engine;
+    engine.Scenes().RegisterScene("Init", [&](Engine::Scene& scene) {
+        scene.CreateRoot("Modules")->AddComponent<ModuleManager>()->config = config;
+    });
+    engine.Scenes().LoadScene("Init");
+
+    EXPECT_EQ(initOrder, (std::vector<std::string>{"store", "ads"}));
+    AdsModule* made = ModuleManager::GetModule<AdsModule>();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made, ads->module.get());
+    EXPECT_EQ(made->setUpBy, ads.get());
+    EXPECT_NE(ModuleManager::GetModule<StoreModule>(), nullptr);
+}
+
+TEST_F(ModuleManagerTest, AConfigMakesItsModuleOnceAndSetsItUpEachTime) {
+    ModuleConfigOf<AdsModule> config;
+    const auto first = config.InitModule();
+    const auto second = config.InitModule();
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(config.module->initializations, 2);
+}
+
+TEST_F(ModuleManagerTest, ModulesAreFoundByTheNameTheyWereAddedUnder) {
+    auto special = std::make_shared<SpecialStore>();
+    ModuleManager::AddModule(std::static_pointer_cast<IModule>(special));
+    EXPECT_EQ(ModuleManager::GetModule<SpecialStore>(), special.get()) << "its own type's name";
+    EXPECT_EQ(ModuleManager::GetModule<StoreModule>(), nullptr);
+
+    ModuleManager::AddModule<StoreModule>(special);
+    EXPECT_EQ(ModuleManager::GetModule<StoreModule>(), special.get()) << "the name it was added under";
+    auto replacement = std::make_shared<StoreModule>();
+    ModuleManager::AddModule<StoreModule>(replacement);
+    EXPECT_EQ(ModuleManager::GetModule<StoreModule>(), replacement.get()) << "replaced";
+
+    ModuleManager::RemoveModule(*special);
+    EXPECT_EQ(ModuleManager::GetModule<SpecialStore>(), nullptr);
+    EXPECT_EQ(ModuleManager::GetModule<StoreModule>(), replacement.get());
+    ModuleManager::RemoveModule<StoreModule>();
+    EXPECT_EQ(ModuleManager::GetModule<StoreModule>(), nullptr) << "a missing module is null, not a crash";
+}
+
+}  // namespace
+}  // namespace Zorvik::Framework::Managers

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "UiFixture.h"
+#include "core/PlayerData.h"
+#include "core/SceneInitializer.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "engine/Lifecycle.h"
+#include "ui/PopupBuilders.h"
+#include "ui/ServerErrorScreen.h"
+
+namespace Zorvik::UI {
+namespace {
+
+using Utility::ServerErrorScreen;
+
+constexpr const char* ErrorOkayPath = "Init/ServerErrorScreen/ErrorPopup/Panel/OkayButton";
+constexpr const char* ComingFromGameplay = "isComingFromGameplayScene";
+
+class ServerErrorScreenTest : public Testing::UiFixture {
+protected:
+    void SetUp() override {
+        BuildPersistentPopups(*scene);
+        screen = ServerErrorScreen::Instance();
+        ASSERT_NE(screen, nullptr);
+        sceneToken_ = Common::SceneInitializer::LoadSceneAt.Add(
+            [this](int index, Engine::LoadSceneMode mode) { sceneChanges.emplace_back(index, mode); });
+    }
+    void TearDown() override { Common::SceneInitializer::LoadSceneAt.Remove(sceneToken_); }
+
+    bool OkayShown() const { return screen->okButton->gameObject()->ActiveSelf(); }
+
+    ServerErrorScreen* screen = nullptr;
+    std::vector<std::pair<int, Engine::LoadSceneMode>> sceneChanges;
+
+private:
+    Engine::EventToken sceneToken_ = 0;
+};
+
+TEST_F(ServerErrorScreenTest, OkayOnAnErrorPerformsItsPendingSceneChangeOnce) {
+    screen->ShowServerErrorPopup("Match ended by the server", true, 1);
+    EXPECT_TRUE(screen->IsErrorShowing());
+    EXPECT_EQ(screen->errorMessage->Text(), "Match ended by the server");
+    EXPECT_TRUE(sceneChanges.empty()) << "nothing changes before the player has read it";
+
+    Tap(ErrorOkayPath);
+
+    EXPECT_FALSE(screen->IsErrorShowing());
+    EXPECT_EQ(sceneChanges,
+              (std::vector<std::pair<int, Engine::LoadSceneMode>>{{1, Engine::LoadSceneMode::Additive}}));
+    EXPECT_EQ(SecuredPlayerPrefs::GetInt(ComingFromGameplay), 1);
+    EXPECT_FALSE(screen->shouldChangeScene);
+
+    screen->ShowServerErrorPopup("Try again", false, 2);
+    Tap(ErrorOkayPath);
+    EXPECT_EQ(sceneChanges.size(), 1u) << "an error without a change only closes";
+}
+
+TEST_F(ServerErrorScreenTest, TheConnectionPopupCannotBeDismissedWhileOffline) {
+    const struct {
+        bool isOn;
+        bool shown;
+        bool okayShown;
+    } cases[] = {{true, true, false}, {false, false, true}};
+    for (const auto& c : cases) {
+        screen->ShowNoInternetPopup(c.isOn);
+        EXPECT_EQ(screen->IsInternetPopupShowing(), c.shown) << c.isOn;
+        EXPECT_EQ(ServerErrorScreen::isPopupEnabled, c.isOn) << c.isOn;
+        EXPECT_EQ(OkayShown(), c.okayShown) << c.isOn;
+        EXPECT_EQ(screen->waitingIndicator->ActiveSelf(), c.isOn) << c.isOn;
+        EXPECT_EQ(screen->message->Text(), "Connection lost. Please connect to wifi or mobile data.")
+            << c.isOn;
+    }
+}
+
+TEST_F(ServerErrorScreenTest, AReturningConnectionLeavesAnUnreadErrorAndItsSceneChangeInPlace) {
+    screen->ShowServerErrorPopup("Room closed", true, 1);
+    screen->ShowNoInternetPopup(false);  // a good ping while the error is open
+    EXPECT_TRUE(screen->IsErrorShowing());
+    EXPECT_TRUE(screen->shouldChangeScene);
+
+    screen->ShowNoInternetPopup(true);
+    EXPECT_FALSE(screen->IsErrorShowing()) << "the lost connection covers it";
+    EXPECT_TRUE(screen->IsInternetPopupShowing());
+    screen->ShowNoInternetPopup(false);
+    EXPECT_TRUE(screen->IsErrorShowing()) << "back once the connection is";
+    EXPECT_FALSE(screen->IsInternetPopupShowing());
+
+    Tap(ErrorOkayPath);
+    EXPECT_EQ(sceneChanges.size(), 1u);
+    screen->ShowNoInternetPopup(false);
+    EXPECT_FALSE(screen->IsErrorShowing()) << "an error read once does not come back";
+}
+
+TEST_F(ServerErrorScreenTest, TheConnectionPopupRetriesTheStartUpCheckUntilItHasPassed) {
+    int retries = 0;
+    const auto token = ServerErrorScreen::startupCheckRequested.Add([&] { ++retries; });
+    screen->ShowNoInternetPopup(true);
+    screen->ShowNoInternetPopup(false);
+    EXPECT_EQ(retries, 2);
+    Common::PlayerData::Instance().hasCheckedForceUpdate = true;
+    screen->ShowNoInternetPopup(false);
+    EXPECT_EQ(retries, 2);
+    ServerErrorScreen::startupCheckRequested.Remove(token);
+}
+
+TEST_F(ServerErrorScreenTest, ASecondScreenRemovesItselfAndTheFirstStaysInCharge) {
+    Engine::GameObject* copy = nullptr;
+    {
+        const Engine::BuildScope scope;
+        copy = scene->CreateRoot("ServerErrorScreenCopy");
+        copy->AddComponent<ServerErrorScreen>();
+    }
+    EXPECT_EQ(ServerErrorScreen::Instance(), screen);
+    const Engine::Ref<Engine::GameObject> copyRef(copy);
+    Frame();
+    EXPECT_FALSE(copyRef);
+    screen->ShowServerErrorPopup("Still here", false, 0);
+    Tap(ErrorOkayPath);
+    EXPECT_FALSE(screen->IsErrorShowing());
+}
+
+}  // namespace
+}  // namespace Zorvik::UI

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "backends/ImageDecoder.h"
+#include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "l10n/Localizer.h"
 #include "scenes/SceneRegistry.h"
@@ -97,9 +98,9 @@ Application::Application(CommandLineOptions options)
     engine_.SetAudio(&backend_->Audio());
     resources_.SetImageDecoder(&Backends::DecodeImage);
     if (!Configure()) return;
-    if (!options_.language.empty())
-        Localization::Localizer::SetStartLanguage(
-            Localization::Localizer::ParseLanguageName(options_.language));
+    // A language given on the command line is the player's choice, kept like one made on screen.
+    if (const auto language = Localization::Localizer::ParseLanguageName(options_.language))
+        SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::LANGUAGE, static_cast<int>(*language));
     Scenes::RegisterScenes(engine_.Scenes());
     engine_.Scenes().LoadScene(Engine::SceneManager::PersistentSceneName);
     Engine::Log::Info("ludo ", device_.AppVersion(), headless_ ? " headless" : "", ", data in ",
@@ -131,6 +132,7 @@ bool Application::Configure() {
         for (const auto& [name, value] : SecuredPlayerPrefs::DecipheredEntries()) entries[name] = value;
         return entries;
     };
+    hooks_.isSecuredEntry = &SecuredPlayerPrefs::IsSecuredEntry;
     return true;
 }
 

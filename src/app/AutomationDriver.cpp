@@ -264,7 +264,8 @@ json AutomationDriver::Screenshot(const ScreenshotCommand& command) {
 json AutomationDriver::Prefs() const {
     json plain = json::object();
     if (prefs_)
-        for (const std::string& key : prefs_->Keys()) plain[key] = PrefValue(*prefs_, key);
+        for (const std::string& key : prefs_->Keys())
+            if (!hooks_.isSecuredEntry || !hooks_.isSecuredEntry(key)) plain[key] = PrefValue(*prefs_, key);
     json answer = Ok();
     answer["secured"] = hooks_.securedPrefs ? hooks_.securedPrefs() : json::object();
     answer["plain"] = std::move(plain);

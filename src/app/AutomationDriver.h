@@ -18,6 +18,8 @@ namespace Zorvik::App {
 struct AutomationHooks {
     // The deciphered secured preferences, name → text, as an object.
     std::function<nlohmann::json()> securedPrefs;
+    // Whether a stored name belongs to a secured entry, so the plain view leaves it out.
+    std::function<bool(const std::string&)> isSecuredEntry;
     // Analytics events since the previous call, as an array of {"name", "params"}.
     std::function<nlohmann::json()> analyticsEvents;
 };

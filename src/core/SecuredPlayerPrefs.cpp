@@ -298,14 +298,18 @@ std::map<std::string, std::string> SecuredPlayerPrefs::DecipheredEntries() {
     const Prefs& prefs = Prefs::Current();
     const BlowFishCypher& cipher = CurrentCipher();
     std::map<std::string, std::string> entries;
-    for (const std::string& stored : prefs.Keys()) {
-        if (prefs.TypeOf(stored) != Engine::PrefType::String) continue;
-        std::string name = cipher.Decrypt_ECB(stored);
-        // Only names that encipher back to what is stored were written by us with this key.
-        if (name.empty() || cipher.Encrypt_ECB(name) != stored) continue;
-        entries.emplace(std::move(name), cipher.Decrypt_ECB(prefs.GetString(stored)));
-    }
+    for (const std::string& stored : prefs.Keys())
+        if (IsSecuredEntry(stored))
+            entries.emplace(cipher.Decrypt_ECB(stored), cipher.Decrypt_ECB(prefs.GetString(stored)));
     return entries;
+}
+
+bool SecuredPlayerPrefs::IsSecuredEntry(const std::string& storedName) {
+    if (Prefs::Current().TypeOf(storedName) != Engine::PrefType::String) return false;
+    const BlowFishCypher& cipher = CurrentCipher();
+    const std::string name = cipher.Decrypt_ECB(storedName);
+    // Only names that encipher back to what is stored were written by us with this key.
+    return !name.empty() && cipher.Encrypt_ECB(name) == storedName;
 }
 
 }  // namespace Zorvik

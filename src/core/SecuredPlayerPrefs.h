@@ -54,6 +54,8 @@ public:
 
     // Every stored entry written through this facade, deciphered: name → value text.
     static std::map<std::string, std::string> DecipheredEntries();
+    // Whether a stored name is an entry of this facade, written with the current key.
+    static bool IsSecuredEntry(const std::string& storedName);
 };
 
 }  // namespace Zorvik

@@ -11,6 +11,7 @@
 #include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/SpriteFactory.h"
+#include "l10n/BaseLocText.h"
 #include "l10n/Localizer.h"
 #include "scenes/BoardArt.h"
 #include "scenes/SplashArt.h"
@@ -69,6 +70,12 @@ Label* AddLabel(GameObject* parent, const char* name, const std::string& text, f
     label->color = color;
     label->bold = bold;
     return label;
+}
+
+// The label follows the chosen language through the text of its key.
+void Localize(Label* label, const char* key) {
+    auto* text = label->gameObject()->AddComponent<Localization::LocText>();
+    text->key = key;
 }
 
 // A dimmed full-screen layer that catches every tap meant for what lies under it.
@@ -141,14 +148,18 @@ void AddLogo(GameObject* splash) {
         AddImage(splash, "Ribbon", {470, 70}, {0, TitleY + 120}, Gold, ImageShape::RoundedRect, 35);
     ribbon->borderColor = GoldEdge;
     ribbon->borderWidth = 4;
-    AddLabel(ribbon->gameObject(), "Subtitle", "ONLINE TOURNAMENTS", 32, {450, 60}, {0, 0}, Ink, true);
-    AddLabel(splash, "Tagline", "Roll the dice. Beat real players. Win big!", 28, {640, 50},
-             {0, TitleY + 188}, Lavender);
+    Localize(
+        AddLabel(ribbon->gameObject(), "Subtitle", "ONLINE TOURNAMENTS", 32, {450, 60}, {0, 0}, Ink, true),
+        "SPLASH_SUBTITLE");
+    Localize(AddLabel(splash, "Tagline", "Roll the dice. Beat real players. Win big!", 28, {640, 50},
+                      {0, TitleY + 188}, Lavender),
+             "SPLASH_TAGLINE");
 }
 
 void AddProgressBar(GameObject* splash, LoadingScreen& screen) {
     Label* status = AddLabel(splash, "Status", "Loading...", 28, {560, 44}, {0, 388}, Cream, true);
     status->alignment = Engine::TextAlign::Left;
+    Localize(status, "SPLASH_STATUS");
     Label* percent = AddLabel(splash, "Percent", "0%", 28, {560, 44}, {0, 388}, Gold, true);
     percent->alignment = Engine::TextAlign::Right;
 
@@ -181,6 +192,7 @@ void AddFooter(GameObject* splash) {
     Label* notice = AddLabel(splash, "Notice", "For players aged 18 and above. Please play responsibly.", 22,
                              {460, 64}, {50, 560}, Color::Rgb(0xb9acdf));
     notice->alignment = Engine::TextAlign::Left;
+    Localize(notice, "SPLASH_NOTICE");
 }
 
 void BuildSplash(GameObject* root, LoadingScreen& screen) {

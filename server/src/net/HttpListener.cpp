@@ -260,7 +260,12 @@ void HttpListener::Impl::Close(ConnectionId id, std::uint16_t code, std::string 
 void HttpListener::Impl::Accept() {
     acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted) return;
-        if (!ec) std::make_shared<HttpSession>(std::move(socket), *this)->Read();
+        if (!ec) {
+            // Pushes often go out in pairs (a roll, then the turn); none may wait for an acknowledgement.
+            beast::error_code ignored;
+            socket.set_option(tcp::no_delay(true), ignored);
+            std::make_shared<HttpSession>(std::move(socket), *this)->Read();
+        }
         Accept();
     });
 }

@@ -107,6 +107,8 @@ int SocketClient::Connect(std::uint16_t port, const std::string& target, const s
     beast::error_code ec;
     beast::get_lowest_layer(impl_->ws).connect(Loopback(port), ec);
     if (ec) return 0;
+    // Like the game's own client: a roll sent right after a move must not wait for an acknowledgement.
+    beast::get_lowest_layer(impl_->ws).socket().set_option(tcp::no_delay(true), ec);
     if (!headerToken.empty()) {
         impl_->ws.set_option(websocket::stream_base::decorator(
             [headerToken](websocket::request_type& request) { request.set("access_token", headerToken); }));

@@ -1,0 +1,283 @@
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "Clock.h"
+#include "GameServer.h"
+#include "Harness.h"
+#include "ServerCore.h"
+#include "TestClient.h"
+#include "Tournaments.h"
+#include "game/MatchRoom.h"
+#include "net/HttpListener.h"
+
+namespace {
+
+using namespace Zorvik::Server;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using Testing::SocketClient;
+
+constexpr int kMatches = 200;
+constexpr auto kPlayTime = 15s;
+// The room's start countdown, plus a margin for the tick that begins play.
+constexpr auto kFirstRollAfter = 5200ms;
+// A roll without an answer in this time counts as lost and is asked again.
+constexpr auto kLostAfter = 2s;
+
+// Runs work handed over from other threads on the listener's thread, so the bench can open rooms while the
+// server serves, without touching its state concurrently.
+class PostingCore final : public IServerCore {
+public:
+    explicit PostingCore(GameServer& inner) : inner_(inner) {}
+
+    void Post(std::function<void()> task) {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+
+    void SetSocketOut(ISocketOut* out) override { inner_.SetSocketOut(out); }
+    HttpResponse HandleHttp(const HttpRequest& request) override { return inner_.HandleHttp(request); }
+    SocketAdmission AdmitSocket(const HttpRequest& upgrade) override { return inner_.AdmitSocket(upgrade); }
+    void OnSocketText(ConnectionId id, std::string_view text) override { inner_.OnSocketText(id, text); }
+    void OnSocketClosed(ConnectionId id) override { inner_.OnSocketClosed(id); }
+
+    void Tick() override {
+        std::vector<std::function<void()>> due;
+        {
+            std::lock_guard lock(mutex_);
+            due.swap(tasks_);
+        }
+        for (const auto& task : due) task();
+        inner_.Tick();
+    }
+
+private:
+    GameServer& inner_;
+    std::mutex mutex_;
+    std::vector<std::function<void()>> tasks_;
+};
+
+ServerOptions BenchOptions() {
+    ServerOptions options;
+    options.port = 0;
+    options.seed = 7;
+    options.turnTimeSeconds = 5;
+    options.matchTimeSeconds = 120;
+    options.botDelaySeconds = 0.1;
+    options.adminToken = "bench-admin-token";
+    return options;
+}
+
+// A real server on a free loopback port, on the system clock, served from its own thread.
+class BenchServer {
+public:
+    BenchServer()
+        : server_(BenchOptions(), clock_, [](const std::string&, const std::string&) {}),
+          core_(server_),
+          listener_(core_) {
+        std::string error;
+        const auto port = listener_.Listen(0, error);
+        if (!port) throw std::runtime_error(error);
+        port_ = *port;
+        thread_ = std::thread([this] { listener_.Run(false); });
+    }
+    ~BenchServer() {
+        listener_.Stop();
+        thread_.join();
+    }
+    BenchServer(const BenchServer&) = delete;
+    BenchServer& operator=(const BenchServer&) = delete;
+
+    std::uint16_t Port() const { return port_; }
+
+    // Runs `task` with the server's state on its own thread and waits for it.
+    void RunOnServer(const std::function<void(ServerState&)>& task) {
+        std::promise<void> done;
+        core_.Post([&] {
+            task(server_.State());
+            done.set_value();
+        });
+        done.get_future().wait();
+    }
+
+private:
+    SystemClock clock_;
+    GameServer server_;
+    PostingCore core_;
+    HttpListener listener_;
+    std::uint16_t port_ = 0;
+    std::thread thread_;
+};
+
+long ResidentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+struct Human {
+    std::string token;
+    std::string userId;
+    std::unique_ptr<SocketClient> socket;
+    std::vector<double> latenciesMs;
+    int lost = 0;
+    bool complete = false;
+};
+
+Human SignIn(std::uint16_t port, int index) {
+    Human human;
+    const auto reply = Testing::HttpCall(port, "POST", "/api/user/login?",
+                                         "login_type=4&device_id=bench-device-" + std::to_string(index));
+    if (reply.envelope.is_null() || reply.envelope["responseCode"] != 100001) {
+        throw std::runtime_error("guest login failed: " + reply.body);
+    }
+    const nlohmann::json& data = reply.envelope["data"];
+    human.token = data["access_token"].get<std::string>();
+    human.userId = data["user_id"].is_string() ? data["user_id"].get<std::string>() : data["user_id"].dump();
+    human.socket = std::make_unique<SocketClient>();
+    if (human.socket->Connect(port, "/ws?access_token=" + human.token) != 101) {
+        throw std::runtime_error("socket refused for " + human.userId);
+    }
+    return human;
+}
+
+void Send(Human& human, std::string_view action, nlohmann::json body = nlohmann::json::object()) {
+    human.socket->Send({{"method", "POST"},
+                        {"action", action},
+                        {"headers", {{"access_token", human.token}}},
+                        {"body", std::move(body)}});
+}
+
+// Rolls on each of its turns until `until`, timing each roll from the send to its DiceThrowResponse push, and
+// offers every token after a roll that can move (the server takes the first legal one).
+void Play(Human& human, Clock::time_point until) {
+    bool myTurn = false;
+    // No roll before the game start push names the first turn and its countdown has passed.
+    auto rollAllowedAt = Clock::time_point::max();
+    bool awaiting = false;
+    Clock::time_point sentAt{};
+    while (!human.complete) {
+        const auto now = Clock::now();
+        if (now >= until) return;
+        if (awaiting && now - sentAt > kLostAfter) {
+            ++human.lost;
+            awaiting = false;
+        }
+        if (myTurn && !awaiting && now >= rollAllowedAt) {
+            awaiting = true;
+            sentAt = Clock::now();
+            Send(human, MatchAction::DiceThrow);
+        }
+        const auto push = human.socket->Next(20ms);
+        if (!push) continue;
+        const nlohmann::json& data = (*push)["socketData"]["data"];
+        switch (Testing::EventTypeOf(*push)) {
+            case MatchEventType::GameStart:
+                myTurn = data.value("player_turn", "") == human.userId;
+                rollAllowedAt = Clock::now() + kFirstRollAfter;
+                break;
+            case MatchEventType::TurnUpdate:
+                myTurn = data.value("player_turn", "") == human.userId;
+                break;
+            case MatchEventType::DiceThrowResponse:
+                if (data.value("user_id", "") != human.userId || !awaiting) break;
+                human.latenciesMs.push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - sentAt).count());
+                awaiting = false;
+                myTurn = false;
+                if (!data.value("can_move_token", false)) break;
+                for (int pawn = 1; pawn <= 4; ++pawn)
+                    Send(human, MatchAction::TokenMove, {{"pawn_id", pawn}});
+                break;
+            case MatchEventType::MatchComplete:
+                human.complete = true;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+double Percentile(const std::vector<double>& sorted, double fraction) {
+    if (sorted.empty()) return 0.0;
+    const auto rank = static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
+    return sorted[std::min(rank, sorted.size() - 1)];
+}
+
+// 200 four-seat matches at once in one server, each with one human on a real WebSocket and three bots.
+void BM_ConcurrentBotMatches(benchmark::State& state) {
+    for (auto _ : state) {
+        BenchServer server;
+        const long rssEmpty = ResidentKb();
+
+        std::vector<Human> humans;
+        humans.reserve(kMatches);
+        for (int i = 0; i < kMatches; ++i) humans.push_back(SignIn(server.Port(), i));
+        const long rssSignedIn = ResidentKb();
+
+        server.RunOnServer([&humans](ServerState& serverState) {
+            const auto all = DefaultTournaments();
+            const auto four =
+                std::find_if(all.begin(), all.end(), [](const auto& t) { return t.Seats() == 4; });
+            if (four == all.end()) throw std::runtime_error("no four-seat tournament");
+            for (const Human& human : humans) {
+                SeatingGroup group{*four, {Registration{human.userId, {}}}};
+                if (serverState.hall.Open(group, serverState.users) == 0) {
+                    throw std::runtime_error("room not opened");
+                }
+            }
+        });
+        const long rssRooms = ResidentKb();
+
+        const auto until = Clock::now() + kFirstRollAfter + kPlayTime;
+        std::vector<std::thread> players;
+        players.reserve(humans.size());
+        for (Human& human : humans) players.emplace_back([&human, until] { Play(human, until); });
+        for (std::thread& player : players) player.join();
+        const long rssPlayed = ResidentKb();
+
+        std::vector<double> all;
+        int lost = 0;
+        int completed = 0;
+        for (const Human& human : humans) {
+            all.insert(all.end(), human.latenciesMs.begin(), human.latenciesMs.end());
+            lost += human.lost;
+            completed += human.complete ? 1 : 0;
+        }
+        std::sort(all.begin(), all.end());
+
+        state.counters["p50_ms"] = Percentile(all, 0.50);
+        state.counters["p99_ms"] = Percentile(all, 0.99);
+        state.counters["max_ms"] = all.empty() ? 0.0 : all.back();
+        state.counters["rolls"] = static_cast<double>(all.size());
+        state.counters["lost"] = lost;
+        state.counters["completed"] = completed;
+        state.counters["kb_per_match"] = static_cast<double>(rssRooms - rssEmpty) / kMatches;
+        state.counters["kb_per_room"] = static_cast<double>(rssRooms - rssSignedIn) / kMatches;
+        state.counters["kb_per_match_played"] = static_cast<double>(rssPlayed - rssEmpty) / kMatches;
+    }
+}
+
+BENCHMARK(BM_ConcurrentBotMatches)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

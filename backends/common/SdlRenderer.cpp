@@ -57,9 +57,14 @@ std::size_t SdlRenderer::TextKeyHash::operator()(const TextKey& k) const {
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Vec2 screenSize, const std::filesystem::path& fontDir,
-                         bool offscreenTarget)
-    : renderer_(renderer), screenSize_(screenSize), fonts_(std::make_unique<FontLibrary>(fontDir)) {
+                         bool offscreenTarget, SDL_Surface* surface)
+    : renderer_(renderer),
+      surface_(surface),
+      screenSize_(screenSize),
+      fonts_(std::make_unique<FontLibrary>(fontDir)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (!offscreenTarget) return;
     target_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                     static_cast<int>(screenSize.x), static_cast<int>(screenSize.y)));
@@ -79,12 +84,28 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::BeginFrame(Color clear) {
     if (target_) SDL_SetRenderTarget(renderer_, target_.get());
+    // Pixels found here match SDL's own only when drawing is not scaled or moved.
+    float scaleX = 0;
+    float scaleY = 0;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    SDL_RenderGetViewport(renderer_, &viewport_);
+    fillRects_ = software_ && scaleX == 1 && scaleY == 1 && viewport_.x == 0 && viewport_.y == 0;
     clips_.clear();
     ApplyClip();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const SDL_Color c = ToSdl(clear);
+    if (DirectSurface()) {
+        SDL_RenderFlush(renderer_);
+        SoftwareFill::Clear(*surface_, c);
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
+}
+
+bool SdlRenderer::DirectSurface() const {
+    return surface_ && fillRects_ && !target_ && surface_->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+           viewport_.w == surface_->w && viewport_.h == surface_->h;
 }
 
 void SdlRenderer::EndFrame() {
@@ -108,12 +129,35 @@ void SdlRenderer::DrawTriangles(std::span<const Engine::Vertex> vertices, std::s
     if (sprite) {
         texture = TextureFor(*sprite);
         if (!texture) return;
+    } else if (fillRects_ && FillSolid(vertices, indices.first(indexCount))) {
+        return;
     }
     vertices_.clear();
     for (const Engine::Vertex& v : vertices)
         vertices_.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices.data(), static_cast<int>(indexCount));
+}
+
+bool SdlRenderer::FillSolid(std::span<const Engine::Vertex> vertices, std::span<const int> indices) {
+    const Color color = vertices.front().color;
+    for (const Engine::Vertex& v : vertices)
+        if (v.color != color) return false;
+    const SDL_Color c = ToSdl(color);
+    if (!fill_.Build(vertices, indices, fillBounds_)) return false;
+    const std::span<const SDL_Rect> rects = fill_.Rects();
+    if (rects.empty()) return true;
+    if (DirectSurface()) {
+        // What SDL has queued so far must land first.
+        SDL_RenderFlush(renderer_);
+        return fill_.Paint(*surface_, c);
+    }
+    // Opaque pixels are plainly overwritten, which SDL does faster than blending them.
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRects(renderer_, rects.data(), static_cast<int>(rects.size()));
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 SDL_Texture* SdlRenderer::TextureFor(const Sprite& sprite) {
@@ -232,6 +276,7 @@ void SdlRenderer::PopClip() {
 
 void SdlRenderer::ApplyClip() {
     clipEmpty_ = false;
+    fillBounds_ = {0, 0, viewport_.w, viewport_.h};
     if (clips_.empty()) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -247,6 +292,8 @@ void SdlRenderer::ApplyClip() {
     }
     const SDL_Rect clip{left, top, right - left, bottom - top};
     SDL_RenderSetClipRect(renderer_, &clip);
+    const SDL_Rect whole = fillBounds_;
+    if (!SDL_IntersectRect(&clip, &whole, &fillBounds_)) fillBounds_ = {};
 }
 
 bool SdlRenderer::SaveScreenshot(const std::string& path) {

@@ -28,8 +28,8 @@ public:
           sdlRenderer_(surface_ ? SDL_CreateSoftwareRenderer(surface_.get()) : nullptr),
           audio_(options.audioRecord) {
         if (!sdlRenderer_) LogWarning(std::string("offscreen surface failed: ") + SDL_GetError());
-        renderer_ =
-            std::make_unique<SdlRenderer>(sdlRenderer_.get(), options.screenSize, options.fontDir, false);
+        renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_.get(), options.screenSize, options.fontDir,
+                                                  false, surface_.get());
     }
 
     ~HeadlessBackend() override { renderer_.reset(); }

@@ -4,6 +4,17 @@
 
 namespace Zorvik::Engine {
 
+namespace {
+
+// One mesh for every image, so that drawing a frame does not allocate once the buffers have grown.
+Mesh& ScratchMesh() {
+    thread_local Mesh mesh;
+    mesh.Clear();
+    return mesh;
+}
+
+}  // namespace
+
 void Image::Draw(DrawContext& context) {
     const Vec2 size = gameObject()->Size();
     Rect rect{0, 0, size.x, size.y};
@@ -12,7 +23,7 @@ void Image::Draw(DrawContext& context) {
             Shapes::FitAspect(rect, static_cast<float>(sprite->width) / static_cast<float>(sprite->height));
     const Affine2D transform = gameObject()->LocalToScreen();
 
-    Mesh mesh;
+    Mesh& mesh = ScratchMesh();
     const Color fillColor = color.WithAlpha(color.a * context.alpha);
     if (fillColor.a > 0) {
         Shapes::AddShape(mesh, rect, shape, cornerRadius, {fillMethod, fillOrigin, fillClockwise, fillAmount},

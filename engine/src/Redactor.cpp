@@ -65,10 +65,12 @@ constexpr std::array<std::string_view, 24> kMetadataSuffixes = {
     "verified", "verify",  "verification", "validated", "valid",    "timestamp", "time",     "at",
     "expiry",   "expires", "expire",       "ttl",       "type",     "length",    "len",      "count",
     "status",   "state",   "resend",       "sent",      "attempts", "limit",     "required", "enabled"};
-constexpr std::array<std::string_view, 11> kSecretWords = {
-    "pin", "mpin", "pwd", "passcode", "cvv", "cvc", "ifsc", "pan", "vpa", "upi", "authorization"};
-constexpr std::array<std::string_view, 8> kSecretCompounds = {
-    "accountnumber", "accountno", "accno", "cardnumber", "cardno", "pannumber", "pancard", "upiid"};
+constexpr std::array<std::string_view, 13> kSecretWords = {
+    "pin", "mpin", "pwd", "passcode",      "cvv",   "cvc",   "ifsc",
+    "pan", "vpa",  "upi", "authorization", "phone", "mobile"};
+constexpr std::array<std::string_view, 12> kSecretCompounds = {
+    "accountnumber", "accountno", "accno",        "cardnumber", "cardno",      "pannumber",
+    "pancard",       "upiid",     "mobilenumber", "mobileno",   "phonenumber", "phoneno"};
 constexpr std::array<std::string_view, 3> kNumberWords = {"number", "no", "num"};
 
 bool IsSecretWord(const std::vector<std::string>& words, std::size_t i) {

@@ -150,14 +150,25 @@ Rect FitAspect(const Rect& rect, float aspect) {
 
 void AddConvex(Mesh& mesh, std::span<const Vec2> polygon, Color color, const Affine2D& transform,
                const Rect& uvRect) {
-    if (polygon.size() < 3) return;
-    const int base = static_cast<int>(mesh.vertices.size());
+    const std::size_t first = mesh.vertices.size();
+    // Points falling together, as where the arcs of a fully rounded side meet, would only add
+    // triangles without area, next to which SDL's software renderer can drop a real triangle.
     for (const Vec2 p : polygon) {
         const Vec2 uv{uvRect.width > 0 ? (p.x - uvRect.x) / uvRect.width : 0,
                       uvRect.height > 0 ? (p.y - uvRect.y) / uvRect.height : 0};
-        mesh.vertices.push_back({transform.Apply(p), color, uv});
+        const Vertex vertex{transform.Apply(p), color, uv};
+        if (mesh.vertices.size() > first && mesh.vertices.back().position == vertex.position) continue;
+        mesh.vertices.push_back(vertex);
     }
-    for (int i = 1; i + 1 < static_cast<int>(polygon.size()); ++i) {
+    while (mesh.vertices.size() > first + 1 && mesh.vertices.back().position == mesh.vertices[first].position)
+        mesh.vertices.pop_back();
+    const int count = static_cast<int>(mesh.vertices.size() - first);
+    if (count < 3) {
+        mesh.vertices.resize(first);
+        return;
+    }
+    const int base = static_cast<int>(first);
+    for (int i = 1; i + 1 < count; ++i) {
         mesh.indices.push_back(base);
         mesh.indices.push_back(base + i);
         mesh.indices.push_back(base + i + 1);
@@ -189,10 +200,17 @@ void AddBorder(Mesh& mesh, const Rect& rect, ImageShape shape, float cornerRadiu
     const int base = static_cast<int>(mesh.vertices.size());
     for (const Vec2 p : outer) mesh.vertices.push_back({transform.Apply(p), color, {}});
     for (const Vec2 p : inner) mesh.vertices.push_back({transform.Apply(p), color, {}});
+    const auto addTriangle = [&mesh](int a, int b, int c) {
+        const Vec2 pa = mesh.vertices[static_cast<std::size_t>(a)].position;
+        const Vec2 pb = mesh.vertices[static_cast<std::size_t>(b)].position;
+        const Vec2 pc = mesh.vertices[static_cast<std::size_t>(c)].position;
+        if (pa == pb || pb == pc || pa == pc) return;
+        for (const int index : {a, b, c}) mesh.indices.push_back(index);
+    };
     for (int i = 0; i < n; ++i) {
         const int j = (i + 1) % n;
-        for (const int index : {base + i, base + j, base + n + j, base + i, base + n + j, base + n + i})
-            mesh.indices.push_back(index);
+        addTriangle(base + i, base + j, base + n + j);
+        addTriangle(base + i, base + n + j, base + n + i);
     }
 }
 

@@ -15,7 +15,7 @@ namespace Zorvik::Engine::Testing {
 // An IRenderer for tests: keeps every call of a frame, in order, and measures text with a fixed-width
 // font: 0.5 * size per code point wide, 1.2 * size per line.
 class RecordingRenderer : public IRenderer {
-  public:
+public:
     struct Triangles {
         std::vector<Vertex> vertices;
         std::vector<int> indices;

@@ -14,6 +14,8 @@
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "l10n/Localizer.h"
+#include "net/PingHandler.h"
+#include "net/RestApiManager.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Zorvik::App {
@@ -97,10 +99,12 @@ Application::Application(CommandLineOptions options)
     engine_.SetTextMetrics(&backend_->Renderer());
     engine_.SetAudio(&backend_->Audio());
     resources_.SetImageDecoder(&Backends::DecodeImage);
+    Networking::RestApiManager::UseDevice(&device_);
     if (!Configure()) return;
     // A language given on the command line is the player's choice, kept like one made on screen.
     if (const auto language = Localization::Localizer::ParseLanguageName(options_.language))
         SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::LANGUAGE, static_cast<int>(*language));
+    Networking::Internet::PingHandler::SetReachability(&reachability_);
     Scenes::RegisterScenes(engine_.Scenes());
     engine_.Scenes().LoadScene(Engine::SceneManager::PersistentSceneName);
     Engine::Log::Info("ludo ", device_.AppVersion(), headless_ ? " headless" : "", ", data in ",
@@ -110,6 +114,8 @@ Application::Application(CommandLineOptions options)
 Application::~Application() {
     // Scenes go first: their components may still call the services destroyed before the engine.
     engine_.Scenes().UnloadAll();
+    Networking::Internet::PingHandler::SetReachability(nullptr);
+    Networking::RestApiManager::UseDevice(nullptr);
     prefs_.Save();
 }
 

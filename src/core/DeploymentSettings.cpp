@@ -125,6 +125,14 @@ std::optional<SettingsError> Check(const DeploymentSettings& settings) {
     return std::nullopt;
 }
 
+// "scheme://host:port/" of an address: the server's own front page.
+std::string Origin(const std::string& url) {
+    const std::size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return url;
+    const std::size_t path = url.find('/', scheme + 3);
+    return (path == std::string::npos ? url : url.substr(0, path)) + "/";
+}
+
 }  // namespace
 
 const DeploymentSettings& DeploymentSettings::Current() {
@@ -139,7 +147,11 @@ std::variant<DeploymentSettings, SettingsError> LoadSettings(const SettingsSourc
     if (auto error = ApplyFile(sources.deploymentFile, settings)) return *error;
     if (!sources.settingsFile.empty())
         if (auto error = ApplyFile(sources.settingsFile, settings)) return *error;
-    if (!sources.serverUrl.empty()) settings.server.m_apiUrl = sources.serverUrl;
+    if (!sources.serverUrl.empty()) {
+        settings.server.m_apiUrl = sources.serverUrl;
+        // Measuring the connection to the server actually in use.
+        settings.pingAddress = Origin(sources.serverUrl);
+    }
     if (!sources.socketUrl.empty()) settings.server.socketUrl = sources.socketUrl;
     if (auto error = Check(settings)) return *error;
     // Method paths are appended to the base address as they stand.

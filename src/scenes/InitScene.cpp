@@ -13,6 +13,9 @@
 #include "engine/SpriteFactory.h"
 #include "l10n/BaseLocText.h"
 #include "l10n/Localizer.h"
+#include "net/PingHandler.h"
+#include "net/RestApiManager.h"
+#include "net/WSSocketManager.h"
 #include "scenes/BoardArt.h"
 #include "scenes/SplashArt.h"
 #include "ui/PopupBuilders.h"
@@ -313,6 +316,10 @@ void BuildInitScene(Engine::Scene& scene) {
     BuildConnectionPanels(root, *screen);
     UI::BuildPersistentPopups(scene);
     Framework::Audio::AttachAudioManager(scene.CreateRoot("AudioManager"));
+    scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
+    // Lives for the whole run: nothing reopens the socket after a scene switch.
+    scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
+    scene.CreateRoot("PingHandler")->AddComponent<Networking::Internet::PingHandler>();
 
     // Last: its first switch shows the splash, which must be wired by then.
     scene.CreateRoot("SceneInitializer")->AddComponent<Common::SceneInitializer>();

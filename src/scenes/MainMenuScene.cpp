@@ -2,6 +2,7 @@
 
 #include "engine/Graphic.h"
 #include "engine/Label.h"
+#include "net/StartupConfigCheck.h"
 #include "scenes/SplashArt.h"
 #include "ui/PopupBuilders.h"
 
@@ -30,6 +31,7 @@ void BuildMainMenuScene(Engine::Scene& scene) {
     label->outlineWidth = 6;
 
     UI::AttachBackKeyHandler(root);
+    scene.CreateRoot("StartupConfigCheck")->AddComponent<Networking::StartupConfigCheck>();
 }
 
 }  // namespace Zorvik::Scenes

@@ -289,8 +289,11 @@ TEST_F(AutomationDriverTest, PrefsListsPlainValuesAndTheSecuredHook) {
     app_->Preferences().SetString("language", "hindi");
     app_->Preferences().SetInt("sound", 1);
     app_->Preferences().SetFloat("volume", 0.5f);
-    EXPECT_EQ(DriveOne(R"({"cmd":"prefs"})"),
-              json::parse(R"({"ok":true,"secured":{},"plain":{"language":"hindi","sound":1,"volume":0.5}})"));
+    const json answer = DriveOne(R"({"cmd":"prefs"})");
+    EXPECT_TRUE(answer["ok"]);
+    EXPECT_EQ(answer["plain"], json::parse(R"({"language":"hindi","sound":1,"volume":0.5})"));
+    // The REST client keeps its ids secured from the first start on; they never show as plain.
+    EXPECT_TRUE(answer["secured"].contains("session_id"));
 
     app_->Hooks().securedPrefs = [] { return json{{"isGuest", "true"}}; };
     EXPECT_EQ(DriveOne(R"({"cmd":"prefs"})")["secured"], json::parse(R"({"isGuest":"true"})"));

@@ -83,6 +83,7 @@ TEST_F(DeploymentSettingsTest, ASettingsFileOverridesWhatItNamesAndTheCommandLin
     const DeploymentSettings overridden = Loaded(sources);
     EXPECT_EQ(overridden.server.GetRestBaseUrl(), "https://127.0.0.1:9443/v2/");
     EXPECT_EQ(overridden.server.GetSocketBaseUrl(), "wss://127.0.0.1:9443/socket");
+    EXPECT_EQ(overridden.pingAddress, "https://127.0.0.1:9443/");
     EXPECT_TRUE(overridden.offline);
 }
 

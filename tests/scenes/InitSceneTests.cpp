@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/DeploymentSettings.h"
 #include "core/LoadingScreen.h"
 #include "core/SceneInitializer.h"
 #include "engine/Button.h"
@@ -11,6 +12,7 @@
 #include "engine/Label.h"
 #include "engine/Scene.h"
 #include "scenes/SceneRegistry.h"
+#include "support/ScriptedHttpServer.h"
 
 namespace Zorvik::Scenes {
 namespace {
@@ -22,9 +24,15 @@ constexpr const char* BarPath = "Init/LoadingScreen/SplashScreen/ProgressBar/Fil
 class InitSceneTest : public testing::Test {
 protected:
     void SetUp() override {
+        // The main menu checks the server at start; a healthy one keeps the retry panel away.
+        server_.SetDefaultReply({200, R"({"responseCode":100001,"responseMessage":"","data":{}})"});
+        settings_.server.m_apiUrl = server_.BaseUrl();
+        Config::DeploymentSettings::SetCurrent(&settings_);
         RegisterScenes(engine_.Scenes());
         engine_.Scenes().LoadScene("Init");
     }
+
+    void TearDown() override { Config::DeploymentSettings::SetCurrent(nullptr); }
 
     void RunFrames(int frames) {
         for (int i = 0; i < frames; ++i) engine_.Frame(1.0 / 60);
@@ -42,6 +50,8 @@ protected:
         RunFrames(1);
     }
 
+    Testing::ScriptedHttpServer server_;
+    Config::DeploymentSettings settings_;
     Engine::Engine engine_;
 };
 

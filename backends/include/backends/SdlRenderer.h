@@ -10,6 +10,7 @@
 
 #include "backends/FontLibrary.h"
 #include "backends/LruCache.h"
+#include "backends/SoftwareFill.h"
 #include "engine/Renderer.h"
 
 namespace Zorvik::Backends {
@@ -20,14 +21,18 @@ struct TextureDestroyer {
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureDestroyer>;
 
 // The one drawing path of both backends: triangles through SDL_RenderGeometry, text through
-// SDL_ttf (HarfBuzz shaping), clipping through the renderer's clip rectangle.
+// SDL_ttf (HarfBuzz shaping), clipping through the renderer's clip rectangle. On SDL's software
+// renderer one-colour triangles are filled as rectangles covering the same pixels, which is much
+// faster there.
 class SdlRenderer final : public Engine::IRenderer {
 public:
     // Draws at the engine's screen size with renderer, which must outlive this object. With
     // offscreenTarget every frame goes to a texture first, which EndFrame scales into the window,
-    // so that the finished frame can still be read back after it has been presented.
+    // so that the finished frame can still be read back after it has been presented. surface, when
+    // given, is the one a software renderer draws into; one-colour shapes and clears are then
+    // written into it directly, which is several times faster than SDL's own fills.
     SdlRenderer(SDL_Renderer* renderer, Engine::Vec2 screenSize, const std::filesystem::path& fontDir,
-                bool offscreenTarget);
+                bool offscreenTarget, SDL_Surface* surface = nullptr);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -79,8 +84,11 @@ private:
     void CopyTransformed(SDL_Texture* texture, const Engine::Rect& local, const Engine::Affine2D& transform,
                          Engine::Color color);
     void ApplyClip();
+    bool FillSolid(std::span<const Engine::Vertex> vertices, std::span<const int> indices);
+    bool DirectSurface() const;
 
     SDL_Renderer* renderer_;
+    SDL_Surface* surface_;
     Engine::Vec2 screenSize_;
     TexturePtr target_;
     std::unique_ptr<FontLibrary> fonts_;
@@ -88,6 +96,11 @@ private:
     LruCache<TextKey, TextTexture, TextKeyHash> texts_{2048, 64u << 20};
     std::vector<Engine::Rect> clips_;
     bool clipEmpty_ = false;
+    bool software_ = false;
+    bool fillRects_ = false;
+    SDL_Rect viewport_{};
+    SDL_Rect fillBounds_{};
+    SoftwareFill fill_;
     std::vector<SDL_Vertex> vertices_;
     std::string scratch_;
 };

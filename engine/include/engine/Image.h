@@ -9,7 +9,7 @@ namespace Zorvik::Engine {
 // A coloured shape filling the object's rectangle, optionally textured by a sprite (tinted by color),
 // outlined by a border and partly revealed by a fill.
 class Image : public Graphic {
-  public:
+public:
     SpritePtr sprite;
     ImageShape shape = ImageShape::Rect;
     float cornerRadius = 0;

@@ -43,11 +43,12 @@ std::vector<Vec2> ClipHalfPlane(std::span<const Vec2> polygon, Vec2 point, Vec2 
 // The largest rectangle of the given width:height ratio centred in rect.
 Rect FitAspect(const Rect& rect, float aspect);
 
+// A fan of triangles over the polygon. A point landing on the one before it on screen is left out.
 void AddConvex(Mesh& mesh, std::span<const Vec2> polygon, Color color, const Affine2D& transform,
                const Rect& uvRect);
 void AddShape(Mesh& mesh, const Rect& rect, ImageShape shape, float cornerRadius, const ShapeFill& fill,
               Color color, const Affine2D& transform);
-// A stroke of the given width just inside the shape's edge.
+// A stroke of the given width just inside the shape's edge, without triangles that have no area.
 void AddBorder(Mesh& mesh, const Rect& rect, ImageShape shape, float cornerRadius, float width, Color color,
                const Affine2D& transform);
 

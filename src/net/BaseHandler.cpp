@@ -1,0 +1,40 @@
+#include "net/BaseHandler.h"
+
+#include "core/ManagerFactory.h"
+
+namespace Zorvik::Networking::Handlers {
+
+RequestParameters& BaseHandler::RestParams() {
+    static RequestParameters params;
+    return params;
+}
+
+SocketParameters& BaseHandler::SocketParams() {
+    static SocketParameters params = SocketParameters::object();
+    return params;
+}
+
+BaseHandler::BaseHandler()
+    : restManager(Common::ManagerFactory::Get<RestApiManager>()),
+      socketManager(Common::ManagerFactory::Get<WSSocketManager>()) {}
+
+void BaseHandler::CreateRestAPIParams(const std::string& apiName) {
+    RestParams().Clear();
+    RestParams().Set(RequestParameters::MethodName, apiName);
+}
+
+void BaseHandler::CreateSocketParams() { SocketParams() = SocketParameters::object(); }
+
+void BaseHandler::SendSocketRequest(const std::string& eventName) {
+    WSSocketManager::Emit.Invoke(eventName, SocketParams());
+}
+
+void BaseHandler::AddEvent(const std::string& eventName, const SocketCallback& callback) {
+    WSSocketManager::AddEvent.Invoke(eventName, callback);
+}
+
+void BaseHandler::RemoveEvent(const std::string& eventName, const SocketCallback& callback) {
+    WSSocketManager::RemoveEvent.Invoke(eventName, callback);
+}
+
+}  // namespace Zorvik::Networking::Handlers

@@ -1,0 +1,26 @@
+#include "net/BaseRestAPIHandler.h"
+
+#include "core/ManagerFactory.h"
+#include "engine/Log.h"
+#include "l10n/LocaliserKeyConstants.h"
+
+namespace Zorvik::Networking::Handlers {
+
+RequestParameters& BaseRestAPIHandler::RestParams() {
+    static RequestParameters params;
+    return params;
+}
+
+BaseRestAPIHandler::BaseRestAPIHandler() : restManager(Common::ManagerFactory::Get<RestApiManager>()) {}
+
+void BaseRestAPIHandler::CreateRestAPIParams(const std::string& apiName) {
+    RestParams().Clear();
+    RestParams().Set(RequestParameters::MethodName, apiName);
+}
+
+std::string UnsentText(const std::string& path) {
+    Engine::Log::Error("Rest API Request not sent, no RestApiManager: ", path);
+    return Constants::LocaliserKeyConstants::REQUEST_NOT_COMPLETED();
+}
+
+}  // namespace Zorvik::Networking::Handlers

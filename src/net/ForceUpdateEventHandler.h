@@ -1,0 +1,18 @@
+#pragma once
+
+#include "net/BaseRestAPIHandler.h"
+#include "net/ForceUpdateEventData.h"
+
+namespace Zorvik::Networking::Handlers {
+
+// "config/get": the start-up check for the newest version and planned maintenance. No parameters of
+// its own and no login needed.
+class ForceUpdateEventHandler : public RestAPIHandler<Data::ForceUpdateEventData> {
+public:
+    static constexpr const char* MethodPath = "config/get";
+
+    void RequestForceUpdate(Callback onSuccess, Callback onFail);
+    void SendGetRequest() override;
+};
+
+}  // namespace Zorvik::Networking::Handlers

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "net/BaseHandler.h"
+#include "net/IInternetConnectionCallbacks.h"
+#include "net/SceneUnloadHook.h"
+#include "net/WSSocketManager.h"
+
+namespace Zorvik::Networking {
+
+// Turns the socket's connection events into calls of the listener. Registered from construction
+// until the next scene unload (or its destruction, if sooner).
+class InternetHandler : public Handlers::BaseHandler {
+public:
+    // The listener must outlive the handler; the main-menu controller holds both.
+    explicit InternetHandler(Internet::IInternetConnectionCallbacks& callbacks);
+    ~InternetHandler() override;
+
+    void RegisterSocketEventCallback() override;
+    void UnRegisterSocketEventCallback() override;
+    bool IsRegistered() const { return registered_; }
+
+private:
+    struct Binding {
+        const char* eventName;
+        SocketCallback callback;
+    };
+
+    std::vector<Binding> bindings_;
+    bool registered_ = false;
+    Handlers::SceneUnloadHook unloadHook_;
+};
+
+}  // namespace Zorvik::Networking

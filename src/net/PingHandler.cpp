@@ -1,0 +1,95 @@
+#include "net/PingHandler.h"
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "core/DeploymentSettings.h"
+#include "core/LoadingScreen.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Time.h"
+#include "platform/Http.h"
+#include "platform/Reachability.h"
+#include "ui/ServerErrorScreen.h"
+
+namespace Zorvik::Networking::Internet {
+
+namespace {
+
+void SetSlowPopup(bool shown) {
+    if (auto* screen = UI::LoadingScreen::LoadingScreen::Instance()) screen->SetSlowInternetPopup(shown);
+}
+
+void SetNoInternetPopup(bool shown) {
+    if (auto* screen = Utility::ServerErrorScreen::Instance()) screen->ShowNoInternetPopup(shown);
+}
+
+}  // namespace
+
+bool PingHandler::IsInternetAvailable() { return !reachability_ || reachability_->IsReachable(); }
+
+void PingHandler::SetReachability(Platform::Reachability* reachability) { reachability_ = reachability; }
+
+PingVerdict PingHandler::Evaluate(bool reachable, bool answered, int milliseconds) {
+    if (!reachable) {
+        SetSlowPopup(false);
+        slowInternetCounter = 0;
+        Engine::Log::Info("Internet Not Available");
+        SetNoInternetPopup(true);
+        return PingVerdict::Offline;
+    }
+    if (!answered || milliseconds > SlowThresholdMilliseconds) {
+        const int before = slowInternetCounter++;
+        SetSlowPopup(before >= TolerantSlowMeasurements);
+        return PingVerdict::Slow;
+    }
+    slowInternetCounter = 0;
+    SetSlowPopup(false);
+    SetNoInternetPopup(false);
+    return PingVerdict::Fast;
+}
+
+PingHandler::PingHandler() = default;
+PingHandler::~PingHandler() = default;
+
+void PingHandler::Awake() {
+    if (pingAddress.empty()) pingAddress = Config::DeploymentSettings::Current().pingAddress;
+    if (fetch) return;
+    http_ = Platform::CreateCurlHttpClient();
+    fetch = [client = http_.get()](const std::string& url, std::function<void(bool)> done) {
+        Platform::HttpRequest request;
+        request.url = url;
+        request.timeout = std::chrono::seconds(FetchTimeoutSeconds);
+        request.connectTimeout = std::chrono::seconds(FetchTimeoutSeconds);
+        client->Send(std::move(request), [done = std::move(done)](const Platform::HttpResponse& response) {
+            done(response.state == Platform::HttpState::Ok);
+        });
+    };
+}
+
+void PingHandler::Start() { StartRoutine(Monitor()); }
+
+void PingHandler::Update() {
+    if (http_) http_->Poll();
+}
+
+Engine::Routine PingHandler::Monitor() {
+    co_await Engine::RealSeconds{StartDelaySeconds};
+    for (;;) {
+        outcome_.reset();
+        const double started = Engine::Time::realtimeSinceStartup();
+        // The fetch may end after this component is gone.
+        fetch(pingAddress, [self = Engine::Ref<PingHandler>(this)](bool answered) {
+            if (self) self->outcome_ = answered;
+        });
+        co_await Engine::Until{[this] { return outcome_.has_value(); }};
+        pingTime = static_cast<int>(std::lround((Engine::Time::realtimeSinceStartup() - started) * 1000));
+        co_await Engine::RealSeconds{SettleSeconds};
+        Evaluate(IsInternetAvailable(), *outcome_, pingTime);
+    }
+}
+
+}  // namespace Zorvik::Networking::Internet

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+
+namespace Zorvik::Platform {
+class HttpClient;
+class Reachability;
+}  // namespace Zorvik::Platform
+
+namespace Zorvik::Networking::Internet {
+
+// What one measurement concluded.
+enum class PingVerdict { Offline, Slow, Fast };
+
+// Measures, for the whole run of the app, how long a small web request takes, and drives the
+// no-connection popup and the slow-connection popup from it. Lives on "Init".
+class PingHandler : public Engine::Component {
+public:
+    PingHandler();
+    ~PingHandler() override;
+
+    static constexpr double StartDelaySeconds = 3;
+    // Pause after each fetch before it is judged.
+    static constexpr double SettleSeconds = 2;
+    // A fetch taking longer than this is slow; exactly this long is still fast.
+    static constexpr int SlowThresholdMilliseconds = 1000;
+    // Slow measurements in a row tolerated before the popup shows (it shows at the next one).
+    static constexpr int TolerantSlowMeasurements = 3;
+
+    // Fetches `url` and calls `done` once on the main thread: true when the server answered at all,
+    // false when the fetch failed (refused, no route, timed out).
+    using Fetcher = std::function<void(const std::string& url, std::function<void(bool answered)> done)>;
+
+    // Defaults to the deployment's ping address when the component is created.
+    std::string pingAddress;
+    // Duration of the last fetch.
+    int pingTime = 0;
+    int slowInternetCounter = 0;
+    // When not set before the component wakes, a plain GET through a platform HTTP client of its own,
+    // where any HTTP answer counts as answered.
+    Fetcher fetch;
+
+    // A fetch slower than this is abandoned; it is slow long before.
+    static constexpr int FetchTimeoutSeconds = 10;
+
+    // Whether the platform reports any network; true when no reachability service is registered.
+    static bool IsInternetAvailable();
+    // The service IsInternetAvailable asks; null forgets it. The app registers its own.
+    static void SetReachability(Platform::Reachability* reachability);
+
+    // Judges one measurement and shows or hides the popups accordingly. A failed fetch is never
+    // taken for a good connection, however quickly it failed.
+    PingVerdict Evaluate(bool reachable, bool answered, int milliseconds);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    Engine::Routine Monitor();
+
+    std::unique_ptr<Platform::HttpClient> http_;
+    // Whether the fetch in flight was answered; empty until it ends.
+    std::optional<bool> outcome_;
+
+    static inline Platform::Reachability* reachability_ = nullptr;
+};
+
+}  // namespace Zorvik::Networking::Internet

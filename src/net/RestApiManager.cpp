@@ -1,0 +1,202 @@
+#include "net/RestApiManager.h"
+
+#include <openssl/evp.h>
+
+#include <string_view>
+#include <vector>
+
+#include "core/LoadingScreen.h"
+#include "core/PlayerData.h"
+#include "core/PlayerPrefsConstants.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "l10n/LocaliserKeyConstants.h"
+#include "net/WSSocketManager.h"
+#include "platform/DesktopDevice.h"
+#include "platform/Device.h"
+#include "ui/GenericPopup.h"
+
+namespace Zorvik::Networking {
+
+namespace {
+
+using Constants::PlayerPrefsConstants;
+
+Platform::Device* device = nullptr;
+Platform::HttpSettings httpSettings;
+
+constexpr const char* TokenHeader = "access_token";
+constexpr int WebSocketDisconnected = 1012;
+// Without a device to ask, the build's own version.
+constexpr const char* FallbackVersion = "1.0.0";
+
+std::string Base64(std::span<const std::uint8_t> bytes) {
+    std::string text(4 * ((bytes.size() + 2) / 3), '\0');
+    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(),
+                                        static_cast<int>(bytes.size()));
+    text.resize(static_cast<std::size_t>(written));
+    return text;
+}
+
+std::string DeviceId() {
+    if (device) return device->UniqueId();
+    return SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId);
+}
+
+std::string AppVersion() { return device ? device->AppVersion() : FallbackVersion; }
+
+}  // namespace
+
+void RestApiManager::UseDevice(Platform::Device* newDevice) { device = newDevice; }
+
+void RestApiManager::UseHttpSettings(Platform::HttpSettings settings) { httpSettings = std::move(settings); }
+
+void RestApiManager::Awake() {
+    serverSettings = mobileServerSettings;
+    http_ = Platform::CreateCurlHttpClient(httpSettings);
+    if (Engine::Engine::HasCurrent())
+        pollToken_ = Engine::Engine::Current().beforeUpdate.Add([this] { http_->Poll(); });
+    GenerateDeviceId();
+    GenerateSessionId();
+}
+
+void RestApiManager::OnDestroy() {
+    if (pollToken_ && Engine::Engine::HasCurrent())
+        Engine::Engine::Current().beforeUpdate.Remove(*pollToken_);
+    pollToken_.reset();
+    http_.reset();
+}
+
+void RestApiManager::GenerateDeviceId() {
+    if (!SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::DeviceId))
+        SecuredPlayerPrefs::SetString(PlayerPrefsConstants::DeviceId, Platform::NewUuid());
+}
+
+void RestApiManager::GenerateSessionId() {
+    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::SessionId, Platform::NewUuid());
+}
+
+std::string RestApiManager::CreateURL(RequestParameters& parameters) const {
+    const std::string method = parameters.Take(RequestParameters::MethodName).value_or("");
+    return serverSettings.m_apiUrl + method + "?";
+}
+
+std::string RestApiManager::ParameterText(const RequestParameters& parameters) {
+    const bool separated = parameters.Count() >= 2;
+    std::string text;
+    for (const auto& [name, value] : parameters.Entries()) {
+        text += Platform::FormEncode(name);
+        text += '=';
+        text += Platform::FormEncode(value);
+        if (separated) text += '&';
+    }
+    return text;
+}
+
+std::size_t RestApiManager::RequestsInFlight() const { return http_ ? http_->InFlight() : 0; }
+
+void RestApiManager::AddStandardParameters(RequestParameters& parameters) const {
+    parameters.Set("session_id", SecuredPlayerPrefs::GetString(PlayerPrefsConstants::SessionId));
+    parameters.Set("original_device_id", DeviceId());
+    parameters.Set("build_id", AppVersion() + " (" + std::to_string(buildId) + ")");
+}
+
+void RestApiManager::AddTokenHeader(Platform::HttpRequest& request) const {
+    const auto& login = Common::PlayerData::Instance().loginData;
+    if (login && !login->access_token.empty()) request.headers.emplace_back(TokenHeader, login->access_token);
+}
+
+Platform::HttpRequest RestApiManager::BuildRequest(RequestParameters& parameters, Platform::HttpMethod method,
+                                                   bool isAddFields) {
+    AddStandardParameters(parameters);
+    Platform::HttpRequest request;
+    request.method = method;
+    request.url = CreateURL(parameters);
+    const std::string text = ParameterText(parameters);
+    if (isAddFields && method == Platform::HttpMethod::Post) {
+        for (const auto& [name, value] : parameters.Entries()) request.formFields.push_back({name, value});
+    } else {
+        request.body = text;
+    }
+    AddTokenHeader(request);
+    Engine::Log::Info("Rest API Request ->", request.url, text);
+    parameters.Clear();
+    return request;
+}
+
+Platform::HttpRequest RestApiManager::BuildImageRequest(std::span<const std::uint8_t> imageData,
+                                                        RequestParameters& parameters) {
+    AddStandardParameters(parameters);
+    Platform::HttpRequest request;
+    request.method = Platform::HttpMethod::Post;
+    request.url = CreateURL(parameters);
+    request.formFields.push_back({"file", Base64(imageData)});
+    AddTokenHeader(request);
+    Engine::Log::Info("Rest API Request ->", request.url);
+    parameters.Clear();
+    return request;
+}
+
+void RestApiManager::Send(Platform::HttpRequest request,
+                          std::function<void(const Platform::HttpResponse&, const std::string&)> completion) {
+    request.timeout = requestTimeout;
+    request.connectTimeout = connectTimeout;
+    if (!http_) {
+        Engine::Log::Warning("Rest API request dropped, the manager is gone: ", request.url);
+        return;
+    }
+    std::string url = request.url;
+    http_->Send(std::move(request),
+                [completion = std::move(completion), url = std::move(url)](
+                    const Platform::HttpResponse& response) { completion(response, url); });
+}
+
+std::optional<ResponseString> RestApiManager::ReadEnvelope(const Platform::HttpResponse& response) {
+    if (response.state != Platform::HttpState::Ok || response.body.empty()) return std::nullopt;
+    try {
+        return ResponseString::Parse(response.body);
+    } catch (const std::exception& error) {
+        LogException(error);
+        return std::nullopt;
+    }
+}
+
+int RestApiManager::StateOf(const Platform::HttpResponse& response) {
+    switch (response.state) {
+        case Platform::HttpState::Ok:
+            return static_cast<int>(RequestState::Finished);
+        case Platform::HttpState::TimedOut:
+            return static_cast<int>(RequestState::TimedOut);
+        case Platform::HttpState::ConnectionError:
+            break;
+    }
+    return static_cast<int>(RequestState::ConnectionError);
+}
+
+void RestApiManager::OnServerError(const ResponseString& envelope, const std::string& text) {
+    if (auto* loading = UI::LoadingScreen::LoadingScreen::Instance()) loading->Off();
+    UI::MainMenu::GenericPopup::ShowServerError(envelope.responseCode,
+                                                envelope.responseMessage.value_or(text));
+    Engine::Log::Error("RestAPI Encrypted Error Response: ", text);
+    Engine::Log::Error("<color=red>Is Error: True,Response Code: ", envelope.responseCode, "</color>");
+    if (envelope.hasData) Engine::Log::Error("RestAPI  Decrypted responseData Error: ", envelope.data.dump());
+    // Nobody listens when there is no socket manager: the request is skipped.
+    if (envelope.responseCode == WebSocketDisconnected) WSSocketManager::ReConnect.Invoke();
+}
+
+void RestApiManager::LogPayload(const ResponseString& envelope) {
+    Engine::Log::Info("RestAPI  Decrypted responseData: ", envelope.hasData ? envelope.data.dump() : "null");
+}
+
+void RestApiManager::LogException(const std::exception& error) {
+    Engine::Log::Error("Exception Caught SERVER API -> ", error.what());
+}
+
+void RestApiManager::LogFailure(const std::string& infoMessage) { Engine::Log::Warning(infoMessage); }
+
+std::string RestApiManager::NotCompletedText() {
+    return Constants::LocaliserKeyConstants::REQUEST_NOT_COMPLETED();
+}
+
+}  // namespace Zorvik::Networking

@@ -1,0 +1,171 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "core/DeploymentSettings.h"
+#include "core/RESTApiConstants.h"
+#include "core/ServerSettings.h"
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "net/RequestParameters.h"
+#include "net/ResponseMessage.h"
+#include "platform/Http.h"
+
+namespace Zorvik::Platform {
+class Device;
+}
+
+namespace Zorvik::Networking {
+
+// Every request-and-answer exchange with the game server: adds the standard parameters, sends with
+// the player's token, decodes the answer envelope into the caller's record and calls back exactly
+// once, on the main thread. One lives in "Init"; handlers reach it through ManagerFactory.
+// Records T derive from ResponseMessage and read the "data" object through their from_json.
+class RestApiManager : public Engine::Component {
+public:
+    template <class T>
+    using Callback = std::function<void(const T&)>;
+
+    // Settings as the scene assigns them; adopted as serverSettings when the component wakes.
+    Networking::ServerSettings mobileServerSettings = Config::DeploymentSettings::Current().server;
+    Networking::ServerSettings serverSettings;
+    // Sent inside "build_id" after the app's version.
+    int buildId = 1;
+    std::chrono::milliseconds requestTimeout{
+        std::chrono::seconds(Constants::RESTApiConstants::maxTimeoutSeconds)};
+    std::chrono::milliseconds connectTimeout{
+        std::chrono::seconds(Constants::RESTApiConstants::maxConnectTimeoutSeconds)};
+
+    // The device whose id and version the requests carry. Without one the stored "device_id" stands
+    // in for the device id.
+    static void UseDevice(Platform::Device* device);
+    // The TLS settings of managers created from now on.
+    static void UseHttpSettings(Platform::HttpSettings settings);
+
+    template <class T>
+    void CreateRequestGet(RequestParameters& parameters, Callback<T> success, Callback<T> fail,
+                          [[maybe_unused]] bool shouldAuth = false,
+                          [[maybe_unused]] bool showResponseError = true,
+                          [[maybe_unused]] bool urlWithParameters = false,
+                          [[maybe_unused]] bool isLoginReg = false) {
+        Send(BuildRequest(parameters, Platform::HttpMethod::Get, false), Completion<T>(success, fail));
+    }
+
+    template <class T>
+    void CreateRequestPost(RequestParameters& parameters, Callback<T> success, Callback<T> fail,
+                           [[maybe_unused]] bool showResponseError = true, bool isAddFields = false) {
+        Send(BuildRequest(parameters, Platform::HttpMethod::Post, isAddFields), Completion<T>(success, fail));
+    }
+
+    template <class T>
+    void SendImage(std::span<const std::uint8_t> imageData, RequestParameters& parameters,
+                   Callback<T> success, Callback<T> fail, [[maybe_unused]] bool showResponseError = true) {
+        Send(BuildImageRequest(imageData, parameters), Completion<T>(success, fail));
+    }
+
+    // The record of a finished exchange. Server errors raise their side effects here: the busy overlay
+    // hides, the error popup opens unless the caller presents the code, 1012 asks the socket to reconnect.
+    template <class T>
+    static T GetResponse(const Platform::HttpResponse& response, const std::string& url = {}) {
+        static_assert(std::is_base_of_v<ResponseMessage, T>);
+        T result{};
+        const std::optional<ResponseString> envelope = ReadEnvelope(response);
+        if (!envelope) return NotCompleted<T>(response, url);
+        if (!envelope->IsSuccess()) {
+            result.isError = true;
+            result.responseCode = envelope->responseCode;
+            result.infoMessage = envelope->responseMessage.value_or(response.body);
+            result.lastRequest = url;
+            result.SetState(StateOf(response));
+            OnServerError(*envelope, response.body);
+            return result;
+        }
+        LogPayload(*envelope);
+        if (envelope->hasData) {
+            try {
+                envelope->data.get_to(result);
+            } catch (const std::exception& error) {
+                LogException(error);
+                return NotCompleted<T>(response, url);
+            }
+        } else {
+            result.noData = true;
+        }
+        result.responseCode = envelope->responseCode;
+        return result;
+    }
+
+    // A new random id as "device_id" when none is stored.
+    static void GenerateDeviceId();
+    // A new random id as "session_id", every time.
+    static void GenerateSessionId();
+
+    // "config/get?" after the base address, "methodName" taken out of the parameters.
+    std::string CreateURL(RequestParameters& parameters) const;
+    // The form text of the entries: "a=1&b=2&" for two or more, "a=1" for one.
+    static std::string ParameterText(const RequestParameters& parameters);
+
+    std::size_t RequestsInFlight() const;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    template <class T>
+    static std::function<void(const Platform::HttpResponse&, const std::string&)> Completion(
+        Callback<T> success, Callback<T> fail) {
+        return [success = std::move(success), fail = std::move(fail)](const Platform::HttpResponse& response,
+                                                                      const std::string& url) {
+            const T result = GetResponse<T>(response, url);
+            if (result.isError) {
+                LogFailure(result.infoMessage);
+                if (fail) fail(result);
+                return;
+            }
+            if (success) success(result);
+        };
+    }
+
+    template <class T>
+    static T NotCompleted(const Platform::HttpResponse& response, const std::string& url) {
+        T result{};
+        result.isError = true;
+        result.infoMessage = NotCompletedText();
+        result.lastRequest = url;
+        result.SetState(StateOf(response));
+        return result;
+    }
+
+    void AddStandardParameters(RequestParameters& parameters) const;
+    Platform::HttpRequest BuildRequest(RequestParameters& parameters, Platform::HttpMethod method,
+                                       bool isAddFields);
+    Platform::HttpRequest BuildImageRequest(std::span<const std::uint8_t> imageData,
+                                            RequestParameters& parameters);
+    void AddTokenHeader(Platform::HttpRequest& request) const;
+    void Send(Platform::HttpRequest request,
+              std::function<void(const Platform::HttpResponse&, const std::string&)> completion);
+
+    static std::optional<ResponseString> ReadEnvelope(const Platform::HttpResponse& response);
+    static int StateOf(const Platform::HttpResponse& response);
+    static void OnServerError(const ResponseString& envelope, const std::string& text);
+    static void LogPayload(const ResponseString& envelope);
+    static void LogException(const std::exception& error);
+    static void LogFailure(const std::string& infoMessage);
+    static std::string NotCompletedText();
+
+    std::unique_ptr<Platform::HttpClient> http_;
+    std::optional<Engine::EventToken> pollToken_;
+};
+
+}  // namespace Zorvik::Networking

@@ -1,0 +1,76 @@
+#include "net/handlers/GameSocketEventsManager.h"
+
+#include "core/PlayerData.h"
+
+namespace Zorvik::Networking::Handlers {
+
+namespace {
+
+using Type = SocketResponseGameEventType;
+
+// The "data" record of a push; the manager has already checked that the text is a push.
+nlohmann::json DataOf(const std::string* message) {
+    if (!message) return nlohmann::json::object();
+    const nlohmann::json push = nlohmann::json::parse(*message, nullptr, false);
+    if (!push.is_object()) return nlohmann::json::object();
+    const auto socketData = push.find("socketData");
+    if (socketData == push.end() || !socketData->is_object()) return nlohmann::json::object();
+    const auto data = socketData->find("data");
+    if (data == socketData->end() || !data->is_object()) return nlohmann::json::object();
+    return *data;
+}
+
+std::int64_t IntegerOf(const nlohmann::json& data, const char* key) {
+    const auto found = data.find(key);
+    return found != data.end() && found->is_number() ? found->get<std::int64_t>() : 0;
+}
+
+}  // namespace
+
+GameSocketEventsManager::GameSocketEventsManager() {
+    Register(Type::PlayerBanned, [](GameSocketEventsManager& self, const nlohmann::json&) {
+        // The ban carries no record the listeners use: the call is the signal.
+        self.PlayerBanned.Invoke(nlohmann::json::object());
+    });
+    Register(Type::TournamentDataUpdate, [](GameSocketEventsManager& self, const nlohmann::json& data) {
+        self.TournamentDataUpdate.Invoke(data);
+    });
+    Register(Type::OrderCompleted, [](GameSocketEventsManager& self, const nlohmann::json& data) {
+        self.OrderCompletedGame.Invoke(data);
+    });
+    Register(Type::TournamentCancel, [](GameSocketEventsManager& self, const nlohmann::json& data) {
+        Common::PlayerData::Instance().hasJoinedTournament = false;
+        self.TournamentCancelled.Invoke(data);
+    });
+    Register(Type::AccountValidated, [](GameSocketEventsManager& self, const nlohmann::json& data) {
+        self.AccountValidated.Invoke(data);
+    });
+    Register(Type::ServerMaintenance, [](GameSocketEventsManager&, const nlohmann::json& data) {
+        const std::int64_t start = IntegerOf(data, "server_maintenance_start_time");
+        OnServerMaintenance.Invoke(IntegerOf(data, "current_time") >= start, start);
+    });
+    Register(Type::UploadImageDeleted,
+             [](GameSocketEventsManager&, const nlohmann::json& data) { OnUploadImageDeleted.Invoke(data); });
+    Register(Type::WalletBalanceUpdated, [](GameSocketEventsManager&, const nlohmann::json& data) {
+        OnWalletBalanceUpdated.Invoke(data);
+    });
+    Register(Type::UpdateAvailable,
+             [](GameSocketEventsManager&, const nlohmann::json&) { OnUpdateAvailable.Invoke(); });
+}
+
+GameSocketEventsManager::~GameSocketEventsManager() {
+    for (const Registration& registration : registrations_) {
+        WSSocketManager::RemoveEvent.Invoke(registration.name, registration.callback);
+    }
+}
+
+void GameSocketEventsManager::Register(SocketResponseGameEventType type, Effect effect) {
+    Registration registration{
+        EventTypeName(type),
+        MakeSocketCallback([this, effect](Platform::WebSocket*, const std::vector<nlohmann::json>*,
+                                          const std::string* message) { effect(*this, DataOf(message)); })};
+    WSSocketManager::AddEvent.Invoke(registration.name, registration.callback);
+    registrations_.push_back(std::move(registration));
+}
+
+}  // namespace Zorvik::Networking::Handlers

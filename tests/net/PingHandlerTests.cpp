@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../core/LoadingScreenFixture.h"
+#include "../ui/UiFixture.h"
+#include "core/LoadingScreen.h"
+#include "core/PlayerData.h"
+#include "engine/Lifecycle.h"
+#include "net/PingHandler.h"
+#include "platform/Reachability.h"
+#include "ui/PopupBuilders.h"
+#include "ui/ServerErrorScreen.h"
+
+namespace Zorvik::Networking::Internet {
+namespace {
+
+class FakeReachability final : public Platform::Reachability {
+public:
+    bool IsReachable() const override { return reachable; }
+    bool reachable = true;
+};
+
+// A fetch the test finishes by hand.
+struct ScriptedFetch {
+    std::vector<std::string> urls;
+    std::function<void(bool)> pending;
+
+    PingHandler::Fetcher Fetcher() {
+        return [this](const std::string& url, std::function<void(bool)> done) {
+            urls.push_back(url);
+            pending = std::move(done);
+        };
+    }
+    void Finish(bool answered) {
+        ASSERT_TRUE(pending) << "no fetch in flight";
+        auto done = std::move(pending);
+        pending = nullptr;
+        done(answered);
+    }
+};
+
+class PingHandlerTest : public UI::Testing::UiFixture {
+protected:
+    void SetUp() override {
+        UI::BuildPersistentPopups(*scene);
+        loading = Zorvik::Testing::BuildLoadingScreen(*scene);
+        PingHandler::SetReachability(&reachability);
+        const Engine::BuildScope scope;
+        ping = scene->CreateRoot("PingHandler")->AddComponent<PingHandler>();
+        ping->pingAddress = "http://127.0.0.1:9/ping";
+        ping->fetch = fetch.Fetcher();
+    }
+    void TearDown() override { PingHandler::SetReachability(nullptr); }
+
+    bool SlowShown() const { return loading->slowInternetScreen->ActiveSelf(); }
+    bool NoInternetShown() const { return Utility::ServerErrorScreen::Instance()->IsInternetPopupShowing(); }
+
+    // One whole measurement through the routine: the fetch takes `seconds`, then the settle pause.
+    void Measure(double seconds, bool answered) {
+        ASSERT_TRUE(fetch.pending) << "the monitor is not waiting for a fetch";
+        RunFor(seconds);
+        fetch.Finish(answered);
+        RunFor(PingHandler::SettleSeconds + Dt);
+    }
+
+    FakeReachability reachability;
+    ScriptedFetch fetch;
+    UI::LoadingScreen::LoadingScreen* loading = nullptr;
+    PingHandler* ping = nullptr;
+};
+
+struct Step {
+    bool reachable;
+    bool answered;
+    int milliseconds;
+    PingVerdict verdict;
+    bool slowShown;
+    bool noInternetShown;
+};
+
+struct JudgeCase {
+    const char* name;
+    std::vector<Step> steps;
+};
+
+constexpr bool On = true;
+constexpr bool Off = false;
+
+TEST_F(PingHandlerTest, JudgesSequencesOfMeasurements) {
+    using enum PingVerdict;
+    const std::vector<JudgeCase> cases = {
+        {"a fast answer hides both popups", {{On, On, 200, Fast, Off, Off}}},
+        {"exactly the threshold is fast", {{On, On, 1000, Fast, Off, Off}}},
+        {"the fourth slow measurement in a row shows the slow popup",
+         {{On, On, 1001, Slow, Off, Off},
+          {On, On, 1500, Slow, Off, Off},
+          {On, On, 3000, Slow, Off, Off},
+          {On, On, 1200, Slow, On, Off},
+          {On, On, 1200, Slow, On, Off}}},
+        {"a fast measurement restarts the count",
+         {{On, On, 1500, Slow, Off, Off},
+          {On, On, 1500, Slow, Off, Off},
+          {On, On, 1500, Slow, Off, Off},
+          {On, On, 100, Fast, Off, Off},
+          {On, On, 1500, Slow, Off, Off}}},
+        {"a fetch that fails at once is bad, never good",
+         {{Off, On, 5, Offline, Off, On},
+          {On, Off, 3, Slow, Off, On},
+          {On, Off, 3, Slow, Off, On},
+          {On, Off, 3, Slow, Off, On},
+          {On, Off, 3, Slow, On, On}}},
+        {"no network hides the slow popup and shows the no-connection popup",
+         {{On, On, 2000, Slow, Off, Off},
+          {On, On, 2000, Slow, Off, Off},
+          {On, On, 2000, Slow, Off, Off},
+          {On, On, 2000, Slow, On, Off},
+          {Off, On, 2000, Offline, Off, On},
+          {On, On, 2000, Slow, Off, On},
+          {On, On, 50, Fast, Off, Off}}},
+    };
+    for (const JudgeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ping->slowInternetCounter = 0;
+        ping->Evaluate(true, true, 0);
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            SCOPED_TRACE("step " + std::to_string(i + 1));
+            EXPECT_EQ(ping->Evaluate(step.reachable, step.answered, step.milliseconds), step.verdict);
+            EXPECT_EQ(SlowShown(), step.slowShown);
+            EXPECT_EQ(NoInternetShown(), step.noInternetShown);
+        }
+    }
+}
+
+TEST_F(PingHandlerTest, MeasuresTheFetchAndJudgesAfterTheSettlePause) {
+    Common::PlayerData::Instance().hasCheckedForceUpdate = true;
+    RunFor(PingHandler::StartDelaySeconds - 0.1);
+    EXPECT_TRUE(fetch.urls.empty()) << "nothing is fetched in the first seconds";
+    RunFor(0.2);
+    ASSERT_EQ(fetch.urls, std::vector<std::string>{"http://127.0.0.1:9/ping"});
+
+    // The fetch began about 0.1 s ago.
+    RunFor(1.4);
+    fetch.Finish(true);
+    Frame();
+    EXPECT_NEAR(ping->pingTime, 1500, 40);
+    EXPECT_EQ(ping->slowInternetCounter, 0) << "judged only after the settle pause";
+    RunFor(PingHandler::SettleSeconds);
+    EXPECT_EQ(ping->slowInternetCounter, 1);
+    EXPECT_EQ(fetch.urls.size(), 2u) << "the next fetch follows the verdict";
+
+    for (int i = 0; i < 3; ++i) Measure(1.2, true);
+    EXPECT_TRUE(SlowShown());
+    Measure(0.1, true);
+    EXPECT_FALSE(SlowShown());
+    EXPECT_EQ(ping->slowInternetCounter, 0);
+}
+
+TEST_F(PingHandlerTest, RefusedFetchesKeepTheNoConnectionStateAndEndInTheSlowPopup) {
+    RunFor(PingHandler::StartDelaySeconds + Dt);
+    reachability.reachable = false;
+    Measure(0.05, false);
+    EXPECT_TRUE(NoInternetShown());
+    EXPECT_TRUE(Logged("Internet Not Available"));
+
+    reachability.reachable = true;
+    for (int i = 0; i < 3; ++i) Measure(0.01, false);
+    EXPECT_TRUE(NoInternetShown()) << "a quick failure must not pass for a restored connection";
+    EXPECT_FALSE(SlowShown());
+    Measure(0.01, false);
+    EXPECT_TRUE(SlowShown());
+}
+
+TEST_F(PingHandlerTest, RestoredNetworkHidesThePopupAndRetriesAPendingStartupCheck) {
+    int checks = 0;
+    const auto token = Utility::ServerErrorScreen::startupCheckRequested.Add([&] { ++checks; });
+    RunFor(PingHandler::StartDelaySeconds + Dt);
+    reachability.reachable = false;
+    Measure(0.2, true);
+    EXPECT_TRUE(NoInternetShown());
+    const int checksWhileOffline = checks;
+
+    reachability.reachable = true;
+    Measure(0.2, true);
+    EXPECT_FALSE(NoInternetShown());
+    EXPECT_GT(checks, checksWhileOffline);
+    Utility::ServerErrorScreen::startupCheckRequested.Remove(token);
+}
+
+}  // namespace
+}  // namespace Zorvik::Networking::Internet

@@ -1,0 +1,468 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/LoginData.h"
+#include "core/PlayerData.h"
+#include "core/PlayerPrefsConstants.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Scene.h"
+#include "l10n/LocaliserKeyConstants.h"
+#include "net/RestApiManager.h"
+#include "net/WSSocketManager.h"
+#include "support/ScriptedHttpServer.h"
+#include "ui/GenericPopup.h"
+#include "ui/PopupBuilders.h"
+
+namespace Zorvik::Networking {
+
+// An answer record that reads what it finds and ignores the rest.
+struct TestRecord : ResponseMessage {
+    std::string name;
+    double amount = 0;
+};
+
+void from_json(const nlohmann::json& json, TestRecord& record) {
+    if (const auto it = json.find("name"); it != json.end() && it->is_string())
+        record.name = it->get<std::string>();
+    if (const auto it = json.find("amount"); it != json.end() && it->is_number())
+        record.amount = it->get<double>();
+}
+
+namespace {
+
+using Constants::PlayerPrefsConstants;
+using Reply = Testing::ScriptedHttpServer::Reply;
+using UI::MainMenu::GenericPopup;
+
+struct Outcome {
+    int successes = 0;
+    int failures = 0;
+    TestRecord record;
+};
+
+class RestApiTest : public testing::Test {
+    Engine::Log log_;
+
+protected:
+    static constexpr double Dt = 1.0 / 60;
+
+    RestApiTest() {
+        log_.SetWritesToStderr(false);
+        log_.AddListener([this](Engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+        Engine::Log::SetCurrent(&log_);
+        Engine::Prefs::SetCurrent(&prefs);
+        SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
+        Common::PlayerData::Instance().loginData.reset();
+        engine.Scenes().RegisterScene("Test", [](Engine::Scene& scene) { UI::BuildPersistentPopups(scene); });
+        scene = engine.Scenes().LoadScene("Test");
+        manager = scene->CreateRoot("RestApiManager")->AddComponent<RestApiManager>();
+        manager->serverSettings.m_apiUrl = server.BaseUrl();
+    }
+
+    ~RestApiTest() override {
+        Common::PlayerData::Instance().loginData.reset();
+        engine.Scenes().UnloadAll();
+        Engine::Prefs::SetCurrent(nullptr);
+        Engine::Log::SetCurrent(nullptr);
+    }
+
+    // Frames until the predicate holds; the deadline only keeps a broken exchange from hanging the run.
+    template <class Predicate>
+    void PumpUntil(Predicate done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            engine.Frame(Dt);
+            std::this_thread::yield();
+        }
+        ASSERT_TRUE(done()) << "the exchange did not finish";
+    }
+
+    Outcome Get(RequestParameters parameters) {
+        Outcome outcome;
+        manager->CreateRequestGet<TestRecord>(parameters, Recorder(outcome, true), Recorder(outcome, false),
+                                              0, 1, 0, 0);
+        EXPECT_TRUE(parameters.Empty());
+        Finish(outcome);
+        return outcome;
+    }
+
+    void Finish(const Outcome& outcome) {
+        PumpUntil([&] { return outcome.successes + outcome.failures > 0; });
+        // A few frames more: a second callback would show here.
+        for (int i = 0; i < 5; ++i) engine.Frame(Dt);
+        EXPECT_EQ(outcome.successes + outcome.failures, 1);
+    }
+
+    static RestApiManager::Callback<TestRecord> Recorder(Outcome& outcome, bool success) {
+        return [&outcome, success](const TestRecord& record) {
+            ++(success ? outcome.successes : outcome.failures);
+            outcome.record = record;
+        };
+    }
+
+    static RequestParameters Method(const std::string& path) {
+        RequestParameters parameters;
+        parameters.Set(RequestParameters::MethodName, path);
+        return parameters;
+    }
+
+    // The standard entries as they go on the wire.
+    std::string StandardText() const {
+        return "session_id=" + SecuredPlayerPrefs::GetString(PlayerPrefsConstants::SessionId) +
+               "&original_device_id=" + SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId) +
+               "&build_id=1.0.0%20%281%29&";
+    }
+
+    std::string Head(const std::string& requestLine, const std::string& extraHeaders,
+                     std::size_t length) const {
+        return requestLine + "\r\nHost: 127.0.0.1:" + std::to_string(server.Port()) + "\r\nAccept: */*\r\n" +
+               extraHeaders + "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+               std::to_string(length) + "\r\n\r\n";
+    }
+
+    bool PopupShowing() const { return GenericPopup::Instance() && GenericPopup::Instance()->IsShowing(); }
+
+    Testing::ScriptedHttpServer server;
+    Engine::Prefs prefs;
+    std::vector<std::string> lines;
+    Engine::Engine engine;
+    Engine::Scene* scene = nullptr;
+    RestApiManager* manager = nullptr;
+};
+
+TEST_F(RestApiTest, RequestsGoOnTheWireByteForByte) {
+    enum class Kind { Get, PostRaw, PostFields, Image };
+    const struct {
+        const char* name;
+        Kind kind;
+        bool loggedIn;
+        std::string requestLine;
+        // Parameter text of the handler's own entries, before the standard ones.
+        std::string ownText;
+    } cases[] = {
+        {"config GET without a login", Kind::Get, false, "GET /api/config/get? HTTP/1.1", ""},
+        {"GET after a login", Kind::Get, true, "GET /api/user/get? HTTP/1.1",
+         "user_name=A%20B%26c%3Dd&count=3&"},
+        {"raw POST", Kind::PostRaw, true, "POST /api/wallet/add? HTTP/1.1",
+         "user_name=A%20B%26c%3Dd&count=3&"},
+        {"POST as form fields", Kind::PostFields, false, "POST /api/kyc/upload? HTTP/1.1",
+         "user_name=A%20B%26c%3Dd&count=3&"},
+        {"image upload", Kind::Image, true, "POST /api/profile/image? HTTP/1.1", ""},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = server.RequestCount();
+        auto& login = Common::PlayerData::Instance().loginData;
+        if (c.loggedIn)
+            login = std::make_shared<Data::LoginData>("u1", "tok-123");
+        else
+            login.reset();
+        const std::string path = c.requestLine.substr(
+            c.requestLine.find("/api/") + 5, c.requestLine.find('?') - c.requestLine.find("/api/") - 5);
+        RequestParameters parameters = Method(path);
+        if (!c.ownText.empty()) {
+            parameters.Set("user_name", "A B&c=d");
+            parameters.Set("count", 3);
+        }
+        Outcome outcome;
+        std::string body;
+        switch (c.kind) {
+            case Kind::Get:
+                manager->CreateRequestGet<TestRecord>(parameters, Recorder(outcome, true),
+                                                      Recorder(outcome, false));
+                body = c.ownText + StandardText();
+                break;
+            case Kind::PostRaw:
+                manager->CreateRequestPost<TestRecord>(parameters, Recorder(outcome, true),
+                                                       Recorder(outcome, false));
+                body = c.ownText + StandardText();
+                break;
+            case Kind::PostFields:
+                manager->CreateRequestPost<TestRecord>(parameters, Recorder(outcome, true),
+                                                       Recorder(outcome, false), 1, 1);
+                body = c.ownText + StandardText();
+                body.pop_back();
+                break;
+            case Kind::Image: {
+                const std::vector<std::uint8_t> image{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 0xFB};
+                manager->SendImage<TestRecord>(image, parameters, Recorder(outcome, true),
+                                               Recorder(outcome, false));
+                body = "file=%2F9j%2F4AAQ%2Bw%3D%3D";
+                break;
+            }
+        }
+        EXPECT_TRUE(parameters.Empty()) << c.name;
+        Finish(outcome);
+        EXPECT_EQ(outcome.successes, 1) << c.name;
+        ASSERT_EQ(server.RequestCount(), before + 1) << c.name;
+        const std::string token = c.loggedIn ? "access_token: tok-123\r\n" : "";
+        EXPECT_EQ(server.Requests().back(), Head(c.requestLine, token, body.size()) + body) << c.name;
+    }
+    // Every exchange went over the one kept-alive connection.
+    EXPECT_EQ(server.ConnectionCount(), 1u);
+}
+
+TEST_F(RestApiTest, ParameterTextSeparatesOnlyTwoOrMoreEntries) {
+    const struct {
+        std::vector<std::pair<std::string, std::string>> entries;
+        std::string text;
+    } cases[] = {
+        {{}, ""},
+        {{{"a", "1"}}, "a=1"},
+        {{{"a", "1"}, {"b", "x y"}}, "a=1&b=x%20y&"},
+        {{{"k=&", "v&w=1"}, {"n", "\xc3\xa9~._-"}}, "k%3D%26=v%26w%3D1&n=%C3%A9~._-&"},
+    };
+    for (const auto& c : cases) {
+        RequestParameters parameters;
+        for (const auto& [name, value] : c.entries) parameters.Set(name, value);
+        EXPECT_EQ(RestApiManager::ParameterText(parameters), c.text);
+    }
+    RequestParameters withoutMethod;
+    EXPECT_EQ(manager->CreateURL(withoutMethod), server.BaseUrl() + "?");
+}
+
+TEST_F(RestApiTest, SessionIdIsNewPerManagerAndDeviceIdIsKept) {
+    const std::string device = SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId);
+    const std::string session = SecuredPlayerPrefs::GetString(PlayerPrefsConstants::SessionId);
+    EXPECT_EQ(device.size(), 36u);
+    EXPECT_EQ(session.size(), 36u);
+    scene->CreateRoot("Second")->AddComponent<RestApiManager>();
+    EXPECT_EQ(SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId), device);
+    EXPECT_NE(SecuredPlayerPrefs::GetString(PlayerPrefsConstants::SessionId), session);
+}
+
+TEST_F(RestApiTest, EnvelopesDecideSuccessFailureAndPopup) {
+    const std::string missing = Constants::LocaliserKeyConstants::REQUEST_NOT_COMPLETED();
+    const struct {
+        const char* name;
+        Reply reply;
+        bool success;
+        int code;
+        std::string info;
+        std::string recordName;
+        bool noData;
+        bool popup;
+        std::string popupText;
+    } cases[] = {
+        {"success",
+         {200, R"({"responseCode":100001,"responseMessage":"OK","data":{"name":"Asha","amount":12.5}})"},
+         true,
+         100001,
+         "",
+         "Asha",
+         false,
+         false,
+         ""},
+        {"otp sent is a success",
+         {200, R"({"responseCode":1005,"responseMessage":"sent","data":{"name":"B"}})"},
+         true,
+         1005,
+         "",
+         "B",
+         false,
+         false,
+         ""},
+        {"null data", {200, R"({"responseCode":100001,"data":null})"}, true, 100001, "", "", true, false, ""},
+        {"no data", {200, R"({"responseCode":100001})"}, true, 100001, "", "", true, false, ""},
+        {"data of another shape",
+         {200, R"({"responseCode":100001,"data":"text"})"},
+         true,
+         100001,
+         "",
+         "",
+         false,
+         false,
+         ""},
+        {"members of the wrong kind",
+         {200, R"({"responseCode":100001,"data":{"name":null,"amount":"x"}})"},
+         true,
+         100001,
+         "",
+         "",
+         false,
+         false,
+         ""},
+        {"server error",
+         {200, R"({"responseCode":1002,"responseMessage":"Bad input","data":null})"},
+         false,
+         1002,
+         "Bad input",
+         "",
+         false,
+         true,
+         "Bad input"},
+        {"server error on a 500",
+         {500, R"({"responseCode":1500,"responseMessage":"Down"})"},
+         false,
+         1500,
+         "Down",
+         "",
+         false,
+         true,
+         "Down"},
+        {"error without a message",
+         {200, R"({"responseCode":1003})"},
+         false,
+         1003,
+         R"({"responseCode":1003})",
+         "",
+         false,
+         true,
+         R"({"responseCode":1003})"},
+        {"another device",
+         {200, R"({"responseCode":1004,"responseMessage":"elsewhere"})"},
+         false,
+         1004,
+         "elsewhere",
+         "",
+         false,
+         false,
+         ""},
+        {"invalid otp",
+         {200, R"({"responseCode":1006,"responseMessage":"wrong"})"},
+         false,
+         1006,
+         "wrong",
+         "",
+         false,
+         false,
+         ""},
+        {"insufficient balance",
+         {200, R"({"responseCode":1017,"responseMessage":"low"})"},
+         false,
+         1017,
+         "low",
+         "",
+         false,
+         false,
+         ""},
+        {"guest data present",
+         {200, R"({"responseCode":1058,"responseMessage":"out"})"},
+         false,
+         1058,
+         "out",
+         "",
+         false,
+         false,
+         ""},
+        {"invalid JSON", {200, R"({"responseCode":100001,)"}, false, 0, missing, "", false, false, ""},
+        {"not an object", {200, "[1,2]"}, false, 0, missing, "", false, false, ""},
+        {"code is text", {200, R"({"responseCode":"100001"})"}, false, 0, missing, "", false, false, ""},
+        {"empty body", {200, ""}, false, 0, missing, "", false, false, ""},
+    };
+    for (const auto& c : cases) {
+        GenericPopup::Instance()->DeactivatePopup();
+        server.Script(c.reply);
+        const Outcome outcome = Get(Method("config/get"));
+        EXPECT_EQ(outcome.successes, c.success ? 1 : 0) << c.name;
+        EXPECT_EQ(outcome.record.isError, !c.success) << c.name;
+        EXPECT_EQ(outcome.record.responseCode, c.code) << c.name;
+        EXPECT_EQ(outcome.record.infoMessage, c.info) << c.name;
+        EXPECT_EQ(outcome.record.name, c.recordName) << c.name;
+        EXPECT_EQ(outcome.record.noData, c.noData) << c.name;
+        EXPECT_EQ(PopupShowing(), c.popup) << c.name;
+        if (c.popup) {
+            EXPECT_EQ(GenericPopup::Instance()->title->Text(), "ERROR") << c.name;
+            EXPECT_EQ(GenericPopup::Instance()->content->Text(), c.popupText) << c.name;
+        }
+    }
+}
+
+TEST_F(RestApiTest, TransportFailuresReachFailOnce) {
+    manager->requestTimeout = std::chrono::milliseconds(300);
+    const struct {
+        const char* name;
+        Reply reply;
+        bool refused;
+        RequestState state;
+    } cases[] = {
+        {"time-out", {200, "{}", std::chrono::milliseconds(3000)}, false, RequestState::TimedOut},
+        {"closed without an answer", {200, "", {}, true}, false, RequestState::ConnectionError},
+        {"connection refused", {}, true, RequestState::ConnectionError},
+    };
+    for (const auto& c : cases) {
+        if (c.refused)
+            manager->serverSettings.m_apiUrl =
+                "http://127.0.0.1:" + std::to_string(Testing::ScriptedHttpServer::UnusedPort()) + "/api/";
+        else
+            server.Script(c.reply);
+        const Outcome outcome = Get(Method("config/get"));
+        EXPECT_EQ(outcome.failures, 1) << c.name;
+        EXPECT_TRUE(outcome.record.isError) << c.name;
+        EXPECT_EQ(outcome.record.responseCode, 0) << c.name;
+        EXPECT_EQ(outcome.record.infoMessage, Constants::LocaliserKeyConstants::REQUEST_NOT_COMPLETED())
+            << c.name;
+        EXPECT_EQ(outcome.record.State, static_cast<int>(c.state)) << c.name;
+        EXPECT_FALSE(outcome.record.lastRequest.empty()) << c.name;
+        EXPECT_FALSE(PopupShowing()) << c.name;
+    }
+}
+
+TEST_F(RestApiTest, SocketDisconnectedAsksForOneReconnectWhenASocketListens) {
+    const std::string answer = R"({"responseCode":1012,"responseMessage":"socket gone"})";
+    server.Script({200, answer});
+    const Outcome alone = Get(Method("game/join"));
+    EXPECT_EQ(alone.failures, 1);
+    EXPECT_EQ(alone.record.responseCode, 1012);
+
+    int reconnects = 0;
+    const Engine::EventToken token = WSSocketManager::ReConnect.Add([&] { ++reconnects; });
+    server.Script({200, answer});
+    const Outcome withSocket = Get(Method("game/join"));
+    WSSocketManager::ReConnect.Remove(token);
+    EXPECT_EQ(withSocket.failures, 1);
+    EXPECT_EQ(reconnects, 1);
+}
+
+TEST_F(RestApiTest, NoSecretReachesTheLog) {
+    const std::vector<std::string> secrets = {"tok-SECRET-77", "482913",      "9876501234", "ABCDE1234F",
+                                              "001122334455",  "SBIN0001234", "asha@upi"};
+    Common::PlayerData::Instance().loginData = std::make_shared<Data::LoginData>("u1", secrets[0]);
+    const nlohmann::json data = {{"access_token", secrets[0]},   {"otp", secrets[1]},
+                                 {"mobile_number", secrets[2]},  {"pan_number", secrets[3]},
+                                 {"account_number", secrets[4]}, {"ifsc_code", secrets[5]},
+                                 {"upi_id", secrets[6]},         {"name", "Asha"}};
+    server.Script({200, nlohmann::json{{"responseCode", 100001}, {"data", data}}.dump()});
+    server.Script(
+        {200, nlohmann::json{{"responseCode", 1002}, {"responseMessage", "no"}, {"data", data}}.dump()});
+    server.Script({200, "{\"responseCode\":100001,\"data\":{\"access_token\":\"" + secrets[0] + "\""});
+
+    for (int round = 0; round < 3; ++round) {
+        RequestParameters parameters = Method("user/verify");
+        parameters.Set("access_token", secrets[0]);
+        parameters.Set("otp", secrets[1]);
+        parameters.Set("mobileNumber", secrets[2]);
+        parameters.Set("panNumber", secrets[3]);
+        parameters.Set("accountNumber", secrets[4]);
+        parameters.Set("ifsc", secrets[5]);
+        parameters.Set("upi", secrets[6]);
+        Outcome outcome;
+        manager->CreateRequestPost<TestRecord>(parameters, Recorder(outcome, true), Recorder(outcome, false),
+                                               1, round == 1);
+        Finish(outcome);
+    }
+    ASSERT_FALSE(lines.empty());
+    bool sawRequest = false;
+    bool sawPayload = false;
+    bool sawError = false;
+    for (const std::string& line : lines) {
+        sawRequest |= line.starts_with("Rest API Request ->");
+        sawPayload |= line.starts_with("RestAPI  Decrypted responseData: ");
+        sawError |= line.starts_with("RestAPI Encrypted Error Response: ");
+        for (const std::string& secret : secrets) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
+    EXPECT_TRUE(sawRequest);
+    EXPECT_TRUE(sawPayload);
+    EXPECT_TRUE(sawError);
+}
+
+}  // namespace
+}  // namespace Zorvik::Networking

@@ -1,0 +1,402 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/DeploymentSettings.h"
+#include "core/PlayerData.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "net/WSSocketManager.h"
+#include "net/handlers/GameSocketEventsManager.h"
+#include "support/ScriptedSocketServer.h"
+
+namespace Zorvik::Networking {
+namespace {
+
+using Handlers::GameSocketEventsManager;
+using Testing::ScriptedSocketServer;
+
+constexpr const char* Token = "tok-9f8e7d6c5b4a";
+
+std::string Push(int type, const std::string& data = "{}") {
+    return R"({"event_name":"push","socketData":{"eventType":)" + std::to_string(type) + R"(,"data":)" +
+           data + "}}";
+}
+
+class SocketTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.Start());
+        settings.server.socketUrl = server.Url();
+        Config::DeploymentSettings::SetCurrent(&settings);
+        auto& player = Common::PlayerData::Instance();
+        player.loginData = std::make_shared<Data::LoginData>("u1", Token);
+        player.isSocketConnected = false;
+        engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
+            manager = scene.CreateRoot("WSSocketManager")->AddComponent<WSSocketManager>();
+        });
+        engine.Scenes().LoadScene("Init");
+        for (const char* name : {SocketEvents::Connection, SocketEvents::Reconnection,
+                                 SocketEvents::SocketClosed, SocketEvents::Disconnection}) {
+            WSSocketManager::AddEvent.Invoke(
+                name,
+                MakeSocketCallback([this, name](Platform::WebSocket*, const std::vector<nlohmann::json>*,
+                                                const std::string*) { connectionEvents.push_back(name); }));
+        }
+    }
+
+    void TearDown() override {
+        Common::PlayerData::Instance().loginData.reset();
+        Common::PlayerData::Instance().isSocketConnected = false;
+        Config::DeploymentSettings::SetCurrent(nullptr);
+    }
+
+    // Frames at the pace of the real clock, so the server and the watchdog both make progress.
+    bool RunUntil(const std::function<bool()>& done, double limitSeconds = 30) {
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
+        auto last = start;
+        while (!done()) {
+            const auto now = Clock::now();
+            if (now - start > std::chrono::duration<double>(limitSeconds)) return false;
+            engine.Frame(std::chrono::duration<double>(now - last).count());
+            last = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    bool Connected() {
+        return RunUntil([this] { return manager->IsConnected(); });
+    }
+
+    static SocketParameters Request(const std::string& action) {
+        SocketParameters request;
+        request["method"] = "POST";
+        request["action"] = action;
+        request["headers"] = {{"access_token", Token}};
+        return request;
+    }
+
+    int Count(const std::string& name) const {
+        return static_cast<int>(std::count(connectionEvents.begin(), connectionEvents.end(), name));
+    }
+
+    ScriptedSocketServer server;
+    Config::DeploymentSettings settings;
+    Engine::Engine engine;
+    WSSocketManager* manager = nullptr;
+    std::vector<std::string> connectionEvents;
+};
+
+TEST_F(SocketTest, TheHandshakeCarriesTheTokenInTheAddressAndTheHeader) {
+    WSSocketManager::Connect.Invoke();
+    EXPECT_EQ(manager->State(), ConnectionState::Connecting);
+    ASSERT_TRUE(Connected());
+
+    const auto handshakes = server.Handshakes();
+    ASSERT_EQ(handshakes.size(), 1u);
+    EXPECT_EQ(handshakes[0].target, std::string("/ws?access_token=") + Token);
+    ASSERT_TRUE(handshakes[0].headers.contains("access_token"));
+    EXPECT_EQ(handshakes[0].headers.at("access_token"), Token);
+    EXPECT_EQ(manager->State(), ConnectionState::Connected);
+    EXPECT_TRUE(Common::PlayerData::Instance().isSocketConnected);
+    EXPECT_EQ(connectionEvents, std::vector<std::string>{SocketEvents::Connection});
+
+    WSSocketManager::Connect.Invoke();  // already open: no second socket
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(server.Handshakes().size(), 1u);
+}
+
+TEST_F(SocketTest, RequestsMadeBeforeTheOpenAreSentInOrderOnePerFrame) {
+    SocketParameters first = Request("sockets/first");
+    SocketParameters second = Request("sockets/second");
+    WSSocketManager::Emit.Invoke("first", first);
+    WSSocketManager::Emit.Invoke("second", second);
+    WSSocketManager::Connect.Invoke();
+    SocketParameters third = Request("sockets/third");
+    third["body"] = {{"room_id", 7}};
+    WSSocketManager::Emit.Invoke("third", third);
+    third["body"]["room_id"] = 8;  // built on after the emit; the queued copy keeps 7
+    SocketParameters empty = SocketParameters::object();
+    WSSocketManager::Emit.Invoke("empty", empty);
+    EXPECT_EQ(manager->QueuedCount(), 4u);
+
+    ASSERT_TRUE(Connected());
+    // The frame that saw the open has sent one already.
+    for (std::size_t left = manager->QueuedCount(); left > 0; --left) {
+        EXPECT_EQ(manager->QueuedCount(), left);
+        engine.Frame(1.0 / 60);
+    }
+    EXPECT_EQ(manager->QueuedCount(), 0u);
+    ASSERT_TRUE(RunUntil([this] { return server.Messages().size() >= 3; }));
+
+    const auto messages = server.Messages();
+    ASSERT_EQ(messages.size(), 3u);  // the empty request is dropped once the socket is open
+    EXPECT_EQ(messages[0], R"({"method":"POST","action":"sockets/first","headers":{"access_token":")" +
+                               std::string(Token) + R"("}})");
+    EXPECT_EQ(nlohmann::json::parse(messages[1])["action"], "sockets/second");
+    const auto last = nlohmann::json::parse(messages[2]);
+    EXPECT_EQ(last["action"], "sockets/third");
+    EXPECT_EQ(last["body"]["room_id"], 7);
+}
+
+struct DropCase {
+    const char* name;
+    std::function<void(ScriptedSocketServer&)> drop;
+};
+
+class SocketDropTest : public SocketTest, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(SocketDropTest, TheSocketComesBackAndReportsAReconnection) {
+    WSSocketManager::Connect.Invoke();
+    ASSERT_TRUE(Connected());
+    GetParam().drop(server);
+    ASSERT_TRUE(RunUntil([this] { return server.Handshakes().size() >= 2 && manager->IsConnected(); }));
+
+    EXPECT_EQ(server.Handshakes().back().target, std::string("/ws?access_token=") + Token);
+    EXPECT_EQ(Count(SocketEvents::Connection), 1);
+    EXPECT_EQ(Count(SocketEvents::Reconnection), 1);
+    EXPECT_GE(Count(SocketEvents::SocketClosed), 1);
+    EXPECT_EQ(manager->State(), ConnectionState::Connected);
+
+    // A request made after the reconnection goes out on the new socket.
+    SocketParameters request = Request("sockets/after");
+    WSSocketManager::Emit.Invoke("after", request);
+    ASSERT_TRUE(RunUntil([this] {
+        const auto messages = server.Messages();
+        return !messages.empty() && messages.back().find("sockets/after") != std::string::npos;
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, SocketDropTest,
+    ::testing::Values(DropCase{"GoingAway", [](ScriptedSocketServer& s) { s.CloseAll(1001); }},
+                      DropCase{"NormalClose", [](ScriptedSocketServer& s) { s.CloseAll(1000); }},
+                      DropCase{"ServerStoppedAndStarted",
+                               [](ScriptedSocketServer& s) {
+                                   s.Stop();
+                                   s.Start();
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SocketTest, AGoingAwayCloseReconnectsWithoutTheWatchdog) {
+    WSSocketManager::Connect.Invoke();
+    ASSERT_TRUE(Connected());
+    server.CloseAll(1001);
+    ASSERT_TRUE(RunUntil([this] { return Count(SocketEvents::SocketClosed) == 1; }));
+    // The reconnection starts in the very frame of the close.
+    EXPECT_EQ(manager->State(), ConnectionState::Reconnecting);
+}
+
+TEST_F(SocketTest, AClientCloseLeavesTheWatchdogIdle) {
+    WSSocketManager::Connect.Invoke();
+    ASSERT_TRUE(Connected());
+    WSSocketManager::Close.Invoke();
+    EXPECT_FALSE(Common::PlayerData::Instance().isSocketConnected);
+    ASSERT_TRUE(RunUntil([this] { return Count(SocketEvents::SocketClosed) == 1; }));
+    // Well past several watchdog periods on the engine clock.
+    for (int i = 0; i < 240; ++i) engine.Frame(0.1);
+    EXPECT_EQ(server.Handshakes().size(), 1u);
+    EXPECT_TRUE(manager->IsClosingOrClosed());
+}
+
+TEST_F(SocketTest, ARefusedConnectionIsRetriedUntilTheServerIsBack) {
+    const std::uint16_t port = server.Port();
+    server.Stop();
+    Common::PlayerData::Instance().isSocketConnected = true;  // the user had connected before
+    WSSocketManager::Connect.Invoke();
+    // A second refusal shows the watchdog keeps trying while the server is away.
+    ASSERT_TRUE(RunUntil([this] { return Count(SocketEvents::Disconnection) >= 2; }));
+    ASSERT_TRUE(server.Start(port));
+    ASSERT_TRUE(Connected());
+    EXPECT_EQ(Count(SocketEvents::Reconnection), 1);
+}
+
+TEST_F(SocketTest, EventsOfAReplacedSocketDoNotTouchTheCurrentOne) {
+    WSSocketManager::Connect.Invoke();
+    WSSocketManager::ReConnect.Invoke();
+    WSSocketManager::ReConnect.Invoke();
+    ASSERT_TRUE(Connected());
+    for (int i = 0; i < 30; ++i) engine.Frame(1.0 / 60);
+    EXPECT_EQ(manager->State(), ConnectionState::Connected);
+    EXPECT_EQ(Count(SocketEvents::SocketClosed), 0);
+    EXPECT_EQ(Count(SocketEvents::Disconnection), 0);
+}
+
+// Holds a lobby listener set, as the lobby components do.
+class LobbyListener : public Engine::Component {
+public:
+    std::vector<std::string>* heard = nullptr;
+
+protected:
+    void Awake() override {
+        events_ = std::make_unique<GameSocketEventsManager>();
+        events_->PlayerBanned.Add([this](const nlohmann::json&) { heard->push_back("banned"); });
+        events_->TournamentDataUpdate.Add([this](const nlohmann::json& data) {
+            heard->push_back("tournament " + data.value("tournament_id", nlohmann::json()).dump());
+        });
+        events_->OrderCompletedGame.Add([this](const nlohmann::json&) { heard->push_back("order"); });
+        events_->TournamentCancelled.Add([this](const nlohmann::json&) { heard->push_back("cancelled"); });
+        events_->AccountValidated.Add([this](const nlohmann::json&) { heard->push_back("validated"); });
+    }
+    void OnDestroy() override { events_.reset(); }
+
+private:
+    std::unique_ptr<GameSocketEventsManager> events_;
+};
+
+TEST_F(SocketTest, PushesReachTheReceiversOfTheirEventType) {
+    std::vector<std::string> heard;
+    engine.Scenes().RegisterScene("Lobby", [&heard](Engine::Scene& scene) {
+        scene.CreateRoot("Listener")->AddComponent<LobbyListener>()->heard = &heard;
+    });
+    engine.Scenes().LoadScene("Lobby");
+    const auto wallet =
+        GameSocketEventsManager::OnWalletBalanceUpdated.Add([&heard](const nlohmann::json& data) {
+            heard.push_back("wallet " + data.value("amount_added", nlohmann::json()).dump());
+        });
+    const auto maintenance =
+        GameSocketEventsManager::OnServerMaintenance.Add([&heard](bool begun, std::int64_t start) {
+            heard.push_back("maintenance " + std::to_string(begun) + " " + std::to_string(start));
+        });
+    Common::PlayerData::Instance().hasJoinedTournament = true;
+
+    struct Case {
+        std::string text;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {Push(18, R"({"user_id":"u1","amount_added":50,"cash_bonus":5,"total_winnings":1})"), {"wallet 50"}},
+        {Push(13, R"({"tournament_id":4,"joined_player_count":3})"), {"tournament 4"}},
+        {Push(14, R"({"user_id":"u1"})"), {"banned"}},
+        {Push(11, R"({"order_id":9,"status":1,"amount_added":100})"), {"order"}},
+        {Push(10, R"({"tournament_id":4})"), {"cancelled"}},
+        {Push(15, R"({"user_id":"u1","bank_account_number_verified":true,"upi_id_verified":false})"),
+         {"validated"}},
+        {Push(16, R"({"server_maintenance_start_time":100,"current_time":120})"), {"maintenance 1 100"}},
+        {Push(22), {}},
+        // A chat line mentioning the word must not route the push by its text.
+        {R"({"event_name":"eventType: 14, banned","socketData":{"eventType":19,"data":{"message":"\"eventType\":14,"}}})",
+         {}},
+        {R"({"socketData":{"data":{},"eventType":13}})", {"tournament null"}},
+    };
+    for (const Case& c : cases) {
+        heard.clear();
+        manager->DispatchMessage(c.text);
+        EXPECT_EQ(heard, c.expected) << c.text;
+    }
+    EXPECT_FALSE(Common::PlayerData::Instance().hasJoinedTournament);
+
+    GameSocketEventsManager::OnWalletBalanceUpdated.Remove(wallet);
+    GameSocketEventsManager::OnServerMaintenance.Remove(maintenance);
+}
+
+TEST_F(SocketTest, MalformedPushesAreIgnoredAndDispatchGoesOn) {
+    int calls = 0;
+    WSSocketManager::AddEvent.Invoke(
+        EventTypeName(SocketResponseGameEventType::TurnUpdate),
+        MakeSocketCallback(
+            [&calls](Platform::WebSocket*, const std::vector<nlohmann::json>*, const std::string* message) {
+                ++calls;
+                ASSERT_NE(message, nullptr);
+                if (message->find("\"boom\"") != std::string::npos) throw std::runtime_error("boom");
+            }));
+    const std::vector<std::string> malformed = {
+        "",
+        "not json",
+        R"({"eventType":4})",
+        R"({"socketData":{"eventType":"4"}})",
+        R"({"socketData":{"eventType":4.5}})",
+        R"({"socketData":{"eventType":99999999999}})",
+        R"({"socketData":[4]})",
+        R"([{"socketData":{"eventType":4}}])",
+        R"({"socketData":{"eventType":4})",
+        R"({"socketData":{"data":{"eventType":4}}})",
+        R"({"socketData":{"eventType":4},"socketData":{"data":{}}})",
+        R"({"socketData":{"eventType":4,"eventType":"4"}})",
+        R"({"socketData":{"eventType":4}} trailing)",
+    };
+    for (const std::string& text : malformed) EXPECT_FALSE(manager->DispatchMessage(text)) << text;
+    EXPECT_EQ(calls, 0);
+
+    EXPECT_TRUE(manager->DispatchMessage(Push(4, R"({"boom":1})")));  // the callback throws
+    EXPECT_TRUE(manager->DispatchMessage(Push(4)));
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(manager->DispatchMessage(Push(42)));  // no name: keyed by "42", nobody listens
+}
+
+TEST_F(SocketTest, AReceiverIsGoneOnceItsSceneUnloads) {
+    std::vector<std::string> heard;
+    engine.Scenes().RegisterScene("Lobby", [&heard](Engine::Scene& scene) {
+        scene.CreateRoot("Listener")->AddComponent<LobbyListener>()->heard = &heard;
+    });
+    engine.Scenes().LoadScene("Lobby");
+    WSSocketManager::Connect.Invoke();
+    ASSERT_TRUE(Connected());
+    server.Push(Push(14, R"({"user_id":"u1"})"));
+    ASSERT_TRUE(RunUntil([&heard] { return !heard.empty(); }));
+    EXPECT_EQ(heard, std::vector<std::string>{"banned"});
+
+    auto unload = engine.Scenes().UnloadSceneAsync("Lobby");
+    ASSERT_TRUE(RunUntil([&unload] { return unload->isDone; }));
+    heard.clear();
+    server.Push(Push(14, R"({"user_id":"u1"})"));
+    server.Push(Push(13, R"({"tournament_id":1})"));
+    SocketParameters marker = Request("sockets/marker");
+    server.SetScript([](const std::string&) { return std::vector<std::string>{Push(20)}; });
+    WSSocketManager::Emit.Invoke("marker", marker);
+    bool updateSeen = false;
+    const auto token = GameSocketEventsManager::OnUpdateAvailable.Add([&updateSeen] { updateSeen = true; });
+    // Nobody listens to the update push now either; the answer to the marker only shows the earlier pushes
+    // have been read.
+    WSSocketManager::AddEvent.Invoke(
+        "UpdateAvailable",
+        MakeSocketCallback([&updateSeen](Platform::WebSocket*, const std::vector<nlohmann::json>*,
+                                         const std::string*) { updateSeen = true; }));
+    ASSERT_TRUE(RunUntil([&updateSeen] { return updateSeen; }));
+    EXPECT_TRUE(heard.empty());
+    GameSocketEventsManager::OnUpdateAvailable.Remove(token);
+}
+
+TEST_F(SocketTest, NoLoggedLineOfAnExchangeCarriesTheToken) {
+    std::vector<std::string> lines;
+    const auto listener = Engine::Log::Current().AddListener(
+        [&lines](Engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    server.SetScript([](const std::string&) {
+        return std::vector<std::string>{Push(18, std::string(R"({"access_token":")") + Token +
+                                                     R"(","otp":"482913","mobile_number":"9876543210"})")};
+    });
+    SocketParameters early = Request("sockets/early");
+    early["body"] = {{"otp", "482913"}, {"password", "hunter22"}};
+    WSSocketManager::Emit.Invoke("early", early);
+    WSSocketManager::Connect.Invoke();
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(RunUntil([this] { return server.Messages().size() == 1 && manager->QueuedCount() == 0; }));
+    ASSERT_TRUE(RunUntil([&lines] {
+        return std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("Received Message") != std::string::npos;
+        });
+    }));
+    server.CloseAll(1001);
+    ASSERT_TRUE(RunUntil([this] { return Count(SocketEvents::Reconnection) == 1; }));
+    Engine::Log::Current().RemoveListener(listener);
+
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines) {
+        for (const char* secret : {Token, "482913", "hunter22", "9876543210"}) {
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Zorvik::Networking

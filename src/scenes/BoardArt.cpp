@@ -6,6 +6,7 @@
 #include "engine/Image.h"
 #include "engine/SpriteFactory.h"
 #include "scenes/SplashArt.h"
+#include "ui/Decor.h"
 
 namespace Zorvik::Scenes {
 
@@ -27,28 +28,10 @@ constexpr Color Shadow = Color::Rgb(0x000000, 0.35f);
 // A decorative image at a rectangle given from the parent's top-left corner.
 Image* Place(GameObject* parent, const std::string& name, Engine::Rect rect, Color color,
              ImageShape shape = ImageShape::Rect, float radius = 0) {
-    GameObject* object = GameObject::Create(name, parent);
-    auto& transform = object->Rect();
+    Image* image = UI::AddDecor(parent, name, rect.Size(), {}, color, shape, radius);
+    auto& transform = image->gameObject()->Rect();
     transform.anchorMin = transform.anchorMax = transform.pivot = {0, 0};
     transform.anchoredPosition = {rect.x, rect.y};
-    transform.sizeDelta = {rect.width, rect.height};
-    auto* image = object->AddComponent<Image>();
-    image->color = color;
-    image->shape = shape;
-    image->cornerRadius = radius;
-    image->raycastTarget = false;
-    return image;
-}
-
-Image* Centered(GameObject* parent, const std::string& name, Vec2 size, Vec2 offset, Color color,
-                ImageShape shape = ImageShape::Rect, float radius = 0) {
-    GameObject* object = GameObject::Create(name, parent);
-    object->Rect().Center(size, offset);
-    auto* image = object->AddComponent<Image>();
-    image->color = color;
-    image->shape = shape;
-    image->cornerRadius = radius;
-    image->raycastTarget = false;
     return image;
 }
 
@@ -133,8 +116,9 @@ GameObject* BuildBoardEmblem(GameObject* parent, const char* name, float size, V
     GameObject* emblem = GameObject::Create(name, parent);
     emblem->Rect().Center({size, size}, offset);
     const float radius = size * 0.08f;
-    Centered(emblem, "Shadow", {size, size}, {0, size * 0.05f}, Shadow, ImageShape::RoundedRect, radius);
-    Image* frame = Centered(emblem, "Frame", {size, size}, {}, FrameColor, ImageShape::RoundedRect, radius);
+    UI::AddDecor(emblem, "Shadow", {size, size}, {0, size * 0.05f}, Shadow, ImageShape::RoundedRect, radius);
+    Image* frame =
+        UI::AddDecor(emblem, "Frame", {size, size}, {}, FrameColor, ImageShape::RoundedRect, radius);
     frame->borderColor = FrameEdge;
     frame->borderWidth = size * 0.012f;
 
@@ -160,10 +144,10 @@ GameObject* BuildDie(GameObject* parent, const char* name, float size, Vec2 offs
     die->Rect().Center({size, size}, offset);
     die->Rect().rotation = degrees;
     const float radius = size * 0.2f;
-    Centered(die, "Shadow", {size, size}, {size * 0.04f, size * 0.08f}, Shadow, ImageShape::RoundedRect,
-             radius);
+    UI::AddDecor(die, "Shadow", {size, size}, {size * 0.04f, size * 0.08f}, Shadow, ImageShape::RoundedRect,
+                 radius);
     Image* body =
-        Centered(die, "Body", {size, size}, {}, Color::Rgb(0xffffff), ImageShape::RoundedRect, radius);
+        UI::AddDecor(die, "Body", {size, size}, {}, Color::Rgb(0xffffff), ImageShape::RoundedRect, radius);
     body->borderColor = Color::Rgb(0xd8d4e8);
     body->borderWidth = size * 0.04f;
     // Pip positions on a 3 x 3 grid, -1..1 from the centre.
@@ -180,8 +164,8 @@ GameObject* BuildDie(GameObject* parent, const char* name, float size, Vec2 offs
     for (int i = 0; i < shown; ++i) {
         const Vec2 at =
             Pips[static_cast<std::size_t>(shown - 1)][static_cast<std::size_t>(i)] * (size * 0.27f);
-        Centered(body->gameObject(), "Pip" + std::to_string(i + 1), {pip, pip}, at, Color::Rgb(0x2b1d52),
-                 ImageShape::Circle);
+        UI::AddDecor(body->gameObject(), "Pip" + std::to_string(i + 1), {pip, pip}, at, Color::Rgb(0x2b1d52),
+                     ImageShape::Circle);
     }
     return die;
 }
@@ -190,21 +174,21 @@ GameObject* BuildPawn(GameObject* parent, const char* name, Color color, float h
     GameObject* pawn = GameObject::Create(name, parent);
     pawn->Rect().Center({height * 0.8f, height}, offset);
     const Color edge = Color::Lerp(color, Color::Black(), 0.35f);
-    Centered(pawn, "Shadow", {height * 0.72f, height * 0.2f}, {0, height * 0.43f}, Shadow,
-             ImageShape::Circle);
-    Image* base = Centered(pawn, "Base", {height * 0.6f, height * 0.22f}, {0, height * 0.36f}, edge,
-                           ImageShape::Circle);
+    UI::AddDecor(pawn, "Shadow", {height * 0.72f, height * 0.2f}, {0, height * 0.43f}, Shadow,
+                 ImageShape::Circle);
+    Image* base = UI::AddDecor(pawn, "Base", {height * 0.6f, height * 0.22f}, {0, height * 0.36f}, edge,
+                               ImageShape::Circle);
     base->raycastTarget = false;
-    Image* body = Centered(pawn, "Body", {height * 0.5f, height * 0.58f}, {0, height * 0.08f}, color,
-                           ImageShape::RoundedRect, height * 0.22f);
+    Image* body = UI::AddDecor(pawn, "Body", {height * 0.5f, height * 0.58f}, {0, height * 0.08f}, color,
+                               ImageShape::RoundedRect, height * 0.22f);
     body->borderColor = edge;
     body->borderWidth = height * 0.03f;
-    Image* head = Centered(pawn, "Head", {height * 0.42f, height * 0.42f}, {0, -height * 0.27f}, color,
-                           ImageShape::Circle);
+    Image* head = UI::AddDecor(pawn, "Head", {height * 0.42f, height * 0.42f}, {0, -height * 0.27f}, color,
+                               ImageShape::Circle);
     head->borderColor = edge;
     head->borderWidth = height * 0.03f;
-    Centered(pawn, "Shine", {height * 0.12f, height * 0.12f}, {-height * 0.07f, -height * 0.34f},
-             Color::Rgb(0xffffff, 0.75f), ImageShape::Circle);
+    UI::AddDecor(pawn, "Shine", {height * 0.12f, height * 0.12f}, {-height * 0.07f, -height * 0.34f},
+                 Color::Rgb(0xffffff, 0.75f), ImageShape::Circle);
     return pawn;
 }
 

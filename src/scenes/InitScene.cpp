@@ -18,6 +18,7 @@
 #include "net/WSSocketManager.h"
 #include "scenes/BoardArt.h"
 #include "scenes/SplashArt.h"
+#include "ui/Decor.h"
 #include "ui/PopupBuilders.h"
 
 namespace Zorvik::Scenes {
@@ -49,18 +50,6 @@ GameObject* Stretched(GameObject* parent, const char* name) {
     GameObject* object = GameObject::Create(name, parent);
     object->Rect().Stretch();
     return object;
-}
-
-Image* AddImage(GameObject* parent, const char* name, Vec2 size, Vec2 offset, Color color,
-                ImageShape shape = ImageShape::Rect, float radius = 0) {
-    GameObject* object = GameObject::Create(name, parent);
-    object->Rect().Center(size, offset);
-    auto* image = object->AddComponent<Image>();
-    image->color = color;
-    image->shape = shape;
-    image->cornerRadius = radius;
-    image->raycastTarget = false;
-    return image;
 }
 
 Label* AddLabel(GameObject* parent, const char* name, const std::string& text, float fontSize, Vec2 size,
@@ -123,8 +112,8 @@ void AddBackground(GameObject* splash) {
     GameObject* field = Stretched(splash, "Sparkles");
     for (std::size_t i = 0; i < std::size(sparkles); ++i) {
         const auto& s = sparkles[i];
-        Image* image = AddImage(field, ("Sparkle" + std::to_string(i + 1)).c_str(), {s.size, s.size},
-                                s.offset, Color::Rgb(0xfff3c4, s.alpha));
+        Image* image = UI::AddDecor(field, ("Sparkle" + std::to_string(i + 1)).c_str(), {s.size, s.size},
+                                    s.offset, Color::Rgb(0xfff3c4, s.alpha));
         image->sprite = star;
     }
 }
@@ -148,7 +137,7 @@ void AddLogo(GameObject* splash) {
     title->outlineWidth = 9;
 
     Image* ribbon =
-        AddImage(splash, "Ribbon", {470, 70}, {0, TitleY + 120}, Gold, ImageShape::RoundedRect, 35);
+        UI::AddDecor(splash, "Ribbon", {470, 70}, {0, TitleY + 120}, Gold, ImageShape::RoundedRect, 35);
     ribbon->borderColor = GoldEdge;
     ribbon->borderWidth = 4;
     Localize(
@@ -166,8 +155,8 @@ void AddProgressBar(GameObject* splash, LoadingScreen& screen) {
     Label* percent = AddLabel(splash, "Percent", "0%", 28, {560, 44}, {0, 388}, Gold, true);
     percent->alignment = Engine::TextAlign::Right;
 
-    Image* track = AddImage(splash, "ProgressBar", {580, 46}, {0, 440}, Color::Rgb(0x0d0426, 0.85f),
-                            ImageShape::RoundedRect, 23);
+    Image* track = UI::AddDecor(splash, "ProgressBar", {580, 46}, {0, 440}, Color::Rgb(0x0d0426, 0.85f),
+                                ImageShape::RoundedRect, 23);
     track->borderColor = Color::Rgb(0xffffff, 0.28f);
     track->borderWidth = 2;
     GameObject* fillObject = GameObject::Create("Fill", track->gameObject());
@@ -188,7 +177,7 @@ void AddProgressBar(GameObject* splash, LoadingScreen& screen) {
 
 void AddFooter(GameObject* splash) {
     Image* badge =
-        AddImage(splash, "AgeBadge", {64, 64}, {-250, 560}, Color::Rgb(0x12062e), ImageShape::Circle);
+        UI::AddDecor(splash, "AgeBadge", {64, 64}, {-250, 560}, Color::Rgb(0x12062e), ImageShape::Circle);
     badge->borderColor = Color::Rgb(0xff5252);
     badge->borderWidth = 4;
     AddLabel(badge->gameObject(), "Age", "18+", 24, {60, 40}, {0, 0}, Color::White(), true);
@@ -210,7 +199,8 @@ void BuildSplash(GameObject* root, LoadingScreen& screen) {
 
 void BuildBusyOverlay(GameObject* root, LoadingScreen& screen) {
     GameObject* overlay = AddBlocker(root, "LoadingPanel", 0.6f)->gameObject();
-    Image* box = AddImage(overlay, "Box", {300, 240}, {}, Color::Rgb(0x24124f), ImageShape::RoundedRect, 32);
+    Image* box =
+        UI::AddDecor(overlay, "Box", {300, 240}, {}, Color::Rgb(0x24124f), ImageShape::RoundedRect, 32);
     box->borderColor = Color::Rgb(0xffffff, 0.16f);
     box->borderWidth = 2;
     GameObject* spinner = GameObject::Create("Spinner", box->gameObject());
@@ -245,8 +235,8 @@ void AddSignalBars(GameObject* icon) {
     for (std::size_t i = 0; i < std::size(heights); ++i) {
         const float x = -24 + 24 * static_cast<float>(i);
         const Color color = i + 1 < std::size(heights) ? Color::White() : Color::Rgb(0xffffff, 0.35f);
-        AddImage(icon, ("Bar" + std::to_string(i + 1)).c_str(), {16, heights[i]}, {x, 31 - heights[i] / 2},
-                 color, ImageShape::RoundedRect, 5);
+        UI::AddDecor(icon, ("Bar" + std::to_string(i + 1)).c_str(), {16, heights[i]},
+                     {x, 31 - heights[i] / 2}, color, ImageShape::RoundedRect, 5);
     }
 }
 
@@ -254,12 +244,12 @@ void AddSignalBars(GameObject* icon) {
 Engine::Button* BuildPanel(GameObject* root, const PanelArt& art) {
     GameObject* panel = AddBlocker(root, art.name, 0.7f)->gameObject();
     Image* card =
-        AddImage(panel, "Card", {600, 460}, {0, 30}, Color::Rgb(0xfdfbff), ImageShape::RoundedRect, 40);
+        UI::AddDecor(panel, "Card", {600, 460}, {0, 30}, Color::Rgb(0xfdfbff), ImageShape::RoundedRect, 40);
     card->borderColor = Gold;
     card->borderWidth = 6;
     card->raycastTarget = true;
     Image* icon =
-        AddImage(card->gameObject(), "Icon", {144, 144}, {0, -230}, art.iconColor, ImageShape::Circle);
+        UI::AddDecor(card->gameObject(), "Icon", {144, 144}, {0, -230}, art.iconColor, ImageShape::Circle);
     icon->borderColor = Gold;
     icon->borderWidth = 8;
     if (art.icon == PanelIcon::Alert)
@@ -269,8 +259,8 @@ Engine::Button* BuildPanel(GameObject* root, const PanelArt& art) {
     AddLabel(card->gameObject(), "Title", art.title, 44, {540, 60}, {0, -95}, Ink, true);
     AddLabel(card->gameObject(), "Text", art.text, 30, {520, 110}, {0, -5}, Color::Rgb(0x5b5675));
 
-    Image* face = AddImage(card->gameObject(), art.buttonName, {320, 96}, {0, 135}, art.buttonColor,
-                           ImageShape::RoundedRect, 48);
+    Image* face = UI::AddDecor(card->gameObject(), art.buttonName, {320, 96}, {0, 135}, art.buttonColor,
+                               ImageShape::RoundedRect, 48);
     face->borderColor = Color::Lerp(art.buttonColor, Color::Black(), 0.3f);
     face->borderWidth = 5;
     face->raycastTarget = true;

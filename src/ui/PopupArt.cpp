@@ -6,6 +6,7 @@
 
 #include "engine/Image.h"
 #include "engine/Time.h"
+#include "ui/Decor.h"
 
 namespace Zorvik::UI::PopupArt {
 
@@ -21,14 +22,7 @@ constexpr float CardRadius = 36;
 constexpr Vec2 RibbonSize{400, 84};
 
 Image* AddShape(GameObject* parent, const char* name, Vec2 size, Vec2 offset, Color color, float radius) {
-    GameObject* object = GameObject::Create(name, parent);
-    object->Rect().Center(size, offset);
-    auto* image = object->AddComponent<Image>();
-    image->color = color;
-    image->shape = ImageShape::RoundedRect;
-    image->cornerRadius = radius;
-    image->raycastTarget = false;
-    return image;
+    return AddDecor(parent, name, size, offset, color, ImageShape::RoundedRect, radius);
 }
 
 Engine::Label* AddLabel(GameObject* parent, const char* name, Vec2 size, Vec2 offset, float fontSize,

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+
+namespace Zorvik::UI {
+
+// A child image that only decorates: the pointer passes through it. Centred at an offset from the
+// parent's centre.
+Engine::Image* AddDecor(Engine::GameObject* parent, const std::string& name, Engine::Vec2 size,
+                        Engine::Vec2 offset, Engine::Color color,
+                        Engine::ImageShape shape = Engine::ImageShape::Rect, float radius = 0);
+
+}  // namespace Zorvik::UI

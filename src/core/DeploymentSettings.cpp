@@ -68,6 +68,8 @@ void from_json(const nlohmann::json& json, DeploymentSettings& settings) {
     ReadField(json, "pingAddress", settings.pingAddress);
     ReadField(json, "links", settings.links);
     ReadField(json, "googleWebClientId", settings.googleWebClientId);
+    ReadField(json, "googleClientId", settings.googleClientId);
+    ReadField(json, "googleSigningKey", settings.googleSigningKey);
     ReadField(json, "logsSettings", settings.logsSettings);
     ReadField(json, "ads", settings.ads);
     ReadField(json, "smartlookProjectKey", settings.smartlookProjectKey);

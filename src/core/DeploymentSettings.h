@@ -76,6 +76,9 @@ struct DeploymentSettings {
     DeploymentLinks links;
     // The Google sign-in web client id.
     std::string googleWebClientId;
+    // The audience and HS256 key of the development Google id tokens the local server accepts.
+    std::string googleClientId = "ludo-local-client";
+    std::string googleSigningKey = "ludo-local-google-signing-key";
     LogsSettings logsSettings;
     AdsData ads;
     std::string smartlookProjectKey;

@@ -1,8 +1,10 @@
 #include "scenes/MainMenuScene.h"
 
+#include "account/ServerNotices.h"
 #include "engine/Graphic.h"
 #include "engine/Label.h"
-#include "net/StartupConfigCheck.h"
+#include "lobby/HomeScreen.h"
+#include "lobby/MainMenuManager.h"
 #include "scenes/SplashArt.h"
 #include "ui/PopupBuilders.h"
 
@@ -31,7 +33,10 @@ void BuildMainMenuScene(Engine::Scene& scene) {
     label->outlineWidth = 6;
 
     UI::AttachBackKeyHandler(root);
-    scene.CreateRoot("StartupConfigCheck")->AddComponent<Networking::StartupConfigCheck>();
+    MainMenu::HomeScreen* home = MainMenu::BuildHomeScreen(scene);
+    Account::BuildServerNotices(scene);
+    auto* manager = scene.CreateRoot("MainMenuManager")->AddComponent<MainMenu::MainMenuManager>();
+    manager->homeScreen = Engine::Ref<MainMenu::HomeScreen>(home);
 }
 
 }  // namespace Zorvik::Scenes

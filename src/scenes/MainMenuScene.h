@@ -4,7 +4,8 @@
 
 namespace Zorvik::Scenes {
 
-// The lobby scene, for now only its backdrop: MainMenu/MainMenuCanvas/{Background, AppName}.
+// The lobby scene: MainMenu/{MainMenuCanvas/{Background, AppName}, HomeScreen, ServerNotices,
+// MainMenuManager}.
 void BuildMainMenuScene(Engine::Scene& scene);
 
 }  // namespace Zorvik::Scenes

@@ -1,0 +1,290 @@
+#include "account/EnterOtpPopup.h"
+
+#include <cstdio>
+#include <memory>
+#include <regex>
+
+#include "account/LoginHandlers.h"
+#include "account/LoginScreenController.h"
+#include "account/LoginServices.h"
+#include "account/LoginSession.h"
+#include "core/PlayerData.h"
+#include "engine/Graphic.h"
+#include "engine/Image.h"
+#include "engine/Lifecycle.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "lobby/MainMenuManager.h"
+#include "ui/PageStacker.h"
+#include "ui/PopupArt.h"
+
+namespace Zorvik::UI::Leagues {
+
+using Common::PlayerData;
+using Constants::OTPState;
+using Engine::Color;
+using Engine::GameObject;
+using Engine::Vec2;
+using Networking::Data::LoginResponse;
+
+std::optional<std::string> EnterOtpPopup::ValidateOTP(std::size_t length, OTPState state) {
+    if (length == 0) return "OTP can not be empty";
+    if (length <= 3) return "OTP has to be 4 digits";
+    if (state == OTPState::WalletEmailVerify) {
+        if (length >= 6) return std::nullopt;
+        return "OTP has to be 6 digits";
+    }
+    if (length == 4) return std::nullopt;
+    return "OTP has to be 4 digits";
+}
+
+std::string EnterOtpPopup::CodeFromMessage(const std::string& message) {
+    static const std::regex pattern(OtpPattern);
+    std::smatch match;
+    if (!std::regex_search(message, match, pattern)) return {};
+    return match[1].str();
+}
+
+std::string EnterOtpPopup::ResendText(int seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "in %02d sec", seconds < 0 ? 0 : seconds);
+    return text;
+}
+
+void EnterOtpPopup::Open() {
+    if (EnterOtpPopup* popup = Instance()) Utility::PageStacker::AddPage(popup);
+}
+
+void EnterOtpPopup::Awake() {
+    const Engine::Ref<EnterOtpPopup> self(this);
+    if (verifyButton)
+        verifyButton->onClick.Add([self] {
+            if (self) self->OnClick_VerifyButton();
+        });
+    if (resendButton)
+        resendButton->onClick.Add([self] {
+            if (self) self->OnClick_ResendButton();
+        });
+    if (newNumberButton)
+        newNumberButton->onClick.Add([self] {
+            if (self) self->OnClick_NewNumberButton();
+        });
+    if (otpInputField)
+        otpInputField->onValueChanged.Add([self](const std::string&) {
+            if (self && self->otpInputErrorText) self->otpInputErrorText->gameObject()->SetActive(false);
+        });
+}
+
+void EnterOtpPopup::OnPageOpened() {
+    Page::OnPageOpened();
+    if (otpInputErrorText) otpInputErrorText->gameObject()->SetActive(false);
+    if (otpInputField) otpInputField->SetTextWithoutNotify("");
+    StartSmsRetriever();
+    const bool phoneLogin = PlayerData::Instance().OTPState == OTPState::PhoneLogin;
+    allowBackButton = !phoneLogin;
+    for (Engine::Component* part : {static_cast<Engine::Component*>(resendButton.Get()),
+                                    static_cast<Engine::Component*>(otpMsgText.Get()),
+                                    static_cast<Engine::Component*>(newNumberButton.Get())})
+        if (part) part->gameObject()->SetActive(phoneLogin);
+    StartResendTimer();
+}
+
+void EnterOtpPopup::OnPageClosed() {
+    allowBackButton = true;
+    Account::LoginServices::Sms().Stop();
+    StopAllRoutines();
+    timer_.reset();
+    autoVerify_.reset();
+    Page::OnPageClosed();
+}
+
+void EnterOtpPopup::StartSmsRetriever() {
+    const Engine::Ref<EnterOtpPopup> self(this);
+    Account::LoginServices::Sms().Start([self](const std::string& message) {
+        const std::string code = CodeFromMessage(message);
+        Engine::Log::Info("OTP received from SMS");
+        if (!self || code.size() != 4 || !self->otpInputField) return;
+        self->otpInputField->SetText(code);
+        Account::LoginSession::ShowOverlay();
+        self->autoVerify_ = self->StartRoutine(self->VerifyAfterDelay());
+    });
+}
+
+Engine::Routine EnterOtpPopup::VerifyAfterDelay() {
+    co_await Engine::RealSeconds{static_cast<double>(OtpVerifyDelay)};
+    autoVerify_.reset();
+    OnClick_VerifyButton();
+}
+
+void EnterOtpPopup::ShowError(const std::string& text) {
+    if (!otpInputErrorText) return;
+    otpInputErrorText->SetText(text);
+    otpInputErrorText->gameObject()->SetActive(true);
+}
+
+void EnterOtpPopup::OnClick_VerifyButton() {
+    const std::string code = otpInputField ? otpInputField->Text() : std::string();
+    PlayerData& player = PlayerData::Instance();
+    if (const auto error = ValidateOTP(code.size(), player.OTPState)) {
+        Account::LoginSession::HideOverlay();
+        ShowError(*error);
+        return;
+    }
+    Account::LoginSession::ShowOverlay();
+    player.otp = code;
+    const Engine::Ref<EnterOtpPopup> self(this);
+    auto handler = std::make_shared<Networking::Handlers::MobileOtpVerifyHandler>(
+        [self](const LoginResponse& data) {
+            if (self) self->OnOtpVerified(data);
+        },
+        [self](const LoginResponse& data) {
+            if (self) self->OnOtpVerifyFailed(data);
+        });
+    player.otp.clear();
+    player.currentLoginHandler = handler;
+    handler->SignIn();
+    isResendClicked = false;
+}
+
+void EnterOtpPopup::OnOtpVerified(const LoginResponse& data) {
+    PlayerData& player = PlayerData::Instance();
+    player.loginData = std::make_shared<Networking::Data::LoginData>(data);
+    Engine::Log::Info("Is New Account ", data.is_new_user);
+    player.OTPState = OTPState::None;
+    Utility::PageStacker::RemovePage(this);
+    if (auto* login = MainMenu::LoginScreenController::Instance()) Utility::PageStacker::RemovePage(login);
+    if (auto* manager = ::Zorvik::MainMenu::MainMenuManager::Instance()) manager->LoadUserDetail(true);
+}
+
+void EnterOtpPopup::OnOtpVerifyFailed(const LoginResponse& data) {
+    Account::LoginSession::HideOverlay();
+    if (data.responseCode == Networking::Handlers::LoginHandler::WrongOtpCode) {
+        // The popup stays for another try, with the reason under the field.
+        if (otpInputField) otpInputField->SetTextWithoutNotify("");
+        ShowError(WrongCodeText);
+        return;
+    }
+    Utility::PageStacker::RemovePage(this);
+    if (data.responseCode == Networking::Handlers::LoginHandler::AccountInUseCode)
+        Account::LoginSession::ShowAccountInUse(data.infoMessage);
+}
+
+void EnterOtpPopup::OnClick_ResendButton() {
+    Account::LoginSession::ShowOverlay();
+    const Engine::Ref<EnterOtpPopup> self(this);
+    auto handler = Networking::Handlers::LoginHandlerFactory::GetLoginHandler(
+        [self](const LoginResponse&) {
+            Account::LoginSession::HideOverlay();
+            if (self) self->StartResendTimer();
+        },
+        [self](const LoginResponse& data) {
+            Account::LoginSession::HideOverlay();
+            if (!self || data.responseCode != Networking::Handlers::LoginHandler::AlreadyHandledCode) return;
+            Utility::PageStacker::RemovePage(self.Get());
+            Open();
+        },
+        Constants::LoginType::PhoneNumber);
+    PlayerData::Instance().currentLoginHandler = handler;
+    isResendClicked = true;
+    handler->SignIn();
+}
+
+void EnterOtpPopup::OnClick_NewNumberButton() {
+    Utility::PageStacker::RemovePage(this);
+    PlayerData::Instance().isNewNumber = true;
+    if (auto* login = MainMenu::LoginScreenController::Instance())
+        if (login->mobileNumberText) login->mobileNumberText->SetText("");
+}
+
+void EnterOtpPopup::StartResendTimer() {
+    if (timer_) StopRoutine(*timer_);
+    timer_ = StartRoutine(ResendTimer());
+}
+
+Engine::Routine EnterOtpPopup::ResendTimer() {
+    if (resendButton) resendButton->interactable = false;
+    if (resendTime) resendTime->gameObject()->SetActive(true);
+    remaining_ = ResendSeconds;
+    bgTime_ = 0;
+    while (remaining_ > 0) {
+        if (resendTime) resendTime->SetText(ResendText(remaining_));
+        co_await Engine::RealSeconds{1};
+        remaining_ -= 1 + static_cast<int>(bgTime_);
+        bgTime_ = 0;
+    }
+    remaining_ = 0;
+    if (resendTime) resendTime->gameObject()->SetActive(false);
+    if (resendButton) resendButton->interactable = true;
+    timer_.reset();
+}
+
+void EnterOtpPopup::OnApplicationPause(bool paused) {
+    const double now = Engine::Time::realtimeSinceStartup();
+    if (paused) {
+        pauseStartTime_ = now;
+        return;
+    }
+    bgTime_ += now - pauseStartTime_;
+}
+
+namespace {
+
+Engine::Label* AddText(GameObject* parent, const char* name, const std::string& text, Vec2 size, Vec2 offset,
+                       float fontSize, Color color, bool bold) {
+    GameObject* object = GameObject::Create(name, parent);
+    object->Rect().Center(size, offset);
+    auto* label = object->AddComponent<Engine::Label>();
+    label->SetText(text);
+    label->fontSize = fontSize;
+    label->color = color;
+    label->bold = bold;
+    label->raycastTarget = false;
+    return label;
+}
+
+}  // namespace
+
+EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene) {
+    const Engine::BuildScope scope;
+    GameObject* root = scene.CreateRoot("EnterOtpPopup");
+    root->Rect().Stretch();
+    root->AddComponent<Engine::Canvas>()->sortingOrder = EnterOtpPopup::SortingOrder;
+    auto* popup = root->AddComponent<EnterOtpPopup>();
+    popup->shouldHidePreviousPanel = false;
+    const PopupArt::Frame frame = PopupArt::BuildFrame(root, "Popup", {620, 640});
+    frame.title->SetText("VERIFY OTP");
+    frame.text->SetText("");
+    popup->otpMsgText = AddText(frame.panel, "OtpMessage", "Enter 4 digit OTP sent to your Mobile Number.",
+                                {540, 80}, {0, -170}, 30, PopupArt::Body, false);
+
+    GameObject* box = GameObject::Create("OtpField", frame.panel);
+    box->Rect().Center({360, 110}, {0, -60});
+    auto* image = box->AddComponent<Engine::Image>();
+    image->shape = Engine::ImageShape::RoundedRect;
+    image->cornerRadius = 22;
+    image->color = Color::Rgb(0xf3effc);
+    image->borderColor = PopupArt::Gold;
+    image->borderWidth = 4;
+    auto* field = box->AddComponent<Engine::InputField>();
+    field->contentType = Engine::InputField::ContentType::IntegerNumber;
+    field->characterLimit = 6;
+    field->textComponent = AddText(box, "Text", "", {320, 90}, {0, 0}, 56, PopupArt::Ink, true);
+    field->placeholder = AddText(box, "Placeholder", "- - - -", {320, 90}, {0, 0}, 48, PopupArt::Body, true);
+    popup->otpInputField = field;
+
+    popup->otpInputErrorText =
+        AddText(frame.panel, "ErrorText", "", {540, 44}, {0, 22}, 28, PopupArt::Red, true);
+    popup->resendTime =
+        AddText(frame.panel, "ResendTime", "", {300, 44}, {140, 80}, 28, PopupArt::Body, false);
+    popup->resendButton =
+        PopupArt::BuildButton(frame.panel, "ResendButton", "RESEND", PopupArt::Blue, {-140, 80}, {220, 70});
+    popup->verifyButton =
+        PopupArt::BuildButton(frame.panel, "VerifyButton", "VERIFY", PopupArt::Green, {0, 180}, {420, 96});
+    popup->newNumberButton = PopupArt::BuildButton(frame.panel, "NewNumberButton", "CHANGE NUMBER",
+                                                   PopupArt::Gold, {0, 262}, {300, 58});
+    popup->panelRoot = frame.root;
+    EnterOtpPopup::instance = Engine::Ref<EnterOtpPopup>(popup);
+    return popup;
+}
+
+}  // namespace Zorvik::UI::Leagues

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "account/LoginHandler.h"
+#include "core/Enums.h"
+#include "engine/Button.h"
+#include "engine/InputField.h"
+#include "engine/Label.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "ui/Page.h"
+
+namespace Zorvik::UI::Leagues {
+
+// Asks for the one-time code the server sent by SMS after a phone sign-in, and sends it for
+// verification. The SMS retriever may fill it in; a new code can be asked for once a minute.
+class EnterOtpPopup : public Utility::Page {
+public:
+    static constexpr const char* OtpPattern = R"((\d{4}))";
+    static constexpr int OtpVerifyDelay = 2;
+    static constexpr int ResendSeconds = 60;
+    static constexpr int SortingOrder = 30;
+    static constexpr const char* WrongCodeText = "Incorrect OTP, please try again";
+
+    static EnterOtpPopup* Instance() { return instance.Get(); }
+    static void Open();
+
+    // The message for a code of this length in this state; none when it is valid.
+    static std::optional<std::string> ValidateOTP(std::size_t length, Constants::OTPState state);
+    // The first four-digit run of an SMS; empty when there is none.
+    static std::string CodeFromMessage(const std::string& message);
+    // "in 05 sec".
+    static std::string ResendText(int seconds);
+
+    Engine::Ref<Engine::InputField> otpInputField;
+    Engine::Ref<Engine::Button> verifyButton;
+    Engine::Ref<Engine::Button> resendButton;
+    Engine::Ref<Engine::Button> newNumberButton;
+    Engine::Ref<Engine::Label> otpInputErrorText;
+    Engine::Ref<Engine::Label> otpMsgText;
+    Engine::Ref<Engine::Label> resendTime;
+    bool isResendClicked = false;
+
+    void OnPageOpened() override;
+    void OnPageClosed() override;
+
+    void OnClick_VerifyButton();
+    void OnClick_ResendButton();
+    void OnClick_NewNumberButton();
+    int RemainingResendSeconds() const { return remaining_; }
+
+protected:
+    void Awake() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    friend EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene);
+    static inline Engine::Ref<EnterOtpPopup> instance;
+
+    void StartResendTimer();
+    Engine::Routine ResendTimer();
+    Engine::Routine VerifyAfterDelay();
+    void StartSmsRetriever();
+    void ShowError(const std::string& text);
+    void OnOtpVerified(const Networking::Data::LoginResponse& data);
+    void OnOtpVerifyFailed(const Networking::Data::LoginResponse& data);
+
+    int remaining_ = 0;
+    double pauseStartTime_ = 0;
+    double bgTime_ = 0;
+    std::optional<Engine::RoutineId> timer_;
+    std::optional<Engine::RoutineId> autoVerify_;
+};
+
+// The popup on its own canvas root "EnterOtpPopup", hidden until a phone sign-in asks for a code.
+EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene);
+
+}  // namespace Zorvik::UI::Leagues

@@ -1,0 +1,111 @@
+#include "account/LoginHandler.h"
+
+#include <nlohmann/json.hpp>
+
+#include "account/LoginSession.h"
+#include "core/PlayerData.h"
+#include "core/PlayerPrefsConstants.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "engine/Log.h"
+#include "net/WSSocketManager.h"
+
+namespace Zorvik::Networking::Data {
+
+void from_json(const nlohmann::json& json, LoginResponse& data) {
+    from_json(json, static_cast<LoginData&>(data));
+}
+
+}  // namespace Zorvik::Networking::Data
+
+namespace Zorvik::Networking::Handlers {
+
+using Common::PlayerData;
+using Constants::PlayerPrefsConstants;
+
+LoginHandler::LoginHandler(LoginCallback onSuccess, LoginCallback onFail)
+    : OnLoginFail(onFail ? std::move(onFail) : [](const Data::LoginResponse&) {}) {
+    OnLoginSuccess = [caller = std::move(onSuccess)](const Data::LoginResponse& data) {
+        if (caller) caller(data);
+        if (!data.access_token.empty()) WSSocketManager::Connect.Invoke();
+    };
+}
+
+void LoginHandler::CreateLoginParams(const std::string& apiName) {
+    CreateRestAPIParams(apiName);
+    RequestParameters& params = RestParams();
+    if (forceLogin) params.Set("is_force_login", "1");
+    params.Set("link_type", LinkType);
+    params.Set("android_push_token", "");
+    RestApiManager::GenerateDeviceId();
+    params.Set("device_id", SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId));
+}
+
+void LoginHandler::PostLogin() {
+    const std::weak_ptr<LoginHandler> weak = weak_from_this();
+    SetCallbacks(
+        [weak](const Data::LoginResponse& data) {
+            if (const auto self = weak.lock()) self->LoginSuccess(data);
+        },
+        [weak](const Data::LoginResponse& data) {
+            if (const auto self = weak.lock()) self->LoginFail(data);
+        });
+    Post();
+}
+
+void LoginHandler::SendLoginRequest(bool force) {
+    forceLogin = force;
+    SendPostRequest();
+}
+
+void LoginHandler::SignOut() {
+    PlayerData& player = PlayerData::Instance();
+    player.isLoggedIn = false;
+    player.profileSprite.reset();
+    SecuredPlayerPrefs::DeleteKey(PlayerPrefsConstants::IS_FIRST_GAME);
+}
+
+void LoginHandler::LoginSuccess(const Data::LoginResponse& data) {
+    if (data.responseCode == AlreadyHandledCode) return;
+    if (data.responseCode == OtpSentCode) {
+        Account::LoginSession::HideOverlay();
+        OtpRequested.Invoke();
+        OnLoginSuccess(data);
+        return;
+    }
+    if (data.access_token.empty()) {
+        OnLoginSuccess(data);
+        return;
+    }
+    PlayerData& player = PlayerData::Instance();
+    if (IsDataSync) {
+        player.loginData = std::make_shared<Data::LoginData>(data);
+        DataSyncSuccessful.Invoke();
+        IsDataSync = false;
+        LinkType = 0;
+    }
+    Account::LoginSession::StoreLogin(data);
+    Engine::Log::Info("Logged in with login type ",
+                      SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::LOGININ_TYPE).value_or(0));
+    OnLoginSuccess(data);
+    Data::LoginData::CallOnReady.Invoke();
+}
+
+void LoginHandler::LoginFail(const Data::LoginResponse& data) {
+    PlayerData::Instance().isSilentLogin = false;
+    OnLoginFail(data);
+    if (data.responseCode == AccountInUseCode) {
+        AccountInUse.Invoke();
+        return;
+    }
+    if (data.responseCode == WrongOtpCode || data.responseCode == DataSyncCode) return;
+    CheckForDataSync();
+}
+
+void LoginHandler::CheckForDataSync() {
+    if (!IsDataSync) return;
+    DataSyncFailed.Invoke();
+    IsDataSync = false;
+    LinkType = 0;
+}
+
+}  // namespace Zorvik::Networking::Handlers

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/Enums.h"
+#include "core/LoginData.h"
+#include "engine/Event.h"
+#include "net/BaseRestAPIHandler.h"
+#include "net/ResponseMessage.h"
+
+namespace Zorvik::Networking::Data {
+
+// A login answer with its envelope.
+struct LoginResponse : ResponseMessage, LoginData {};
+
+void from_json(const nlohmann::json& json, LoginResponse& data);
+
+}  // namespace Zorvik::Networking::Data
+
+namespace Zorvik::Networking::Handlers {
+
+// One login attempt against "user/login" or "user/phone/verify". Made per attempt by
+// LoginHandlerFactory and kept in PlayerData::currentLoginHandler, so popups can resend it.
+class LoginHandler : public RestAPIHandler<Data::LoginResponse>,
+                     public std::enable_shared_from_this<LoginHandler> {
+public:
+    using LoginCallback = std::function<void(const Data::LoginResponse&)>;
+
+    static constexpr int AlreadyHandledCode = 217;
+    static constexpr int AccountInUseCode = 1004;
+    static constexpr int OtpSentCode = 1005;
+    static constexpr int WrongOtpCode = 1006;
+    static constexpr int DataSyncCode = 1058;
+
+    bool forceLogin = false;
+    // The caller's success callback, then the socket connect when the answer holds a token.
+    LoginCallback OnLoginSuccess;
+    LoginCallback OnLoginFail;
+
+    static inline float phoneStartTime = 0;
+    static inline int LinkType = 0;
+    static inline bool IsDataSync = false;
+    static inline Engine::Event<Constants::LoginType> ConnectGuestLogin;
+    static inline Engine::Event<> DataSyncSuccessful;
+    static inline Engine::Event<> DataSyncFailed;
+    // An answer with code 1005: the one-time code was sent and the code popup must open.
+    static inline Engine::Event<> OtpRequested;
+    // Code 1004 or 1058 reached the failure step.
+    static inline Engine::Event<> AccountInUse;
+
+    static void OnConnectGuestLogin(Constants::LoginType loginType) { ConnectGuestLogin.Invoke(loginType); }
+
+    virtual void SignIn() {}
+    virtual void SignOut();
+    virtual void ForceSignIn() { forceLogin = true; }
+    virtual void SignInSilently() {}
+    virtual void UserLinkAccount() {}
+    virtual void SendLoginRequest(bool force);
+    virtual void LoginSuccess(const Data::LoginResponse& data);
+    virtual void LoginFail(const Data::LoginResponse& data);
+
+protected:
+    LoginHandler(LoginCallback onSuccess, LoginCallback onFail);
+
+    // Empties the shared dictionary and adds "methodName" and the fields every login carries.
+    void CreateLoginParams(const std::string& apiName);
+    // Sends the shared dictionary; the answer comes back through LoginSuccess / LoginFail.
+    void PostLogin();
+
+private:
+    static void CheckForDataSync();
+};
+
+}  // namespace Zorvik::Networking::Handlers

@@ -1,0 +1,200 @@
+#include "account/LoginHandlers.h"
+
+#include "account/LoginServices.h"
+#include "account/LoginSession.h"
+#include "core/PlayerData.h"
+#include "core/PlayerPrefsConstants.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+namespace Zorvik::Networking::Handlers {
+
+using Common::PlayerData;
+using Constants::LoginType;
+using Constants::PlayerPrefsConstants;
+
+namespace {
+
+constexpr const char* LoginApi = "user/login";
+constexpr const char* VerifyApi = "user/phone/verify";
+constexpr const char* CountryCode = "+91";
+
+void AddReferralCode(RequestParameters& params) {
+    const std::string& code = PlayerData::Instance().referCode;
+    if (!code.empty()) params.Set("referral_code", code);
+}
+
+void StoreLoginType(LoginType type) {
+    SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, static_cast<int>(type));
+}
+
+}  // namespace
+
+GuestLoginHandler::GuestLoginHandler(LoginCallback onSuccess, LoginCallback onFail)
+    : LoginHandler(std::move(onSuccess), std::move(onFail)) {}
+
+void GuestLoginHandler::SendPostRequest() {
+    CreateLoginParams(LoginApi);
+    RestParams().Set("login_type", static_cast<int>(LoginType::Guest));
+    PostLogin();
+}
+
+void GuestLoginHandler::LoginSuccess(const Data::LoginResponse& data) {
+    if (!data.access_token.empty()) StoreLoginType(LoginType::Guest);
+    LoginHandler::LoginSuccess(data);
+}
+
+GoogleLoginHandler::GoogleLoginHandler(LoginCallback onSuccess, LoginCallback onFail)
+    : LoginHandler(std::move(onSuccess), std::move(onFail)) {}
+
+void GoogleLoginHandler::SignIn() {
+    const std::weak_ptr<LoginHandler> weak = weak_from_this();
+    Account::LoginServices::Google().SignIn([weak](const Platform::SignInResult& result) {
+        if (const auto self = std::static_pointer_cast<GoogleLoginHandler>(weak.lock()))
+            self->OnSignInFinished(result);
+    });
+}
+
+void GoogleLoginHandler::OnSignInFinished(const Platform::SignInResult& result) {
+    if (result.status != Platform::SignInStatus::Success) {
+        if (result.status == Platform::SignInStatus::Cancelled)
+            Engine::Log::Info("Google Login Canceled");
+        else
+            Engine::Log::Warning("Google sign-in failed: ", result.error);
+        if (result.status == Platform::SignInStatus::Failed) Account::LoginServices::Google().SignOut();
+        Account::LoginSession::HideOverlay();
+        Data::LoginResponse failure;
+        failure.isError = true;
+        failure.infoMessage =
+            result.status == Platform::SignInStatus::Cancelled ? "Google Login Canceled" : result.error;
+        LoginHandler::LoginFail(failure);
+        return;
+    }
+    playerName = result.account.displayName;
+    playerEmail = result.account.email;
+    googleId = result.account.userId;
+    tokenId = result.account.idToken;
+    PlayerData::Instance().username = playerName;
+    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, PlayerPrefsConstants::TRUE);
+    StoreLoginType(LoginType::Google);
+    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::PLAYER_NAME, playerName);
+    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::PLAYER_EMAIL, playerEmail);
+    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::GOOGLE_ID, googleId);
+    SendPostRequest();
+}
+
+void GoogleLoginHandler::SendPostRequest() {
+    CreateLoginParams(LoginApi);
+    RequestParameters& params = RestParams();
+    params.Set("login_type", "1");
+    params.Set("user_name", playerName);
+    params.Set("google_id", googleId);
+    params.Set("email_id", playerEmail);
+    params.Set("id_token", tokenId);
+    AddReferralCode(params);
+    PostLogin();
+}
+
+void GoogleLoginHandler::SignOut() {
+    LoginHandler::SignOut();
+    Account::LoginServices::Google().SignOut();
+    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, PlayerPrefsConstants::FALSE);
+    StoreLoginType(LoginType::Guest);
+}
+
+void GoogleLoginHandler::LoginSuccess(const Data::LoginResponse& data) {
+    if (!data.access_token.empty()) StoreLoginType(LoginType::Google);
+    LoginHandler::LoginSuccess(data);
+}
+
+void GoogleLoginHandler::LoginFail(const Data::LoginResponse& data) {
+    LoginHandler::LoginFail(data);
+    if (data.responseCode != AccountInUseCode && data.responseCode != DataSyncCode) SignOut();
+}
+
+MobileNumberLoginHandler::MobileNumberLoginHandler(LoginCallback onSuccess, LoginCallback onFail)
+    : LoginHandler(std::move(onSuccess), std::move(onFail)),
+      mobileNumber(PlayerData::Instance().mobileNumber) {}
+
+void MobileNumberLoginHandler::SendPostRequest() {
+    CreateLoginParams(LoginApi);
+    RequestParameters& params = RestParams();
+    params.Set("login_type", "3");
+    params.Set("phone", CountryCode + mobileNumber);
+    params.Set("is_silent_login", isSilentLogin);
+    AddReferralCode(params);
+    PostLogin();
+}
+
+void MobileNumberLoginHandler::SignIn() {
+    isSilentLogin = 0;
+    SendPostRequest();
+    phoneStartTime = static_cast<float>(Engine::Time::realtimeSinceStartup());
+}
+
+void MobileNumberLoginHandler::SignInSilently() {
+    isSilentLogin = 1;
+    // A missing key reads as "0", so presence is asked first.
+    const bool stored = SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::MOBILE_NUM) &&
+                        SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::ACCESS_TOKEN);
+    mobileNumber = stored ? SecuredPlayerPrefs::GetString(PlayerPrefsConstants::MOBILE_NUM) : std::string();
+    PlayerData::Instance().mobileNumber = mobileNumber;
+    const std::string token =
+        stored ? SecuredPlayerPrefs::GetString(PlayerPrefsConstants::ACCESS_TOKEN) : std::string();
+    if (token.empty() || mobileNumber.empty()) {
+        Data::LoginResponse failure;
+        failure.isError = true;
+        failure.infoMessage = "No stored phone session";
+        LoginFail(failure);
+        return;
+    }
+    // The request carries the stored token in its header, which proves the number's owner.
+    PlayerData::Instance().loginData = std::make_shared<Data::LoginData>(
+        SecuredPlayerPrefs::GetString(PlayerPrefsConstants::USER_ID), token);
+    SendPostRequest();
+}
+
+void MobileNumberLoginHandler::LoginSuccess(const Data::LoginResponse& data) {
+    if (!data.access_token.empty()) StoreLoginType(LoginType::PhoneNumber);
+    LoginHandler::LoginSuccess(data);
+}
+
+MobileOtpVerifyHandler::MobileOtpVerifyHandler(LoginCallback onSuccess, LoginCallback onFail)
+    : LoginHandler(std::move(onSuccess), std::move(onFail)),
+      mobileNumber(PlayerData::Instance().mobileNumber),
+      mobileOtp(PlayerData::Instance().otp) {}
+
+void MobileOtpVerifyHandler::SendPostRequest() {
+    CreateLoginParams(VerifyApi);
+    RequestParameters& params = RestParams();
+    params.Set("phone", CountryCode + mobileNumber);
+    params.Set("otp", mobileOtp);
+    PostLogin();
+}
+
+void MobileOtpVerifyHandler::LoginSuccess(const Data::LoginResponse& data) {
+    if (!data.access_token.empty()) {
+        StoreLoginType(LoginType::PhoneNumber);
+        SecuredPlayerPrefs::SetString(PlayerPrefsConstants::MOBILE_NUM, mobileNumber);
+    }
+    LoginHandler::LoginSuccess(data);
+}
+
+std::shared_ptr<LoginHandler> LoginHandlerFactory::GetLoginHandler(LoginHandler::LoginCallback onLoginSuccess,
+                                                                   LoginHandler::LoginCallback onLoginFail,
+                                                                   LoginType loginType) {
+    switch (loginType) {
+        case LoginType::Google:
+            return std::make_shared<GoogleLoginHandler>(std::move(onLoginSuccess), std::move(onLoginFail));
+        case LoginType::PhoneNumber:
+            return std::make_shared<MobileNumberLoginHandler>(std::move(onLoginSuccess),
+                                                              std::move(onLoginFail));
+        case LoginType::Guest:
+            return std::make_shared<GuestLoginHandler>(std::move(onLoginSuccess), std::move(onLoginFail));
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace Zorvik::Networking::Handlers

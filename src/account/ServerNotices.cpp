@@ -1,0 +1,142 @@
+#include "account/ServerNotices.h"
+
+#include <ctime>
+
+#include "engine/Engine.h"
+#include "engine/Graphic.h"
+#include "engine/Log.h"
+#include "ui/PopupArt.h"
+
+namespace Zorvik::Account {
+
+namespace {
+
+constexpr int NoticeSortingOrder = 160;
+constexpr Engine::Vec2 FirstButton{0, 150};
+
+std::tm LocalTime(std::int64_t unixSeconds) {
+    const std::time_t time = static_cast<std::time_t>(unixSeconds);
+    std::tm local{};
+    localtime_r(&time, &local);
+    return local;
+}
+
+std::string Format(std::int64_t unixSeconds, const char* format) {
+    const std::tm local = LocalTime(unixSeconds);
+    char text[32] = {};
+    std::strftime(text, sizeof text, format, &local);
+    return text;
+}
+
+UI::PopupArt::Frame Notice(Engine::GameObject* parent, const char* name, const std::string& title,
+                           const std::string& text) {
+    UI::PopupArt::Frame frame = UI::PopupArt::BuildFrame(parent, name);
+    frame.title->SetText(title);
+    frame.text->SetText(text);
+    return frame;
+}
+
+void Quit() { Engine::Engine::Current().RequestQuit(); }
+
+}  // namespace
+
+ServerNotices* ServerNotices::Instance() { return instance_.Get(); }
+
+void ServerNotices::Awake() { instance_ = Engine::Ref<ServerNotices>(this); }
+
+void ServerNotices::OpenStore() {
+    Engine::Log::Info("Opening the store listing");
+    if (openUrl) openUrl(storeUrl);
+}
+
+void ServerNotices::ShowForcedUpdate() {
+    if (forcedUpdatePopup) forcedUpdatePopup->SetActive(true);
+}
+
+void ServerNotices::ShowUpdateAvailable() {
+    if (updateAvailablePopup) updateAvailablePopup->SetActive(true);
+}
+
+void ServerNotices::ShowOutsideRegion(const std::string& region) {
+    if (outsideRegionText) outsideRegionText->SetText(OutsideRegionText(region));
+    if (outsideRegionPopup) outsideRegionPopup->SetActive(true);
+}
+
+void ServerNotices::SetMaintenancePopup(bool started, std::int64_t startTime) {
+    const std::string when = TimeText(startTime) + "   " + DateText(startTime);
+    for (const auto& label : {beforeWhenText, maintenanceWhenText})
+        if (label) label->SetText(when);
+    if (beforeMaintenancePopup) beforeMaintenancePopup->SetActive(!started);
+    if (maintenancePopup) maintenancePopup->SetActive(started);
+}
+
+std::string ServerNotices::OutsideRegionText(const std::string& region) {
+    return "Please try again when you are outside " + region +
+           ", Don't worry, your money is safe. You can still withdraw your winnings money from your wallet "
+           "once you are out of " +
+           region + "!!!";
+}
+
+std::string ServerNotices::TimeText(std::int64_t unixSeconds) { return Format(unixSeconds, "%I:%M %p"); }
+
+std::string ServerNotices::DateText(std::int64_t unixSeconds) { return Format(unixSeconds, "%d-%m-%Y"); }
+
+ServerNotices* BuildServerNotices(Engine::Scene& scene) {
+    using UI::PopupArt::BuildButton;
+    Engine::GameObject* root = scene.CreateRoot("ServerNotices");
+    root->Rect().Stretch();
+    root->AddComponent<Engine::Canvas>()->sortingOrder = NoticeSortingOrder;
+    auto* notices = root->AddComponent<ServerNotices>();
+
+    const auto forced = Notice(root, "ForcedUpdatePopup", "UPDATE REQUIRED",
+                               "A new version of the game is out. Update to keep playing.");
+    BuildButton(forced.panel, "UpdateButton", "UPDATE", UI::PopupArt::Green, FirstButton)->onClick.Add([] {
+        ServerNotices::OpenStore();
+    });
+    notices->forcedUpdatePopup = Engine::Ref<Engine::GameObject>(forced.root);
+
+    const auto available =
+        Notice(root, "UpdateAvailablePopup", "UPDATE AVAILABLE", "A new version of the game is available.");
+    BuildButton(available.panel, "UpdateButton", "UPDATE", UI::PopupArt::Green, {-160, 150}, {280, 96})
+        ->onClick.Add([] { ServerNotices::OpenStore(); });
+    Engine::GameObject* availableRoot = available.root;
+    BuildButton(available.panel, "CloseButton", "CLOSE", UI::PopupArt::Red, {160, 150}, {280, 96})
+        ->onClick.Add([availableRoot = Engine::Ref<Engine::GameObject>(availableRoot)] {
+            if (availableRoot) availableRoot->SetActive(false);
+        });
+    notices->updateAvailablePopup = Engine::Ref<Engine::GameObject>(available.root);
+
+    const auto region = Notice(root, "OutsideRegionPopup", "NOT AVAILABLE", "");
+    BuildButton(region.panel, "OkayButton", "OKAY", UI::PopupArt::Blue, FirstButton)->onClick.Add(Quit);
+    notices->outsideRegionPopup = Engine::Ref<Engine::GameObject>(region.root);
+    notices->outsideRegionText = Engine::Ref<Engine::Label>(region.text);
+
+    const auto before = Notice(root, "BeforeMaintenancePopup", "MAINTENANCE",
+                               "The game will be under maintenance from the time below.");
+    Engine::GameObject* beforeRoot = before.root;
+    BuildButton(before.panel, "OkayButton", "OKAY", UI::PopupArt::Blue, FirstButton)
+        ->onClick.Add([beforeRoot = Engine::Ref<Engine::GameObject>(beforeRoot)] {
+            if (beforeRoot) beforeRoot->SetActive(false);
+        });
+    notices->beforeMaintenancePopup = Engine::Ref<Engine::GameObject>(before.root);
+
+    const auto during = Notice(root, "MaintenancePopup", "UNDER MAINTENANCE",
+                               "The game is under maintenance since the time below. Please come back later.");
+    BuildButton(during.panel, "QuitButton", "QUIT", UI::PopupArt::Red, FirstButton)->onClick.Add(Quit);
+    notices->maintenancePopup = Engine::Ref<Engine::GameObject>(during.root);
+
+    for (Engine::GameObject* panel : {before.panel, during.panel}) {
+        Engine::GameObject* line = Engine::GameObject::Create("When", panel);
+        line->Rect().Center({520, 50}, {0, 70});
+        auto* label = line->AddComponent<Engine::Label>();
+        label->fontSize = 34;
+        label->bold = true;
+        label->color = UI::PopupArt::Ink;
+        label->alignment = Engine::TextAlign::Center;
+        (panel == before.panel ? notices->beforeWhenText : notices->maintenanceWhenText) =
+            Engine::Ref<Engine::Label>(label);
+    }
+    return notices;
+}
+
+}  // namespace Zorvik::Account

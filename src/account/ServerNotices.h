@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Label.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+
+namespace Zorvik::Account {
+
+// The server's notices in the lobby, each a modal popup:
+//   <scene>/ServerNotices/{ForcedUpdatePopup, UpdateAvailablePopup, OutsideRegionPopup,
+//                          BeforeMaintenancePopup, MaintenancePopup}/Panel/...
+class ServerNotices : public Engine::Component {
+public:
+    // Opens the store listing; the app sets the device's browser here.
+    static inline std::function<void(const std::string&)> openUrl;
+    static inline std::string storeUrl = "https://store.example.invalid/ludo";
+
+    Engine::Ref<Engine::GameObject> forcedUpdatePopup;
+    Engine::Ref<Engine::GameObject> updateAvailablePopup;
+    Engine::Ref<Engine::GameObject> outsideRegionPopup;
+    Engine::Ref<Engine::Label> outsideRegionText;
+    Engine::Ref<Engine::GameObject> beforeMaintenancePopup;
+    Engine::Ref<Engine::GameObject> maintenancePopup;
+    // The start time and date, one line on each maintenance popup.
+    Engine::Ref<Engine::Label> beforeWhenText;
+    Engine::Ref<Engine::Label> maintenanceWhenText;
+
+    static ServerNotices* Instance();
+    static void OpenStore();
+
+    // No way on: only the store listing.
+    void ShowForcedUpdate();
+    void ShowUpdateAvailable();
+    void ShowOutsideRegion(const std::string& region);
+    // The advance notice before `startTime` (Unix seconds), the blocking one once it has begun.
+    void SetMaintenancePopup(bool started, std::int64_t startTime);
+
+    static std::string OutsideRegionText(const std::string& region);
+    // "hh:mm AM" and "dd-MM-yyyy" of a Unix time in local time.
+    static std::string TimeText(std::int64_t unixSeconds);
+    static std::string DateText(std::int64_t unixSeconds);
+
+protected:
+    void Awake() override;
+
+private:
+    static inline Engine::Ref<ServerNotices> instance_;
+};
+
+ServerNotices* BuildServerNotices(Engine::Scene& scene);
+
+}  // namespace Zorvik::Account

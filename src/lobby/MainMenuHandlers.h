@@ -1,0 +1,35 @@
+#pragma once
+
+#include "lobby/UserDataEventData.h"
+#include "net/BaseRestAPIHandler.h"
+
+namespace Zorvik::Networking::Handlers {
+
+// "user/master/data": the user record, wallet and any match still running.
+class UserDataEventHandler : public RestAPIHandler<Data::UserDataEventData> {
+public:
+    static constexpr const char* MethodPath = "user/master/data";
+
+    void RequestUserData(Callback onSuccess, Callback onFail);
+    void SendGetRequest() override;
+};
+
+// "room/active": whether the user still sits in a match to rejoin.
+class RequestRejoinEventHandler : public RestAPIHandler<Data::RoomActiveEventData> {
+public:
+    static constexpr const char* MethodPath = "room/active";
+
+    void RequestRejoin(Callback onSuccess, Callback onFail);
+    void SendGetRequest() override;
+};
+
+// "user/home/screen": tells the server the user reached the lobby.
+class UserHomeScreenHandler : public RestAPIHandler<Data::EmptyEventData> {
+public:
+    static constexpr const char* MethodPath = "user/home/screen";
+
+    void RequestHomeScreen(Callback onSuccess, Callback onFail);
+    void SendPostRequest() override;
+};
+
+}  // namespace Zorvik::Networking::Handlers

@@ -1,0 +1,327 @@
+#include "lobby/MainMenuManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "account/ServerNotices.h"
+#include "audio/AudioManager.h"
+#include "core/Enums.h"
+#include "core/LoadingScreen.h"
+#include "core/PlayerData.h"
+#include "core/PlayerPrefsConstants.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "engine/Log.h"
+#include "lobby/VersionCheck.h"
+#include "net/WSSocketManager.h"
+#include "ui/GenericPopup.h"
+#include "ui/PageStacker.h"
+#include "ui/ServerErrorScreen.h"
+
+namespace Zorvik::MainMenu {
+
+namespace {
+
+using Common::PlayerData;
+using Constants::PlayerPrefsConstants;
+using Zorvik::SecuredPlayerPrefs;
+
+constexpr const char* BannedTitle = "USER BANNED!";
+constexpr const char* BannedText = "You have been banned from playing the game";
+constexpr const char* BannedButton = "Exit";
+
+UI::LoadingScreen::LoadingScreen* Loading() { return UI::LoadingScreen::LoadingScreen::Instance(); }
+
+void LoadingOff() {
+    if (auto* loading = Loading()) loading->Off();
+}
+
+// The stored int, or `fallback` stored first when the key is absent.
+int StoredIntOr(std::string_view key, int fallback) {
+    if (const auto value = SecuredPlayerPrefs::GetInt(key)) return *value;
+    SecuredPlayerPrefs::SetInt(key, fallback);
+    return fallback;
+}
+
+template <class Event, class Handler>
+std::function<void()> Bind(Event& event, Handler handler) {
+    const auto token = event.Add(std::move(handler));
+    return [&event, token] { event.Remove(token); };
+}
+
+}  // namespace
+
+MainMenuManager* MainMenuManager::Instance() { return instance_.Get(); }
+
+void MainMenuManager::Start() {
+    instance_ = Engine::Ref<MainMenuManager>(this);
+    socketEvents_ = std::make_unique<Networking::Handlers::GameSocketEventsManager>();
+    Subscribe();
+    Init();
+}
+
+void MainMenuManager::Subscribe() {
+    using Networking::Handlers::GameSocketEventsManager;
+    using Events = GameSocketEventsManager;
+    unsubscribe_.push_back(
+        Bind(socketEvents_->PlayerBanned, [this](const nlohmann::json&) { OnPlayerBanned(); }));
+    unsubscribe_.push_back(
+        Bind(UI::LoadingScreen::LoadingScreen::retryRequested, [this] { CheckForForceUpdate(); }));
+    unsubscribe_.push_back(
+        Bind(Utility::ServerErrorScreen::startupCheckRequested, [this] { CheckForForceUpdate(); }));
+    unsubscribe_.push_back(Bind(Events::OnServerMaintenance, [this](bool started, std::int64_t startTime) {
+        OnServerMaintenance(started, startTime);
+    }));
+    unsubscribe_.push_back(Bind(Events::OnUpdateAvailable, [] {
+        if (auto* notices = Account::ServerNotices::Instance()) notices->ShowUpdateAvailable();
+    }));
+    unsubscribe_.push_back(Bind(Events::OnWalletBalanceUpdated,
+                                [this](const nlohmann::json& data) { OnWalletBalanceUpdated(data); }));
+}
+
+void MainMenuManager::OnDestroy() {
+    for (const auto& remove : unsubscribe_) remove();
+    unsubscribe_.clear();
+    socketEvents_.reset();
+    internet_.reset();
+    if (instance_.Get() == this) instance_ = {};
+}
+
+void MainMenuManager::Init() {
+    PlayerData& player = PlayerData::Instance();
+    player.currentGameState = Constants::GameStatus::MainMenu;
+    player.isGameStartEventReceived = false;
+    player.isRoomRejoin = false;
+    player.isResyncing = false;
+    player.isSpectator = false;
+    player.playersProfileDictionary.clear();
+    player.pathNodeRotation = {};
+    player.notificationSeen = SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::SEEN_NOTIFICATION).value_or(0);
+
+    internet_ = std::make_unique<Networking::InternetHandler>(*this);
+    if (!restApi_) restApi_ = std::make_unique<MainMenuRestApiManager>();
+
+    if (!player.hasCheckedForceUpdate) {
+        CheckForForceUpdate();
+        return;
+    }
+    CheckForRejoin(true);
+    SetStartScreen();
+    SetHouseColor();
+    SetAudioState();
+}
+
+void MainMenuManager::CheckForForceUpdate() {
+    if (checking_ || PlayerData::Instance().hasCheckedForceUpdate || !restApi_) return;
+    checking_ = true;
+    if (auto* loading = Loading()) loading->On();
+    Engine::Log::Info("Checking the server configuration");
+    // The answer may come after the scene is gone.
+    const Engine::Ref<MainMenuManager> self(this);
+    restApi_->RequestForceUpdate(
+        [self](const Networking::Data::ForceUpdateEventData& data) {
+            if (self) self->OnForceUpdatePassed(data);
+        },
+        [self](const Networking::Data::ForceUpdateEventData& data) {
+            if (self) self->OnForceUpdateFailed(data);
+        });
+}
+
+void MainMenuManager::OnForceUpdatePassed(const Networking::Data::ForceUpdateEventData& data) {
+    checking_ = false;
+    PlayerData::Instance().hasCheckedForceUpdate = true;
+    if (data.server_maintenance_start_time != 0)
+        Networking::Handlers::GameSocketEventsManager::OnServerMaintenance.Invoke(
+            data.current_time >= data.server_maintenance_start_time, data.server_maintenance_start_time);
+    SetStartScreen();
+    SetHouseColor();
+    SetAudioState();
+    const bool updateRequired = CheckUpdate(appVersion, data.android_build_version);
+    Engine::Log::Info("Server version ", data.android_build_version,
+                      updateRequired ? ", update required" : "");
+    if (!updateRequired) return;
+    if (auto* notices = Account::ServerNotices::Instance()) notices->ShowForcedUpdate();
+}
+
+void MainMenuManager::OnForceUpdateFailed(const Networking::Data::ForceUpdateEventData& data) {
+    checking_ = false;
+    // The overlay stays: a server error has shown its popup, and a lost connection is reported by the
+    // ping monitor, whose retry starts this check again.
+    Engine::Log::Warning("Configuration check failed: ", data.infoMessage);
+}
+
+void MainMenuManager::SetStartScreen() {
+    SetLanguage();
+    const int fromGameplay =
+        SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE).value_or(0);
+    if (fromGameplay == 0) {
+        Engine::Log::Info("Opening the login page");
+        loginPageRequested.Invoke();
+    } else if (!SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE)) {
+        SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE, 1);
+    }
+    SecuredPlayerPrefs::DeleteKey(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE);
+}
+
+void MainMenuManager::SetLanguage() {
+    const int language =
+        StoredIntOr(PlayerPrefsConstants::LANGUAGE, static_cast<int>(Constants::Language::English));
+    PlayerData::Instance().selectedLanguage = language == static_cast<int>(Constants::Language::Hindi)
+                                                  ? Constants::Language::Hindi
+                                                  : Constants::Language::English;
+}
+
+void MainMenuManager::SetHouseColor() {
+    const int color = StoredIntOr(PlayerPrefsConstants::MAIN_PLAYER_HOUSE_COLOR, 0);
+    const bool known = color >= 0 && color <= static_cast<int>(Constants::HouseColor::Orange);
+    PlayerData::Instance().mainPlayerHouseColor =
+        known ? static_cast<Constants::HouseColor>(color) : Constants::HouseColor::Blue;
+}
+
+void MainMenuManager::SetAudioState() {
+    PlayerData& player = PlayerData::Instance();
+    player.isSfxOn = StoredIntOr(PlayerPrefsConstants::IS_SFX_ON, 1) != 0;
+    player.isMusicOn = StoredIntOr(PlayerPrefsConstants::IS_MUSIC_ON, 1) != 0;
+    if (auto* audio = Framework::Audio::AudioManager::Instance()) audio->RefreshSoundState();
+}
+
+void MainMenuManager::CheckForRejoin(bool deepLink) {
+    checkDeepLink_ = deepLink;
+    if (SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE))
+        LoadUserDetail(deepLink);
+}
+
+void MainMenuManager::LoadUserDetail(bool deepLink) {
+    checkDeepLink_ = deepLink;
+    const Engine::Ref<MainMenuManager> self(this);
+    restApi_->GetUserData(
+        [self](const Networking::Data::UserDataEventData& data) {
+            if (self) self->OnUserProfileSuccess(data);
+        },
+        [self](const Networking::Data::UserDataEventData& data) {
+            if (self) self->OnUserProfileFailed(data);
+        });
+}
+
+void MainMenuManager::OnUserProfileSuccess(const Networking::Data::UserDataEventData& data) {
+    PlayerData& player = PlayerData::Instance();
+    if (player.isSocketConnected) LoadingOff();
+    player.playerDetail = data.user_details;
+    player.isMainMenuLoaded = true;
+    player.walletPlayerData.total_winnings = data.user_details.total_winnings;
+    player.walletPlayerData.amount_added = data.user_details.amount_added;
+    player.walletPlayerData.cash_bonus = data.user_details.cash_bonus;
+    player.IsEnableNotification = data.user_details.enable_notification;
+    player.referAndEarnData = std::make_shared<Networking::Data::ReferAndEarnData>();
+    const bool newUser = player.loginData && player.loginData->is_new_user;
+    if (!SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE))
+        SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE, 1);
+    player.referCode.clear();
+
+    if (checkDeepLink_)
+        OpenHomeScreen();
+    else
+        checkDeepLink_ = true;
+    userProfileData.Invoke(data);
+
+    if (data.user_details.is_state_blocked == 1) {
+        Engine::Log::Info("####", data.user_details.region, " State is blocked");
+        if (auto* notices = Account::ServerNotices::Instance())
+            notices->ShowOutsideRegion(data.user_details.region);
+    }
+    const int bonusSeen = StoredIntOr(PlayerPrefsConstants::IS_BONUS_SCREEN, 0);
+    if (newUser && bonusSeen == 0) SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_BONUS_SCREEN, 1);
+    if (data.room_active.room_id != 0)
+        Engine::Log::Info("A match is still running: room ", data.room_active.room_id);
+    if (!player.UserHomeScreen) SendHomeScreenReached();
+}
+
+void MainMenuManager::OnUserProfileFailed(const Networking::Data::UserDataEventData& data) {
+    LoadingOff();
+    Engine::Log::Warning("User data failed: ", data.infoMessage);
+}
+
+void MainMenuManager::OpenHomeScreen() {
+    if (!homeScreen) return;
+    Utility::PageStacker::AddPage(homeScreen.Get());
+    homeScreen->Refresh();
+}
+
+void MainMenuManager::SendHomeScreenReached() {
+    restApi_->RequestHomeScreen(
+        [](const Networking::Data::EmptyEventData&) {
+            PlayerData::Instance().UserHomeScreen = true;
+            Engine::Log::Info("User reached home screen");
+        },
+        [](const Networking::Data::EmptyEventData&) { Engine::Log::Info("User didn't reach home screen"); });
+}
+
+void MainMenuManager::CheckForRoomRejoin() {
+    restApi_->RequestForRejoinInCase(
+        [](const Networking::Data::RoomActiveEventData& data) {
+            if (data.room_id != 0) Engine::Log::Info("A match is still running: room ", data.room_id);
+        },
+        [](const Networking::Data::RoomActiveEventData& data) {
+            Engine::Log::Warning("Rejoin check failed: ", data.infoMessage);
+        });
+}
+
+void MainMenuManager::OnPlayerBanned() {
+    auto* popup = UI::MainMenu::GenericPopup::Instance();
+    if (!popup) {
+        SignOutBanned();
+        return;
+    }
+    popup->ActivatePopup(BannedTitle, BannedText, BannedButton, [] {
+        if (auto* open = UI::MainMenu::GenericPopup::Instance()) open->DeactivatePopup();
+        if (auto* self = Instance()) self->SignOutBanned();
+    });
+}
+
+void MainMenuManager::SignOutBanned() {
+    LoadingOff();
+    // The token and user id go too: a banned session must not be resumed from disk.
+    for (const std::string_view key :
+         {PlayerPrefsConstants::IS_BONUS_SCREEN, PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE,
+          PlayerPrefsConstants::LANGUAGE, PlayerPrefsConstants::LOGININ_TYPE,
+          PlayerPrefsConstants::IS_LOGGEDIN, PlayerPrefsConstants::ACCESS_TOKEN,
+          PlayerPrefsConstants::USER_ID})
+        SecuredPlayerPrefs::DeleteKey(key);
+    PlayerData& player = PlayerData::Instance();
+    player.selectedLanguage = Constants::Language::None;
+    player.currentLoginHandler.reset();
+    player.isLoggedIn = false;
+    player.hasJoinedTournament = false;
+    player.profileSprite.reset();
+    player.loginData.reset();
+    Networking::WSSocketManager::Close.Invoke();
+    if (homeScreen) Utility::PageStacker::RemovePage(homeScreen.Get());
+    SetStartScreen();
+}
+
+void MainMenuManager::OnServerMaintenance(bool started, std::int64_t startTime) {
+    if (auto* notices = Account::ServerNotices::Instance()) notices->SetMaintenancePopup(started, startTime);
+}
+
+void MainMenuManager::OnWalletBalanceUpdated(const nlohmann::json& data) {
+    auto& wallet = PlayerData::Instance().walletPlayerData;
+    for (const auto& [key, field] :
+         {std::pair{"amount_added", &wallet.amount_added}, std::pair{"cash_bonus", &wallet.cash_bonus},
+          std::pair{"total_winnings", &wallet.total_winnings}})
+        if (const auto it = data.find(key); it != data.end() && it->is_number()) *field = it->get<double>();
+    if (homeScreen && homeScreen->IsActive()) homeScreen->Refresh();
+    OnWalletUpdated.Invoke();
+}
+
+void MainMenuManager::OnInternetConnected() {
+    Engine::Log::Info("MainMenuManager, OnConnect");
+    LoadingOff();
+}
+
+void MainMenuManager::OnInternetDisconnected() {
+    Engine::Log::Info("MainMenuManager, OnInternetDisconnected");
+}
+
+void MainMenuManager::OnError() { Engine::Log::Info("MainMenuManager, OnError"); }
+
+void MainMenuManager::OnClose() { Engine::Log::Info("MainMenuManager, OnClose"); }
+
+}  // namespace Zorvik::MainMenu

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Object.h"
+#include "lobby/HomeScreen.h"
+#include "lobby/MainMenuRestApiManager.h"
+#include "lobby/UserDataEventData.h"
+#include "net/IInternetConnectionCallbacks.h"
+#include "net/InternetHandler.h"
+#include "net/handlers/GameSocketEventsManager.h"
+
+namespace Zorvik::MainMenu {
+
+// The controller of the "MainMenu" scene: brings it up in order (server check, start page, sign-in,
+// user data, home page) and answers the lobby's server pushes.
+class MainMenuManager : public Engine::Component, public Networking::Internet::IInternetConnectionCallbacks {
+public:
+    static constexpr const char* Version = "01.00.93";
+
+    // The app's own version, compared with the server's required one; the app sets the device's.
+    static inline std::string appVersion = Version;
+
+    // The user data answer of every "user/master/data".
+    static inline Engine::Event<const Networking::Data::UserDataEventData&> userProfileData;
+    static inline Engine::Event<> OnWalletUpdated;
+    // Raised when the start page is the login page; the login page opens itself on it.
+    static inline Engine::Event<> loginPageRequested;
+
+    Engine::Ref<HomeScreen> homeScreen;
+
+    static MainMenuManager* Instance();
+
+    // Sends "config/get" unless it passed already in this process or one is on its way.
+    void CheckForForceUpdate();
+    bool IsChecking() const { return checking_; }
+    // Sends "user/master/data"; with deepLink the answer opens the home page.
+    void LoadUserDetail(bool deepLink);
+    // Asks "room/active" whether a match is still running for the user.
+    void CheckForRoomRejoin();
+    MainMenuRestApiManager& GetRestApiManager() { return *restApi_; }
+
+    void OnInternetConnected() override;
+    void OnInternetDisconnected() override;
+    void OnError() override;
+    void OnClose() override;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Init();
+    void Subscribe();
+    void OnForceUpdatePassed(const Networking::Data::ForceUpdateEventData& data);
+    void OnForceUpdateFailed(const Networking::Data::ForceUpdateEventData& data);
+    void SetStartScreen();
+    void SetLanguage();
+    void SetHouseColor();
+    void SetAudioState();
+    void CheckForRejoin(bool deepLink);
+    void OnUserProfileSuccess(const Networking::Data::UserDataEventData& data);
+    void OnUserProfileFailed(const Networking::Data::UserDataEventData& data);
+    void OpenHomeScreen();
+    void SendHomeScreenReached();
+    void OnPlayerBanned();
+    void SignOutBanned();
+    void OnServerMaintenance(bool started, std::int64_t startTime);
+    void OnWalletBalanceUpdated(const nlohmann::json& data);
+
+    std::unique_ptr<MainMenuRestApiManager> restApi_;
+    std::unique_ptr<Networking::InternetHandler> internet_;
+    std::unique_ptr<Networking::Handlers::GameSocketEventsManager> socketEvents_;
+    bool checking_ = false;
+    bool checkDeepLink_ = false;
+    // Static events outlive the component: each subscription is removed on destroy.
+    std::vector<std::function<void()>> unsubscribe_;
+
+    static inline Engine::Ref<MainMenuManager> instance_;
+};
+
+}  // namespace Zorvik::MainMenu

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "core/LoadingScreen.h"
+#include "core/PlayerData.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Scene.h"
+#include "lobby/MainMenuManager.h"
+#include "lobby/VersionCheck.h"
+#include "net/RestApiManager.h"
+#include "scenes/MainMenuScene.h"
+#include "support/ScriptedHttpServer.h"
+#include "ui/PopupBuilders.h"
+
+namespace Zorvik::MainMenu {
+namespace {
+
+using Reply = Testing::ScriptedHttpServer::Reply;
+
+TEST(VersionCheckTest, ComparesEachPartAsANumber) {
+    struct Case {
+        const char* current;
+        const char* server;
+        bool required;
+    };
+    const Case cases[] = {
+        {"01.00.93", "1.0.94", true}, {"01.00.93", "1.1.0", true}, {"1.1.0", "1.0.93", false},
+        {"1.10.0", "2.0.0", true},    {"1.0.93", "1.0.93", false}, {"1.2", "1.2.1", true},
+        {"1.2.0", "1.2", false},      {"1", "0.9.9", false},       {"1.0.0", "", false},
+        {"1.0.0", "garbage", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckUpdate(c.current, c.server), c.required) << c.current << " vs " << c.server;
+}
+
+class MainMenuStartTest : public testing::Test {
+    Engine::Log log_;
+
+protected:
+    MainMenuStartTest() {
+        log_.SetWritesToStderr(false);
+        Engine::Log::SetCurrent(&log_);
+        Engine::Prefs::SetCurrent(&prefs);
+        SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
+        Common::PlayerData::Instance().hasCheckedForceUpdate = false;
+        Common::PlayerData::Instance().UserHomeScreen = false;
+        loginToken = MainMenuManager::loginPageRequested.Add([this] { ++loginRequests; });
+        engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
+            UI::BuildPersistentPopups(scene);
+            auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
+            rest->serverSettings.m_apiUrl = server.BaseUrl();
+            rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
+        });
+        engine.Scenes().RegisterScene("MainMenu", Scenes::BuildMainMenuScene);
+        engine.Scenes().LoadScene("Init");
+    }
+    ~MainMenuStartTest() override {
+        MainMenuManager::loginPageRequested.Remove(loginToken);
+        engine.Scenes().UnloadAll();
+        Engine::Prefs::SetCurrent(nullptr);
+        Engine::Log::SetCurrent(nullptr);
+    }
+
+    // Frames until the condition holds, bounded by a generous deadline.
+    template <class Condition>
+    void PumpUntil(Condition done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            engine.Frame(1.0 / 60);
+            std::this_thread::yield();
+        }
+    }
+    // Frames until the server has seen that many requests, then a few more for their answers.
+    void PumpUntilRequests(std::size_t count) {
+        PumpUntil([&] { return server.RequestCount() >= count; });
+        for (int i = 0; i < 30; ++i) {
+            engine.Frame(1.0 / 60);
+            std::this_thread::yield();
+        }
+    }
+    static std::string RequestLine(const std::string& request) {
+        return request.substr(0, request.find("\r\n"));
+    }
+
+    Testing::ScriptedHttpServer server;
+    Engine::Prefs prefs;
+    Engine::Engine engine;
+    Engine::EventToken loginToken{};
+    int loginRequests = 0;
+};
+
+TEST_F(MainMenuStartTest, ChecksTheConfigurationOnceThenOpensTheLoginPage) {
+    server.Script({200, R"({"responseCode":100001,"data":{"android_build_version":"1.0.0",)"
+                        R"("server_maintenance_start_time":0,"current_time":1}})"});
+    engine.Scenes().LoadScene("MainMenu");
+    PumpUntilRequests(1);
+    ASSERT_EQ(server.RequestCount(), 1u);
+    EXPECT_NE(RequestLine(server.Requests()[0]).find("config/get"), std::string::npos);
+    EXPECT_EQ(loginRequests, 1);
+    EXPECT_TRUE(Common::PlayerData::Instance().hasCheckedForceUpdate);
+
+    UI::LoadingScreen::LoadingScreen::retryRequested.Invoke();
+    // A fifth of a second of frames: long enough for a request to reach the server on loopback.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    PumpUntil([until] { return std::chrono::steady_clock::now() >= until; });
+    EXPECT_EQ(server.RequestCount(), 1u) << "a passed check is not sent again";
+}
+
+TEST_F(MainMenuStartTest, AFailedCheckRunsAgainOnRetryButNeverTwiceAtOnce) {
+    server.Script({500, "down"});
+    server.Script({200, R"({"responseCode":100001,"data":{"android_build_version":"1.0.0"}})",
+                   std::chrono::milliseconds(200)});
+    engine.Scenes().LoadScene("MainMenu");
+    PumpUntilRequests(1);
+    EXPECT_EQ(loginRequests, 0) << "a failed check opens no page";
+    EXPECT_FALSE(Common::PlayerData::Instance().hasCheckedForceUpdate);
+
+    UI::LoadingScreen::LoadingScreen::retryRequested.Invoke();
+    UI::LoadingScreen::LoadingScreen::retryRequested.Invoke();
+    PumpUntil([] { return Common::PlayerData::Instance().hasCheckedForceUpdate; });
+    EXPECT_EQ(server.RequestCount(), 2u);
+    EXPECT_EQ(loginRequests, 1);
+}
+
+TEST_F(MainMenuStartTest, UserDataFillsTheWalletAndOpensTheHomeScreen) {
+    server.Script({200, R"({"responseCode":100001,"data":{"android_build_version":"1.0.0"}})"});
+    server.Script({200,
+                   R"({"responseCode":100001,"data":{"user_details":{"user_name":"Asha","amount_added":50,)"
+                   R"("cash_bonus":10,"total_winnings":25.5},"room_active":{"room_id":0}}})"});
+    server.SetDefaultReply({200, R"({"responseCode":100001,"data":{}})"});
+    Engine::Scene* scene = engine.Scenes().LoadScene("MainMenu");
+    PumpUntilRequests(1);
+    MainMenuManager* manager = MainMenuManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    manager->LoadUserDetail(true);
+    PumpUntilRequests(3);
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_NE(RequestLine(requests[1]).find("user/master/data"), std::string::npos);
+    EXPECT_NE(RequestLine(requests[2]).find("user/home/screen"), std::string::npos);
+    const auto& wallet = Common::PlayerData::Instance().walletPlayerData;
+    EXPECT_DOUBLE_EQ(wallet.GetAmount(), 85.5);
+    ASSERT_NE(scene->Find("HomeScreen"), nullptr);
+    EXPECT_TRUE(scene->Find("HomeScreen")->ActiveSelf());
+    EXPECT_EQ(HomeScreen::Rupees(wallet.GetAmount()), "\u20b985.50");
+    EXPECT_TRUE(Common::PlayerData::Instance().UserHomeScreen);
+}
+
+}  // namespace
+}  // namespace Zorvik::MainMenu

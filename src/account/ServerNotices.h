@@ -19,7 +19,8 @@ class ServerNotices : public Engine::Component {
 public:
     // Opens the store listing; the app sets the device's browser here.
     static inline std::function<void(const std::string&)> openUrl;
-    static inline std::string storeUrl = "https://store.example.invalid/ludo";
+    // The store listing; the app sets it from the deployment links.
+    static inline std::string storeUrl;
 
     Engine::Ref<Engine::GameObject> forcedUpdatePopup;
     Engine::Ref<Engine::GameObject> updateAvailablePopup;

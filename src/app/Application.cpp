@@ -10,10 +10,12 @@
 #include <iostream>
 #include <thread>
 
+#include "account/ServerNotices.h"
 #include "backends/ImageDecoder.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "l10n/Localizer.h"
+#include "lobby/MainMenuManager.h"
 #include "net/PingHandler.h"
 #include "net/RestApiManager.h"
 #include "scenes/SceneRegistry.h"
@@ -105,6 +107,9 @@ Application::Application(CommandLineOptions options)
     if (const auto language = Localization::Localizer::ParseLanguageName(options_.language))
         SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::LANGUAGE, static_cast<int>(*language));
     Networking::Internet::PingHandler::SetReachability(&reachability_);
+    MainMenu::MainMenuManager::appVersion = device_.AppVersion();
+    Account::ServerNotices::storeUrl = settings_.links.playStoreUrl;
+    Account::ServerNotices::openUrl = [this](const std::string& url) { device_.OpenUrl(url); };
     Scenes::RegisterScenes(engine_.Scenes());
     engine_.Scenes().LoadScene(Engine::SceneManager::PersistentSceneName);
     Engine::Log::Info("ludo ", device_.AppVersion(), headless_ ? " headless" : "", ", data in ",
@@ -116,6 +121,7 @@ Application::~Application() {
     engine_.Scenes().UnloadAll();
     Networking::Internet::PingHandler::SetReachability(nullptr);
     Networking::RestApiManager::UseDevice(nullptr);
+    Account::ServerNotices::openUrl = nullptr;
     prefs_.Save();
 }
 

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "lobby/MainMenuManager.h"
+#include "ui/BindClick.h"
 #include "ui/PageStacker.h"
 #include "ui/PopupArt.h"
 
@@ -57,18 +58,9 @@ void EnterOtpPopup::Open() {
 
 void EnterOtpPopup::Awake() {
     const Engine::Ref<EnterOtpPopup> self(this);
-    if (verifyButton)
-        verifyButton->onClick.Add([self] {
-            if (self) self->OnClick_VerifyButton();
-        });
-    if (resendButton)
-        resendButton->onClick.Add([self] {
-            if (self) self->OnClick_ResendButton();
-        });
-    if (newNumberButton)
-        newNumberButton->onClick.Add([self] {
-            if (self) self->OnClick_NewNumberButton();
-        });
+    BindClick(verifyButton, this, &EnterOtpPopup::OnClick_VerifyButton);
+    BindClick(resendButton, this, &EnterOtpPopup::OnClick_ResendButton);
+    BindClick(newNumberButton, this, &EnterOtpPopup::OnClick_NewNumberButton);
     if (otpInputField)
         otpInputField->onValueChanged.Add([self](const std::string&) {
             if (self && self->otpInputErrorText) self->otpInputErrorText->gameObject()->SetActive(false);

@@ -15,6 +15,7 @@
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "lobby/MainMenuManager.h"
+#include "ui/BindClick.h"
 #include "ui/Decor.h"
 #include "ui/PageStacker.h"
 #include "ui/PopupArt.h"
@@ -40,18 +41,9 @@ bool LoginScreenController::Open() {
 void LoginScreenController::Awake() {
     instance = Engine::Ref<LoginScreenController>(this);
     const Engine::Ref<LoginScreenController> self(this);
-    if (guestButton)
-        guestButton->onClick.Add([self] {
-            if (self) self->OnGuestLogin();
-        });
-    if (googleButton)
-        googleButton->onClick.Add([self] {
-            if (self) self->OnGoogleLogin();
-        });
-    if (continueButton)
-        continueButton->onClick.Add([self] {
-            if (self) self->OnContinue();
-        });
+    BindClick(guestButton, this, &LoginScreenController::OnGuestLogin);
+    BindClick(googleButton, this, &LoginScreenController::OnGoogleLogin);
+    BindClick(continueButton, this, &LoginScreenController::OnContinue);
     if (mobileNumberText)
         mobileNumberText->onValueChanged.Add([self](const std::string& text) {
             if (self && self->continueButton) self->continueButton->interactable = text.size() > 9;

@@ -16,6 +16,7 @@
 #include "engine/Time.h"
 #include "lobby/MainMenuManager.h"
 #include "ui/BindClick.h"
+#include "ui/Decor.h"
 #include "ui/PageStacker.h"
 #include "ui/PopupArt.h"
 
@@ -219,22 +220,7 @@ void EnterOtpPopup::OnApplicationPause(bool paused) {
     bgTime_ += now - pauseStartTime_;
 }
 
-namespace {
-
-Engine::Label* AddText(GameObject* parent, const char* name, const std::string& text, Vec2 size, Vec2 offset,
-                       float fontSize, Color color, bool bold) {
-    GameObject* object = GameObject::Create(name, parent);
-    object->Rect().Center(size, offset);
-    auto* label = object->AddComponent<Engine::Label>();
-    label->SetText(text);
-    label->fontSize = fontSize;
-    label->color = color;
-    label->bold = bold;
-    label->raycastTarget = false;
-    return label;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene) {
     const Engine::BuildScope scope;

@@ -175,19 +175,6 @@ private:
     Engine::EventToken otpToken_ = 0;
 };
 
-Engine::Label* AddText(GameObject* parent, const char* name, const std::string& text, Vec2 size, Vec2 offset,
-                       float fontSize, Color color, bool bold) {
-    GameObject* object = GameObject::Create(name, parent);
-    object->Rect().Center(size, offset);
-    auto* label = object->AddComponent<Engine::Label>();
-    label->SetText(text);
-    label->fontSize = fontSize;
-    label->color = color;
-    label->bold = bold;
-    label->raycastTarget = false;
-    return label;
-}
-
 Engine::InputField* AddPhoneField(GameObject* parent) {
     GameObject* box = GameObject::Create("PhoneField", parent);
     box->Rect().Center({560, 104}, {0, 20});

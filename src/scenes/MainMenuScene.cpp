@@ -1,5 +1,6 @@
 #include "scenes/MainMenuScene.h"
 
+#include "account/LoginScreenController.h"
 #include "account/ServerNotices.h"
 #include "engine/Graphic.h"
 #include "engine/Label.h"
@@ -34,6 +35,7 @@ void BuildMainMenuScene(Engine::Scene& scene) {
 
     UI::AttachBackKeyHandler(root);
     MainMenu::HomeScreen* home = MainMenu::BuildHomeScreen(scene);
+    UI::MainMenu::BuildLoginPage(scene);
     Account::BuildServerNotices(scene);
     auto* manager = scene.CreateRoot("MainMenuManager")->AddComponent<MainMenu::MainMenuManager>();
     manager->homeScreen = Engine::Ref<MainMenu::HomeScreen>(home);

@@ -55,16 +55,21 @@ protected:
     Engine::Engine engine_;
 };
 
-TEST_F(InitSceneTest, TheSplashFillsWhileTheMainMenuLoadsBehindIt) {
+TEST_F(InitSceneTest, TheSplashFillsWhileTheMainMenuLoadsBehindItThenGivesWayToTheLogin) {
     RunFrames(21);  // 0.35 s
     EXPECT_NEAR(BarFill(), 0.2f, 1e-4f);
     ASSERT_NE(engine_.Scenes().GetSceneByName("MainMenu"), nullptr);
     EXPECT_TRUE(At("MainMenu/MainMenuCanvas/AppName")->ActiveInHierarchy());
     EXPECT_TRUE(At("Init/LoadingScreen/SplashScreen")->ActiveInHierarchy());
 
-    RunFrames(144);  // 2.75 s
-    EXPECT_NEAR(BarFill(), 1.0f, 1e-4f);
+    // With no stored login the splash runs full, shows it, and then the sign-in choices appear.
+    int frames = 0;
+    while (BarFill() < 1.0f && frames++ < 600) RunFrames(1);
+    EXPECT_TRUE(At("Init/LoadingScreen/SplashScreen")->ActiveInHierarchy());
     EXPECT_EQ(At("Init/LoadingScreen/SplashScreen/Percent")->GetComponent<Engine::Label>()->Text(), "100%");
+    RunFrames(60);
+    EXPECT_FALSE(At("Init/LoadingScreen/SplashScreen")->ActiveInHierarchy());
+    EXPECT_TRUE(At("MainMenu/LoginPage/GuestLoginButton")->ActiveInHierarchy());
 }
 
 TEST_F(InitSceneTest, EveryPartTheLoadingScreenDrivesIsWiredAndStartsHidden) {
@@ -117,19 +122,22 @@ TEST_F(InitSceneTest, TheBusyOverlayCatchesTapsMeantForTheSceneBelow) {
     LoadingScreen* screen = LoadingScreen::Instance();
     screen->Off();
     int clicks = 0;
-    Engine::GameObject* buttonObject =
-        Engine::GameObject::Create("PlayButton", At("MainMenu/MainMenuCanvas"));
+    // A page of its own above every other main-menu page, still under the loading screen.
+    Engine::GameObject* page = engine_.Scenes().GetSceneByName("MainMenu")->CreateRoot("TestPage");
+    page->Rect().Stretch();
+    page->AddComponent<Engine::Canvas>()->sortingOrder = 90;
+    Engine::GameObject* buttonObject = Engine::GameObject::Create("PlayButton", page);
     buttonObject->Rect().Center({300, 100});
     buttonObject->AddComponent<Engine::Image>();
     buttonObject->AddComponent<Engine::Button>()->onClick.Add([&] { ++clicks; });
 
-    Tap("MainMenu/MainMenuCanvas/PlayButton");
+    Tap("MainMenu/TestPage/PlayButton");
     EXPECT_EQ(clicks, 1);
     screen->On();
-    Tap("MainMenu/MainMenuCanvas/PlayButton");
+    Tap("MainMenu/TestPage/PlayButton");
     EXPECT_EQ(clicks, 1);
     screen->Off();
-    Tap("MainMenu/MainMenuCanvas/PlayButton");
+    Tap("MainMenu/TestPage/PlayButton");
     EXPECT_EQ(clicks, 2);
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/Log.h"
 #include "platform/WebSocket.h"
 
 namespace Zorvik::Platform {
@@ -266,8 +267,14 @@ using TlsSession = Session<beast::ssl_stream<beast::tcp_stream>>;
 
 class BeastWebSocket final : public WebSocket {
 public:
-    BeastWebSocket() : tls_(asio::ssl::context::tls_client) {
-        tls_.set_default_verify_paths();
+    explicit BeastWebSocket(const std::string& caBundlePath) : tls_(asio::ssl::context::tls_client) {
+        beast::error_code ec;
+        if (caBundlePath.empty())
+            tls_.set_default_verify_paths(ec);
+        else
+            tls_.load_verify_file(caBundlePath, ec);
+        // A bundle that cannot be read leaves no trusted roots, so every wss connection fails closed.
+        if (ec) Engine::Log::Error("WebSocket: cannot load the certificates: ", ec.message());
         tls_.set_verify_mode(asio::ssl::verify_peer);
     }
 
@@ -344,6 +351,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<WebSocket> CreateBeastWebSocket() { return std::make_unique<BeastWebSocket>(); }
+std::unique_ptr<WebSocket> CreateBeastWebSocket(const std::string& caBundlePath) {
+    return std::make_unique<BeastWebSocket>(caBundlePath);
+}
 
 }  // namespace Zorvik::Platform

@@ -1,5 +1,6 @@
 #include "core/DeploymentSettings.h"
 
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
@@ -75,6 +76,7 @@ void from_json(const nlohmann::json& json, DeploymentSettings& settings) {
     ReadField(json, "smartlookProjectKey", settings.smartlookProjectKey);
     ReadField(json, "prefsCipherKey", settings.prefsCipherKey);
     ReadField(json, "offline", settings.offline);
+    ReadField(json, "caBundlePath", settings.caBundlePath);
 }
 
 namespace {
@@ -124,6 +126,9 @@ std::optional<SettingsError> Check(const DeploymentSettings& settings) {
           {"dynamicLinkPrefix", settings.links.dynamicLinkPrefix}})
         if (!url.empty())
             if (auto error = CheckAddress(name, url, web)) return error;
+    std::error_code ignored;
+    if (!settings.caBundlePath.empty() && !std::filesystem::is_regular_file(settings.caBundlePath, ignored))
+        return SettingsError{"the setting caBundlePath names no readable file: " + settings.caBundlePath};
     return std::nullopt;
 }
 

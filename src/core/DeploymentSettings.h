@@ -86,6 +86,8 @@ struct DeploymentSettings {
     std::string prefsCipherKey;
     // Keeps the game offline.
     bool offline = false;
+    // PEM bundle that verifies the servers' certificates; empty: the system's.
+    std::string caBundlePath;
 
     bool operator==(const DeploymentSettings&) const = default;
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/DeploymentSettings.h"
 #include "core/LoadingScreen.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
@@ -24,7 +25,6 @@ namespace {
 using Constants::PlayerPrefsConstants;
 
 Platform::Device* device = nullptr;
-Platform::HttpSettings httpSettings;
 
 constexpr const char* TokenHeader = "access_token";
 constexpr int WebSocketDisconnected = 1012;
@@ -50,11 +50,9 @@ std::string AppVersion() { return device ? device->AppVersion() : FallbackVersio
 
 void RestApiManager::UseDevice(Platform::Device* newDevice) { device = newDevice; }
 
-void RestApiManager::UseHttpSettings(Platform::HttpSettings settings) { httpSettings = std::move(settings); }
-
 void RestApiManager::Awake() {
     serverSettings = mobileServerSettings;
-    http_ = Platform::CreateCurlHttpClient(httpSettings);
+    http_ = Platform::CreateCurlHttpClient({Config::DeploymentSettings::Current().caBundlePath});
     if (Engine::Engine::HasCurrent())
         pollToken_ = Engine::Engine::Current().beforeUpdate.Add([this] { http_->Poll(); });
     GenerateDeviceId();

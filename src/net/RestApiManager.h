@@ -49,8 +49,6 @@ public:
     // The device whose id and version the requests carry. Without one the stored "device_id" stands
     // in for the device id.
     static void UseDevice(Platform::Device* device);
-    // The TLS settings of managers created from now on.
-    static void UseHttpSettings(Platform::HttpSettings settings);
 
     template <class T>
     void CreateRequestGet(RequestParameters& parameters, Callback<T> success, Callback<T> fail,

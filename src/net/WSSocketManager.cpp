@@ -23,7 +23,7 @@ WSSocketManager::SocketFactory& Factory() {
 
 std::unique_ptr<Platform::WebSocket> CreateSocket() {
     if (Factory()) return Factory()();
-    return Platform::CreateBeastWebSocket();
+    return Platform::CreateBeastWebSocket(Config::DeploymentSettings::Current().caBundlePath);
 }
 
 std::string LoginToken() {

@@ -108,6 +108,7 @@ TEST_F(DeploymentSettingsTest, BadSettingsAreAnErrorNamingTheCause) {
         {R"x({"links": {"websiteUrl": "javascript:alert(1)"}})x", "", "", "websiteUrl"},
         {"", "127.0.0.1:8080", "", "apiUrl"},
         {"", "", "ws://", "socketUrl"},
+        {R"({"caBundlePath": "/nonexistent/roots.pem"})", "", "", "caBundlePath names no readable file"},
     };
     for (const Case& c : cases) {
         SettingsSources sources = Shipped();

@@ -44,6 +44,7 @@ public:
 };
 
 // The desktop socket, on Boost.Beast.
-std::unique_ptr<WebSocket> CreateBeastWebSocket();
+// caBundlePath: a PEM bundle that verifies wss servers; empty: the system's. Verification is never off.
+std::unique_ptr<WebSocket> CreateBeastWebSocket(const std::string& caBundlePath = {});
 
 }  // namespace Zorvik::Platform

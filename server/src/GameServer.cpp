@@ -217,6 +217,20 @@ void GameServer::Tick() {
     HandleTournamentTick();
     state_->hall.Tick();
     state_->otp.Sweep();
+    if (stateFile_ && state_->Now() != savedAt_) SaveState();
+}
+
+bool GameServer::LoadState(std::string& error) {
+    if (state_->options.stateFile.empty()) return true;
+    stateFile_.emplace(state_->options.stateFile);
+    return stateFile_->Load(*state_, error);
+}
+
+void GameServer::SaveState() {
+    if (!stateFile_) return;
+    savedAt_ = state_->Now();
+    std::string error;
+    if (!stateFile_->Save(*state_, error)) std::cerr << "ludo-server: " << error << std::endl;
 }
 
 }  // namespace Zorvik::Server

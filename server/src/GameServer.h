@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "LobbyApi.h"
 #include "ServerCore.h"
 #include "ServerState.h"
+#include "StateFile.h"
 
 namespace Zorvik::Server {
 
@@ -26,6 +28,11 @@ public:
     void OnSocketText(ConnectionId id, std::string_view text) override;
     void OnSocketClosed(ConnectionId id) override;
     void Tick() override;
+
+    // Reads the state file of the options, if any; false with the reason when it cannot be used.
+    bool LoadState(std::string& error);
+    // Writes the state file now (it is also written about once a second while the server runs).
+    void SaveState();
 
     const std::string& AdminToken() const { return state_->adminToken; }
     ServerState& State() { return *state_; }
@@ -43,6 +50,8 @@ private:
     void HandleTournamentTick();
 
     std::unique_ptr<ServerState> state_;
+    std::optional<StateFile> stateFile_;
+    std::int64_t savedAt_ = 0;
     AccountApi accounts_;
     LobbyApi lobby_;
     AdminApi admin_;

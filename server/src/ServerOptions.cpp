@@ -73,6 +73,11 @@ const std::map<std::string, Setter, std::less<>>& ValueFlags() {
              if (s && *s >= 1 && *s <= 86'400) o.registrationSeconds = *s;
              return s && *s >= 1 && *s <= 86'400;
          }},
+        {"--state",
+         [](ServerOptions& o, std::string_view v) {
+             o.stateFile = std::string(v);
+             return !v.empty();
+         }},
         {"--google-client-id",
          [](ServerOptions& o, std::string_view v) {
              o.googleClientId = std::string(v);
@@ -127,6 +132,7 @@ std::string ServerUsage() {
            "  --bot-delay S          seconds a bot waits before it acts (default 1)\n"
            "  --fill-with-bots S     fill empty seats with bots S seconds after registration closes\n"
            "  --registration-time S  length of every registration window\n"
+           "  --state FILE           keep accounts, sign-ins and balances in FILE across restarts\n"
            "  --admin-token T        admin token (default: random, printed at start)\n"
            "  --allow-debug-dice     honour the client's chosen dice value\n"
            "  --google-client-id ID  audience that Google id tokens must name\n"

@@ -21,6 +21,8 @@ struct ServerOptions {
     std::optional<int> registrationSeconds;
     std::string googleClientId = "ludo-local-client";
     std::string googleSigningKey = "ludo-local-google-signing-key";
+    // Where accounts, sign-ins and balances outlive a restart; empty: they live in memory only.
+    std::string stateFile;
 };
 
 struct OptionsParse {

@@ -25,4 +25,20 @@ std::vector<Session> SessionStore::SessionsOf(const std::string& userId) const {
     return found;
 }
 
+nlohmann::json SessionStore::Saved() const {
+    nlohmann::json saved = nlohmann::json::array();
+    for (const auto& [token, session] : sessions_)
+        saved.push_back({{"token", token}, {"user_id", session.userId}, {"device_id", session.deviceId}});
+    return saved;
+}
+
+void SessionStore::Restore(const nlohmann::json& saved) {
+    sessions_.clear();
+    for (const auto& entry : saved) {
+        Session session{entry.at("token").get<std::string>(), entry.at("user_id").get<std::string>(),
+                        entry.at("device_id").get<std::string>()};
+        sessions_.emplace(session.token, std::move(session));
+    }
+}
+
 }  // namespace Zorvik::Server

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ public:
     const Session* Find(const std::string& token) const;
     bool Revoke(const std::string& token);
     std::vector<Session> SessionsOf(const std::string& userId) const;
+
+    nlohmann::json Saved() const;
+    void Restore(const nlohmann::json& saved);
 
 private:
     std::map<std::string, Session> sessions_;

@@ -60,6 +60,10 @@ public:
     // Turns a guest into a phone or Google account, keeping its wallet and history.
     void Link(User& user, LoginType type, const std::string& identity);
 
+    // Every account, for the state file; Restore replaces the store's contents.
+    nlohmann::json Saved() const;
+    void Restore(const nlohmann::json& saved);
+
 private:
     std::map<std::string, std::unique_ptr<User>> users_;
     std::map<std::string, std::string> guestByDevice_;

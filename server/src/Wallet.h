@@ -44,6 +44,9 @@ public:
                                   const std::string& reference, std::int64_t time);
     std::vector<LedgerEntry> LedgerOf(const std::string& userId) const;
 
+    nlohmann::json Saved() const;
+    void Restore(const nlohmann::json& saved);
+
 private:
     std::map<std::string, Balances> balances_;
     std::vector<LedgerEntry> ledger_;

@@ -20,6 +20,11 @@ int main(int argc, char** argv) {
     }
     SystemClock clock;
     GameServer server(*parsed.options, clock);
+    std::string stateError;
+    if (!server.LoadState(stateError)) {
+        std::cerr << "ludo-server: " << stateError << std::endl;
+        return 1;
+    }
     HttpListener listener(server);
     std::string error;
     const auto port = listener.Listen(parsed.options->port, error);
@@ -30,6 +35,7 @@ int main(int argc, char** argv) {
     std::cout << "listening on 127.0.0.1:" << *port << std::endl;
     std::cout << "admin token: " << server.AdminToken() << std::endl;
     listener.Run(true);
+    server.SaveState();
     std::cerr << "ludo-server: stopped" << std::endl;
     return 0;
 }

@@ -1,19 +1,21 @@
 #include "account/EnterOtpPopup.h"
 
-#include <cstdio>
 #include <memory>
 #include <regex>
 
+#include "account/AccountArt.h"
 #include "account/LoginHandlers.h"
 #include "account/LoginScreenController.h"
 #include "account/LoginServices.h"
 #include "account/LoginSession.h"
+#include "account/OtpScreen.h"
 #include "core/PlayerData.h"
 #include "engine/Graphic.h"
 #include "engine/Image.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "l10n/LocalizationConstants.h"
 #include "lobby/MainMenuManager.h"
 #include "ui/BindClick.h"
 #include "ui/Decor.h"
@@ -48,9 +50,21 @@ std::string EnterOtpPopup::CodeFromMessage(const std::string& message) {
 }
 
 std::string EnterOtpPopup::ResendText(int seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "in %02d sec", seconds < 0 ? 0 : seconds);
-    return text;
+    return Gameplay::HomeScreen::OtpScreen::ResendText(seconds);
+}
+
+std::string EnterOtpPopup::LocalizedMessage(const std::string& english) {
+    using Constants::LocalizationConstants;
+    const char* hindi = nullptr;
+    if (english == LocalizationConstants::OTP_EMPTY_ERROR_ENGLISH)
+        hindi = LocalizationConstants::OTP_EMPTY_ERROR_HINDI;
+    if (english == LocalizationConstants::OTP_4_ERROR_ENGLISH)
+        hindi = LocalizationConstants::OTP_4_ERROR_HINDI;
+    if (english == LocalizationConstants::OTP_6_ERROR_ENGLISH)
+        hindi = LocalizationConstants::OTP_6_ERROR_HINDI;
+    if (english == WrongCodeText) hindi = WrongCodeHindi;
+    if (!hindi || !Localization::Localizer::IsHindi()) return english;
+    return Localization::Localizer::Instance()->CharReplacer().UpdateHindiText(hindi);
 }
 
 void EnterOtpPopup::Open() {
@@ -111,7 +125,7 @@ Engine::Routine EnterOtpPopup::VerifyAfterDelay() {
 
 void EnterOtpPopup::ShowError(const std::string& text) {
     if (!otpInputErrorText) return;
-    otpInputErrorText->SetText(text);
+    otpInputErrorText->SetText(LocalizedMessage(text));
     otpInputErrorText->gameObject()->SetActive(true);
 }
 
@@ -220,8 +234,6 @@ void EnterOtpPopup::OnApplicationPause(bool paused) {
     bgTime_ += now - pauseStartTime_;
 }
 
-namespace {}  // namespace
-
 EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene) {
     const Engine::BuildScope scope;
     GameObject* root = scene.CreateRoot("EnterOtpPopup");
@@ -230,10 +242,11 @@ EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene) {
     auto* popup = root->AddComponent<EnterOtpPopup>();
     popup->shouldHidePreviousPanel = false;
     const PopupArt::Frame frame = PopupArt::BuildFrame(root, "Popup", {620, 640});
-    frame.title->SetText("VERIFY OTP");
+    Account::Localize(frame.title, "VERIFY_OTP_TITLE");
     frame.text->SetText("");
-    popup->otpMsgText = AddText(frame.panel, "OtpMessage", "Enter 4 digit OTP sent to your Mobile Number.",
-                                {540, 80}, {0, -170}, 30, PopupArt::Body, false);
+    popup->otpMsgText =
+        AddText(frame.panel, "OtpMessage", "", {540, 80}, {0, -170}, 30, PopupArt::Body, false);
+    Account::Localize(popup->otpMsgText.Get(), "OTP_SENT_TEXT");
 
     GameObject* box = GameObject::Create("OtpField", frame.panel);
     box->Rect().Center({360, 110}, {0, -60});
@@ -254,12 +267,12 @@ EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene) {
         AddText(frame.panel, "ErrorText", "", {540, 44}, {0, 22}, 28, PopupArt::Red, true);
     popup->resendTime =
         AddText(frame.panel, "ResendTime", "", {300, 44}, {140, 80}, 28, PopupArt::Body, false);
-    popup->resendButton =
-        PopupArt::BuildButton(frame.panel, "ResendButton", "RESEND", PopupArt::Blue, {-140, 80}, {220, 70});
-    popup->verifyButton =
-        PopupArt::BuildButton(frame.panel, "VerifyButton", "VERIFY", PopupArt::Green, {0, 180}, {420, 96});
-    popup->newNumberButton = PopupArt::BuildButton(frame.panel, "NewNumberButton", "CHANGE NUMBER",
-                                                   PopupArt::Gold, {0, 262}, {300, 58});
+    popup->resendButton = Account::BuildLocalizedButton(frame.panel, "ResendButton", "RESEND_OTP",
+                                                        PopupArt::Blue, {-140, 80}, {220, 70});
+    popup->verifyButton = Account::BuildLocalizedButton(frame.panel, "VerifyButton", "VERIFY_OTP",
+                                                        PopupArt::Green, {0, 180}, {420, 96});
+    popup->newNumberButton = Account::BuildLocalizedButton(frame.panel, "NewNumberButton", "CHANGE_NUMBER",
+                                                           PopupArt::Gold, {0, 262}, {300, 58});
     popup->panelRoot = frame.root;
     EnterOtpPopup::instance = Engine::Ref<EnterOtpPopup>(popup);
     return popup;

@@ -24,6 +24,7 @@ public:
     static constexpr int ResendSeconds = 60;
     static constexpr int SortingOrder = 30;
     static constexpr const char* WrongCodeText = "Incorrect OTP, please try again";
+    static constexpr const char* WrongCodeHindi = "गलत OTP, कृपया फिर से कोशिश करें";
 
     static EnterOtpPopup* Instance() { return instance.Get(); }
     static void Open();
@@ -34,6 +35,8 @@ public:
     static std::string CodeFromMessage(const std::string& message);
     // "in 05 sec".
     static std::string ResendText(int seconds);
+    // A message of the code rules or the wrong-code line, in the player's language.
+    static std::string LocalizedMessage(const std::string& english);
 
     Engine::Ref<Engine::InputField> otpInputField;
     Engine::Ref<Engine::Button> verifyButton;

@@ -7,6 +7,7 @@
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Log.h"
+#include "lobby/MainMenuManager.h"
 #include "net/WSSocketManager.h"
 
 namespace Zorvik::Networking::Data {
@@ -79,13 +80,14 @@ void LoginHandler::LoginSuccess(const Data::LoginResponse& data) {
     PlayerData& player = PlayerData::Instance();
     if (IsDataSync) {
         player.loginData = std::make_shared<Data::LoginData>(data);
+        if (auto* manager = MainMenu::MainMenuManager::Instance()) manager->OpenHomePage();
         DataSyncSuccessful.Invoke();
         IsDataSync = false;
         LinkType = 0;
     }
     Account::LoginSession::StoreLogin(data);
     Engine::Log::Info("Logged in with login type ",
-                      SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::LOGININ_TYPE).value_or(0));
+                      Account::LoginSession::StoredInt(PlayerPrefsConstants::LOGININ_TYPE).value_or(0));
     OnLoginSuccess(data);
     Data::LoginData::CallOnReady.Invoke();
 }
@@ -97,7 +99,11 @@ void LoginHandler::LoginFail(const Data::LoginResponse& data) {
         AccountInUse.Invoke();
         return;
     }
-    if (data.responseCode == WrongOtpCode || data.responseCode == DataSyncCode) return;
+    if (data.responseCode == DataSyncCode) {
+        DataSyncRequested.Invoke();
+        return;
+    }
+    if (data.responseCode == WrongOtpCode) return;
     CheckForDataSync();
 }
 

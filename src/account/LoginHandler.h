@@ -47,8 +47,10 @@ public:
     static inline Engine::Event<> DataSyncFailed;
     // An answer with code 1005: the one-time code was sent and the code popup must open.
     static inline Engine::Event<> OtpRequested;
-    // Code 1004 or 1058 reached the failure step.
+    // Code 1004 reached the failure step.
     static inline Engine::Event<> AccountInUse;
+    // Code 1058: the linked account has data of its own and the player must choose.
+    static inline Engine::Event<> DataSyncRequested;
 
     static void OnConnectGuestLogin(Constants::LoginType loginType) { ConnectGuestLogin.Invoke(loginType); }
 

@@ -151,7 +151,7 @@ void MobileNumberLoginHandler::SignInSilently() {
     }
     // The request carries the stored token in its header, which proves the number's owner.
     PlayerData::Instance().loginData = std::make_shared<Data::LoginData>(
-        SecuredPlayerPrefs::GetString(PlayerPrefsConstants::USER_ID), token);
+        Account::LoginSession::StoredString(PlayerPrefsConstants::USER_ID).value_or(""), token);
     SendPostRequest();
 }
 

@@ -2,10 +2,16 @@
 
 #include <memory>
 
+#include "account/AccountArt.h"
+#include "account/AccountPopups.h"
 #include "account/EnterOtpPopup.h"
 #include "account/LoginHandlers.h"
+#include "account/LoginManager.h"
 #include "account/LoginServices.h"
 #include "account/LoginSession.h"
+#include "account/LogoutPanel.h"
+#include "account/OtpScreen.h"
+#include "account/PrivacyAndTermsScreen.h"
 #include "core/LoadingScreen.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
@@ -14,6 +20,8 @@
 #include "engine/Image.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
+#include "l10n/LanguageScreenView.h"
+#include "l10n/SelectLanguageScreenController.h"
 #include "lobby/MainMenuManager.h"
 #include "ui/BindClick.h"
 #include "ui/Decor.h"
@@ -31,6 +39,22 @@ using Engine::Vec2;
 using Networking::Handlers::LoginHandler;
 using Networking::Handlers::LoginHandlerFactory;
 
+bool OpenLanguagePage();
+
+namespace {
+
+// The button takes a number only while its field holds more than nine characters.
+void EnableWhileTenDigits(const Engine::Ref<Engine::InputField>& field,
+                          const Engine::Ref<Engine::Button>& button) {
+    if (!field) return;
+    if (button) button->interactable = false;
+    field->onValueChanged.Add([button](const std::string& text) {
+        if (button) button->interactable = text.size() > 9;
+    });
+}
+
+}  // namespace
+
 bool LoginScreenController::Open() {
     LoginScreenController* page = Instance();
     if (!page) return false;
@@ -38,25 +62,81 @@ bool LoginScreenController::Open() {
     return true;
 }
 
+bool LoginScreenController::OpenFirstPage() {
+    if (PrivacyAndTermsScreen::OpenIfNeeded()) return false;
+    auto* manager = ::Zorvik::MainMenu::MainMenuManager::Instance();
+    if (manager && !manager->LanguageChosen() && OpenLanguagePage()) return false;
+    return Open();
+}
+
+void LoginScreenController::StartLinking(LoginType type) {
+    LoginHandler::IsDataSync = true;
+    LoginHandler::LinkType = 0;
+    if (auto* manager = ::Zorvik::MainMenu::MainMenuManager::Instance()) manager->CloseHomePage();
+    if (type == LoginType::PhoneNumber)
+        Open();
+    else if (auto* screen = LoadingScreen::LoadingScreen::Instance())
+        screen->SetSplashScreen(true, false);
+    LoginHandler::OnConnectGuestLogin(type);
+}
+
 void LoginScreenController::Awake() {
     instance = Engine::Ref<LoginScreenController>(this);
-    const Engine::Ref<LoginScreenController> self(this);
     BindClick(guestButton, this, &LoginScreenController::OnGuestLogin);
     BindClick(googleButton, this, &LoginScreenController::OnGoogleLogin);
     BindClick(continueButton, this, &LoginScreenController::OnContinue);
-    if (mobileNumberText)
-        mobileNumberText->onValueChanged.Add([self](const std::string& text) {
-            if (self && self->continueButton) self->continueButton->interactable = text.size() > 9;
-        });
+    BindClick(phoneLoginButton, this, &LoginScreenController::OnPhoneLink);
+    BindClick(linkCloseButton, this, &LoginScreenController::OnLinkClosed);
+    EnableWhileTenDigits(mobileNumberText, continueButton);
+    EnableWhileTenDigits(linkNumberText, phoneLoginButton);
 }
 
 void LoginScreenController::OnPageOpened() {
     Page::OnPageOpened();
-    if (mobileNumberText) mobileNumberText->SetText("");
-    if (continueButton) continueButton->interactable = false;
+    ShowLinkPanel(false);
+    for (const auto& field : {mobileNumberText, linkNumberText})
+        if (field) field->SetText("");
     if (version) version->SetText(VersionText);
     PlayerData::Instance().isNewNumber = false;
+    if (!connectBound_) {
+        const Engine::Ref<LoginScreenController> self(this);
+        connectToken_ = LoginHandler::ConnectGuestLogin.Add([self](LoginType type) {
+            if (self) self->OnConnectGuestLogin(type);
+        });
+        connectBound_ = true;
+    }
     DecideSignInState();
+}
+
+void LoginScreenController::OnPageClosed() {
+    if (connectBound_) LoginHandler::ConnectGuestLogin.Remove(connectToken_);
+    connectBound_ = false;
+    Page::OnPageClosed();
+}
+
+void LoginScreenController::OnConnectGuestLogin(LoginType type) {
+    if (type != LoginType::PhoneNumber) return;
+    for (const auto& field : {mobileNumberText, linkNumberText})
+        if (field) field->SetText("");
+    ShowLinkPanel(true);
+}
+
+void LoginScreenController::ShowLinkPanel(bool show) {
+    for (const auto& part : loginPopup)
+        if (part) part->SetActive(!show);
+    if (phonePopup) phonePopup->SetActive(show);
+}
+
+void LoginScreenController::OnLinkClosed() {
+    LoginHandler::IsDataSync = false;
+    LoginHandler::LinkType = 0;
+    Utility::PageStacker::RemovePage(this);
+    if (auto* manager = ::Zorvik::MainMenu::MainMenuManager::Instance()) manager->OpenHomePage();
+}
+
+void LoginScreenController::OnNewNumberSelected() {
+    for (const auto& field : {mobileNumberText, linkNumberText})
+        if (field) field->SetText("");
 }
 
 void LoginScreenController::DecideSignInState() {
@@ -71,26 +151,25 @@ void LoginScreenController::DecideSignInState() {
         return;
     }
     player.OTPState = Constants::OTPState::None;
-    const auto storedType = SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::LOGININ_TYPE);
-    const bool stored =
-        SecuredPlayerPrefs::GetString(PlayerPrefsConstants::IS_LOGGEDIN) == PlayerPrefsConstants::TRUE;
+    const auto storedType = Account::LoginSession::StoredInt(PlayerPrefsConstants::LOGININ_TYPE);
+    const bool stored = Account::LoginSession::StoredString(PlayerPrefsConstants::IS_LOGGEDIN) ==
+                        std::string(PlayerPrefsConstants::TRUE);
     if (stored && storedType) {
         if (auto* screen = LoadingScreen::LoadingScreen::Instance()) screen->SetSplashScreen(true, false);
         player.isSilentLogin = true;
         RequestLogin(static_cast<LoginType>(*storedType), true);
         return;
     }
-    StartRoutine(ShowChoicesAfterSplash());
+    StartRoutine(HideSplashWhenFull());
 }
 
-Engine::Routine LoginScreenController::ShowChoicesAfterSplash() {
-    // The start-up splash runs its bar to the end and shows it full a moment before it gives way.
+Engine::Routine HideSplashWhenFull() {
     co_await Engine::Until{[] {
         auto* screen = LoadingScreen::LoadingScreen::Instance();
         return !screen || !screen->IsSplashShowing() || !screen->loadingProgress ||
                screen->loadingProgress->fillAmount >= 1.0f;
     }};
-    co_await Engine::RealSeconds{SplashFullSeconds};
+    co_await Engine::RealSeconds{LoginScreenController::SplashFullSeconds};
     Account::LoginSession::HideOverlay();
 }
 
@@ -146,38 +225,51 @@ void LoginScreenController::OnGoogleLogin() {
 }
 
 void LoginScreenController::OnContinue() {
-    if (!mobileNumberText || mobileNumberText->Text().size() != MobileNumberLength) return;
+    if (mobileNumberText) SignInWithNumber(mobileNumberText->Text());
+}
+
+void LoginScreenController::OnPhoneLink() {
+    if (linkNumberText) SignInWithNumber(linkNumberText->Text());
+}
+
+void LoginScreenController::SignInWithNumber(const std::string& number) {
+    if (number.size() != MobileNumberLength) return;
     PlayerData& player = PlayerData::Instance();
     player.OTPState = Constants::OTPState::PhoneLogin;
-    player.mobileNumber = mobileNumberText->Text();
+    player.mobileNumber = number;
     Account::LoginSession::ShowOverlay();
     RequestLogin(LoginType::PhoneNumber, false);
 }
 
 namespace {
 
-// Opens the page when the main menu asks for it and the code popup when the server sent a code; lives on an
-// active root since the page starts hidden.
+// Opens the first page when the main menu asks for it, the code popup when the server sent a code and the
+// data-sync choice on 1058; lives on an active root since the pages start hidden.
 class LoginPageRequests : public Engine::Component {
 protected:
     void Awake() override {
-        pageToken_ = ::Zorvik::MainMenu::MainMenuManager::loginPageRequested.Add(
-            [] { LoginScreenController::Open(); });
+        // The login page decides about the splash itself; a page before it lets the splash run full first.
+        pageToken_ = ::Zorvik::MainMenu::MainMenuManager::loginPageRequested.Add([this] {
+            if (!LoginScreenController::OpenFirstPage()) StartRoutine(HideSplashWhenFull());
+        });
         otpToken_ = LoginHandler::OtpRequested.Add([] { Leagues::EnterOtpPopup::Open(); });
+        syncToken_ = LoginHandler::DataSyncRequested.Add([] { DataSyncPopup::Open(); });
     }
     void OnDestroy() override {
         ::Zorvik::MainMenu::MainMenuManager::loginPageRequested.Remove(pageToken_);
         LoginHandler::OtpRequested.Remove(otpToken_);
+        LoginHandler::DataSyncRequested.Remove(syncToken_);
     }
 
 private:
     Engine::EventToken pageToken_ = 0;
     Engine::EventToken otpToken_ = 0;
+    Engine::EventToken syncToken_ = 0;
 };
 
-Engine::InputField* AddPhoneField(GameObject* parent) {
-    GameObject* box = GameObject::Create("PhoneField", parent);
-    box->Rect().Center({560, 104}, {0, 20});
+Engine::InputField* AddPhoneField(GameObject* parent, const char* name, Vec2 offset) {
+    GameObject* box = GameObject::Create(name, parent);
+    box->Rect().Center({560, 104}, offset);
     auto* image = box->AddComponent<Engine::Image>();
     image->shape = Engine::ImageShape::RoundedRect;
     image->cornerRadius = 24;
@@ -185,16 +277,74 @@ Engine::InputField* AddPhoneField(GameObject* parent) {
     image->borderColor = PopupArt::Gold;
     image->borderWidth = 4;
     AddText(box, "CountryCode", "+91", {100, 80}, {-214, 0}, 40, PopupArt::Ink, true);
+    AddDecor(box, "Divider", {3, 60}, {-160, 0}, Color::Rgb(0xd8d0ee));
     auto* field = box->AddComponent<Engine::InputField>();
     field->contentType = Engine::InputField::ContentType::IntegerNumber;
     field->characterLimit = static_cast<int>(LoginScreenController::MobileNumberLength);
     field->textComponent = AddText(box, "Text", "", {400, 80}, {50, 0}, 40, PopupArt::Ink, true);
-    field->placeholder =
-        AddText(box, "Placeholder", "Enter mobile number", {400, 80}, {50, 0}, 34, PopupArt::Body, false);
+    field->placeholder = AddText(box, "Placeholder", "", {400, 80}, {50, 0}, 34, PopupArt::Body, false);
+    Account::Localize(field->placeholder.Get(), "LOGIN_PHONE_PLACEHOLDER");
     return field;
 }
 
+// The link panel over the whole page: LoginPage/PhonePopup/{Title, Text, LinkPhoneField, PhoneLoginButton,
+// LinkCloseButton}.
+void BuildLinkPanel(GameObject* root, LoginScreenController* page) {
+    GameObject* panel = GameObject::Create("PhonePopup", root);
+    panel->Rect().Stretch();
+    auto* cover = panel->AddComponent<Engine::Image>();
+    cover->color = Color::Rgb(0x2a1370);
+    cover->raycastTarget = true;
+    AddDecor(panel, "Glow", {900, 900}, {0, -360}, Color::Rgb(0x5b2bd1, 0.55f), Engine::ImageShape::Circle,
+             0);
+    AddDecor(panel, "Badge", {200, 200}, {0, -380}, PopupArt::Green, Engine::ImageShape::Circle, 0);
+    AddText(panel, "BadgeMark", "+91", {180, 90}, {0, -380}, 56, Color::White(), true);
+    AddDecor(panel, "Card", {640, 600}, {0, 110}, Color::Rgb(0xffffff, 0.12f),
+             Engine::ImageShape::RoundedRect, 40);
+    Account::Localize(AddText(panel, "Title", "", {600, 70}, {0, -130}, 44, Color::White(), true),
+                      "LINK_PHONE_TITLE");
+    Account::Localize(
+        AddText(panel, "Text", "", {560, 110}, {0, -40}, 30, Color::Rgb(0xffffff, 0.85f), false),
+        "LINK_PHONE_TEXT");
+    page->linkNumberText = AddPhoneField(panel, "LinkPhoneField", {0, 80});
+    CustomButton* link =
+        PopupArt::BuildButton(panel, "PhoneLoginButton", "", PopupArt::Green, {0, 210}, {560, 100});
+    Account::Localize(PopupArt::Caption(*link), "CONTINUE", Localization::TextFormat::ALL_UPPERCASE);
+    page->phoneLoginButton = link;
+    page->linkCloseButton = Account::BuildLocalizedButton(panel, "LinkCloseButton", "CLOSE_BUTTON",
+                                                          PopupArt::Red, {0, 340}, {360, 90});
+    panel->SetActive(false);
+    page->phonePopup = Engine::Ref<GameObject>(panel);
+}
+
+Engine::Ref<Utility::Page> languagePage;
+
+// The language page of a first start: <scene>/LanguagePage/LanguageScreen; continue opens the login page.
+void BuildLanguagePage(Engine::Scene& scene) {
+    GameObject* root = scene.CreateRoot("LanguagePage");
+    root->Rect().Stretch();
+    root->AddComponent<Engine::Canvas>()->sortingOrder = LoginScreenController::SortingOrder + 5;
+    auto* page = root->AddComponent<Utility::Page>();
+    GameObject* screen = Localization::BuildLanguageScreen(root);
+    page->panelRoot = screen;
+    screen->SetActive(false);
+    auto* controller = screen->GetComponent<Localization::SelectLanguageScreenController>();
+    const Engine::Ref<Utility::Page> self(page);
+    controller->onContinue.Add([self](bool english) {
+        Engine::Log::Info("Language chosen, English: ", english ? "yes" : "no");
+        if (self) Utility::PageStacker::RemovePage(self.Get());
+        LoginScreenController::Open();
+    });
+    languagePage = self;
+}
+
 }  // namespace
+
+bool OpenLanguagePage() {
+    if (!languagePage) return false;
+    Utility::PageStacker::AddPage(languagePage.Get());
+    return true;
+}
 
 LoginScreenController* BuildLoginPage(Engine::Scene& scene) {
     const Engine::BuildScope scope;
@@ -205,27 +355,50 @@ LoginScreenController* BuildLoginPage(Engine::Scene& scene) {
     auto* background = root->AddComponent<Engine::Image>();
     background->color = Color::Rgb(0x2a1370);
 
-    AddDecor(root, "Glow", {900, 900}, {0, -360}, Color::Rgb(0x5b2bd1, 0.55f), Engine::ImageShape::Circle, 0);
-    AddText(root, "Title", "LUDO", {640, 200}, {0, -450}, 150, PopupArt::Gold, true)->outlineWidth = 8;
-    AddText(root, "Tagline", "Play. Win. Celebrate!", {640, 70}, {0, -330}, 40, Color::White(), false);
-
-    AddDecor(root, "Card", {640, 700}, {0, 190}, Color::Rgb(0xffffff, 0.12f), Engine::ImageShape::RoundedRect,
-             40);
-    AddText(root, "SignInTitle", "Sign in to play", {560, 60}, {0, -90}, 44, Color::White(), true);
-    AddText(root, "OrText", "OR", {200, 50}, {0, 245}, 30, Color::Rgb(0xffffff, 0.7f), true);
     auto* page = root->AddComponent<LoginScreenController>();
-    page->mobileNumberText = AddPhoneField(root);
-    page->continueButton =
-        PopupArt::BuildButton(root, "ContinueButton", "CONTINUE", PopupArt::Green, {0, 150}, {560, 100});
-    page->googleButton = PopupArt::BuildButton(root, "GoogleLoginButton", "SIGN IN WITH GOOGLE",
-                                               PopupArt::Blue, {0, 340}, {560, 100});
-    page->guestButton = PopupArt::BuildButton(root, "GuestLoginButton", "PLAY AS GUEST", PopupArt::Gold,
-                                              {0, 470}, {560, 100});
+    // The sign-in choices are a base page: the back key over them asks to exit.
+    page->isStackable = false;
+    const auto keep = [page](auto* part) {
+        page->loginPopup.emplace_back(part->gameObject());
+        return part;
+    };
+    keep(AddDecor(root, "Glow", {900, 900}, {0, -360}, Color::Rgb(0x5b2bd1, 0.55f),
+                  Engine::ImageShape::Circle, 0));
+    keep(AddText(root, "Title", "LUDO", {640, 200}, {0, -450}, 150, PopupArt::Gold, true))->outlineWidth = 8;
+    Account::Localize(keep((AddText(root, "Tagline", "", {640, 70}, {0, -330}, 40, Color::White(), false))),
+                      "LOGIN_TAGLINE");
+    keep(AddDecor(root, "Card", {640, 700}, {0, 190}, Color::Rgb(0xffffff, 0.12f),
+                  Engine::ImageShape::RoundedRect, 40));
+    Account::Localize(keep((AddText(root, "SignInTitle", "", {560, 60}, {0, -90}, 44, Color::White(), true))),
+                      "LOGIN_SIGN_IN_TITLE");
+    Account::Localize(
+        keep((AddText(root, "OrText", "", {200, 50}, {0, 245}, 30, Color::Rgb(0xffffff, 0.7f), true))),
+        "LOGIN_OR");
+    page->mobileNumberText = AddPhoneField(root, "PhoneField", {0, 20});
+    keep(page->mobileNumberText.Get());
+    CustomButton* next =
+        PopupArt::BuildButton(root, "ContinueButton", "", PopupArt::Green, {0, 150}, {560, 100});
+    Account::Localize(PopupArt::Caption(*next), "CONTINUE", Localization::TextFormat::ALL_UPPERCASE);
+    page->continueButton = keep(next);
+    page->googleButton = Account::BuildLocalizedButton(root, "GoogleLoginButton", "LOGIN_GOOGLE",
+                                                       PopupArt::Blue, {0, 340}, {560, 100});
+    keep(page->googleButton.Get());
+    page->guestButton = Account::BuildLocalizedButton(root, "GuestLoginButton", "LOGIN_GUEST", PopupArt::Gold,
+                                                      {0, 470}, {560, 100});
+    keep(page->guestButton.Get());
     page->version = AddText(root, "Version", "", {400, 40}, {0, 590}, 26, Color::Rgb(0xffffff, 0.7f), false);
+    BuildLinkPanel(root, page);
     LoginScreenController::instance = Engine::Ref<LoginScreenController>(page);
     root->SetActive(false);
     Leagues::BuildEnterOtpPopup(scene);
+    BuildAccountInUsePopup(scene);
+    BuildDataSyncPopup(scene);
+    BuildLogoutPanel(scene);
+    BuildPrivacyAndTermsScreen(scene)->onAccepted = [] { LoginScreenController::OpenFirstPage(); };
+    BuildLanguagePage(scene);
+    Gameplay::HomeScreen::BuildOtpScreen(scene);
     scene.CreateRoot("LoginPageRequests")->AddComponent<LoginPageRequests>();
+    scene.CreateRoot("LoginManager")->AddComponent<Networking::LoginManager>();
     return page;
 }
 

@@ -2,11 +2,13 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "account/LoginHandler.h"
 #include "core/Enums.h"
 #include "engine/Button.h"
 #include "engine/Event.h"
+#include "engine/GameObject.h"
 #include "engine/InputField.h"
 #include "engine/Label.h"
 #include "engine/Object.h"
@@ -35,18 +37,37 @@ public:
     static LoginScreenController* Instance() { return instance.Get(); }
     // Opens the page of the loaded main menu; false when there is none.
     static bool Open();
+    // The first page of a start at the login: the terms while not accepted, then the language page
+    // while no language was chosen, then this page. False when a page before the login opened.
+    static bool OpenFirstPage();
+    // A guest keeps the progress by signing in with a phone number (the link panel of this page) or a
+    // Google account; the home screen gives way meanwhile.
+    static void StartLinking(Constants::LoginType type);
 
     Engine::Ref<Engine::Button> guestButton;
     Engine::Ref<Engine::Button> googleButton;
     Engine::Ref<Engine::Button> continueButton;
     Engine::Ref<Engine::InputField> mobileNumberText;
     Engine::Ref<Engine::Label> version;
+    // The link panel: a phone number for the guest's account.
+    Engine::Ref<Engine::GameObject> phonePopup;
+    Engine::Ref<Engine::InputField> linkNumberText;
+    Engine::Ref<Engine::Button> phoneLoginButton;
+    Engine::Ref<Engine::Button> linkCloseButton;
+    // The sign-in choices, hidden while the link panel shows.
+    std::vector<Engine::Ref<Engine::GameObject>> loginPopup;
 
     void OnPageOpened() override;
+    void OnPageClosed() override;
 
     void OnGuestLogin();
     void OnGoogleLogin();
     void OnContinue();
+    void OnPhoneLink();
+    void OnLinkClosed();
+    void OnConnectGuestLogin(Constants::LoginType type);
+    // Clears the number fields after the player asked for another number.
+    void OnNewNumberSelected();
 
 protected:
     void Awake() override;
@@ -56,10 +77,17 @@ private:
     static inline Engine::Ref<LoginScreenController> instance;
 
     void DecideSignInState();
-    Engine::Routine ShowChoicesAfterSplash();
     void RequestLogin(Constants::LoginType type, bool silent);
     void OnLoginSucceeded(const Networking::Data::LoginResponse& data);
     void OnLoginFailed(const Networking::Data::LoginResponse& data);
+    void SignInWithNumber(const std::string& number);
+    void ShowLinkPanel(bool show);
+
+    Engine::EventToken connectToken_ = 0;
+    bool connectBound_ = false;
 };
+
+// Hides the start-up splash once its bar has run full and shown so a moment; at once when no splash shows.
+Engine::Routine HideSplashWhenFull();
 
 }  // namespace Zorvik::UI::MainMenu

@@ -2,12 +2,14 @@
 
 #include <memory>
 
+#include "account/AccountPopups.h"
 #include "account/LoginHandler.h"
 #include "account/LoginScreenController.h"
 #include "core/GlobalConstants.h"
 #include "core/LoadingScreen.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
+#include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "net/WSSocketManager.h"
 #include "ui/GenericPopup.h"
@@ -42,11 +44,47 @@ void LoginSession::ClearData() {
     player.profileSprite.reset();
     player.loginData.reset();
     Networking::WSSocketManager::Close.Invoke();
-    UI::MainMenu::LoginScreenController::Open();
+    ReloadMainMenu();
+}
+
+void LoginSession::ClearAfterSessionEnded() {
+    SecuredPlayerPrefs::DeleteKey(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE);
+    PlayerData& player = PlayerData::Instance();
+    if (player.currentLoginHandler) player.currentLoginHandler->SignOut();
+    const int customProfile = StoredInt(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC).value_or(0);
+    // The device id names this device's guest account on the server: a new one would lose that guest.
+    const auto deviceId = StoredString(PlayerPrefsConstants::DeviceId);
+    SecuredPlayerPrefs::DeleteAll();
+    if (deviceId) SecuredPlayerPrefs::SetString(PlayerPrefsConstants::DeviceId, *deviceId);
+    SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC, customProfile);
+    for (const auto key :
+         {PlayerPrefsConstants::IS_TUTORIALSHOWN_ADDMONEY, PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE,
+          PlayerPrefsConstants::IS_TUTORIALSHOWN_ON_JOIN, PlayerPrefsConstants::IS_TUTORIALSHOWN_WITHDRAW})
+        SecuredPlayerPrefs::SetInt(key, 1);
+    player.selectedLanguage = Constants::Language::None;
+    player.isLoggedIn = false;
+    player.profileSprite.reset();
+    player.loginData.reset();
+    Networking::WSSocketManager::Close.Invoke();
+    player.isMainMenuLoaded = false;
+    player.isSceneReload = true;
+    ReloadMainMenu();
+}
+
+void LoginSession::ReloadMainMenu() {
+    if (Common::SceneInitializer::LoadScene.Empty()) {
+        // No scene switcher (a test scene): the login page of this scene serves.
+        HideOverlay();
+        UI::MainMenu::LoginScreenController::Open();
+        return;
+    }
+    Common::SceneInitializer::LoadScene.Invoke(std::string(Constants::GlobalConstants::MAIN_MENU_SCENE_NAME),
+                                               Engine::LoadSceneMode::Additive);
 }
 
 void LoginSession::ShowAccountInUse(const std::string& message) {
     HideOverlay();
+    if (UI::MainMenu::AccountInUsePopup::Open()) return;
     auto* popup = UI::MainMenu::GenericPopup::Instance();
     if (!popup) return;
     popup->ActivatePopup(AccountInUseTitle, message.empty() ? AccountInUseText : message, AccountInUseButton,
@@ -58,6 +96,16 @@ void LoginSession::ShowAccountInUse(const std::string& message) {
                              ShowOverlay();
                              handler->SendLoginRequest(true);
                          });
+}
+
+std::optional<int> LoginSession::StoredInt(std::string_view key) {
+    if (!SecuredPlayerPrefs::HasKey(key)) return std::nullopt;
+    return SecuredPlayerPrefs::GetInt(key);
+}
+
+std::optional<std::string> LoginSession::StoredString(std::string_view key) {
+    if (!SecuredPlayerPrefs::HasKey(key)) return std::nullopt;
+    return SecuredPlayerPrefs::GetString(key);
 }
 
 void LoginSession::ShowOverlay() {

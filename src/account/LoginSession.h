@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/LoginData.h"
 
@@ -16,11 +18,20 @@ public:
     // A login answered with a token: in memory and in the secured preferences.
     static void StoreLogin(const Networking::Data::LoginData& data);
     // The user's logout: the stored login and token are removed, the socket closed, the current
-    // handler signed out, and the login page opened again.
+    // handler signed out, and the main menu loaded again at its login page.
     static void ClearData();
+    // The session ended elsewhere (device token cleared, logout push): every secured preference goes but
+    // the device id, the custom-picture flag and the seen tutorials; then the main menu loads again.
+    static void ClearAfterSessionEnded();
+    // Loads the main menu again; with no scene switcher, opens this scene's login page.
+    static void ReloadMainMenu();
     // The account is signed in on another device: the player may take the session over, which resends
     // the current login with "is_force_login".
     static void ShowAccountInUse(const std::string& message);
+    // A stored value, or none when the key is absent; reading an absent key through SecuredPlayerPrefs
+    // would store "0" under it.
+    static std::optional<int> StoredInt(std::string_view key);
+    static std::optional<std::string> StoredString(std::string_view key);
     static void ShowOverlay();
     static void HideOverlay();
 };

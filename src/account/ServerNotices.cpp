@@ -2,9 +2,11 @@
 
 #include <ctime>
 
+#include "account/AccountArt.h"
 #include "engine/Engine.h"
 #include "engine/Graphic.h"
 #include "engine/Log.h"
+#include "l10n/Localizer.h"
 #include "ui/PopupArt.h"
 
 namespace Zorvik::Account {
@@ -28,12 +30,18 @@ std::string Format(std::int64_t unixSeconds, const char* format) {
     return text;
 }
 
-UI::PopupArt::Frame Notice(Engine::GameObject* parent, const char* name, const std::string& title,
-                           const std::string& text) {
+UI::PopupArt::Frame Notice(Engine::GameObject* parent, const char* name, const std::string& titleKey,
+                           const std::string& textKey) {
     UI::PopupArt::Frame frame = UI::PopupArt::BuildFrame(parent, name);
-    frame.title->SetText(title);
-    frame.text->SetText(text);
+    Localize(frame.title, titleKey);
+    if (!textKey.empty()) Localize(frame.text, textKey);
     return frame;
+}
+
+UI::CustomButton* BuildButton(Engine::GameObject* panel, const char* name, const char* key,
+                              Engine::Color color, Engine::Vec2 offset,
+                              Engine::Vec2 size = UI::PopupArt::ButtonSize) {
+    return BuildLocalizedButton(panel, name, key, color, offset, size);
 }
 
 void Quit() { Engine::Engine::Current().RequestQuit(); }
@@ -71,6 +79,9 @@ void ServerNotices::SetMaintenancePopup(bool started, std::int64_t startTime) {
 }
 
 std::string ServerNotices::OutsideRegionText(const std::string& region) {
+    if (Localization::Localizer::IsHindi())
+        return Localization::Localizer::Instance()->CharReplacer().UpdateHindiText(
+            OutsideRegionHindiStart + region + OutsideRegionHindiMiddle + region + OutsideRegionHindiEnd);
     return "Please try again when you are outside " + region +
            ", Don't worry, your money is safe. You can still withdraw your winnings money from your wallet "
            "once you are out of " +
@@ -82,47 +93,43 @@ std::string ServerNotices::TimeText(std::int64_t unixSeconds) { return Format(un
 std::string ServerNotices::DateText(std::int64_t unixSeconds) { return Format(unixSeconds, "%d-%m-%Y"); }
 
 ServerNotices* BuildServerNotices(Engine::Scene& scene) {
-    using UI::PopupArt::BuildButton;
     Engine::GameObject* root = scene.CreateRoot("ServerNotices");
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = NoticeSortingOrder;
     auto* notices = root->AddComponent<ServerNotices>();
 
-    const auto forced = Notice(root, "ForcedUpdatePopup", "UPDATE REQUIRED",
-                               "A new version of the game is out. Update to keep playing.");
-    BuildButton(forced.panel, "UpdateButton", "UPDATE", UI::PopupArt::Green, FirstButton)->onClick.Add([] {
-        ServerNotices::OpenStore();
-    });
+    const auto forced = Notice(root, "ForcedUpdatePopup", "UPDATE_REQUIRED_TITLE", "UPDATE_REQUIRED_TEXT");
+    BuildButton(forced.panel, "UpdateButton", "UPDATE_BUTTON", UI::PopupArt::Green, FirstButton)
+        ->onClick.Add([] { ServerNotices::OpenStore(); });
     notices->forcedUpdatePopup = Engine::Ref<Engine::GameObject>(forced.root);
 
     const auto available =
-        Notice(root, "UpdateAvailablePopup", "UPDATE AVAILABLE", "A new version of the game is available.");
-    BuildButton(available.panel, "UpdateButton", "UPDATE", UI::PopupArt::Green, {-160, 150}, {280, 96})
+        Notice(root, "UpdateAvailablePopup", "UPDATE_AVAILABLE_TITLE", "UPDATE_AVAILABLE_TEXT");
+    BuildButton(available.panel, "UpdateButton", "UPDATE_BUTTON", UI::PopupArt::Green, {-160, 150}, {280, 96})
         ->onClick.Add([] { ServerNotices::OpenStore(); });
     Engine::GameObject* availableRoot = available.root;
-    BuildButton(available.panel, "CloseButton", "CLOSE", UI::PopupArt::Red, {160, 150}, {280, 96})
+    BuildButton(available.panel, "CloseButton", "CLOSE_BUTTON", UI::PopupArt::Red, {160, 150}, {280, 96})
         ->onClick.Add([availableRoot = Engine::Ref<Engine::GameObject>(availableRoot)] {
             if (availableRoot) availableRoot->SetActive(false);
         });
     notices->updateAvailablePopup = Engine::Ref<Engine::GameObject>(available.root);
 
-    const auto region = Notice(root, "OutsideRegionPopup", "NOT AVAILABLE", "");
-    BuildButton(region.panel, "OkayButton", "OKAY", UI::PopupArt::Blue, FirstButton)->onClick.Add(Quit);
+    const auto region = Notice(root, "OutsideRegionPopup", "NOT_AVAILABLE_TITLE", "");
+    BuildButton(region.panel, "OkayButton", "OKAY_BUTTON", UI::PopupArt::Blue, FirstButton)
+        ->onClick.Add(Quit);
     notices->outsideRegionPopup = Engine::Ref<Engine::GameObject>(region.root);
     notices->outsideRegionText = Engine::Ref<Engine::Label>(region.text);
 
-    const auto before = Notice(root, "BeforeMaintenancePopup", "MAINTENANCE",
-                               "The game will be under maintenance from the time below.");
+    const auto before = Notice(root, "BeforeMaintenancePopup", "MAINTENANCE_TITLE", "MAINTENANCE_SOON_TEXT");
     Engine::GameObject* beforeRoot = before.root;
-    BuildButton(before.panel, "OkayButton", "OKAY", UI::PopupArt::Blue, FirstButton)
+    BuildButton(before.panel, "OkayButton", "OKAY_BUTTON", UI::PopupArt::Blue, FirstButton)
         ->onClick.Add([beforeRoot = Engine::Ref<Engine::GameObject>(beforeRoot)] {
             if (beforeRoot) beforeRoot->SetActive(false);
         });
     notices->beforeMaintenancePopup = Engine::Ref<Engine::GameObject>(before.root);
 
-    const auto during = Notice(root, "MaintenancePopup", "UNDER MAINTENANCE",
-                               "The game is under maintenance since the time below. Please come back later.");
-    BuildButton(during.panel, "QuitButton", "QUIT", UI::PopupArt::Red, FirstButton)->onClick.Add(Quit);
+    const auto during = Notice(root, "MaintenancePopup", "UNDER_MAINTENANCE_TITLE", "UNDER_MAINTENANCE_TEXT");
+    BuildButton(during.panel, "QuitButton", "QUIT_BUTTON", UI::PopupArt::Red, FirstButton)->onClick.Add(Quit);
     notices->maintenancePopup = Engine::Ref<Engine::GameObject>(during.root);
 
     for (Engine::GameObject* panel : {before.panel, during.panel}) {

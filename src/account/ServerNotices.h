@@ -42,6 +42,12 @@ public:
     // The advance notice before `startTime` (Unix seconds), the blocking one once it has begun.
     void SetMaintenancePopup(bool started, std::int64_t startTime);
 
+    static constexpr const char* OutsideRegionHindiStart = "कृपया तब दोबारा कोशिश करें जब आप ";
+    static constexpr const char* OutsideRegionHindiMiddle = " से बाहर हों, चिंता न करें, आपका पैसा सुरक्षित है। ";
+    static constexpr const char* OutsideRegionHindiEnd =
+        " से बाहर होने पर आप अपने वॉलेट से जीती हुई राशि निकाल सकते हैं!!!";
+
+    // In the player's language, around the region's name.
     static std::string OutsideRegionText(const std::string& region);
     // "hh:mm AM" and "dd-MM-yyyy" of a Unix time in local time.
     static std::string TimeText(std::int64_t unixSeconds);

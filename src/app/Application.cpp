@@ -11,6 +11,12 @@
 #include <thread>
 
 #include "account/ServerNotices.h"
+#include "analytics/AdPlaceholder.h"
+#include "analytics/AdsManager.h"
+#include "analytics/AnalyticsManager.h"
+#include "analytics/AnalyticsScene.h"
+#include "analytics/AppEventsReporter.h"
+#include "backends/Clipboard.h"
 #include "backends/ImageDecoder.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -18,6 +24,7 @@
 #include "lobby/MainMenuManager.h"
 #include "net/PingHandler.h"
 #include "net/RestApiManager.h"
+#include "profile/NativeShareController.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Zorvik::App {
@@ -97,7 +104,12 @@ Application::Application(CommandLineOptions options)
       backend_(CreateBackend(headless_, recorder_)),
       engine_(),
       device_(recorder_, options_.dataDir, headless_, [this] { engine_.RequestQuit(); }),
-      reachability_(recorder_, ForcedOffline(options_)) {
+      reachability_(recorder_, ForcedOffline(options_)),
+      analytics_(options_.dataDir / "analytics.jsonl", Platform::NewUuid()),
+      clipboard_(&recorder_, headless_
+                                 ? Platform::StandinClipboard::System{}
+                                 : Platform::StandinClipboard::System{&Backends::SystemClipboardText,
+                                                                      &Backends::SetSystemClipboardText}) {
     engine_.SetTextMetrics(&backend_->Renderer());
     engine_.SetAudio(&backend_->Audio());
     resources_.SetImageDecoder(&Backends::DecodeImage);
@@ -111,18 +123,45 @@ Application::Application(CommandLineOptions options)
     Account::ServerNotices::storeUrl = settings_.links.playStoreUrl;
     Account::ServerNotices::openUrl = [this](const std::string& url) { device_.OpenUrl(url); };
     Scenes::RegisterScenes(engine_.Scenes());
-    engine_.Scenes().LoadScene(Engine::SceneManager::PersistentSceneName);
+    UseAnalyticsServices();
+    if (Engine::Scene* init = engine_.Scenes().LoadScene(Engine::SceneManager::PersistentSceneName))
+        Common::BuildAnalyticsRoots(*init);
     Engine::Log::Info("ludo ", device_.AppVersion(), headless_ ? " headless" : "", ", data in ",
                       options_.dataDir.string());
 }
 
 Application::~Application() {
+    Utility::AppEventsReporter::ReportQuit();
     // Scenes go first: their components may still call the services destroyed before the engine.
     engine_.Scenes().UnloadAll();
+    ReleaseAnalyticsServices();
     Networking::Internet::PingHandler::SetReachability(nullptr);
     Networking::RestApiManager::UseDevice(nullptr);
     Account::ServerNotices::openUrl = nullptr;
     prefs_.Save();
+}
+
+void Application::UseAnalyticsServices() {
+    Common::AnalyticsManager::UseServices({&analytics_, &analyticsEngine_, &screenRecorder_, &reachability_});
+    Ads::AdsManager::UseNetwork(&ads_);
+    Ads::AdPlaceholder::UseSandbox(&ads_);
+    servicesTick_ = engine_.beforeUpdate.Add([this] {
+        ads_.Advance(Engine::Time::unscaledDeltaTime());
+        shareSheet_.Deliver();
+    });
+    Utility::NativeShareController::UseShareSheet(&shareSheet_);
+    Utility::NativeShareController::UseClipboard(&clipboard_);
+    Utility::NativeShareController::UseImageDirectory(options_.dataDir);
+    hooks_.analyticsEvents = [this] { return analytics_.TakeEvents(); };
+}
+
+void Application::ReleaseAnalyticsServices() {
+    engine_.beforeUpdate.Remove(servicesTick_);
+    Common::AnalyticsManager::UseServices({});
+    Ads::AdsManager::UseNetwork(nullptr);
+    Ads::AdPlaceholder::UseSandbox(nullptr);
+    Utility::NativeShareController::UseShareSheet(nullptr);
+    Utility::NativeShareController::UseClipboard(nullptr);
 }
 
 bool Application::Configure() {

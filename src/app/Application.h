@@ -14,6 +14,9 @@
 #include "platform/DesktopDevice.h"
 #include "platform/DesktopReachability.h"
 #include "platform/Recorder.h"
+#include "platform/StandinAds.h"
+#include "platform/StandinAnalytics.h"
+#include "platform/StandinShare.h"
 
 namespace Zorvik::App {
 
@@ -60,6 +63,9 @@ private:
     int RunLoop();
     // Settings and the secured preference key, before any scene can read them.
     bool Configure();
+    // Analytics, ads and sharing services for the scenes, before "Init" loads.
+    void UseAnalyticsServices();
+    void ReleaseAnalyticsServices();
 
     CommandLineOptions options_;
     Engine::Log log_;
@@ -79,6 +85,14 @@ private:
     Engine::Engine engine_;
     Platform::DesktopDevice device_;
     Platform::DesktopReachability reachability_;
+    Platform::StandinAnalyticsService analytics_;
+    Platform::StandinAnalyticsEngineService analyticsEngine_{&recorder_};
+    Platform::StandinScreenRecorder screenRecorder_{&recorder_};
+    Platform::SandboxAdNetwork ads_{&recorder_};
+    Platform::StandinShareSheet shareSheet_{&recorder_};
+    // Delivers the ad network's and the share sheet's answers at the start of each frame.
+    Engine::EventToken servicesTick_ = 0;
+    Platform::StandinClipboard clipboard_;
     AutomationHooks hooks_;
 };
 

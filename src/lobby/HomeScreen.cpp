@@ -5,46 +5,53 @@
 #include <string>
 
 #include "core/PlayerData.h"
+#include "core/PlayerPrefsConstants.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/Image.h"
+#include "engine/Layout.h"
+#include "engine/Lifecycle.h"
+#include "engine/Log.h"
+#include "engine/ScrollRect.h"
+#include "engine/Time.h"
+#include "l10n/BaseLocText.h"
+#include "lobby/MainMenuManager.h"
+#include "lobby/join/TournamentJoinEvents.h"
+#include "net/WSSocketManager.h"
+#include "ui/BindClick.h"
+#include "ui/CustomButton.h"
+#include "ui/Decor.h"
+#include "ui/PageStacker.h"
 #include "ui/PopupArt.h"
 
 namespace Zorvik::MainMenu {
 
 namespace {
 
+using Common::PlayerData;
+using Engine::Color;
+using Engine::GameObject;
+using Engine::Vec2;
+
 constexpr int HomeSortingOrder = 10;
 
-Engine::Label* Text(Engine::GameObject* parent, const char* name, Engine::Vec2 size, Engine::Vec2 offset,
-                    float fontSize, Engine::Color color, bool bold) {
-    Engine::GameObject* object = Engine::GameObject::Create(name, parent);
-    object->Rect().Center(size, offset);
-    auto* label = object->AddComponent<Engine::Label>();
-    label->fontSize = fontSize;
-    label->bold = bold;
-    label->color = color;
-    return label;
+template <class Event, class Handler>
+std::function<void()> Bind(Event& event, Handler handler) {
+    const auto token = event.Add(std::move(handler));
+    return [&event, token] { event.Remove(token); };
 }
 
-Engine::GameObject* Card(Engine::GameObject* parent, const char* name, Engine::Vec2 size, Engine::Vec2 offset,
-                         Engine::Color color) {
-    Engine::GameObject* object = Engine::GameObject::Create(name, parent);
-    object->Rect().Center(size, offset);
-    auto* image = object->AddComponent<Engine::Image>();
-    image->shape = Engine::ImageShape::RoundedRect;
-    image->cornerRadius = 28;
-    image->color = color;
-    return object;
-}
-
-Engine::Label* Figure(Engine::GameObject* wallet, const char* name, const char* caption, float x) {
-    Engine::GameObject* tile = Card(wallet, name, {190, 150}, {x, 40}, Engine::Color::Rgb(0x2a1466));
-    Text(tile, "Caption", {180, 40}, {0, -35}, 26, Engine::Color::Rgb(0xc9b8ff), false)->SetText(caption);
-    return Text(tile, "Amount", {180, 50}, {0, 20}, 34, UI::PopupArt::Gold, true);
+void Localize(Engine::Label* label, const char* key) {
+    auto* text = label->gameObject()->AddComponent<Localization::LocTextTMP>();
+    text->key = key;
+    text->text = Engine::Ref<Engine::Label>(label);
 }
 
 }  // namespace
+
+HomeScreen* HomeScreen::instance() { return instance_.Get(); }
 
 std::string HomeScreen::Rupees(double amount) {
     const long long paise = std::llround(amount * 100);
@@ -57,46 +64,315 @@ std::string HomeScreen::Rupees(double amount) {
     return std::string(paise < 0 ? "-" : "") + "\u20b9" + digits + cents;
 }
 
-void HomeScreen::Refresh() {
-    const Common::PlayerData& player = Common::PlayerData::Instance();
-    const auto& wallet = player.walletPlayerData;
-    if (playerName) playerName->SetText(player.playerDetail.user_name);
-    if (walletTotal) walletTotal->SetText(Rupees(wallet.GetAmount()));
-    if (deposit) deposit->SetText(Rupees(wallet.amount_added));
-    if (winnings) winnings->SetText(Rupees(wallet.total_winnings));
-    if (bonus) bonus->SetText(Rupees(wallet.cash_bonus));
+std::string HomeScreen::WalletText(double amount) { return "\u20b9" + TournamentItem::FormatAmount(amount); }
+
+void HomeScreen::Awake() {
+    instance_ = Engine::Ref<HomeScreen>(this);
+    gameSocketEventsManager_ = std::make_unique<Networking::Handlers::GameSocketEventsManager>();
+    unsubscribe_.push_back(Bind(gameSocketEventsManager_->TournamentCancelled,
+                                [this](const nlohmann::json&) { OnTournamentCancelPush(); }));
+    unsubscribe_.push_back(Bind(MainMenuManager::OnWalletUpdated, [this] { Refresh(); }));
+    unsubscribe_.push_back(Bind(MainMenuManager::OnCancelTournament, [this] { OnCancelTournament(); }));
+    unsubscribe_.push_back(Bind(MainMenuManager::TournamentJoinProcessInitiated,
+                                [this](bool started) { tournamentJoinProcessStarted = started; }));
+    unsubscribe_.push_back(Bind(Networking::WSSocketManager::OnReconnected, [this] { OnReconnected(); }));
+    unsubscribe_.push_back(
+        Bind(TournamentJoinEvents::RefreshTournamentList, [this] { InitialiseLeagueData(); }));
+    if (filterController)
+        unsubscribe_.push_back(Bind(filterController->FilterUpdated,
+                                    [this](const std::vector<int>& types, const std::vector<int>& amounts) {
+                                        OnFilterSelected(types, amounts);
+                                    }));
+}
+
+void HomeScreen::OnDestroy() {
+    for (const auto& remove : unsubscribe_) remove();
+    unsubscribe_.clear();
+    gameSocketEventsManager_.reset();
+    if (instance_.Get() == this) instance_ = {};
 }
 
 void HomeScreen::OnPageOpened() {
     Refresh();
     Page::OnPageOpened();
+    InitialiseLeagueData();
+    if (refreshRoutine_ != 0) StopRoutine(refreshRoutine_);
+    refreshRoutine_ = StartRoutine(RefreshLoop());
 }
 
+void HomeScreen::OnPageClosed() {
+    if (refreshRoutine_ != 0) StopRoutine(refreshRoutine_);
+    refreshRoutine_ = 0;
+    Page::OnPageClosed();
+}
+
+Engine::Routine HomeScreen::RefreshLoop() {
+    while (true) {
+        co_await Engine::Seconds{RefreshSeconds};
+        InitialiseLeagueData();
+    }
+}
+
+void HomeScreen::Refresh() {
+    const PlayerData& player = PlayerData::Instance();
+    if (playerName) playerName->SetText(player.playerDetail.user_name);
+    if (walletText) walletText->SetText(WalletText(player.walletPlayerData.GetAmount()));
+}
+
+void HomeScreen::UpdateWallet(double amount, bool increase) {
+    const double wallet = PlayerData::Instance().walletPlayerData.GetAmount();
+    if (walletText) walletText->SetText(WalletText(increase ? wallet + amount : wallet - amount));
+}
+
+void HomeScreen::ResetPaging() {
+    currentCount = 0;
+    page = 1;
+    limit = PageLimit;
+}
+
+void HomeScreen::InitialiseLeagueData() {
+    ResetPaging();
+    // Several triggers of one event (a push, a cancellation) ask in the same frame: one request serves.
+    if (isTournamentFetch && !pendingFresh_ && sent_.frame == Engine::Time::frameCount() && sent_.page == 1 &&
+        sent_.types == tournamentTypeList && sent_.amounts == entryAmountList)
+        return;
+    ++generation_;
+    if (isTournamentFetch) {
+        pendingFresh_ = true;
+        return;
+    }
+    FetchTournamentsData(page, limit);
+}
+
+void HomeScreen::OnFilterSelected(const std::vector<int>& types, const std::vector<int>& amounts) {
+    tournamentTypeList = types;
+    entryAmountList = amounts;
+    filterType = types.empty() && amounts.empty() ? Filter::FilterType::All : Filter::FilterType::None;
+    InitialiseLeagueData();
+}
+
+void HomeScreen::FetchTournamentsData(int pageCount, int limitCount) {
+    if (isTournamentFetch) return;
+    isTournamentFetch = true;
+    sent_ = {Engine::Time::frameCount(), pageCount, tournamentTypeList, entryAmountList};
+    const Engine::Ref<HomeScreen> self(this);
+    const std::uint64_t generation = generation_;
+    leagueHandler_.RequestUserLeagueList(
+        tournamentTypeList, entryAmountList, pageCount, limitCount,
+        [self, generation](const Networking::Data::TournamentListUserData& data) {
+            if (self) self->OnLeagueSuccess(generation, data);
+        },
+        [self, generation](const Networking::Data::TournamentListUserData&) {
+            if (self) self->OnLeagueFailed(generation);
+        });
+}
+
+void HomeScreen::RunPendingFetch() {
+    if (!pendingFresh_) return;
+    pendingFresh_ = false;
+    FetchTournamentsData(page, limit);
+}
+
+void HomeScreen::OnLeagueFailed(std::uint64_t generation) {
+    isTournamentFetch = false;
+    if (generation != generation_) RunPendingFetch();
+}
+
+void HomeScreen::OnLeagueSuccess(std::uint64_t generation,
+                                 const Networking::Data::TournamentListUserData& data) {
+    isTournamentFetch = false;
+    if (generation != generation_) {
+        RunPendingFetch();
+        return;
+    }
+    if (currentCount <= 0) ClearCards();
+    const int received = static_cast<int>(data.tournament_list.size());
+    currentCount += received;
+    // A short page is the last one, whatever the count says: a stale count or a list that shrank
+    // between pages would otherwise be asked for page after page.
+    const bool more = received >= limit && currentCount < data.total_count;
+
+    Refresh();
+    if (disabledWallet) disabledWallet->SetActive(data.joined_tournament_id != 0);
+    if (noTournamentText) noTournamentText->SetActive(currentCount <= 0);
+    if (currentCount > 0) AddCards(data);
+    if (!more) return;
+    ++page;
+    FetchTournamentsData(page, limit);
+}
+
+void HomeScreen::AddCards(const Networking::Data::TournamentListUserData& data) {
+    if (!itemParent || !tournamentItem) return;
+    for (const Networking::Data::TournamentList& tournament : data.tournament_list) {
+        TournamentItem* card = nullptr;
+        {
+            Engine::BuildScope scope;
+            card = tournamentItem(itemParent.Get());
+        }
+        if (!card) continue;
+        card->SetData(tournament, data.joined_tournament_id);
+        tournamentItems.emplace_back(card);
+    }
+    if (data.joined_tournament_id != 0) MainMenuManager::TournamentJoined.Invoke(data.joined_tournament_id);
+    Engine::ForceRebuildLayout(itemParent.Get());
+    if (GameObject* parent = itemParent->Parent()) Engine::ForceRebuildLayout(parent);
+}
+
+void HomeScreen::ClearCards() {
+    for (const Engine::Ref<TournamentItem>& card : tournamentItems)
+        if (card) Engine::Destroy(card->gameObject());
+    tournamentItems.clear();
+}
+
+// The cancelled panel and the user data reload belong to the registration.
+void HomeScreen::OnTournamentCancelPush() { InitialiseLeagueData(); }
+
+void HomeScreen::OnCancelTournament() { InitialiseLeagueData(); }
+
+void HomeScreen::OnReconnected() {
+    using Constants::PlayerPrefsConstants;
+    if (!SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_LOGGEDIN)) return;
+    if (SecuredPlayerPrefs::GetString(PlayerPrefsConstants::IS_LOGGEDIN) == PlayerPrefsConstants::FALSE)
+        return;
+    InitialiseLeagueData();
+}
+
+void HomeScreen::OnSettingsButtonClicked() {
+    if (settingsPage) Utility::PageStacker::AddPage(settingsPage.Get());
+}
+
+void HomeScreen::OnCloseButtonClicked() {
+    if (settingsPage) Utility::PageStacker::RemovePage(settingsPage.Get());
+}
+
+void HomeScreen::OnFilterButtonClicked() {
+    if (filterPanel) Utility::PageStacker::AddPage(filterPanel.Get());
+}
+
+namespace {
+
+void BuildTopBar(GameObject* root, HomeScreen& page) {
+    GameObject* bar = GameObject::Create("TopBar", root);
+    bar->Rect().Anchor({0.5f, 0}, {720, 150});
+    auto* face = bar->AddComponent<Engine::Image>();
+    face->color = Color::Rgb(0x2a1466);
+    face->raycastTarget = false;
+    UI::AddDecor(bar, "Edge", {720, 4}, {0, 73}, Color::Rgb(0xffc83d, 0.5f));
+
+    Engine::Image* avatar =
+        UI::AddDecor(bar, "Avatar", {96, 96}, {-290, 0}, Color::Rgb(0x7e57c2), Engine::ImageShape::Circle);
+    avatar->borderColor = UI::PopupArt::Gold;
+    avatar->borderWidth = 4;
+    UI::AddDecor(avatar->gameObject(), "Head", {36, 36}, {0, -14}, Color::Rgb(0xe9defc),
+                 Engine::ImageShape::Circle);
+    UI::AddDecor(avatar->gameObject(), "Body", {60, 30}, {0, 24}, Color::Rgb(0xe9defc),
+                 Engine::ImageShape::RoundedRect, 15);
+    Engine::Label* name = UI::AddText(bar, "PlayerName", "", {280, 50}, {-80, 0}, 34, Color::White(), true);
+    name->alignment = Engine::TextAlign::Left;
+    page.playerName = Engine::Ref<Engine::Label>(name);
+
+    Engine::Image* wallet = UI::AddDecor(bar, "Wallet", {230, 76}, {220, 0}, Color::Rgb(0x160a3d),
+                                         Engine::ImageShape::RoundedRect, 38);
+    wallet->borderColor = UI::PopupArt::Gold;
+    wallet->borderWidth = 3;
+    Engine::Image* coin = UI::AddDecor(wallet->gameObject(), "Coin", {48, 48}, {-80, 0}, UI::PopupArt::Gold,
+                                       Engine::ImageShape::Circle);
+    coin->borderColor = UI::PopupArt::GoldEdge;
+    coin->borderWidth = 3;
+    UI::AddText(coin->gameObject(), "Glyph", "\u20b9", {40, 40}, {0, -1}, 28, UI::PopupArt::GoldEdge, true);
+    Engine::Label* amount =
+        UI::AddText(wallet->gameObject(), "WalletText", "", {160, 56}, {26, 0}, 34, UI::PopupArt::Gold, true);
+    page.walletText = Engine::Ref<Engine::Label>(amount);
+    Engine::Image* locked = UI::AddDecor(wallet->gameObject(), "DisabledWallet", {230, 76}, {},
+                                         Color::Rgb(0x160a3d, 0.94f), Engine::ImageShape::RoundedRect, 38);
+    Engine::Label* note =
+        UI::AddText(locked->gameObject(), "Label", "", {210, 60}, {}, 24, Color::Rgb(0xc9b8ff), true);
+    Localize(note, "LOBBY_WALLET_LOCKED");
+    locked->gameObject()->SetActive(false);
+    page.disabledWallet = Engine::Ref<GameObject>(locked->gameObject());
+}
+
+void BuildFilterButton(GameObject* root, HomeScreen& page) {
+    GameObject* button = GameObject::Create("FilterButton", root);
+    button->Rect().Anchor({1, 0}, {84, 64}, {-30, 164});
+    auto* face = button->AddComponent<Engine::Image>();
+    face->shape = Engine::ImageShape::RoundedRect;
+    face->cornerRadius = 20;
+    face->color = Color::Rgb(0xffffff, 0.14f);
+    face->borderColor = Color::Rgb(0xffffff, 0.35f);
+    face->borderWidth = 2;
+    auto* press = button->AddComponent<UI::CustomButton>();
+    // A funnel of three narrowing bars.
+    UI::AddDecor(button, "Bar1", {44, 6}, {0, -13}, Color::White(), Engine::ImageShape::RoundedRect, 3);
+    UI::AddDecor(button, "Bar2", {30, 6}, {0, 0}, Color::White(), Engine::ImageShape::RoundedRect, 3);
+    UI::AddDecor(button, "Bar3", {14, 6}, {0, 13}, Color::White(), Engine::ImageShape::RoundedRect, 3);
+    UI::BindClick(Engine::Ref<Engine::Button>(press), &page, &HomeScreen::OnFilterButtonClicked);
+}
+
+void BuildList(GameObject* root, HomeScreen& page) {
+    GameObject* list = GameObject::Create("TournamentList", root);
+    list->Rect().Stretch(0, 322, 0, 0);
+    auto* scroll = list->AddComponent<Engine::ScrollRect>();
+    GameObject* content = GameObject::Create("Content", list);
+    content->Rect().anchorMin = {0, 0};
+    content->Rect().anchorMax = {1, 0};
+    content->Rect().pivot = {0.5f, 0};
+    content->Rect().sizeDelta = {0, 0};
+    auto* layout = content->AddComponent<Engine::VerticalLayoutGroup>();
+    layout->spacing = 26;
+    layout->padding = {30, 12, 30, 60};
+    layout->childAlignment = Engine::TextAlign::Top;
+    layout->controlChildWidth = true;
+    layout->controlChildHeight = true;
+    content->AddComponent<Engine::ContentSizeFitter>()->verticalFit =
+        Engine::ContentSizeFitter::FitMode::PreferredSize;
+    scroll->content = Engine::Ref<GameObject>(content);
+    page.itemParent = Engine::Ref<GameObject>(content);
+
+    Engine::Label* empty =
+        UI::AddText(list, "NoTournamentText", "", {560, 160}, {0, -120}, 32, Color::Rgb(0xc9b8ff), false);
+    Localize(empty, "LOBBY_NO_TOURNAMENTS");
+    empty->gameObject()->SetActive(false);
+    page.noTournamentText = Engine::Ref<GameObject>(empty->gameObject());
+}
+
+}  // namespace
+
 HomeScreen* BuildHomeScreen(Engine::Scene& scene) {
-    Engine::GameObject* root = scene.CreateRoot("HomeScreen");
+    GameObject* root = scene.CreateRoot("HomeScreen");
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = HomeSortingOrder;
-    auto* page = root->AddComponent<HomeScreen>();
 
-    Engine::GameObject* backdrop = Engine::GameObject::Create("Backdrop", root);
+    GameObject* backdrop = GameObject::Create("Backdrop", root);
     backdrop->Rect().Stretch();
-    backdrop->AddComponent<Engine::Image>()->color = Engine::Color::Rgb(0x1d0f52);
+    backdrop->AddComponent<Engine::Image>()->color = Color::Rgb(0x1d0f52);
+    UI::AddDecor(root, "GlowTop", {900, 700}, {260, -560}, Color::Rgb(0x5b2bd1, 0.35f),
+                 Engine::ImageShape::Circle);
+    UI::AddDecor(root, "GlowBottom", {900, 800}, {-300, 520}, Color::Rgb(0x3b1782, 0.5f),
+                 Engine::ImageShape::Circle);
 
-    Engine::GameObject* header = Card(root, "Header", {660, 200}, {0, -480}, Engine::Color::Rgb(0x3b1782));
-    page->playerName = Engine::Ref<Engine::Label>(
-        Text(header, "PlayerName", {600, 60}, {0, -40}, 44, Engine::Color::White(), true));
-    Text(header, "Caption", {600, 40}, {0, 15}, 26, Engine::Color::Rgb(0xc9b8ff), false)
-        ->SetText("Wallet balance");
-    page->walletTotal = Engine::Ref<Engine::Label>(
-        Text(header, "WalletTotal", {600, 60}, {0, 60}, 48, UI::PopupArt::Gold, true));
+    GameObject* controllerObject = GameObject::Create("FilterController", root);
+    auto* controller = controllerObject->AddComponent<Filter::FilterController>();
+    auto* page = root->AddComponent<HomeScreen>();
+    // The lobby is the base page: the back key over it asks to exit, pages above it never hide it.
+    page->isStackable = false;
+    page->filterController = Engine::Ref<Filter::FilterController>(controller);
 
-    Engine::GameObject* wallet = Card(root, "Wallet", {660, 240}, {0, -230}, Engine::Color::Rgb(0x160a3d));
-    page->deposit = Engine::Ref<Engine::Label>(Figure(wallet, "Deposit", "Deposit", -215));
-    page->winnings = Engine::Ref<Engine::Label>(Figure(wallet, "Winnings", "Winnings", 0));
-    page->bonus = Engine::Ref<Engine::Label>(Figure(wallet, "Bonus", "Bonus", 215));
+    BuildTopBar(root, *page);
+    Engine::Label* title = UI::AddText(root, "Title", "", {400, 60}, {0, 0}, 40, Color::White(), true);
+    title->gameObject()->Rect().Anchor({0, 0}, {400, 60}, {30, 166});
+    title->alignment = Engine::TextAlign::Left;
+    Localize(title, "LOBBY_TOURNAMENTS");
+    BuildFilterButton(root, *page);
+    GameObject* chips = Filter::BuildFilterChipRow(root, *controller);
+    chips->Rect().anchorMin = {0, 0};
+    chips->Rect().anchorMax = {1, 0};
+    chips->Rect().pivot = {0.5f, 0};
+    chips->Rect().anchoredPosition = {0, 236};
+    chips->Rect().sizeDelta = {0, 80};
+    BuildList(root, *page);
 
-    Text(root, "ComingSoon", {600, 60}, {0, 120}, 32, Engine::Color::Rgb(0xc9b8ff), false)
-        ->SetText("Tournaments are on their way");
+    page->filterPanel = Engine::Ref<Filter::FilterPanel>(Filter::BuildFilterPanel(scene, *controller));
     root->SetActive(false);
     return page;
 }

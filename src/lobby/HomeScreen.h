@@ -1,30 +1,120 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
 #include "engine/Label.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
 #include "engine/Scene.h"
+#include "lobby/TournamentData.h"
+#include "lobby/TournamentItem.h"
+#include "lobby/filter/FilterController.h"
+#include "lobby/filter/FilterPanel.h"
+#include "net/handlers/GameSocketEventsManager.h"
 #include "ui/Page.h"
 
 namespace Zorvik::MainMenu {
 
-// The lobby's first page until the tournament list arrives: the player's name and wallet.
-//   MainMenu/HomeScreen/{Header/{PlayerName, WalletTotal}, Wallet/{Deposit, Winnings, Bonus}}
+// The lobby's home page: the wallet and the list of tournaments, fetched page by page with the
+// current filter, refreshed every two minutes while open and on the events that change it.
 class HomeScreen : public Utility::Page {
 public:
-    Engine::Ref<Engine::Label> playerName;
-    Engine::Ref<Engine::Label> walletTotal;
-    Engine::Ref<Engine::Label> deposit;
-    Engine::Ref<Engine::Label> winnings;
-    Engine::Ref<Engine::Label> bonus;
+    static constexpr int PageLimit = 10;
+    static constexpr double RefreshSeconds = 120;
 
-    // Copies the figures of the signed-in player.
+    // The live home page, or null.
+    static HomeScreen* instance();
+
+    Engine::Ref<Engine::GameObject> itemParent;
+    // Makes one card under the parent; the lobby's own card by default.
+    std::function<TournamentItem*(Engine::GameObject*)> tournamentItem = BuildTournamentItem;
+    Engine::Ref<Engine::Label> walletText;
+    Engine::Ref<Engine::Label> playerName;
+    Engine::Ref<Filter::FilterController> filterController;
+    Engine::Ref<Filter::FilterPanel> filterPanel;
+    Engine::Ref<Utility::Page> settingsPage;
+    Engine::Ref<Engine::GameObject> noTournamentText;
+    Engine::Ref<Engine::GameObject> disabledWallet;
+    // The cards shown, in answer order.
+    std::vector<Engine::Ref<TournamentItem>> tournamentItems;
+    Filter::FilterType filterType = Filter::FilterType::All;
+    std::vector<int> tournamentTypeList;
+    std::vector<int> entryAmountList;
+    // The page last asked for, the page size and the cards received since the last fresh fetch.
+    int page = 1;
+    int limit = PageLimit;
+    int currentCount = 0;
+    bool tournamentJoinProcessStarted = false;
+    // A list request is on its way.
+    bool isTournamentFetch = false;
+
+    // Asks for one page; ignored while a request is on its way (a fresh fetch waits instead).
+    void FetchTournamentsData(int pageCount, int limitCount);
+    // A fresh fetch: paging back to page 1, the list replaced by the answer. Asked while a page is on
+    // its way, it runs when that answer arrives, and that answer is dropped.
+    void InitialiseLeagueData();
+    void OnFilterSelected(const std::vector<int>& types, const std::vector<int>& amounts);
+    // The wallet shown with amount added (increase) or taken off.
+    void UpdateWallet(double amount, bool increase);
+    void OnSettingsButtonClicked();
+    void OnCloseButtonClicked();
+    void OnFilterButtonClicked();
+    // The user's own cancellation completed.
+    void OnCancelTournament();
+    // The player's name and wallet from the session.
     void Refresh();
+    bool HasPendingFetch() const { return pendingFresh_; }
+
     void OnPageOpened() override;
+    void OnPageClosed() override;
 
     // "₹1,234.50" style money text.
     static std::string Rupees(double amount);
+    // "₹85.5": the wallet label's form.
+    static std::string WalletText(double amount);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void ResetPaging();
+    void OnLeagueSuccess(std::uint64_t generation, const Networking::Data::TournamentListUserData& data);
+    void OnLeagueFailed(std::uint64_t generation);
+    // Runs the fresh fetch asked for while the last request was on its way.
+    void RunPendingFetch();
+    void ClearCards();
+    void AddCards(const Networking::Data::TournamentListUserData& data);
+    void OnTournamentCancelPush();
+    void OnReconnected();
+    Engine::Routine RefreshLoop();
+
+    Networking::Handlers::UserLeagueListEventHandler leagueHandler_;
+    std::unique_ptr<Networking::Handlers::GameSocketEventsManager> gameSocketEventsManager_;
+    // Bumped by every fresh fetch; an answer to an older one is stale.
+    std::uint64_t generation_ = 0;
+    bool pendingFresh_ = false;
+    struct SentRequest {
+        long long frame = -1;
+        int page = 0;
+        std::vector<int> types;
+        std::vector<int> amounts;
+    };
+    SentRequest sent_;
+    Engine::RoutineId refreshRoutine_ = 0;
+    std::vector<std::function<void()>> unsubscribe_;
+
+    static inline Engine::Ref<HomeScreen> instance_;
 };
 
+//   HomeScreen/{Backdrop, TopBar/{Avatar, PlayerName, Wallet/{Coin, WalletText, DisabledWallet}},
+//   Title, FilterButton, FilterChips/Content/<chips>, TournamentList/Content/<cards>,
+//   NoTournamentText, FilterController}; and the hidden page root "FilterPanel".
 HomeScreen* BuildHomeScreen(Engine::Scene& scene);
 
 }  // namespace Zorvik::MainMenu

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/PlayerData.h"
+
 namespace Zorvik::Networking::Handlers {
 
 void UserDataEventHandler::RequestUserData(Callback onSuccess, Callback onFail) {
@@ -31,6 +33,32 @@ void UserHomeScreenHandler::RequestHomeScreen(Callback onSuccess, Callback onFai
 
 void UserHomeScreenHandler::SendPostRequest() {
     CreateRestAPIParams(MethodPath);
+    Post();
+}
+
+void LogoutHandler::RequestLogout(Callback onSuccess, Callback onFail) {
+    SetCallbacks(std::move(onSuccess), std::move(onFail));
+    SendPostRequest();
+}
+
+void LogoutHandler::SendPostRequest() {
+    CreateRestAPIParams(MethodPath);
+    if (const auto& login = Common::PlayerData::Instance().loginData) {
+        RestParams().Set("user_id", login->user_id);
+        RestParams().Set("access_token", login->access_token);
+    }
+    Post();
+}
+
+void UserClearDeviceTokenHandler::RequestClearDeviceToken(Callback onSuccess, Callback onFail) {
+    SetCallbacks(std::move(onSuccess), std::move(onFail));
+    SendPostRequest();
+}
+
+void UserClearDeviceTokenHandler::SendPostRequest() {
+    CreateRestAPIParams(MethodPath);
+    RestParams().Set("update_type", UpdateType);
+    RestParams().Set("clear_device_id", 1);
     Post();
 }
 

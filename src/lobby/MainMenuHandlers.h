@@ -32,4 +32,23 @@ public:
     void SendPostRequest() override;
 };
 
+// "user/logout": ends the session on the server; the token is revoked there.
+class LogoutHandler : public RestAPIHandler<Data::EmptyEventData> {
+public:
+    static constexpr const char* MethodPath = "user/logout";
+
+    void RequestLogout(Callback onSuccess, Callback onFail);
+    void SendPostRequest() override;
+};
+
+// "user/update" with "clear_device_id": the server forgets the device's push token and ends the session.
+class UserClearDeviceTokenHandler : public RestAPIHandler<Data::EmptyEventData> {
+public:
+    static constexpr const char* MethodPath = "user/update";
+    static constexpr int UpdateType = 5;
+
+    void RequestClearDeviceToken(Callback onSuccess, Callback onFail);
+    void SendPostRequest() override;
+};
+
 }  // namespace Zorvik::Networking::Handlers

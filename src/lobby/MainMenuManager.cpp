@@ -2,12 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "account/LoginHandler.h"
+#include "account/LoginSession.h"
 #include "account/ServerNotices.h"
 #include "audio/AudioManager.h"
 #include "core/Enums.h"
+#include "core/GlobalConstants.h"
 #include "core/LoadingScreen.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
+#include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Log.h"
 #include "lobby/VersionCheck.h"
@@ -34,9 +38,9 @@ void LoadingOff() {
     if (auto* loading = Loading()) loading->Off();
 }
 
-// The stored int, or `fallback` stored first when the key is absent.
+// The stored int, or `fallback` stored first when the key is absent (reading an absent key would store 0).
 int StoredIntOr(std::string_view key, int fallback) {
-    if (const auto value = SecuredPlayerPrefs::GetInt(key)) return *value;
+    if (const auto value = Account::LoginSession::StoredInt(key)) return *value;
     SecuredPlayerPrefs::SetInt(key, fallback);
     return fallback;
 }
@@ -75,11 +79,17 @@ void MainMenuManager::Subscribe() {
     }));
     unsubscribe_.push_back(Bind(Events::OnWalletBalanceUpdated,
                                 [this](const nlohmann::json& data) { OnWalletBalanceUpdated(data); }));
+    unsubscribe_.push_back(Bind(Networking::Handlers::LoginHandler::ConnectGuestLogin,
+                                [this](Constants::LoginType type) { OnConnectGuestLogin(type); }));
+    unsubscribe_.push_back(
+        Bind(Networking::WSSocketManager::OnRejoinRoomCheck, [this] { CheckForRoomRejoin(); }));
 }
 
 void MainMenuManager::OnDestroy() {
     for (const auto& remove : unsubscribe_) remove();
     unsubscribe_.clear();
+    if (rejoinOnReady_) Networking::Data::LoginData::CallOnReady.Remove(*rejoinOnReady_);
+    rejoinOnReady_.reset();
     socketEvents_.reset();
     internet_.reset();
     if (instance_.Get() == this) instance_ = {};
@@ -94,7 +104,8 @@ void MainMenuManager::Init() {
     player.isSpectator = false;
     player.playersProfileDictionary.clear();
     player.pathNodeRotation = {};
-    player.notificationSeen = SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::SEEN_NOTIFICATION).value_or(0);
+    player.notificationSeen =
+        Account::LoginSession::StoredInt(PlayerPrefsConstants::SEEN_NOTIFICATION).value_or(0);
 
     internet_ = std::make_unique<Networking::InternetHandler>(*this);
     if (!restApi_) restApi_ = std::make_unique<MainMenuRestApiManager>();
@@ -151,7 +162,7 @@ void MainMenuManager::OnForceUpdateFailed(const Networking::Data::ForceUpdateEve
 void MainMenuManager::SetStartScreen() {
     SetLanguage();
     const int fromGameplay =
-        SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE).value_or(0);
+        Account::LoginSession::StoredInt(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE).value_or(0);
     if (fromGameplay == 0) {
         Engine::Log::Info("Opening the login page");
         loginPageRequested.Invoke();
@@ -162,6 +173,7 @@ void MainMenuManager::SetStartScreen() {
 }
 
 void MainMenuManager::SetLanguage() {
+    languageChosen_ = SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::LANGUAGE);
     const int language =
         StoredIntOr(PlayerPrefsConstants::LANGUAGE, static_cast<int>(Constants::Language::English));
     PlayerData::Instance().selectedLanguage = language == static_cast<int>(Constants::Language::Hindi)
@@ -222,15 +234,15 @@ void MainMenuManager::OnUserProfileSuccess(const Networking::Data::UserDataEvent
         checkDeepLink_ = true;
     userProfileData.Invoke(data);
 
-    if (data.user_details.is_state_blocked == 1) {
+    player.isStateBlocked = data.user_details.is_state_blocked == 1;
+    if (player.isStateBlocked) {
         Engine::Log::Info("####", data.user_details.region, " State is blocked");
         if (auto* notices = Account::ServerNotices::Instance())
             notices->ShowOutsideRegion(data.user_details.region);
     }
     const int bonusSeen = StoredIntOr(PlayerPrefsConstants::IS_BONUS_SCREEN, 0);
     if (newUser && bonusSeen == 0) SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_BONUS_SCREEN, 1);
-    if (data.room_active.room_id != 0)
-        Engine::Log::Info("A match is still running: room ", data.room_active.room_id);
+    CheckRoomActiveData(data.room_active);
     if (!player.UserHomeScreen) SendHomeScreenReached();
 }
 
@@ -239,10 +251,47 @@ void MainMenuManager::OnUserProfileFailed(const Networking::Data::UserDataEventD
     Engine::Log::Warning("User data failed: ", data.infoMessage);
 }
 
-void MainMenuManager::OpenHomeScreen() {
+void MainMenuManager::OpenHomeScreen() { OpenHomePage(); }
+
+void MainMenuManager::OpenHomePage() {
     if (!homeScreen) return;
     Utility::PageStacker::AddPage(homeScreen.Get());
     homeScreen->Refresh();
+}
+
+void MainMenuManager::CloseHomePage() {
+    if (homeScreen && homeScreen->IsActive()) Utility::PageStacker::RemovePage(homeScreen.Get());
+}
+
+void MainMenuManager::RequestVerification(MainMenuRestApiManager::UserDataCallback onSuccess,
+                                          MainMenuRestApiManager::UserDataCallback onFail) {
+    restApi_->GetUserData(
+        [onSuccess](const Networking::Data::UserDataEventData& data) {
+            PlayerData::Instance().playerDetail = data.user_details;
+            LoadingOff();
+            if (onSuccess) onSuccess(data);
+        },
+        [onFail](const Networking::Data::UserDataEventData& data) {
+            LoadingOff();
+            if (onFail) onFail(data);
+        });
+}
+
+void MainMenuManager::OnConnectGuestLogin(Constants::LoginType type) {
+    if (type != Constants::LoginType::Google) return;
+    const Engine::Ref<MainMenuManager> self(this);
+    restApi_->RequestLoginEvent(
+        [self](const Networking::Data::LoginResponse& data) {
+            if (!self || data.access_token.empty()) return;
+            PlayerData::Instance().loginData = std::make_shared<Networking::Data::LoginData>(data);
+            self->LoadUserDetail(true);
+        },
+        [](const Networking::Data::LoginResponse& data) {
+            LoadingOff();
+            if (data.responseCode == Networking::Handlers::LoginHandler::AccountInUseCode)
+                Account::LoginSession::ShowAccountInUse(data.infoMessage);
+        },
+        type);
 }
 
 void MainMenuManager::SendHomeScreenReached() {
@@ -254,14 +303,48 @@ void MainMenuManager::SendHomeScreenReached() {
         [](const Networking::Data::EmptyEventData&) { Engine::Log::Info("User didn't reach home screen"); });
 }
 
+void MainMenuManager::CheckRoomActiveData(const Networking::Data::RoomActive& room) {
+    PlayerData& player = PlayerData::Instance();
+    player.isRoomRejoin = room.room_id != 0;
+    if (!player.isRoomRejoin) {
+        roomNotActive.Invoke();
+        return;
+    }
+    Engine::Log::Info("A match is still running: room ", room.room_id);
+    player.roomId = room.room_id;
+    Common::SceneInitializer::LoadScene.Invoke(std::string(Constants::GlobalConstants::GAMEPLAY_SCENE_NAME),
+                                               Engine::LoadSceneMode::Additive);
+}
+
 void MainMenuManager::CheckForRoomRejoin() {
+    const auto loggedIn = Account::LoginSession::StoredString(PlayerPrefsConstants::IS_LOGGEDIN);
+    if (!loggedIn || *loggedIn == PlayerPrefsConstants::FALSE) return;
+    if (PlayerData::Instance().loginData) {
+        SendRoomActive();
+        return;
+    }
+    if (rejoinOnReady_) return;
+    rejoinOnReady_ = Networking::Data::LoginData::CallOnReady.Add([this] {
+        if (rejoinOnReady_) Networking::Data::LoginData::CallOnReady.Remove(*rejoinOnReady_);
+        rejoinOnReady_.reset();
+        SendRoomActive();
+    });
+}
+
+void MainMenuManager::SendRoomActive() {
+    const Engine::Ref<MainMenuManager> self(this);
     restApi_->RequestForRejoinInCase(
-        [](const Networking::Data::RoomActiveEventData& data) {
-            if (data.room_id != 0) Engine::Log::Info("A match is still running: room ", data.room_id);
+        [self](const Networking::Data::RoomActiveEventData& data) {
+            if (self) self->OnRoomActive(data);
         },
         [](const Networking::Data::RoomActiveEventData& data) {
             Engine::Log::Warning("Rejoin check failed: ", data.infoMessage);
         });
+}
+
+void MainMenuManager::OnRoomActive(const Networking::Data::RoomActiveEventData& data) {
+    if (data.room_id != 0) Engine::Log::Info("[RejoinInCase] ::: room ", data.room_id);
+    CheckRoomActiveData(data);
 }
 
 void MainMenuManager::OnPlayerBanned() {

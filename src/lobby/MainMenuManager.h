@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Enums.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
@@ -29,8 +30,16 @@ public:
     // The user data answer of every "user/master/data".
     static inline Engine::Event<const Networking::Data::UserDataEventData&> userProfileData;
     static inline Engine::Event<> OnWalletUpdated;
+    // The tournament the user is registered in, as the lobby learns it; -1 after a failed join.
+    static inline Engine::Event<std::int64_t> TournamentJoined;
+    // The join confirmation opened (true) or closed (false).
+    static inline Engine::Event<bool> TournamentJoinProcessInitiated;
+    // The user's own cancellation of a registration completed.
+    static inline Engine::Event<> OnCancelTournament;
     // Raised when the start page is the login page; the login page opens itself on it.
     static inline Engine::Event<> loginPageRequested;
+    // The user data said no match is running for the user.
+    static inline Engine::Event<> roomNotActive;
 
     Engine::Ref<HomeScreen> homeScreen;
 
@@ -41,8 +50,17 @@ public:
     bool IsChecking() const { return checking_; }
     // Sends "user/master/data"; with deepLink the answer opens the home page.
     void LoadUserDetail(bool deepLink);
-    // Asks "room/active" whether a match is still running for the user.
+    // Asks "room/active" whether a match is still running for the user, once a login is stored; a match
+    // found loads the match scene to rejoin it.
     void CheckForRoomRejoin();
+    // Sends "user/master/data" and refreshes the user's record; the callbacks get the answer.
+    void RequestVerification(MainMenuRestApiManager::UserDataCallback onSuccess,
+                             MainMenuRestApiManager::UserDataCallback onFail);
+    // Shows or leaves the home page.
+    void OpenHomePage();
+    void CloseHomePage();
+    // Whether a language was stored before this start chose English for the player.
+    bool LanguageChosen() const { return languageChosen_; }
     MainMenuRestApiManager& GetRestApiManager() { return *restApi_; }
 
     void OnInternetConnected() override;
@@ -72,12 +90,19 @@ private:
     void SignOutBanned();
     void OnServerMaintenance(bool started, std::int64_t startTime);
     void OnWalletBalanceUpdated(const nlohmann::json& data);
+    void OnConnectGuestLogin(Constants::LoginType type);
+    void CheckRoomActiveData(const Networking::Data::RoomActive& room);
+    void SendRoomActive();
+    void OnRoomActive(const Networking::Data::RoomActiveEventData& data);
 
     std::unique_ptr<MainMenuRestApiManager> restApi_;
     std::unique_ptr<Networking::InternetHandler> internet_;
     std::unique_ptr<Networking::Handlers::GameSocketEventsManager> socketEvents_;
     bool checking_ = false;
     bool checkDeepLink_ = false;
+    bool languageChosen_ = true;
+    // A rejoin check hung on the next completed login.
+    std::optional<Engine::EventToken> rejoinOnReady_;
     // Static events outlive the component: each subscription is removed on destroy.
     std::vector<std::function<void()>> unsubscribe_;
 

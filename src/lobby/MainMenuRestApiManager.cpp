@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "account/LoginHandlers.h"
+#include "core/PlayerData.h"
+
 namespace Zorvik::MainMenu {
 
 MainMenuRestApiManager::MainMenuRestApiManager() = default;
@@ -20,6 +23,46 @@ void MainMenuRestApiManager::RequestForRejoinInCase(RejoinCallback onSuccess, Re
 
 void MainMenuRestApiManager::RequestHomeScreen(HomeScreenCallback onSuccess, HomeScreenCallback onFail) {
     userHomeScreenHandler_.RequestHomeScreen(std::move(onSuccess), std::move(onFail));
+}
+
+void MainMenuRestApiManager::RequestUserLogout(EmptyCallback onSuccess, EmptyCallback onFail) {
+    logoutHandler_.RequestLogout(std::move(onSuccess), std::move(onFail));
+}
+
+void MainMenuRestApiManager::RequestClearDeviceToken(EmptyCallback onSuccess, EmptyCallback onFail) {
+    clearDeviceTokenHandler_.RequestClearDeviceToken(std::move(onSuccess), std::move(onFail));
+}
+
+namespace {
+
+std::shared_ptr<Networking::Handlers::LoginHandler> KeepHandler(
+    std::shared_ptr<Networking::Handlers::LoginHandler> handler) {
+    if (handler) Common::PlayerData::Instance().currentLoginHandler = handler;
+    return handler;
+}
+
+}  // namespace
+
+void MainMenuRestApiManager::RequestLoginEvent(LoginCallback onSuccess, LoginCallback onFail,
+                                               Constants::LoginType loginType) {
+    using Networking::Handlers::LoginHandlerFactory;
+    if (auto handler = KeepHandler(
+            LoginHandlerFactory::GetLoginHandler(std::move(onSuccess), std::move(onFail), loginType)))
+        handler->SignIn();
+}
+
+void MainMenuRestApiManager::RequestSilentLoginEvent(LoginCallback onSuccess, LoginCallback onFail,
+                                                     Constants::LoginType loginType) {
+    using Networking::Handlers::LoginHandlerFactory;
+    if (auto handler = KeepHandler(
+            LoginHandlerFactory::GetLoginHandler(std::move(onSuccess), std::move(onFail), loginType)))
+        handler->SignInSilently();
+}
+
+void MainMenuRestApiManager::RequestOtpVerifyEvent(LoginCallback onSuccess, LoginCallback onFail) {
+    KeepHandler(std::make_shared<Networking::Handlers::MobileOtpVerifyHandler>(std::move(onSuccess),
+                                                                               std::move(onFail)))
+        ->SignIn();
 }
 
 }  // namespace Zorvik::MainMenu

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "account/LoginHandler.h"
+#include "core/Enums.h"
 #include "lobby/MainMenuHandlers.h"
 #include "net/ForceUpdateEventHandler.h"
 
@@ -13,6 +15,8 @@ public:
     using ForceUpdateCallback = Networking::Handlers::ForceUpdateEventHandler::Callback;
     using RejoinCallback = Networking::Handlers::RequestRejoinEventHandler::Callback;
     using HomeScreenCallback = Networking::Handlers::UserHomeScreenHandler::Callback;
+    using EmptyCallback = Networking::Handlers::LogoutHandler::Callback;
+    using LoginCallback = Networking::Handlers::LoginHandler::LoginCallback;
 
     MainMenuRestApiManager();
     MainMenuRestApiManager(const MainMenuRestApiManager&) = delete;
@@ -22,12 +26,22 @@ public:
     void RequestForceUpdate(ForceUpdateCallback onSuccess, ForceUpdateCallback onFail);
     void RequestForRejoinInCase(RejoinCallback onSuccess, RejoinCallback onFail);
     void RequestHomeScreen(HomeScreenCallback onSuccess, HomeScreenCallback onFail);
+    void RequestUserLogout(EmptyCallback onSuccess, EmptyCallback onFail);
+    void RequestClearDeviceToken(EmptyCallback onSuccess, EmptyCallback onFail);
+    // A new handler of the method, kept as the current one so popups can resend it; a method without
+    // a handler sends nothing.
+    void RequestLoginEvent(LoginCallback onSuccess, LoginCallback onFail, Constants::LoginType loginType);
+    void RequestSilentLoginEvent(LoginCallback onSuccess, LoginCallback onFail,
+                                 Constants::LoginType loginType);
+    void RequestOtpVerifyEvent(LoginCallback onSuccess, LoginCallback onFail);
 
 private:
     Networking::Handlers::UserDataEventHandler userDataEventHandler_;
     Networking::Handlers::ForceUpdateEventHandler forceUpdateEventHandler_;
     Networking::Handlers::RequestRejoinEventHandler requestRejoinEventHandler_;
     Networking::Handlers::UserHomeScreenHandler userHomeScreenHandler_;
+    Networking::Handlers::LogoutHandler logoutHandler_;
+    Networking::Handlers::UserClearDeviceTokenHandler clearDeviceTokenHandler_;
 };
 
 }  // namespace Zorvik::MainMenu

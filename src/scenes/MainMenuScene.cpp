@@ -4,8 +4,11 @@
 #include "account/ServerNotices.h"
 #include "engine/Graphic.h"
 #include "engine/Label.h"
+#include "gameplay/panels/GameStartsInPanel.h"
 #include "lobby/HomeScreen.h"
 #include "lobby/MainMenuManager.h"
+#include "lobby/history/TutorialPanel.h"
+#include "lobby/join/JoinPages.h"
 #include "scenes/SplashArt.h"
 #include "ui/PopupBuilders.h"
 
@@ -37,6 +40,9 @@ void BuildMainMenuScene(Engine::Scene& scene) {
     MainMenu::HomeScreen* home = MainMenu::BuildHomeScreen(scene);
     UI::MainMenu::BuildLoginPage(scene);
     Account::BuildServerNotices(scene);
+    MainMenu::BuildJoinPages(scene);
+    GamePlay::BuildGameStartsInPanel(scene);
+    UI::UpdatedTutorial::BuildTournamentTutorial(scene);
     auto* manager = scene.CreateRoot("MainMenuManager")->AddComponent<MainMenu::MainMenuManager>();
     manager->homeScreen = Engine::Ref<MainMenu::HomeScreen>(home);
 }

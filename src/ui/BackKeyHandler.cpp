@@ -13,6 +13,7 @@ void BackKeyHandler::Update() {
 void BackKeyHandler::OnBackKey() {
     if (ignoreWhileWebPage && Common::PlayerData::Instance().IsWebPage) return;
     if (Utility::Page* current = Utility::PageStacker::CurrentPage()) {
+        if (!current->AllowBackButton()) return;
         Utility::PageStacker::RemovePage(current);
         return;
     }

@@ -300,6 +300,8 @@ TEST_F(AutomationDriverTest, PrefsListsPlainValuesAndTheSecuredHook) {
 }
 
 TEST_F(AutomationDriverTest, EventsComeFromTheAnalyticsHook) {
+    // The app's own start-up events are handed over once.
+    DriveOne(R"({"cmd":"events"})");
     EXPECT_EQ(DriveOne(R"({"cmd":"events"})"), json::parse(R"({"ok":true,"events":[]})"));
     app_->Hooks().analyticsEvents = [] {
         return json::parse(R"([{"name":"login","params":{"type":"guest"}}])");

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/LoadingScreen.h"
 #include "core/PlayerData.h"
@@ -140,10 +142,15 @@ TEST_F(MainMenuStartTest, UserDataFillsTheWalletAndOpensTheHomeScreen) {
     ASSERT_NE(manager, nullptr);
     manager->LoadUserDetail(true);
     PumpUntilRequests(3);
-    const auto requests = server.Requests();
-    ASSERT_EQ(requests.size(), 3u);
-    EXPECT_NE(RequestLine(requests[1]).find("user/master/data"), std::string::npos);
-    EXPECT_NE(RequestLine(requests[2]).find("user/home/screen"), std::string::npos);
+    std::vector<std::string> lines;
+    for (const auto& request : server.Requests()) lines.push_back(RequestLine(request));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_NE(lines[1].find("user/master/data"), std::string::npos) << lines[1];
+    // The home screen, once open, asks for its own lists as well.
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& line) { return line.find("user/home/screen") != std::string::npos; }),
+              1);
     const auto& wallet = Common::PlayerData::Instance().walletPlayerData;
     EXPECT_DOUBLE_EQ(wallet.GetAmount(), 85.5);
     ASSERT_NE(scene->Find("HomeScreen"), nullptr);

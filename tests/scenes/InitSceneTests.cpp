@@ -4,7 +4,9 @@
 
 #include "core/DeploymentSettings.h"
 #include "core/LoadingScreen.h"
+#include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
+#include "core/SecuredPlayerPrefs.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -55,21 +57,40 @@ protected:
     Engine::Engine engine_;
 };
 
-TEST_F(InitSceneTest, TheSplashFillsWhileTheMainMenuLoadsBehindItThenGivesWayToTheLogin) {
-    RunFrames(21);  // 0.35 s
-    EXPECT_NEAR(BarFill(), 0.2f, 1e-4f);
-    ASSERT_NE(engine_.Scenes().GetSceneByName("MainMenu"), nullptr);
-    EXPECT_TRUE(At("MainMenu/MainMenuCanvas/AppName")->ActiveInHierarchy());
-    EXPECT_TRUE(At("Init/LoadingScreen/SplashScreen")->ActiveInHierarchy());
+TEST_F(InitSceneTest, TheSplashFillsWhileTheMainMenuLoadsBehindItThenGivesWayToTheFirstPage) {
+    const struct {
+        const char* name;
+        bool firstStart;
+        const char* firstPage;
+    } cases[] = {
+        {"first start", true, "MainMenu/PrivacyAndTermsScreen/AcceptButton"},
+        {"terms accepted, language chosen", false, "MainMenu/LoginPage/GuestLoginButton"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine_.Scenes().UnloadAll();
+        SecuredPlayerPrefs::DeleteAll();
+        if (!c.firstStart) {
+            SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::PRIVACY_AND_TERMS_SCREEN, 1);
+            SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::LANGUAGE, 0);
+        }
+        engine_.Scenes().LoadScene("Init");
+        RunFrames(21);  // 0.35 s
+        EXPECT_NEAR(BarFill(), 0.2f, 1e-4f);
+        ASSERT_NE(engine_.Scenes().GetSceneByName("MainMenu"), nullptr);
+        EXPECT_TRUE(At("MainMenu/MainMenuCanvas/AppName")->ActiveInHierarchy());
+        EXPECT_TRUE(At("Init/LoadingScreen/SplashScreen")->ActiveInHierarchy());
 
-    // With no stored login the splash runs full, shows it, and then the sign-in choices appear.
-    int frames = 0;
-    while (BarFill() < 1.0f && frames++ < 600) RunFrames(1);
-    EXPECT_TRUE(At("Init/LoadingScreen/SplashScreen")->ActiveInHierarchy());
-    EXPECT_EQ(At("Init/LoadingScreen/SplashScreen/Percent")->GetComponent<Engine::Label>()->Text(), "100%");
-    RunFrames(60);
-    EXPECT_FALSE(At("Init/LoadingScreen/SplashScreen")->ActiveInHierarchy());
-    EXPECT_TRUE(At("MainMenu/LoginPage/GuestLoginButton")->ActiveInHierarchy());
+        // With no stored login the splash runs full, shows it, and then the first page appears.
+        int frames = 0;
+        while (BarFill() < 1.0f && frames++ < 600) RunFrames(1);
+        EXPECT_TRUE(At("Init/LoadingScreen/SplashScreen")->ActiveInHierarchy());
+        EXPECT_EQ(At("Init/LoadingScreen/SplashScreen/Percent")->GetComponent<Engine::Label>()->Text(),
+                  "100%");
+        RunFrames(60);
+        EXPECT_FALSE(At("Init/LoadingScreen/SplashScreen")->ActiveInHierarchy());
+        EXPECT_TRUE(At(c.firstPage)->ActiveInHierarchy());
+    }
 }
 
 TEST_F(InitSceneTest, EveryPartTheLoadingScreenDrivesIsWiredAndStartsHidden) {

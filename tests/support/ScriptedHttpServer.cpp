@@ -21,12 +21,20 @@ struct ScriptedHttpServer::State {
     std::thread thread;
     mutable std::mutex mutex;
     std::deque<Reply> script;
+    std::deque<std::pair<std::string, Reply>> pathScript;
     Reply defaultReply{200, R"({"responseCode":100001,"responseMessage":"OK","data":{}})"};
     std::vector<std::string> requests;
     std::size_t connections = 0;
 
-    Reply NextReply() {
+    Reply NextReply(std::string_view request) {
         const std::lock_guard lock(mutex);
+        const std::string_view line = request.substr(0, request.find("\r\n"));
+        for (auto it = pathScript.begin(); it != pathScript.end(); ++it)
+            if (line.find(it->first) != std::string_view::npos) {
+                Reply reply = std::move(it->second);
+                pathScript.erase(it);
+                return reply;
+            }
         if (script.empty()) return defaultReply;
         Reply reply = std::move(script.front());
         script.pop_front();
@@ -74,11 +82,12 @@ private:
                              request.append(asio::buffers_begin(self->buffer_.data()),
                                             asio::buffers_begin(self->buffer_.data()) + length);
                              self->buffer_.consume(length);
+                             ScriptedHttpServer::Reply reply = self->state_->NextReply(request);
                              {
                                  const std::lock_guard lock(self->state_->mutex);
                                  self->state_->requests.push_back(std::move(request));
                              }
-                             self->Answer(self->state_->NextReply());
+                             self->Answer(std::move(reply));
                          });
     }
 
@@ -152,6 +161,11 @@ std::string ScriptedHttpServer::BaseUrl() const {
 void ScriptedHttpServer::Script(Reply reply) {
     const std::lock_guard lock(state_->mutex);
     state_->script.push_back(std::move(reply));
+}
+
+void ScriptedHttpServer::ScriptFor(std::string path, Reply reply) {
+    const std::lock_guard lock(state_->mutex);
+    state_->pathScript.emplace_back(std::move(path), std::move(reply));
 }
 
 void ScriptedHttpServer::SetDefaultReply(Reply reply) {

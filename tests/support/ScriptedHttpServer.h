@@ -12,8 +12,9 @@
 namespace Zorvik::Testing {
 
 // A loopback HTTP/1.1 server on a free port, run on its own thread. It records every request exactly
-// as its bytes arrived and answers with the scripted replies in order (the default reply when the
-// script is empty). Connections are kept alive between requests.
+// as its bytes arrived and answers the first request to a path scripted with ScriptFor with that reply,
+// others with the scripted replies in order (the default reply when the script is empty). Connections
+// are kept alive between requests.
 class ScriptedHttpServer {
 public:
     struct Reply {
@@ -35,6 +36,8 @@ public:
     std::string BaseUrl() const;
 
     void Script(Reply reply);
+    // The reply for the next request whose request line contains `path` ("user/logout").
+    void ScriptFor(std::string path, Reply reply);
     void SetDefaultReply(Reply reply);
     std::vector<std::string> Requests() const;
     std::size_t RequestCount() const;

@@ -8,18 +8,30 @@ namespace Zorvik::Platform {
 struct ShareRequest {
     std::string text;
     std::string imagePath;  // empty: text only
-    std::string targetApp;  // empty: let the player choose
+    std::string targetApp;  // a package name; empty: let the player choose
 };
 
-// The system's share sheet and clipboard.
+enum class ShareResult { Shared, NotShared, Unknown };
+
+const char* ShareResultName(ShareResult result);
+
+// The system's share sheet.
 class ShareSheet {
 public:
     virtual ~ShareSheet() = default;
 
-    // done tells whether the content was shared.
-    virtual void Show(const ShareRequest& request, std::function<void(bool shared)> done) = 0;
-    virtual std::string ClipboardText() const = 0;
-    virtual void SetClipboardText(const std::string& text) = 0;
+    // done gets the outcome and the app the player chose (empty when unknown).
+    virtual void Show(const ShareRequest& request,
+                      std::function<void(ShareResult result, const std::string& chosenApp)> done) = 0;
+};
+
+// The system clipboard.
+class Clipboard {
+public:
+    virtual ~Clipboard() = default;
+
+    virtual std::string Text() const = 0;
+    virtual void SetText(const std::string& text) = 0;
 };
 
 }  // namespace Zorvik::Platform

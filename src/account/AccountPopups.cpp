@@ -1,0 +1,120 @@
+#include "account/AccountPopups.h"
+
+#include "account/AccountArt.h"
+#include "account/LoginHandler.h"
+#include "account/LoginSession.h"
+#include "core/LoadingScreen.h"
+#include "core/PlayerData.h"
+#include "engine/Lifecycle.h"
+#include "engine/Log.h"
+#include "lobby/MainMenuManager.h"
+#include "ui/BindClick.h"
+#include "ui/PageStacker.h"
+
+namespace Zorvik::UI::MainMenu {
+
+namespace {
+
+using Networking::Handlers::LoginHandler;
+
+void ShowSplash() {
+    if (auto* screen = LoadingScreen::LoadingScreen::Instance()) screen->SetSplashScreen(true, false);
+}
+
+// Sends the current attempt again as a forced login; without one the player is back at the choices.
+void ResendForced() {
+    const auto handler = Common::PlayerData::Instance().currentLoginHandler;
+    if (!handler) {
+        Engine::Log::Warning("No login to resend");
+        Account::LoginSession::HideOverlay();
+        return;
+    }
+    ShowSplash();
+    handler->SendLoginRequest(true);
+}
+
+Utility::Page* Modal(Utility::Page* page, const PopupArt::Frame& frame) {
+    page->panelRoot = frame.root;
+    page->shouldHidePreviousPanel = false;
+    return page;
+}
+
+}  // namespace
+
+bool AccountInUsePopup::Open() {
+    AccountInUsePopup* popup = Instance();
+    if (!popup) return false;
+    Utility::PageStacker::AddPage(popup);
+    return true;
+}
+
+void AccountInUsePopup::Awake() { BindClick(logoutButton, this, &AccountInUsePopup::OnLogoutClicked); }
+
+void AccountInUsePopup::OnPageOpened() {
+    allowBackButton = false;
+    Account::LoginSession::HideOverlay();
+    Page::OnPageOpened();
+}
+
+void AccountInUsePopup::OnLogoutClicked() {
+    Utility::PageStacker::RemovePage(this);
+    ResendForced();
+}
+
+bool DataSyncPopup::Open() {
+    DataSyncPopup* popup = Instance();
+    if (!popup) return false;
+    Utility::PageStacker::AddPage(popup);
+    return true;
+}
+
+void DataSyncPopup::Awake() {
+    BindClick(logoutButton, this, &DataSyncPopup::OnLogoutClicked);
+    BindClick(closeButton, this, &DataSyncPopup::OnCloseClicked);
+}
+
+void DataSyncPopup::OnPageOpened() {
+    Account::LoginSession::HideOverlay();
+    Page::OnPageOpened();
+}
+
+void DataSyncPopup::OnLogoutClicked() {
+    Utility::PageStacker::RemovePage(this);
+    LoginHandler::LinkType = 1;
+    ResendForced();
+}
+
+void DataSyncPopup::OnCloseClicked() {
+    LoginHandler::IsDataSync = false;
+    LoginHandler::LinkType = 0;
+    Utility::PageStacker::RemovePage(this);
+    if (auto* manager = ::Zorvik::MainMenu::MainMenuManager::Instance()) manager->OpenHomePage();
+}
+
+AccountInUsePopup* BuildAccountInUsePopup(Engine::Scene& scene) {
+    const Engine::BuildScope scope;
+    const PopupArt::Frame frame =
+        Account::BuildModal(scene, "AccountInUsePopup", "ACCOUNT_IN_USE_TITLE", "ACCOUNT_IN_USE_TEXT");
+    auto* popup = frame.root->Parent()->AddComponent<AccountInUsePopup>();
+    Modal(popup, frame);
+    popup->logoutButton = Account::BuildLocalizedButton(frame.panel, "LogoutButton", "LOGIN_HERE",
+                                                        PopupArt::Green, {0, 150}, {360, 96});
+    AccountInUsePopup::instance = Engine::Ref<AccountInUsePopup>(popup);
+    return popup;
+}
+
+DataSyncPopup* BuildDataSyncPopup(Engine::Scene& scene) {
+    const Engine::BuildScope scope;
+    const PopupArt::Frame frame =
+        Account::BuildModal(scene, "DataSyncPopup", "DATA_SYNC_TITLE", "DATA_SYNC_TEXT", {600, 480});
+    auto* popup = frame.root->Parent()->AddComponent<DataSyncPopup>();
+    Modal(popup, frame);
+    popup->logoutButton = Account::BuildLocalizedButton(frame.panel, "LogoutButton", "SWITCH_ACCOUNT",
+                                                        PopupArt::Green, {-140, 160}, {260, 96});
+    popup->closeButton = Account::BuildLocalizedButton(frame.panel, "CloseButton", "KEEP_GUEST",
+                                                       PopupArt::Red, {140, 160}, {260, 96});
+    DataSyncPopup::instance = Engine::Ref<DataSyncPopup>(popup);
+    return popup;
+}
+
+}  // namespace Zorvik::UI::MainMenu

@@ -1,0 +1,98 @@
+#include "account/LoginManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "account/LoginSession.h"
+#include "core/Enums.h"
+#include "core/JsonFields.h"
+#include "core/PlayerData.h"
+#include "core/PlayerPrefsConstants.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "engine/Log.h"
+#include "lobby/MainMenuManager.h"
+
+namespace Zorvik::Networking::Data {
+
+void from_json(const nlohmann::json& json, LogoutGameEventData& data) {
+    if (!json.is_object()) return;
+    Common::ReadField(json, "event_name", data.event_name);
+    const auto socketData = json.find("socketData");
+    if (socketData == json.end() || !socketData->is_object()) return;
+    const auto inner = socketData->find("data");
+    if (inner == socketData->end() || !inner->is_object()) return;
+    if (const auto id = inner->find("user_id"); id != inner->end()) {
+        if (id->is_string())
+            data.user_id = id->get<std::string>();
+        else if (id->is_number_integer())
+            data.user_id = std::to_string(id->get<std::int64_t>());
+    }
+}
+
+}  // namespace Zorvik::Networking::Data
+
+namespace Zorvik::Networking {
+
+using Common::PlayerData;
+using Constants::PlayerPrefsConstants;
+
+LogoutEventHandler::LogoutEventHandler(LoginManager& manager)
+    : SocketEventReceiver(SocketResponseGameEventType::Logout, [self = Engine::Ref<LoginManager>(&manager)](
+                                                                   const Data::LogoutGameEventData& data) {
+          if (self) self->OnLogoutEventReceived(data);
+      }) {}
+
+void LoginManager::Awake() {
+    instance_ = Engine::Ref<LoginManager>(this);
+    logoutEvents_ = std::make_unique<LogoutEventHandler>(*this);
+}
+
+void LoginManager::Start() {
+    PlayerData& player = PlayerData::Instance();
+    if (!player.isSceneReload) return;
+    player.isSceneReload = false;
+    Account::LoginSession::HideOverlay();
+}
+
+void LoginManager::OnDestroy() {
+    logoutEvents_.reset();
+    if (instance_.Get() == this) instance_ = {};
+}
+
+void LoginManager::LogOut() {
+    Account::LoginSession::ShowOverlay();
+    const auto type = Account::LoginSession::StoredInt(PlayerPrefsConstants::LOGININ_TYPE);
+    if (!type) {
+        Account::LoginSession::HideOverlay();
+        return;
+    }
+    if (*type == static_cast<int>(Constants::LoginType::Guest)) {
+        OnDeviceTokenDeleted({});
+        return;
+    }
+    auto* manager = MainMenu::MainMenuManager::Instance();
+    if (!manager) {
+        Account::LoginSession::HideOverlay();
+        return;
+    }
+    const Engine::Ref<LoginManager> self(this);
+    manager->GetRestApiManager().RequestClearDeviceToken(
+        [self](const Data::EmptyEventData& data) {
+            if (self) self->OnDeviceTokenDeleted(data);
+        },
+        [](const Data::EmptyEventData& data) {
+            Engine::Log::Warning("Device token not cleared: ", data.infoMessage);
+            Account::LoginSession::HideOverlay();
+        });
+}
+
+void LoginManager::OnLogoutEventReceived(const Data::LogoutGameEventData&) {
+    Engine::Log::Info("Logout pushed by the server");
+    Account::LoginSession::ShowOverlay();
+    OnDeviceTokenDeleted({});
+}
+
+void LoginManager::OnDeviceTokenDeleted(const Data::EmptyEventData&) {
+    Account::LoginSession::ClearAfterSessionEnded();
+}
+
+}  // namespace Zorvik::Networking

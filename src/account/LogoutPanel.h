@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Label.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "ui/Page.h"
+
+namespace Zorvik::UI::MainMenu {
+
+// The account panel of the lobby: log out (through "user/logout"), and for a guest the two ways to keep
+// the progress by linking it to a phone number or a Google account.
+//   <scene>/LogoutPanel/LogoutPanel/Panel/{Ribbon/Title, Text, YesButton, CloseButton,
+//                                          LinkGroup/{LinkText, LinkPhoneButton, LinkGoogleButton}}
+class LogoutPanel : public Utility::Page {
+public:
+    Engine::Ref<Engine::Button> yesButton;
+    Engine::Ref<Engine::Button> closeButton;
+    Engine::Ref<Engine::Button> linkPhoneButton;
+    Engine::Ref<Engine::Button> linkGoogleButton;
+    // Shown to guests only.
+    Engine::Ref<Engine::GameObject> linkGroup;
+
+    static LogoutPanel* Instance() { return instance.Get(); }
+    // Opens the panel of the loaded main menu; false when there is none. The home screen's account or
+    // settings button calls this.
+    static bool Open();
+    // Ends the session on this device after a logout or an account deletion.
+    static void ClearData();
+
+    void OnPageOpened() override;
+    void OnYesButtonClicked();
+    void OnCloseClicked();
+    void OnLinkPhoneClicked();
+    void OnLinkGoogleClicked();
+
+protected:
+    void Awake() override;
+
+private:
+    friend LogoutPanel* BuildLogoutPanel(Engine::Scene& scene);
+    static inline Engine::Ref<LogoutPanel> instance;
+};
+
+LogoutPanel* BuildLogoutPanel(Engine::Scene& scene);
+
+}  // namespace Zorvik::UI::MainMenu

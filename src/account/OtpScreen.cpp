@@ -1,0 +1,291 @@
+#include "account/OtpScreen.h"
+
+#include <cstdio>
+
+#include "account/AccountArt.h"
+#include "account/LoginSession.h"
+#include "core/PlayerData.h"
+#include "engine/Graphic.h"
+#include "engine/Image.h"
+#include "engine/Lifecycle.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "l10n/CharReplacerHindi.h"
+#include "l10n/LocalizationConstants.h"
+#include "lobby/MainMenuManager.h"
+#include "ui/BindClick.h"
+#include "ui/Decor.h"
+#include "ui/PageStacker.h"
+#include "ui/PopupArt.h"
+
+namespace Zorvik::UI::Gameplay::HomeScreen {
+
+namespace {
+
+using Common::PlayerData;
+using Constants::LocalizationConstants;
+using Constants::OTPState;
+using Engine::Color;
+using Engine::GameObject;
+
+constexpr int SortingOrder = 60;
+
+bool IsWalletState(OTPState state) {
+    return state == OTPState::WalletPhoneVerify || state == OTPState::WalletEmailVerify;
+}
+
+std::string Shaped(const char* english, const char* hindi) {
+    const std::string text = LocalizationConstants::Pick(english, hindi);
+    if (!Localization::Localizer::IsHindi()) return text;
+    return Localization::Localizer::Instance()->CharReplacer().UpdateHindiText(text);
+}
+
+Engine::InputField* AddCodeField(GameObject* parent) {
+    GameObject* box = GameObject::Create("OtpField", parent);
+    box->Rect().Center({420, 110}, {0, -30});
+    auto* image = box->AddComponent<Engine::Image>();
+    image->shape = Engine::ImageShape::RoundedRect;
+    image->cornerRadius = 22;
+    image->color = Color::Rgb(0xf3effc);
+    image->borderColor = PopupArt::Gold;
+    image->borderWidth = 4;
+    auto* field = box->AddComponent<Engine::InputField>();
+    field->contentType = Engine::InputField::ContentType::IntegerNumber;
+    field->characterLimit = 6;
+    field->textComponent = AddText(box, "Text", "", {380, 90}, {0, 0}, 56, PopupArt::Ink, true);
+    field->placeholder = AddText(box, "Placeholder", "- - - -", {380, 90}, {0, 0}, 48, PopupArt::Body, true);
+    return field;
+}
+
+}  // namespace
+
+bool OtpScreen::Open(OTPState state) {
+    OtpScreen* page = Instance();
+    if (!page || !IsWalletState(state)) return false;
+    PlayerData::Instance().OTPState = state;
+    Utility::PageStacker::AddPage(page);
+    return true;
+}
+
+std::optional<std::string> OtpScreen::ValidateCode(std::size_t length) {
+    if (length == 0) return LocalizationConstants::OTP_EMPTY_ERROR_ENGLISH;
+    if (length <= 3) return LocalizationConstants::OTP_4_ERROR_ENGLISH;
+    return std::nullopt;
+}
+
+std::optional<std::string> OtpScreen::DescriptionFor(OTPState state) {
+    if (state == OTPState::WalletPhoneVerify)
+        return Shaped(LocalizationConstants::ENTER_OTP_MOBILE_ENGLISH,
+                      LocalizationConstants::ENTER_OTP_MOBILE_HINDI);
+    if (state == OTPState::WalletEmailVerify)
+        return Shaped(LocalizationConstants::ENTER_OTP_EMAIL_ENGLISH,
+                      LocalizationConstants::ENTER_OTP_EMAIL_HINDI);
+    return std::nullopt;
+}
+
+std::string OtpScreen::ResendText(int seconds) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02d", seconds < 0 ? 0 : seconds);
+    if (!Localization::Localizer::IsHindi())
+        return std::string(LocalizationConstants::IN_ENGLISH) + " " + digits + " " +
+               LocalizationConstants::SEC_ENGLISH;
+    const std::string hindi =
+        std::string(digits) + " " + LocalizationConstants::SEC_HINDI + " " + LocalizationConstants::IN_HINDI;
+    return Localization::Localizer::Instance()->CharReplacer().UpdateHindiText(hindi);
+}
+
+void OtpScreen::Awake() {
+    BindClick(verifyButton, this, &OtpScreen::OnVerifyClicked);
+    BindClick(resendButton, this, &OtpScreen::OnResendClicked);
+    BindClick(tryAgainButton, this, &OtpScreen::OnTryAgainClicked);
+    BindClick(closeButton, this, &OtpScreen::OnCloseClicked);
+    const Engine::Ref<OtpScreen> self(this);
+    if (otp)
+        otp->onValueChanged.Add([self](const std::string&) {
+            if (self && self->otpInputErrorText) self->otpInputErrorText->gameObject()->SetActive(false);
+        });
+}
+
+void OtpScreen::OnPageOpened() {
+    if (otp) otp->SetTextWithoutNotify("");
+    if (otpInputErrorText) otpInputErrorText->gameObject()->SetActive(false);
+    if (const auto text = DescriptionFor(PlayerData::Instance().OTPState); text && description)
+        description->SetText(*text);
+    ShowPanels(false);
+    Page::OnPageOpened();
+    StartResendTimer();
+}
+
+void OtpScreen::OnPageClosed() {
+    StopAllRoutines();
+    timer_.reset();
+    Page::OnPageClosed();
+}
+
+void OtpScreen::ShowPanels(bool incorrect) {
+    if (otpPanel) otpPanel->SetActive(!incorrect);
+    if (incorrectOtpPanel) incorrectOtpPanel->SetActive(incorrect);
+}
+
+void OtpScreen::ShowError(const std::string& text) {
+    if (!otpInputErrorText) return;
+    otpInputErrorText->SetText(text);
+    otpInputErrorText->gameObject()->SetActive(true);
+}
+
+void OtpScreen::OnVerifyClicked() {
+    const std::string code = otp ? otp->Text() : std::string();
+    if (const auto error = ValidateCode(code.size())) {
+        ShowError(code.empty() ? Shaped(LocalizationConstants::OTP_EMPTY_ERROR_ENGLISH,
+                                        LocalizationConstants::OTP_EMPTY_ERROR_HINDI)
+                               : Shaped(LocalizationConstants::OTP_4_ERROR_ENGLISH,
+                                        LocalizationConstants::OTP_4_ERROR_HINDI));
+        return;
+    }
+    Account::LoginSession::ShowOverlay();
+    if (!verifyRequest) {
+        Engine::Log::Warning("Wallet code check is not available");
+        Networking::ResponseMessage unsent;
+        unsent.isError = true;
+        OnVerifyFailed(unsent);
+        return;
+    }
+    PlayerData::Instance().otp = code;
+    const Engine::Ref<OtpScreen> self(this);
+    verifyRequest(
+        [self](const Networking::ResponseMessage&) {
+            if (self) self->OnVerified();
+        },
+        [self](const Networking::ResponseMessage& answer) {
+            if (self)
+                self->OnVerifyFailed(answer);
+            else
+                Account::LoginSession::HideOverlay();
+        });
+    PlayerData::Instance().otp.clear();
+}
+
+void OtpScreen::OnVerified() {
+    Utility::PageStacker::RemovePage(this);
+    if (auto* manager = ::Zorvik::MainMenu::MainMenuManager::Instance())
+        manager->RequestVerification(nullptr, nullptr);
+    else
+        Account::LoginSession::HideOverlay();
+}
+
+void OtpScreen::OnVerifyFailed(const Networking::ResponseMessage& answer) {
+    Account::LoginSession::HideOverlay();
+    if (answer.responseCode == WrongOtpCode) ShowPanels(true);
+}
+
+void OtpScreen::OnResendClicked() {
+    if (!IsWalletState(PlayerData::Instance().OTPState)) return;
+    if (otp) otp->SetTextWithoutNotify("");
+    ShowPanels(false);
+    if (!resendRequest) {
+        Engine::Log::Warning("Wallet code resend is not available");
+        return;
+    }
+    Account::LoginSession::ShowOverlay();
+    const Engine::Ref<OtpScreen> self(this);
+    resendRequest(
+        [self](const Networking::ResponseMessage&) {
+            Account::LoginSession::HideOverlay();
+            if (self) self->StartResendTimer();
+        },
+        [](const Networking::ResponseMessage&) { Account::LoginSession::HideOverlay(); });
+}
+
+void OtpScreen::OnTryAgainClicked() {
+    if (otp) otp->SetTextWithoutNotify("");
+    ShowPanels(false);
+}
+
+void OtpScreen::OnCloseClicked() { Utility::PageStacker::RemovePage(this); }
+
+void OtpScreen::StartResendTimer() {
+    if (timer_) StopRoutine(*timer_);
+    timer_ = StartRoutine(ResendTimer());
+}
+
+Engine::Routine OtpScreen::ResendTimer() {
+    if (resendButton) resendButton->interactable = false;
+    if (resendTime) resendTime->gameObject()->SetActive(true);
+    remaining_ = ResendSeconds;
+    bgTime_ = 0;
+    while (remaining_ > 0) {
+        if (resendTime) resendTime->SetText(ResendText(remaining_));
+        co_await Engine::RealSeconds{1};
+        remaining_ -= 1 + static_cast<int>(bgTime_);
+        bgTime_ = 0;
+    }
+    remaining_ = 0;
+    if (resendTime) resendTime->gameObject()->SetActive(false);
+    if (resendButton) resendButton->interactable = true;
+    timer_.reset();
+}
+
+void OtpScreen::OnApplicationPause(bool paused) {
+    const double now = Engine::Time::realtimeSinceStartup();
+    if (paused) {
+        pauseStartTime_ = now;
+        return;
+    }
+    bgTime_ += now - pauseStartTime_;
+}
+
+OtpScreen* BuildOtpScreen(Engine::Scene& scene) {
+    const Engine::BuildScope scope;
+    GameObject* root = scene.CreateRoot("OtpScreen");
+    root->Rect().Stretch();
+    root->AddComponent<Engine::Canvas>()->sortingOrder = SortingOrder;
+    auto* page = root->AddComponent<OtpScreen>();
+    GameObject* body = GameObject::Create("Body", root);
+    body->Rect().Stretch();
+    body->AddComponent<Engine::Image>()->color = Color::Rgb(0x2a1370);
+    page->panelRoot = body;
+
+    GameObject* header = GameObject::Create("Header", body);
+    header->Rect().Anchor({0.5f, 0}, {720, 130}, {0, 65});
+    header->AddComponent<Engine::Image>()->color = Color::Rgb(0x1d0f52);
+    Account::Localize(AddText(header, "Title", "", {520, 70}, {0, 0}, 42, Color::White(), true),
+                      "WALLET_OTP_TITLE");
+    page->closeButton =
+        PopupArt::BuildButton(header, "CloseButton", "\u2715", PopupArt::Red, {290, 0}, {90, 90});
+
+    GameObject* panel = GameObject::Create("OtpPanel", body);
+    panel->Rect().Center({640, 660}, {0, 40});
+    AddDecor(panel, "Card", {640, 660}, {}, Color::Rgb(0xfdfbff), Engine::ImageShape::RoundedRect, 40)
+        ->borderColor = PopupArt::Gold;
+    AddDecor(panel, "Badge", {150, 150}, {0, -300}, PopupArt::Gold, Engine::ImageShape::Circle, 0);
+    AddText(panel, "BadgeMark", "OTP", {140, 70}, {0, -300}, 40, PopupArt::Ink, true);
+    page->description = AddText(panel, "Description", LocalizationConstants::ENTER_OTP_MOBILE_ENGLISH,
+                                {560, 100}, {0, -170}, 32, PopupArt::Body, false);
+    page->otp = AddCodeField(panel);
+    page->otpInputErrorText = AddText(panel, "ErrorText", "", {560, 44}, {0, 55}, 28, PopupArt::Red, true);
+    page->resendTime = AddText(panel, "ResendTime", "", {260, 44}, {150, 120}, 28, PopupArt::Body, false);
+    page->resendButton = Account::BuildLocalizedButton(panel, "ResendButton", "RESEND_OTP", PopupArt::Blue,
+                                                       {-140, 120}, {240, 72});
+    page->verifyButton = Account::BuildLocalizedButton(panel, "VerifyButton", "VERIFY_OTP", PopupArt::Green,
+                                                       {0, 240}, {440, 100});
+
+    GameObject* wrong = GameObject::Create("IncorrectOtpPanel", body);
+    wrong->Rect().Center({640, 520}, {0, 40});
+    AddDecor(wrong, "Card", {640, 520}, {}, Color::Rgb(0xfdfbff), Engine::ImageShape::RoundedRect, 40)
+        ->borderColor = PopupArt::Red;
+    AddDecor(wrong, "Badge", {150, 150}, {0, -160}, PopupArt::Red, Engine::ImageShape::Circle, 0);
+    AddText(wrong, "BadgeMark", "!", {140, 120}, {0, -160}, 90, Color::White(), true);
+    Account::Localize(AddText(wrong, "Text", "", {560, 120}, {0, 10}, 34, PopupArt::Ink, true),
+                      "WRONG_OTP_TEXT");
+    page->tryAgainButton = Account::BuildLocalizedButton(wrong, "TryAgainButton", "TRY_AGAIN",
+                                                         PopupArt::Green, {0, 160}, {400, 96});
+    wrong->SetActive(false);
+
+    page->otpPanel = Engine::Ref<GameObject>(panel);
+    page->incorrectOtpPanel = Engine::Ref<GameObject>(wrong);
+    body->SetActive(false);
+    OtpScreen::instance = Engine::Ref<OtpScreen>(page);
+    return page;
+}
+
+}  // namespace Zorvik::UI::Gameplay::HomeScreen

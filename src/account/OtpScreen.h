@@ -1,0 +1,88 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/Enums.h"
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/InputField.h"
+#include "engine/Label.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "net/ResponseMessage.h"
+#include "ui/Page.h"
+
+namespace Zorvik::UI::Gameplay::HomeScreen {
+
+// The wallet's code page: verifies the payout phone number or e-mail with the code the server sent.
+// The balance screen opens it and supplies the two requests.
+//   <scene>/OtpScreen/{Header/{Title, CloseButton}, OtpPanel/{Description, OtpField, ErrorText,
+//                      ResendTime, ResendButton, VerifyButton}, IncorrectOtpPanel/{Text, TryAgainButton}}
+class OtpScreen : public Utility::Page {
+public:
+    static constexpr int ResendSeconds = 60;
+    static constexpr int WrongOtpCode = 1006;
+
+    using Done = std::function<void(const Networking::ResponseMessage&)>;
+    // Sends the code in PlayerData::otp (read during the call) or asks for a new one, then answers.
+    using Request = std::function<void(Done onSuccess, Done onFail)>;
+
+    Engine::Ref<Engine::GameObject> otpPanel;
+    Engine::Ref<Engine::GameObject> incorrectOtpPanel;
+    Engine::Ref<Engine::InputField> otp;
+    Engine::Ref<Engine::Label> otpInputErrorText;
+    Engine::Ref<Engine::Label> description;
+    Engine::Ref<Engine::Label> resendTime;
+    Engine::Ref<Engine::Button> resendButton;
+    Engine::Ref<Engine::Button> verifyButton;
+    Engine::Ref<Engine::Button> closeButton;
+    Engine::Ref<Engine::Button> tryAgainButton;
+
+    Request verifyRequest;
+    Request resendRequest;
+
+    static OtpScreen* Instance() { return instance.Get(); }
+    // Opens the page for a wallet phone or e-mail check; false for any other state or without a page.
+    static bool Open(Constants::OTPState state);
+
+    // The message for a code of this length; none when it may be sent.
+    static std::optional<std::string> ValidateCode(std::size_t length);
+    // The line above the field for the state; none for a state that keeps the page's own text.
+    static std::optional<std::string> DescriptionFor(Constants::OTPState state);
+    // "in 05 sec", or its Hindi order.
+    static std::string ResendText(int seconds);
+
+    void OnPageOpened() override;
+    void OnPageClosed() override;
+    void OnVerifyClicked();
+    void OnResendClicked();
+    void OnTryAgainClicked();
+    void OnCloseClicked();
+    int RemainingResendSeconds() const { return remaining_; }
+
+protected:
+    void Awake() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    friend OtpScreen* BuildOtpScreen(Engine::Scene& scene);
+    void ShowPanels(bool incorrect);
+    void ShowError(const std::string& text);
+    void OnVerified();
+    void OnVerifyFailed(const Networking::ResponseMessage& answer);
+    void StartResendTimer();
+    Engine::Routine ResendTimer();
+
+    int remaining_ = 0;
+    double pauseStartTime_ = 0;
+    double bgTime_ = 0;
+    std::optional<Engine::RoutineId> timer_;
+    static inline Engine::Ref<OtpScreen> instance;
+};
+
+OtpScreen* BuildOtpScreen(Engine::Scene& scene);
+
+}  // namespace Zorvik::UI::Gameplay::HomeScreen

@@ -1,0 +1,430 @@
+#include "analytics/AnalyticsEventsManager.h"
+
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "analytics/AnalyticsConstants.h"
+#include "analytics/AnalyticsManager.h"
+#include "core/PlayerPrefsConstants.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "engine/Time.h"
+
+namespace Zorvik::Utility {
+
+namespace {
+
+using C = Constants::AnalyticsConstants;
+using Common::AnalyticsManager;
+
+const char* YesNo(bool flag) { return flag ? C::Yes : C::No; }
+
+float SecondsSinceStart() { return static_cast<float>(Engine::Time::realtimeSinceStartup()); }
+
+std::string ProcessorName() {
+    std::ifstream in("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.starts_with("model name")) continue;
+        const auto colon = line.find(':');
+        if (colon == std::string::npos) break;
+        const auto start = line.find_first_not_of(' ', colon + 1);
+        return start == std::string::npos ? std::string() : line.substr(start);
+    }
+    return "unknown";
+}
+
+}  // namespace
+
+std::string AnalyticsEventsManager::LoginTypeName(Constants::LoginType type) {
+    switch (type) {
+        case Constants::LoginType::Guest:
+            return C::GuestLogin;
+        case Constants::LoginType::Google:
+            return C::GoogleLogin;
+        case Constants::LoginType::PhoneNumber:
+            return C::PhoneLogin;
+        case Constants::LoginType::Apple:
+            return C::AppleLogin;
+        default:
+            return {};
+    }
+}
+
+int AnalyticsEventsManager::TournamentPlayerType(int tournamentType) { return tournamentType == 1 ? 4 : 2; }
+
+DeviceInfo AnalyticsEventsManager::CurrentDevice() {
+    DeviceInfo info;
+    utsname system{};
+    if (uname(&system) == 0) {
+        // The host name is often the owner's; the system and machine kinds are not.
+        info.name = system.sysname;
+        info.model = system.machine;
+    }
+    info.processor = ProcessorName();
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages > 0 && pageSize > 0)
+        info.systemMemoryMb = static_cast<int>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
+    return info;
+}
+
+void AnalyticsEventsManager::Send(const std::string& eventName) {
+    AnalyticsManager::CallEvent(eventName, eventParams);
+}
+
+void AnalyticsEventsManager::TriggerGameOpenEvent() {
+    const auto key = Constants::PlayerPrefsConstants::NEW_INSTALL;
+    if (!SecuredPlayerPrefs::HasKey(key)) {
+        SecuredPlayerPrefs::SetInt(key, 1);
+        newInstall = true;
+    }
+    eventParams.Clear();
+    eventParams.Add(C::UserType, newInstall);
+    eventParams.Add(C::LoadTime, SecondsSinceStart());
+    eventParams.Add(C::Wifi, AnalyticsManager::WifiValue());
+    Send(C::GameOpen);
+}
+
+void AnalyticsEventsManager::TriggerDeviceInfoEvent() {
+    const DeviceInfo device = CurrentDevice();
+    eventParams.Clear();
+    eventParams.Add(C::DeviceName, device.name);
+    eventParams.Add(C::DeviceModel, device.model);
+    eventParams.Add(C::GraphicSize, device.graphicsMemoryMb);
+    eventParams.Add(C::MaxTextureSize, device.maxTextureSize);
+    eventParams.Add(C::Processor, device.processor);
+    eventParams.Add(C::Ram, device.systemMemoryMb);
+    eventParams.Add(C::Wifi, AnalyticsManager::WifiValue());
+    eventParams.Add(C::NewInstall, newInstall);
+    Send(C::DeviceInfo);
+}
+
+void AnalyticsEventsManager::TriggerLoadTimeEvent() {
+    eventParams.Clear();
+    eventParams.Add(C::LoadingTime, SecondsSinceStart());
+    eventParams.Add(C::NewInstall, newInstall);
+    Send(C::LoadTime);
+}
+
+void AnalyticsEventsManager::TriggerScreenNameEvent(const std::string& screenName) {
+    eventParams.Clear();
+    eventParams.Add(C::ScreenNamedAs, screenName);
+    Send(C::ScreenName);
+}
+
+void AnalyticsEventsManager::TriggerAppBackgroundEvent(bool paused, const std::string& screenName) {
+    eventParams.Clear();
+    eventParams.Add(C::IsAppBackground, paused);
+    eventParams.Add(C::ScreenName, screenName);
+    Send(C::AppBackground);
+}
+
+void AnalyticsEventsManager::TriggerConnectionDropEvent(const std::string& screenName) {
+    eventParams.Clear();
+    eventParams.Add(C::ScreenName, screenName);
+    eventParams.Add(C::Wifi, AnalyticsManager::WifiValue());
+    Send(C::ConnectionDrop);
+}
+
+void AnalyticsEventsManager::TriggerFirstApiEvent(const std::string& errorMessage, bool success) {
+    eventParams.Clear();
+    eventParams.Add(C::ErrorMessage, errorMessage.empty() ? std::string("No Error") : errorMessage);
+    eventParams.Add(C::IsFirstApiSuccess, YesNo(success));
+    Send(C::FirstApi);
+}
+
+void AnalyticsEventsManager::TriggerAppUpdateEvent(bool notificationSent, const std::string& appUpdatedTo) {
+    eventParams.Clear();
+    eventParams.Add(C::IsNotificationSent, YesNo(notificationSent));
+    eventParams.Add(C::IsNotificationOpened, YesNo(notificationSent));
+    eventParams.Add(C::AppUpdatedTo, appUpdatedTo);
+    Send(C::ForceUpdate);
+}
+
+void AnalyticsEventsManager::TriggerPolicyAndTermsEvent() {
+    eventParams.Clear();
+    eventParams.Add(C::TermsAndPolicyKey, 1);
+    Send(C::TermsAndPolicy);
+}
+
+void AnalyticsEventsManager::TriggerLanguageEvent(const std::string& languageName) {
+    eventParams.Clear();
+    eventParams.Add(C::LanguageName, languageName);
+    eventParams.Add(C::UserType, newInstall);
+    Send(C::SetLanguage);
+}
+
+void AnalyticsEventsManager::TriggerTutorialEvent(bool completed, int step) {
+    eventParams.Clear();
+    eventParams.Add(C::SuccessfullyCompleted, YesNo(completed));
+    eventParams.Add(C::TutorialScreenName, step);
+    Send(C::TutorialScreen);
+}
+
+void AnalyticsEventsManager::TriggerSettingsOpenedEvent() {
+    eventParams.Clear();
+    eventParams.Add(C::ScreenOpened, C::One);
+    Send(C::SettingsOpened);
+}
+
+void AnalyticsEventsManager::TriggerMyInfoUpdatedEvent() {
+    eventParams.Clear();
+    eventParams.Add(C::MyInfoUpdatedCount, C::One);
+    Send(C::MyInfoUpdated);
+}
+
+void AnalyticsEventsManager::TriggerLoginAttemptEvent(const std::string& loginType) {
+    eventParams.Clear();
+    eventParams.Add(C::LoginType, loginType);
+    eventParams.Add(C::Wifi, AnalyticsManager::WifiValue());
+    eventParams.Add(C::NewInstall, newInstall);
+    Send(C::LoginAttempt);
+}
+
+void AnalyticsEventsManager::TriggerLoginEvent(const LoginEventInfo& info) {
+    if (info.successful) totalLoadingTime = SecondsSinceStart();
+    eventParams.Clear();
+    eventParams.Add(C::LoginType, info.loginType);
+    eventParams.Add(C::SuccessfulLogin, YesNo(info.successful));
+    eventParams.Add(C::PhoneLoginSuccess, info.phoneLoginSeconds);
+    eventParams.Add(C::Wifi, AnalyticsManager::WifiValue());
+    eventParams.Add(C::NewInstall, newInstall);
+    eventParams.Add(C::LoginFailureStatus,
+                    info.failureStatus.empty() ? std::string("No Error") : info.failureStatus);
+    eventParams.Add(C::OtpVerifiedTimestamp,
+                    info.otpVerifiedTimestamp.empty() ? std::string(C::NoTime) : info.otpVerifiedTimestamp);
+    eventParams.Add(C::IsOtpVerified, YesNo(info.otpVerified));
+    eventParams.Add(C::IsSilentLogin, YesNo(info.silentLogin));
+    eventParams.Add(C::IsNewNumber, YesNo(info.newNumber));
+    Send(C::Login);
+}
+
+void AnalyticsEventsManager::TriggerLoginKindEvents(const std::string& loginType) {
+    eventParams.Clear();
+    eventParams.Add(C::Login, C::One);
+    Send(loginType);
+    Send(C::TotalPlayers);
+}
+
+void AnalyticsEventsManager::TriggerOtpResendEvent(bool resent) {
+    eventParams.Clear();
+    eventParams.Add(C::IsOtpResend, YesNo(resent));
+    Send(C::OtpResend);
+}
+
+void AnalyticsEventsManager::TriggerNewNumberEvent() {
+    eventParams.Clear();
+    eventParams.Add(C::EnterNewPhoneNumberClicked, 1);
+    Send(C::NewPhoneNumberLogin);
+}
+
+void AnalyticsEventsManager::TriggerInputFieldEvent() {
+    eventParams.Clear();
+    eventParams.Add(C::PhoneNumberInputFieldValue, C::One);
+    Send(C::PhoneNumberInputField);
+}
+
+void AnalyticsEventsManager::TriggerAccountInUseEvent(bool loggedOutFromOldDevice) {
+    eventParams.Clear();
+    eventParams.Add(C::IsLogoutFromOldDevice, YesNo(loggedOutFromOldDevice));
+    Send(C::AccountInUse);
+}
+
+void AnalyticsEventsManager::TriggerTournamentRoasterScreenEvent() {
+    eventParams.Clear();
+    eventParams.Add(C::LoadingTime, totalLoadingTime);
+    eventParams.Add(C::NewInstall, newInstall);
+    Send(C::TournamentRoasterScreen);
+}
+
+void AnalyticsEventsManager::TriggerTournamentTypeEvent(int tournamentType, float prizePool) {
+    eventParams.Clear();
+    eventParams.Add(C::TournamentPlayerType, TournamentPlayerType(tournamentType));
+    eventParams.Add(C::TournamentValue, prizePool);
+    eventParams.Add(C::SuccessfullyJoined, C::Yes);
+    eventParams.Add(C::NewInstall, newInstall);
+    Send(C::TournamentType);
+}
+
+void AnalyticsEventsManager::TriggerTournamentCardEvent(int tournamentType, int entryAmount) {
+    eventParams.Clear();
+    eventParams.Add(tournamentType == 2 ? C::TwoPlayerRupeeValue : C::FourPlayerRupeeValue, entryAmount);
+    Send(C::TournamentType);
+}
+
+void AnalyticsEventsManager::TriggerMostPlayedTournamentEvent(int tournamentId) {
+    eventParams.Clear();
+    eventParams.Add(C::MostPlayedTournamentId, tournamentId);
+    Send(C::MostPlayedTournament);
+}
+
+void AnalyticsEventsManager::TriggerTournamentCancelledEvent(int tournamentType, float prizePool) {
+    eventParams.Clear();
+    eventParams.Add(C::TournamentPlayerType, TournamentPlayerType(tournamentType));
+    eventParams.Add(C::TournamentValue, prizePool);
+    eventParams.Add(C::SuccessfullyJoined, C::No);
+    eventParams.Add(C::NewInstall, newInstall);
+    Send(C::PlayersGettingDropped);
+}
+
+void AnalyticsEventsManager::TriggerTournamentCancelEvent(int tournamentId, int tournamentType,
+                                                          float prizePool) {
+    eventParams.Clear();
+    eventParams.Add(C::TournamentId, tournamentId);
+    eventParams.Add(C::TournamentType, TournamentPlayerType(tournamentType));
+    eventParams.Add(C::TournamentValue, prizePool);
+    Send(C::CancelTournament);
+}
+
+void AnalyticsEventsManager::TriggerGameWaitingEvent(int tournamentType, double prizePool,
+                                                     bool connectionDrop) {
+    eventParams.Clear();
+    eventParams.Add(C::TournamentPlayerType, TournamentPlayerType(tournamentType));
+    eventParams.Add(C::TournamentValue, prizePool);
+    eventParams.Add(C::ConnectionDrop, YesNo(connectionDrop));
+    Send(C::GameWaiting);
+}
+
+void AnalyticsEventsManager::TriggerGameStartEvents(int activePlayers, int tournamentType, double prizePool) {
+    eventParams.Clear();
+    eventParams.Add(C::PlayersCount, std::to_string(activePlayers));
+    eventParams.Add(C::TournamentPlayerType, TournamentPlayerType(tournamentType));
+    eventParams.Add(C::TournamentValue, prizePool);
+    eventParams.Add(C::BoardDisplayed, C::Yes);
+    Send(C::GameStart);
+    Send(activePlayers == 2 ? C::TwoPlayerGameStart : C::FourPlayerGameStart);
+}
+
+void AnalyticsEventsManager::TriggerGameboardRevealEvent() {
+    eventParams.Clear();
+    eventParams.Add(C::GameboardRevealScreen, C::One);
+    Send(C::GameboardReveal);
+}
+
+void AnalyticsEventsManager::TriggerDiceTimeEvent(float secondsUsed) {
+    eventParams.Clear();
+    eventParams.Add(C::DiceTime, secondsUsed);
+    eventParams.Add(C::NewInstall, newInstall);
+    Send(C::TurnTime);
+}
+
+void AnalyticsEventsManager::TriggerPawnTimeEvent(float secondsUsed) {
+    eventParams.Clear();
+    eventParams.Add(C::PawnTime, secondsUsed);
+    eventParams.Add(C::NewInstall, newInstall);
+    Send(C::TurnTime);
+}
+
+void AnalyticsEventsManager::TriggerDiceRolledEvent(int diceRolledCount) {
+    eventParams.Clear();
+    eventParams.Add(C::DiceRolledCount, diceRolledCount);
+    eventParams.Add(C::NewInstall, newInstall);
+    Send(C::TurnTime);
+}
+
+void AnalyticsEventsManager::TriggerSixRolledEvent() {
+    eventParams.Clear();
+    eventParams.Add(C::RollsSix, 1);
+    Send(C::SixRolled);
+}
+
+void AnalyticsEventsManager::TriggerDropOffScreen(const DropOffInfo& info) {
+    eventParams.Clear();
+    eventParams.Add(C::SkippedChances, YesNo(info.skippedChances));
+    eventParams.Add(C::IsLeaveGame, YesNo(info.leftGame));
+    eventParams.Add(C::TournamentPlayerType, TournamentPlayerType(info.tournamentType));
+    eventParams.Add(C::TournamentValue, info.tournamentValue);
+    eventParams.Add(C::SpentTime, info.spentTime);
+    eventParams.Add(C::ScoreBoard, info.score);
+    eventParams.Add(C::DiceRolledCount, info.diceRolledCount);
+    eventParams.Add(C::NewInstall, newInstall);
+    Send(C::DropOff);
+}
+
+void AnalyticsEventsManager::TriggerWinLoseEvents(int tournamentType) {
+    eventParams.Clear();
+    eventParams.Add(C::PlayersCount, tournamentType == 1 ? "3" : "1");
+    Send(C::WinRate);
+    eventParams.Clear();
+    eventParams.Add(C::PlayersCount, C::One);
+    Send(C::LoseRate);
+}
+
+void AnalyticsEventsManager::TriggerTournamentPlayedEvent(const TournamentPlayedInfo& info) {
+    eventParams.Clear();
+    eventParams.Add(C::TournamentPlayerType, TournamentPlayerType(info.tournamentType));
+    eventParams.Add(C::TournamentValue, info.prizePool);
+    eventParams.Add(C::WaitingTime, info.waitingTime);
+    eventParams.Add(C::GameTime, info.gameTime);
+    eventParams.Add(C::GameCompleted, C::Yes);
+    eventParams.Add(C::NumberOfUsersCompleted, info.activePlayers);
+    eventParams.Add(C::ReachedHomeCount, info.reachedHomeCount);
+    eventParams.Add(C::GotKilledCount, info.gotKilledCount);
+    eventParams.Add(C::NewInstall, newInstall);
+    Send(C::TournamentPlayed);
+}
+
+void AnalyticsEventsManager::TriggerFpsEvent() {
+    const double seconds = Engine::Time::realtimeSinceStartup();
+    const double frames = seconds > 0 ? static_cast<double>(Engine::Time::frameCount()) / seconds : 0;
+    eventParams.Clear();
+    eventParams.Add(C::Frames, static_cast<float>(frames));
+    Send(C::Fps);
+}
+
+void AnalyticsEventsManager::TriggerGoToLobbyEvent() {
+    eventParams.Clear();
+    eventParams.Add(C::GoToLobbyClicked, 1);
+    Send(C::GoToLobby);
+}
+
+void AnalyticsEventsManager::TriggerInitialDepositEvent(bool newUser, double cashBonus) {
+    eventParams.Clear();
+    eventParams.Add(newUser ? C::InitialDeposit : C::CumulativeDeposit, cashBonus);
+    Send(C::InitialDeposit);
+}
+
+void AnalyticsEventsManager::TriggerMoneyDepositEvent(std::int64_t moneyAdded) {
+    eventParams.Clear();
+    eventParams.Add(C::MoneyAdded, moneyAdded);
+    Send(C::MoneyDeposit);
+}
+
+void AnalyticsEventsManager::TriggerMoneyWithdrawnEvent(const std::string& amountAsTyped) {
+    eventParams.Clear();
+    eventParams.Add(C::WithdrawAmount, amountAsTyped);
+    Send(C::MoneyWithdrawn);
+}
+
+void AnalyticsEventsManager::TriggerKycEvent(bool completed, const std::string& documentName) {
+    eventParams.Clear();
+    eventParams.Add(C::IsKycCompleted, YesNo(completed));
+    eventParams.Add(C::DocumentName, documentName);
+    Send(C::KycAuthentication);
+}
+
+void AnalyticsEventsManager::TriggerIAPEvent(const std::string& itemName, int itemCost, bool success) {
+    eventParams.Clear();
+    eventParams.Add(C::IapType, itemName);
+    eventParams.Add(C::PackValue, itemCost);
+    eventParams.Add(C::NewInstall, newInstall);
+    eventParams.Add(C::PurchaseSuccess, YesNo(success));
+    Send(C::Iap);
+}
+
+void AnalyticsEventsManager::TriggerAdsEvent(const std::string& adType) {
+    eventParams.Clear();
+    eventParams.Add(C::AdCount, 1);
+    eventParams.Add(C::AdType, adType);
+    Send(C::AdType);
+}
+
+void AnalyticsEventsManager::TriggerLinkShareDownloadEvent() {
+    eventParams.Clear();
+    eventParams.Add(C::LinkShared, C::One);
+    Send(C::LinkShareDownload);
+}
+
+}  // namespace Zorvik::Utility

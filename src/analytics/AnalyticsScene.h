@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/Scene.h"
+
+namespace Zorvik::Common {
+
+// Adds the analytics and ads roots to the start scene: "AnalyticsManager" (with the screen recorder
+// and the app-event reporter), "AdsManager" and "AdPlaceholder". The services must be set first.
+void BuildAnalyticsRoots(Engine::Scene& scene);
+
+}  // namespace Zorvik::Common

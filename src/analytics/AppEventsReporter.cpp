@@ -1,0 +1,54 @@
+#include "analytics/AppEventsReporter.h"
+
+#include <string>
+#include <vector>
+
+#include "analytics/AnalyticsEventsManager.h"
+#include "core/BuildConfig.h"
+#include "core/LoadingScreen.h"
+#include "engine/Engine.h"
+#include "ui/Page.h"
+
+namespace Zorvik::Utility {
+
+namespace {
+
+std::vector<std::string> PagesOnScreen() {
+    std::vector<std::string> names;
+    if (!Engine::Engine::HasCurrent()) return names;
+    for (const Page* page : Engine::Engine::Current().Scenes().FindObjectsOfType<Page>(true))
+        if (page->IsActive()) names.push_back(page->gameObject()->Name());
+    return names;
+}
+
+}  // namespace
+
+void AppEventsReporter::Awake() {
+    gameOpened_ = Config::BuildConfig::gameOpened.Add([] {
+        AnalyticsEventsManager::TriggerGameOpenEvent();
+        AnalyticsEventsManager::TriggerDeviceInfoEvent();
+    });
+    gameLoaded_ = UI::LoadingScreen::LoadingScreen::gameLoaded.Add(
+        [] { AnalyticsEventsManager::TriggerLoadTimeEvent(); });
+    pageOpened_ = Page::pageOpened.Add(
+        [](const std::string& name) { AnalyticsEventsManager::TriggerScreenNameEvent(name); });
+    paused_ = Engine::Engine::Current().applicationPaused.Add(&AppEventsReporter::ReportPause);
+}
+
+void AppEventsReporter::OnDestroy() {
+    Config::BuildConfig::gameOpened.Remove(gameOpened_);
+    UI::LoadingScreen::LoadingScreen::gameLoaded.Remove(gameLoaded_);
+    Page::pageOpened.Remove(pageOpened_);
+    if (Engine::Engine::HasCurrent()) Engine::Engine::Current().applicationPaused.Remove(paused_);
+}
+
+void AppEventsReporter::ReportPause(bool paused) {
+    for (const std::string& name : PagesOnScreen())
+        AnalyticsEventsManager::TriggerAppBackgroundEvent(paused, name);
+}
+
+void AppEventsReporter::ReportQuit() {
+    for (const std::string& name : PagesOnScreen()) AnalyticsEventsManager::TriggerConnectionDropEvent(name);
+}
+
+}  // namespace Zorvik::Utility

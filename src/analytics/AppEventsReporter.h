@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+
+namespace Zorvik::Utility {
+
+// Reports the app's own moments: opening, loading, every page opened, going to the background and
+// quitting. Lives beside the AnalyticsManager.
+class AppEventsReporter : public Engine::Component {
+public:
+    // "connection_drop" for every page on screen; the app calls it when it quits.
+    static void ReportQuit();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static void ReportPause(bool paused);
+
+    Engine::EventToken gameOpened_{};
+    Engine::EventToken gameLoaded_{};
+    Engine::EventToken pageOpened_{};
+    Engine::EventToken paused_{};
+};
+
+}  // namespace Zorvik::Utility

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Enums.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "gameplay/board/GameBoardPathNodeData.h"
+#include "gameplay/board/House.h"
+
+namespace Zorvik::Common {
+class PlayerData;
+}
+namespace Zorvik::Networking::Data {
+struct DiceThrowResEventData;
+}
+namespace Zorvik::GamePlay::UpdatedGamePlay {
+class UpdatedGamePlayManager;
+}
+
+namespace Zorvik::GamePlay {
+
+// One user's place on the board, as found by SeatPlayers.
+struct SeatAssignment {
+    std::string userId;
+    Engine::Ref<House> house;
+};
+
+// The houses of one match and the lookups from colour, seat number and user id to a house. Created by
+// the match controller at every set-up.
+class GameBoardManager {
+public:
+    GameBoardManager(UpdatedGamePlay::UpdatedGamePlayManager* updatedGamePlayManager,
+                     Engine::GameObject* parentCanvas, GameBoardPathNodeData* gameBoardPathNodeData);
+    virtual ~GameBoardManager() = default;
+    GameBoardManager(const GameBoardManager&) = delete;
+    GameBoardManager& operator=(const GameBoardManager&) = delete;
+
+    Engine::Ref<House> blueHouse;
+    Engine::Ref<House> greenHouse;
+    Engine::Ref<House> redHouse;
+    Engine::Ref<House> yellowHouse;
+    Engine::Ref<House> previousHouse;
+    Engine::Ref<House> currentHouse;
+    // Houses in seating order, filled by SetMyHouseUI.
+    std::vector<Engine::Ref<House>> boardHouseOrder;
+    Engine::Ref<GameBoardPathNodeData> gameBoardPathNodeData;
+    // Blue, Green, Red, Yellow, in insertion order.
+    std::vector<std::pair<Constants::HouseColor, Engine::Ref<House>>> houseColorDictionary;
+    std::map<std::string, Engine::Ref<House>> houseDictionary;
+    UpdatedGamePlay::UpdatedGamePlayManager* _updatedGamePlayManager = nullptr;
+    Engine::Ref<Engine::GameObject> parentCanvas;
+    Common::PlayerData* playerData = nullptr;
+
+    // Numbers the seats clockwise from the local house, which gets boardId.
+    virtual void SetMyHouseUI(House* house, int boardId) = 0;
+
+    void AddToPlayerHouseDictionary(const std::string& playerUserId, House* house);
+    // Blue, Green and Yellow to their houses; any other colour to the red house.
+    House* GetHouseFromColor(Constants::HouseColor color) const;
+    // The house with this seat number, or null.
+    House* GetFourHouseFromId(int id) const;
+    // The house a user sits in, or null.
+    House* GetHouseOfUser(const std::string& userId) const;
+    // The house the local player always plays, chosen by PlayerData::mainPlayerHouseColor.
+    House* GetMyHouse() const;
+
+    // Seats the users of a room, in the given order, by their seat numbers (user id → 1 … 4): the local
+    // user in its own house, numbering the seats clockwise from there, every other user by seat number.
+    // A user without a seat or with one outside 1 … 4, a seat already taken and users beyond the four
+    // houses are logged and left unseated; the others are seated all the same. Fills houseDictionary,
+    // PlayerData::myHouse and PlayerData::playerColorDictionary.
+    std::vector<SeatAssignment> SeatPlayers(const std::vector<std::string>& userIds,
+                                            const std::map<std::string, int>& homePosition,
+                                            const std::string& localUserId);
+
+    // Runs the dice of the house that rolled; a user who is not seated or has left is ignored.
+    void AnimateDice(const Networking::Data::DiceThrowResEventData& diceResult);
+
+protected:
+    void SetUpBoard(const std::vector<House*>& houseList);
+};
+
+class FourHousesGameBoardManager final : public GameBoardManager {
+public:
+    // houseList: the four houses in the order Blue, Green, Red, Yellow.
+    FourHousesGameBoardManager(UpdatedGamePlay::UpdatedGamePlayManager* updatedGamePlayManager,
+                               Engine::GameObject* boardTransform,
+                               GameBoardPathNodeData* gameBoardPathNodeData,
+                               const std::vector<House*>& houseList);
+
+    void SetMyHouseUI(House* house, int boardId) override;
+};
+
+}  // namespace Zorvik::GamePlay

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "gameplay/protocol/GamePlaySocketEventDispatcherManager.h"
+
+namespace Zorvik::GamePlay {
+
+// The kinds of canned message, as the wire's "type" carries them.
+enum class ChatType { Emoji = 1, PredefinedTaunt = 2 };
+
+// A sender of one kind of canned message.
+class ChatMessage {
+public:
+    explicit ChatMessage(ChatType type) : Type(static_cast<int>(type)) {}
+    virtual ~ChatMessage() = default;
+    ChatMessage(const ChatMessage&) = delete;
+    ChatMessage& operator=(const ChatMessage&) = delete;
+
+    const int Type;
+
+    // Sends the message with this 1-based id to the room.
+    virtual void SendToServer(int chatId);
+
+protected:
+    GamePlaySocketEventDispatcherManager dispatcher_;
+};
+
+class EmojiMessage : public ChatMessage {
+public:
+    EmojiMessage() : ChatMessage(ChatType::Emoji) {}
+    void SendToServer(int chatId) override;
+};
+
+class PredefinedTauntMessage : public ChatMessage {
+public:
+    PredefinedTauntMessage() : ChatMessage(ChatType::PredefinedTaunt) {}
+    void SendToServer(int chatId) override;
+};
+
+}  // namespace Zorvik::GamePlay

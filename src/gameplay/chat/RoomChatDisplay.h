@@ -1,0 +1,17 @@
+#pragma once
+
+namespace Zorvik::Networking::Data {
+struct RoomChatData;
+}
+
+namespace Zorvik::GamePlay {
+
+class Player;
+
+// Shows one relayed chat message on the sender's seat panel: a taunt line in the current language,
+// shaped for Devanagari, or an emoji picture, each for a couple of seconds. A message of another
+// kind, with an id outside its list, or from a user without a seat (null) is logged and skipped;
+// false then.
+bool ShowRoomChat(const Networking::Data::RoomChatData& message, Player* senderSeat);
+
+}  // namespace Zorvik::GamePlay

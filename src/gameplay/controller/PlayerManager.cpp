@@ -1,0 +1,200 @@
+#include "gameplay/controller/PlayerManager.h"
+
+#include <string>
+#include <utility>
+
+#include "analytics/AnalyticsEventsManager.h"
+#include "core/LoadingScreen.h"
+#include "core/PlayerData.h"
+#include "core/PlayerPrefsConstants.h"
+#include "core/SceneInitializer.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "gameplay/controller/GameSceneManager.h"
+#include "gameplay/controller/UpdatedGamePlayManager.h"
+#include "gameplay/dice/PublisherEvent.h"
+#include "gameplay/panels/Player.h"
+#include "l10n/LocalizationConstants.h"
+#include "lobby/MainMenuManager.h"
+#include "lobby/join/TournamentJoinEvents.h"
+#include "net/WSSocketManager.h"
+#include "ui/GenericPopup.h"
+#include "ui/ServerErrorScreen.h"
+
+namespace Zorvik::GamePlay {
+
+namespace {
+
+using Common::PlayerData;
+using Constants::LocalizationConstants;
+using Constants::PlayerPrefsConstants;
+namespace Data = Networking::Data;
+
+constexpr const char* MainMenuScene = "MainMenu";
+
+template <class Event, class Handler>
+std::function<void()> Bind(Event& event, Handler handler) {
+    const Engine::EventToken token = event.Add(std::move(handler));
+    return [&event, token] { event.Remove(token); };
+}
+
+void SetLoading(bool on) {
+    if (auto* loading = UI::LoadingScreen::LoadingScreen::Instance()) loading->SetLoadingScreenState(on);
+}
+
+// Back to the lobby, signed in.
+void LoadLobby() {
+    SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
+    Common::SceneInitializer::LoadScene.Invoke(MainMenuScene, Engine::LoadSceneMode::Additive);
+}
+
+bool IsMainMenuLoaded() {
+    return Engine::Engine::HasCurrent() && Engine::Engine::Current().Scenes().GetSceneByName(MainMenuScene);
+}
+
+}  // namespace
+
+void PlayerManager::Awake() {
+    gamePlaySocketEventsListnerManager = std::make_unique<GamePlaySocketEventsListnerManager>();
+    gamePlaySocketEventDispatcherManager = std::make_unique<GamePlaySocketEventDispatcherManager>();
+    _gameSocketEventsManager = std::make_unique<Networking::Handlers::GameSocketEventsManager>();
+    if (GameSceneManager* scene = GameSceneManager::instance) _miscellaneousPanel = scene->miscellaneousPanel;
+
+    GamePlaySocketEventsListnerManager& listeners = *gamePlaySocketEventsListnerManager;
+    listeners.DiceThrowTriggered.Add([this](const Data::DiceThrowResEventData& data) { OnDiceThrown(data); });
+    listeners.UserLeftRoomTriggered.Add(
+        [this](const Data::UserRoomLeftEventData& data) { OnUserLeftRoom(data); });
+    listeners.TurnUpdatedTriggered.Add(
+        [this](const Data::TurnUpdateEventData& data) { OnTurnUpdated(data); });
+    listeners.MatchCompleteTriggered.Add(
+        [this](const Data::MatchCompleteData& data) { OnMatchCompleted(data); });
+    listeners.InvalidRoomRecieved.Add([this] { OnInvalidRoomReceived(); });
+    listeners.RoomStateUpdated.Add(
+        [this](const Data::RoomStateResEventData& data) { OnRoomStateReceived(data); });
+    _gameSocketEventsManager->PlayerBanned.Add([this](const nlohmann::json&) { OnPlayerBanned(); });
+
+    unsubscribe_.push_back(Bind(PublisherEvent::OnLeavePanel, [this] { LeaveRoom(); }));
+    unsubscribe_.push_back(Bind(MainMenu::MainMenuManager::roomNotActive, [this] { OnRoomNotActive(); }));
+    unsubscribe_.push_back(
+        Bind(MainMenu::TournamentJoinEvents::roomNotActive, [this] { OnRoomNotActive(); }));
+    // After a lost connection the room state is asked again; the board is rebuilt from it in place.
+    unsubscribe_.push_back(Bind(Networking::WSSocketManager::OnReconnected, [this] {
+        Engine::Log::Info("Reconnected during the match: asking for the room again");
+        if (gamePlaySocketEventDispatcherManager)
+            gamePlaySocketEventDispatcherManager->SendRoomRejoinRequest();
+    }));
+}
+
+void PlayerManager::Start() { gamePlaySocketEventDispatcherManager->SendRoomRejoinRequest(); }
+
+void PlayerManager::OnDestroy() {
+    for (const auto& remove : unsubscribe_) remove();
+    unsubscribe_.clear();
+    _gameSocketEventsManager.reset();
+    gamePlaySocketEventsListnerManager.reset();
+    gamePlaySocketEventDispatcherManager.reset();
+}
+
+void PlayerManager::LeaveRoom() {
+    SetLoading(true);
+    PlayerData& session = PlayerData::Instance();
+    LoadLobby();
+    gamePlaySocketEventDispatcherManager->LeaveRoom();
+    Utility::DropOffInfo info;
+    info.skippedChances = false;
+    info.leftGame = true;
+    if (const auto& start = session.gameStartData) {
+        info.tournamentType = static_cast<int>(start->tournament_type);
+        info.tournamentValue = start->prize_pool;
+    }
+    const std::string localId = session.loginData ? session.loginData->user_id : std::string();
+    if (UpdatedGamePlay::UpdatedGamePlayManager* manager = Manager()) {
+        if (const Player* mine = manager->PanelOf(localId)) info.score = mine->score;
+    }
+    info.diceRolledCount = session.diceRolledCount;
+    Utility::AnalyticsEventsManager::TriggerDropOffScreen(info);
+}
+
+void PlayerManager::OnDiceThrown(const Data::DiceThrowResEventData& diceResult) {
+    if (auto* manager = Manager()) manager->OnDiceThrown(diceResult);
+}
+
+void PlayerManager::OnUserLeftRoom(const Data::UserRoomLeftEventData& userLeft) {
+    if (auto* manager = Manager()) manager->OnUserLeftRoom(userLeft);
+}
+
+void PlayerManager::OnTurnUpdated(const Data::TurnUpdateEventData& turnUpdate) {
+    if (auto* manager = Manager()) manager->OnTurnUpdated(turnUpdate);
+}
+
+void PlayerManager::OnMatchCompleted(const Data::MatchCompleteData& matchComplete) {
+    if (auto* manager = Manager()) manager->OnMatchCompleted(matchComplete);
+}
+
+void PlayerManager::OnRoomStateReceived(const Data::RoomStateResEventData& roomState) {
+    if (auto* manager = Manager()) manager->OnRoomStateReceived(roomState);
+}
+
+void PlayerManager::OnRoomNotActive() {
+    if (!IsMainMenuLoaded()) LoadLobby();
+}
+
+void PlayerManager::OnInvalidRoomReceived() {
+    SetLoading(false);
+    // The room is gone: whether the match was under way or not, the way on is the lobby. Reloading this
+    // scene would only ask for the same room again.
+    const bool playing = PlayerData::Instance().currentGameState == Constants::GameStatus::Gameplay;
+    if (!playing) {
+        if (auto* errors = Utility::ServerErrorScreen::Instance()) {
+            errors->ShowServerErrorPopup(
+                LocalizationConstants::Pick(LocalizationConstants::NO_INTERNET_ENGLISH,
+                                            LocalizationConstants::NO_INTERNET_HINDI),
+                false, 0);
+        }
+    }
+    PlayerData::Instance().currentGameState = Constants::GameStatus::MainMenu;
+    LoadLobby();
+}
+
+void PlayerManager::OnPlayerBanned() {
+    auto* popup = UI::MainMenu::GenericPopup::Instance();
+    if (!popup) {
+        SignOutBanned();
+        return;
+    }
+    const Engine::Ref<PlayerManager> self(this);
+    popup->ActivatePopup(
+        LocalizationConstants::Pick(LocalizationConstants::BANNED_ENGLISH,
+                                    LocalizationConstants::BANNED_HINDI),
+        LocalizationConstants::Pick(LocalizationConstants::BANNED_MESSAGE_ENGLISH,
+                                    LocalizationConstants::BANNED_MESSAGE_HINDI),
+        LocalizationConstants::Pick(LocalizationConstants::EXIT_ENGLISH, LocalizationConstants::EXIT_HINDI),
+        [self] {
+            if (auto* open = UI::MainMenu::GenericPopup::Instance()) open->DeactivatePopup();
+            if (self) self->SignOutBanned();
+        });
+}
+
+void PlayerManager::SignOutBanned() {
+    SetLoading(false);
+    // The token and user id go too: a banned session must not be resumed from disk.
+    for (const std::string_view key :
+         {PlayerPrefsConstants::IS_BONUS_SCREEN, PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE,
+          PlayerPrefsConstants::LANGUAGE, PlayerPrefsConstants::LOGININ_TYPE,
+          PlayerPrefsConstants::IS_LOGGEDIN, PlayerPrefsConstants::ACCESS_TOKEN,
+          PlayerPrefsConstants::USER_ID})
+        SecuredPlayerPrefs::DeleteKey(key);
+    PlayerData& session = PlayerData::Instance();
+    session.selectedLanguage = Constants::Language::None;
+    session.currentLoginHandler.reset();
+    session.isLoggedIn = false;
+    session.hasJoinedTournament = false;
+    session.profileSprite.reset();
+    session.loginData.reset();
+    Networking::WSSocketManager::Close.Invoke();
+    Common::SceneInitializer::LoadScene.Invoke(MainMenuScene, Engine::LoadSceneMode::Additive);
+}
+
+}  // namespace Zorvik::GamePlay

@@ -1,0 +1,477 @@
+#include "gameplay/controller/UpdatedGamePlayManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "analytics/AnalyticsEventsManager.h"
+#include "audio/AudioManager.h"
+#include "core/LoadingScreen.h"
+#include "core/PlayerData.h"
+#include "core/PlayerPrefsConstants.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Tween.h"
+#include "gameplay/board/GameBoardManager.h"
+#include "gameplay/board/House.h"
+#include "gameplay/board/Pawn.h"
+#include "gameplay/chat/RoomChatDisplay.h"
+#include "gameplay/controller/GameSceneManager.h"
+#include "gameplay/dice/Dice.h"
+#include "gameplay/dice/PublisherEvent.h"
+#include "gameplay/panels/GameplayUIController.h"
+#include "gameplay/panels/MiscellaneousPanel.h"
+#include "gameplay/panels/Player.h"
+#include "gameplay/panels/SideMenuGameplayScreenController.h"
+#include "gameplay/panels/SkippedChancsPanel.h"
+#include "gameplay/results/GameOverPanel.h"
+#include "ui/PageStacker.h"
+
+namespace Zorvik::GamePlay::UpdatedGamePlay {
+
+namespace {
+
+using Common::PlayerData;
+using Engine::Log;
+namespace Data = Networking::Data;
+
+constexpr int SeatCount = 4;
+
+PlayerData& Session() { return PlayerData::Instance(); }
+
+void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+GameSceneManager* Scene() { return GameSceneManager::instance; }
+
+void HideLoading() {
+    if (auto* loading = UI::LoadingScreen::LoadingScreen::Instance()) loading->Off();
+}
+
+// The number a panel's score text shows now.
+int ShownPoints(const Player& panel) {
+    return panel.points ? std::atoi(panel.points->Text().c_str()) : panel.score;
+}
+
+void OpenPage(Utility::Page* page) {
+    if (page && !page->IsActive()) Utility::PageStacker::AddPage(page);
+}
+
+void ClosePage(Utility::Page* page) {
+    if (page && page->IsActive()) Utility::PageStacker::RemovePage(page);
+}
+
+}  // namespace
+
+UpdatedGamePlayManager::UpdatedGamePlayManager() = default;
+
+UpdatedGamePlayManager::~UpdatedGamePlayManager() = default;
+
+void UpdatedGamePlayManager::OnEnable() {
+    sixToken_ = PublisherEvent::OnSetSixRolled.Add([this](int value) { SetRolledSix(value); });
+    rolledToken_ = PublisherEvent::OnDiceRolled.Add([this] { OnDiceRolled(); });
+    chatToken_ =
+        PublisherEvent::OnRoomChat.Add([this](const Data::RoomChatData& message) { OnRoomChat(message); });
+}
+
+void UpdatedGamePlayManager::OnDisable() {
+    PublisherEvent::OnSetSixRolled.Remove(sixToken_);
+    PublisherEvent::OnDiceRolled.Remove(rolledToken_);
+    PublisherEvent::OnRoomChat.Remove(chatToken_);
+}
+
+void UpdatedGamePlayManager::OnDestroy() {
+    GameSceneManager::MatchCompleteGameData.Remove(resultToken_);
+    resultToken_ = 0;
+    if (setUp_) PublisherEvent::OnGetSkippedCount = nullptr;
+    ClearSeats();
+    Session().roomLeftData.reset();
+}
+
+std::string UpdatedGamePlayManager::LocalUserId() const {
+    const auto& login = Session().loginData;
+    return login ? login->user_id : std::string();
+}
+
+House* UpdatedGamePlayManager::HouseOf(const std::string& userId) const {
+    const auto found = houses.find(userId);
+    return found == houses.end() ? nullptr : found->second.Get();
+}
+
+Player* UpdatedGamePlayManager::PanelOf(const std::string& userId) const {
+    const auto found = Players.find(userId);
+    return found == Players.end() ? nullptr : found->second.Get();
+}
+
+Player* UpdatedGamePlayManager::PanelOfHouse(const House* house) const {
+    for (std::size_t i = 0; i < houseList.size() && i < seatPanels.size(); ++i) {
+        if (house && houseList[i].Get() == house) return seatPanels[i].Get();
+    }
+    return nullptr;
+}
+
+void UpdatedGamePlayManager::OnRoomStateReceived(const Data::RoomStateResEventData& roomState) {
+    OnGameStarted(roomState.GetGameStartEventData());
+}
+
+void UpdatedGamePlayManager::OnGameStarted(const Data::GameStartEventData& gameStart) {
+    PlayerData& session = Session();
+    session.gameStartData = std::make_shared<Data::GameStartEventData>(gameStart);
+    session.tournamentType = static_cast<int>(gameStart.tournament_type);
+    gameStartGameEventData = gameStart;
+    StartGame();
+}
+
+void UpdatedGamePlayManager::StartGame() {
+    PlayerData& session = Session();
+    const Data::GameStartEventData& gs = gameStartGameEventData;
+    // A second room state in the same scene (a rejoin after a reconnect) rebuilds in place.
+    session.isGameplaySetupComplete = false;
+    session.matchCompleteData.reset();
+    GameSceneManager::SetLastTurnPending(false);
+    ClearSeats();
+
+    if (resultToken_ == 0) {
+        resultToken_ = GameSceneManager::MatchCompleteGameData.Add(
+            [this](const Data::MatchCompleteData& result) { OnMatchCompleted(result); });
+    }
+    PublisherEvent::OnGetSkippedCount = [this](int colourIndex) { return SkippedCountOf(colourIndex); };
+    session.playerColorDictionary.clear();
+    session.isMagicDiceAvailable = true;
+    HideLoading();
+    SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::GAME_OVER_SCREEN_ENABLED, 0);
+
+    GameSceneManager* scene = Scene();
+    if (scene) {
+        playerContainerTransform = scene->playerContainerTransform;
+        gameplayScreenTransform = scene->boardTransform;
+        if (!boardTransform) boardTransform = scene->gamePlayObj;
+    }
+    SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::MAX_PLAYER, session.maxPlayer);
+    if (scene) SetShown(scene->fourPlayerGameboardObj, false);
+    std::vector<House*> list;
+    for (const auto& house : houseList) list.push_back(house.Get());
+    BoardManager = std::make_unique<FourHousesGameBoardManager>(
+        this, boardTransform.Get(), scene ? scene->gameBoardPathNodeData.Get() : nullptr, list);
+    if (scene) SetShown(scene->fourPlayerGameboardObj, true);
+
+    session.currentGameState = Constants::GameStatus::Gameplay;
+    session.hasGameStarted = true;
+    SpawnPlayers(gs);
+
+    if (Player* first = PanelOf(gs.player_turn)) {
+        first->ResetTimer();
+        first->StartTimer(static_cast<float>(gs.turn_time), gs.player_turn,
+                          static_cast<float>(gs.remaining_time));
+    } else {
+        Log::Warning("The first player ", gs.player_turn, " has no seat");
+    }
+    for (const auto& [userId, panel] : Players) {
+        if (panel && userId != gs.player_turn) panel->SetDiceMask(true);
+    }
+    if (scene && scene->gameplayUIController)
+        scene->gameplayUIController->AnimateHandSymbol(IsLocal(gs.player_turn));
+    StartBoard(gs);
+
+    if (scene) {
+        SetShown(scene->gamePlayObj, true);
+        SetShown(scene->miscCanvas, true);
+        OpenPage(scene->miscellaneousPanel.Get());
+    }
+    SetShown(gameplayScreenTransform, true);
+    session.roomId = gs.room_id;
+    if (IsLocal(gs.player_turn) && session.isVibrationOn) Player::vibrationRequested.Invoke();
+    lastPlayedHouse = session.currentHouse;
+    lastTurnIndex = session.currentHouse ? static_cast<int>(session.currentHouse->GetHouseColor()) : 0;
+    SendStartAnalytics(gs);
+    setUp_ = true;
+    MatchSetUp.Invoke(gs);
+}
+
+void UpdatedGamePlayManager::ClearSeats() {
+    for (PanelWiring& wiring : wiring_) {
+        if (Player* panel = wiring.panel.Get()) {
+            panel->canMovePawnChanged.Remove(wiring.canMove);
+            panel->turnStopped.Remove(wiring.stopped);
+            panel->diceMaskChanged.Remove(wiring.mask);
+        }
+    }
+    wiring_.clear();
+    for (const auto& [userId, panel] : Players) {
+        if (panel) panel->Hide();
+    }
+    // Tokens of a house nobody sits in any more go; seated houses rebuild theirs.
+    for (const auto& house : houseList) {
+        if (!house) continue;
+        for (auto& [id, pawn] : house->pawns) {
+            if (pawn) Engine::Destroy(pawn->gameObject());
+        }
+        house->pawns.clear();
+        house->didLeaveRoom = false;
+        house->UpdateHouseDice(false);
+    }
+    houses.clear();
+    Players.clear();
+}
+
+void UpdatedGamePlayManager::SpawnPlayers(const Data::GameStartEventData& gs) {
+    const std::string local = LocalUserId();
+    if (!gs.FindPlayer(local)) Log::Error("The local user ", local, " is not in the room's player list");
+    std::vector<std::string> userIds;
+    std::set<std::string> listed;
+    for (const auto& player : gs.active_player_list) {
+        if (player.user_id.empty() || !listed.insert(player.user_id).second) {
+            Log::Warning("A player entry without a user id or listed twice is skipped");
+            continue;
+        }
+        userIds.push_back(player.user_id);
+    }
+    const int seatCount = static_cast<int>(std::min<std::size_t>(userIds.size(), SeatCount));
+    const auto seated = BoardManager->SeatPlayers(userIds, gs.home_position, local);
+    for (const SeatAssignment& seat : seated) {
+        House* house = seat.house.Get();
+        const Data::GameStartEventActivePlayer* player = gs.FindPlayer(seat.userId);
+        if (!house || !player) continue;
+        const auto seatNumber = gs.home_position.find(seat.userId);
+        SeatPlayer(house, PanelOfHouse(house), *player,
+                   seatNumber == gs.home_position.end() ? 0 : seatNumber->second, seatCount);
+    }
+    UpdateCrowns();
+    Session().isGameplaySetupComplete = true;
+}
+
+void UpdatedGamePlayManager::SeatPlayer(House* house, Player* panel,
+                                        const Data::GameStartEventActivePlayer& player, int seatNumber,
+                                        int seatCount) {
+    house->SetupHouse(player.pawn_positions);
+    BoardManager->AddToPlayerHouseDictionary(player.user_id, house);
+    houses[player.user_id] = house;
+    Session().playerColorDictionary[player.user_id] = house->GetHouseColor();
+    if (!panel) {
+        Log::Warning("House of ", player.user_id, " has no seat panel");
+        return;
+    }
+    const bool isLocal = IsLocal(player.user_id);
+    const PlayerData& session = Session();
+    Engine::SpritePtr picture;
+    bool download = false;
+    if (isLocal && session.profileSprite) {
+        picture = session.profileSprite;
+    } else if (player.profile_picture.empty()) {
+        picture = session.genericProfile;
+    } else if (const auto cached = session.playersProfileDictionary.find(player.user_id);
+               cached != session.playersProfileDictionary.end()) {
+        picture = cached->second;
+    } else {
+        download = true;
+    }
+    panel->SetPlayer(player.user_id, player.username, player.points, isLocal, picture);
+    if (download) {
+        // The picture loader is not part of the match scene yet: the drawn avatar stands in.
+        Log::Info("No picture loader for ", player.user_id, "; the default avatar is shown");
+    }
+    panel->SetMoverIndex(Player::MoverIndex(seatNumber, seatCount));
+    Players.emplace(player.user_id, panel);
+    WirePanel(panel, house);
+}
+
+void UpdatedGamePlayManager::WirePanel(Player* panel, House* house) {
+    const Engine::Ref<House> owner(house);
+    PanelWiring wiring{panel};
+    wiring.canMove = panel->canMovePawnChanged.Add([owner](bool canMove) {
+        if (owner) owner->canMovePawn = canMove;
+    });
+    wiring.stopped = panel->turnStopped.Add([owner] {
+        if (!owner) return;
+        owner->UpdateHouseDice(false);
+        owner->DisableAllPawns();
+    });
+    wiring.mask = panel->diceMaskChanged.Add([owner](bool shown) {
+        if (owner && owner->dice) owner->dice->SetDiceMask(shown);
+    });
+    wiring_.push_back(wiring);
+}
+
+void UpdatedGamePlayManager::StartBoard(const Data::GameStartEventData& gs) {
+    House* current = HouseOf(gs.player_turn);
+    BoardManager->currentHouse = current;
+    Session().currentHouse = current;
+    if (current && current->IsMyHouse()) current->UpdateHouseDice(true);
+}
+
+void UpdatedGamePlayManager::OnDiceThrown(const Data::DiceThrowResEventData& diceResult) {
+    if (!BoardManager) return;
+    BoardManager->AnimateDice(diceResult);
+}
+
+void UpdatedGamePlayManager::OnTurnUpdated(const Data::TurnUpdateEventData& tu) {
+    if (!HouseOf(tu.user_id)) {
+        Log::Warning("Turn update for ", tu.user_id, " who has no seat; ignored");
+        return;
+    }
+    if (!tu.PawnPositionsOf(tu.user_id) || !tu.PawnPositionsOf(tu.player_turn))
+        Log::Warning("Turn update without token positions for ", tu.user_id, " or ", tu.player_turn,
+                     "; the tokens keep the positions they had");
+    if (IsLocal(tu.user_id)) {
+        if (House* mine = Session().myHouse.Get()) mine->DisableAllPawns();
+    }
+    // The ending turn is closed before the next one opens: with nothing to walk the next turn starts at
+    // once, and a player who keeps the turn must not have the new ring and dice stopped again.
+    if (Player* panel = PanelOf(tu.user_id)) {
+        panel->StopTimer();
+        panel->_pointsFrom = ShownPoints(*panel);
+        panel->score = panel->_pointsTo = Data::TruncatedScore(tu.points);
+    }
+    OnBoardTurnUpdate(tu);
+    UpdateCrowns();
+}
+
+void UpdatedGamePlayManager::OnBoardTurnUpdate(const Data::TurnUpdateEventData& tu) {
+    House* previous = HouseOf(tu.user_id);
+    House* current = HouseOf(tu.player_turn);
+    if (!current) Log::Warning("The next player ", tu.player_turn, " has no seat");
+    BoardManager->currentHouse = current;
+    BoardManager->previousHouse = previous;
+    Session().currentHouse = current;
+    previous->UpdateHouseDice(false);
+    if (tu.pawn_id == 0) {
+        CheckForAttack(tu);
+        return;
+    }
+    const bool walks = previous->GetPawn(tu.pawn_id) != nullptr;
+    const auto shared = std::make_shared<const Data::TurnUpdateEventData>(tu);
+    const Engine::Ref<UpdatedGamePlayManager> self(this);
+    previous->ShowPreviousHouseTurnOutcome(tu, [self, shared](const Data::TurnUpdateEventData&) {
+        if (self) self->CheckForAttack(*shared);
+    });
+    // No token walked, so no walk's end will let a held result through.
+    if (!walks && tu.last_turn_update) {
+        if (GameSceneManager* scene = Scene()) scene->CheckForMatchComplete();
+    }
+}
+
+void UpdatedGamePlayManager::CheckForAttack(const Data::TurnUpdateEventData& tu) {
+    if (tu.attack_data.empty()) {
+        if (House* previous = HouseOf(tu.user_id)) previous->StopMagicDiceEffect();
+        StartCurrentHouseTurn(tu);
+        return;
+    }
+    for (const Data::AttackData& attack : tu.attack_data) {
+        if (House* victim = HouseOf(attack.user_id))
+            victim->KillPawn(attack.pawn_id);
+        else
+            Log::Warning("Capture of a token of ", attack.user_id, " who has no seat");
+    }
+    for (const Data::AttackData& attack : tu.attack_data) UpdatePoints(attack.user_id, attack.points);
+    UpdateCrowns();
+    StartCurrentHouseTurn(tu);
+    if (!IsLocal(tu.user_id)) ++Session().killedCount;
+}
+
+void UpdatedGamePlayManager::StartCurrentHouseTurn(const Data::TurnUpdateEventData& tu) {
+    House* current = Session().currentHouse.Get();
+    if (current) current->OnCurrentHouseTurn(tu);
+    ShowCurrentPlayersTurn(tu);
+    if (current) current->UpdateHouseDice(current->IsMyHouse());
+}
+
+void UpdatedGamePlayManager::ShowCurrentPlayersTurn(const Data::TurnUpdateEventData& tu) {
+    if (Player* next = PanelOf(tu.player_turn)) {
+        next->ResetTimer();
+        next->StartTimer(tu.turn_time, tu.player_turn, 0);
+    }
+    for (const auto& [userId, panel] : Players) {
+        if (panel && userId != tu.player_turn) panel->SetDiceMask(true);
+    }
+    if (GameSceneManager* scene = Scene(); scene && scene->gameplayUIController)
+        scene->gameplayUIController->AnimateHandSymbol(IsLocal(tu.player_turn));
+    if (IsLocal(tu.user_id)) {
+        if (House* mine = Session().myHouse.Get()) mine->TurnOffRotation();
+        lastPlayedHouse = Session().currentHouse;
+        lastTurnIndex = lastPlayedHouse ? static_cast<int>(lastPlayedHouse->GetHouseColor()) : 0;
+    }
+    if (Player* ended = PanelOf(tu.user_id)) ended->CheckForSkippedChances(tu);
+}
+
+void UpdatedGamePlayManager::UpdatePoints(const std::string& userId, float points) {
+    if (Player* panel = PanelOf(userId)) panel->UpdatePoints(Data::TruncatedScore(points));
+}
+
+void UpdatedGamePlayManager::UpdateCrowns() {
+    int best = 0;
+    for (const auto& [userId, panel] : Players) {
+        if (panel) best = std::max(best, panel->score);
+    }
+    for (const auto& [userId, panel] : Players) {
+        if (panel) panel->ShowCrown(panel->score == best);
+    }
+}
+
+void UpdatedGamePlayManager::OnMatchCompleted(const Data::MatchCompleteData& matchComplete) {
+    PlayerData& session = Session();
+    session.matchCompleteData = std::make_shared<Data::MatchCompleteData>(matchComplete);
+    Engine::Tween::KillAll();
+    SetShown(gameplayScreenTransform, false);
+    GameSceneManager* scene = Scene();
+    if (scene) ClosePage(scene->miscellaneousPanel.Get());
+    if (scene) OpenPage(scene->gameOverPanel.Get());
+    session.currentGameState = Constants::GameStatus::GameOver;
+    for (const auto& [userId, panel] : Players) {
+        if (panel) panel->StopTimer();
+    }
+}
+
+void UpdatedGamePlayManager::OnUserLeftRoom(const Data::UserRoomLeftEventData& userLeft) {
+    HideLoading();
+    if (IsLocal(userLeft.user_id)) {
+        SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
+        if (GameSceneManager* scene = Scene()) {
+            ClosePage(scene->miscellaneousPanel.Get());
+            OpenPage(scene->removedPlayerPanel.Get());
+        }
+    }
+    House* house = HouseOf(userLeft.user_id);
+    if (!house) {
+        Log::Warning("Player ", userLeft.user_id, " left but has no seat");
+        return;
+    }
+    if (Player* panel = PanelOf(userLeft.user_id)) panel->Hide();
+    house->OnRoomLeft();
+}
+
+void UpdatedGamePlayManager::SetRolledSix(int value) {
+    if (value != 1) return;
+    Utility::AnalyticsEventsManager::TriggerSixRolledEvent();
+    if (auto* audio = Framework::Audio::AudioManager::Instance())
+        audio->PlaySFXSound(Framework::Audio::AudioClipsType::SixDiceRoll);
+}
+
+void UpdatedGamePlayManager::OnDiceRolled() {
+    if (Player* mine = PanelOf(LocalUserId())) mine->SetDiceRolledTime();
+    ++Session().diceRolledCount;
+}
+
+void UpdatedGamePlayManager::OnRoomChat(const Data::RoomChatData& message) {
+    ShowRoomChat(message, PanelOf(message.user_id));
+}
+
+int UpdatedGamePlayManager::SkippedCountOf(int colourIndex) const {
+    for (std::size_t i = 0; i < houseList.size() && i < seatPanels.size(); ++i) {
+        const House* house = houseList[i].Get();
+        const Player* panel = seatPanels[i].Get();
+        if (house && panel && static_cast<int>(house->GetHouseColor()) == colourIndex &&
+            panel->skippedChancesPanel)
+            return panel->skippedChancesPanel->skipCount;
+    }
+    return 0;
+}
+
+void UpdatedGamePlayManager::SendStartAnalytics(const Data::GameStartEventData& gs) const {
+    Utility::AnalyticsEventsManager::TriggerGameboardRevealEvent();
+    Utility::AnalyticsEventsManager::TriggerGameStartEvents(
+        static_cast<int>(gs.active_player_list.size()), static_cast<int>(gs.tournament_type), gs.prize_pool);
+}
+
+}  // namespace Zorvik::GamePlay::UpdatedGamePlay

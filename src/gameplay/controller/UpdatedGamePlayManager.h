@@ -1,0 +1,103 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "gameplay/protocol/MatchEventData.h"
+
+namespace Zorvik::GamePlay {
+class GameBoardManager;
+class House;
+class Player;
+}  // namespace Zorvik::GamePlay
+
+namespace Zorvik::GamePlay::UpdatedGamePlay {
+
+// The match being played: seats, houses, tokens and panels, built from a game start (or a room state
+// converted into one) and kept in step with the server's results. It never decides a rule: every
+// position, capture, score and turn comes from the server.
+class UpdatedGamePlayManager : public Engine::Component {
+public:
+    // Blue, Green, Red, Yellow, and the seat panel of each at the same index.
+    std::vector<Engine::Ref<House>> houseList;
+    std::vector<Engine::Ref<Player>> seatPanels;
+    Engine::Ref<Engine::GameObject> boardTransform;
+    Engine::Ref<Engine::GameObject> pathsTransform;
+    Engine::Ref<Engine::GameObject> gameplayScreenTransform;
+    Engine::Ref<Engine::GameObject> playerContainerTransform;
+
+    Networking::Data::GameStartEventData gameStartGameEventData;
+    std::unique_ptr<GameBoardManager> BoardManager;
+    // Seated users.
+    std::map<std::string, Engine::Ref<House>> houses;
+    std::map<std::string, Engine::Ref<Player>> Players;
+    Engine::Ref<House> lastPlayedHouse;
+    int lastTurnIndex = 0;
+
+    // Raised when the match set-up has finished; the match clock and the tests listen.
+    static inline Engine::Event<const Networking::Data::GameStartEventData&> MatchSetUp;
+
+    UpdatedGamePlayManager();
+    ~UpdatedGamePlayManager() override;
+
+    void OnGameStarted(const Networking::Data::GameStartEventData& gameStart);
+    void StartGame();
+    void OnRoomStateReceived(const Networking::Data::RoomStateResEventData& roomState);
+    void OnDiceThrown(const Networking::Data::DiceThrowResEventData& diceResult);
+    void OnTurnUpdated(const Networking::Data::TurnUpdateEventData& turnUpdate);
+    void OnMatchCompleted(const Networking::Data::MatchCompleteData& matchComplete);
+    void OnUserLeftRoom(const Networking::Data::UserRoomLeftEventData& userLeft);
+    void UpdatePoints(const std::string& userId, float points);
+    void ShowCurrentPlayersTurn(const Networking::Data::TurnUpdateEventData& turnUpdate);
+    void SetRolledSix(int value);
+    void OnDiceRolled();
+    void OnRoomChat(const Networking::Data::RoomChatData& message);
+
+    House* HouseOf(const std::string& userId) const;
+    Player* PanelOf(const std::string& userId) const;
+    // The seat panel beside a house, or null.
+    Player* PanelOfHouse(const House* house) const;
+    bool IsSetUp() const { return setUp_; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void ClearSeats();
+    void SpawnPlayers(const Networking::Data::GameStartEventData& gameStart);
+    void SeatPlayer(House* house, Player* panel, const Networking::Data::GameStartEventActivePlayer& player,
+                    int seatNumber, int seatCount);
+    void WirePanel(Player* panel, House* house);
+    void StartBoard(const Networking::Data::GameStartEventData& gameStart);
+    void OnBoardTurnUpdate(const Networking::Data::TurnUpdateEventData& turnUpdate);
+    void CheckForAttack(const Networking::Data::TurnUpdateEventData& turnUpdate);
+    void StartCurrentHouseTurn(const Networking::Data::TurnUpdateEventData& turnUpdate);
+    void UpdateCrowns();
+    void SendStartAnalytics(const Networking::Data::GameStartEventData& gameStart) const;
+    int SkippedCountOf(int colourIndex) const;
+    std::string LocalUserId() const;
+    bool IsLocal(const std::string& userId) const { return !userId.empty() && userId == LocalUserId(); }
+
+    struct PanelWiring {
+        Engine::Ref<Player> panel;
+        Engine::EventToken canMove = 0;
+        Engine::EventToken stopped = 0;
+        Engine::EventToken mask = 0;
+    };
+    std::vector<PanelWiring> wiring_;
+    Engine::EventToken sixToken_ = 0;
+    Engine::EventToken rolledToken_ = 0;
+    Engine::EventToken chatToken_ = 0;
+    Engine::EventToken resultToken_ = 0;
+    bool setUp_ = false;
+};
+
+}  // namespace Zorvik::GamePlay::UpdatedGamePlay

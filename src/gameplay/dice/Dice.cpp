@@ -1,0 +1,173 @@
+#include "gameplay/dice/Dice.h"
+
+#include <cmath>
+#include <string>
+
+#include "audio/AudioManager.h"
+#include "core/LoginData.h"
+#include "core/PlayerData.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "gameplay/board/House.h"
+#include "gameplay/dice/PublisherEvent.h"
+#include "gameplay/protocol/MatchEventData.h"
+
+namespace Zorvik::GamePlay {
+
+namespace {
+
+using Engine::Log;
+using Framework::Audio::AudioClipsType;
+using Framework::Audio::AudioManager;
+
+constexpr std::string_view RollParameter = "Roll";
+constexpr double FaceSeconds = 0.07;
+constexpr int FaceCount = 6;
+
+void PlaySound(AudioClipsType type) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFXSound(type);
+}
+
+bool IsLocalUser(const std::string& userId) {
+    const auto& login = Common::PlayerData::Instance().loginData;
+    return login && login->user_id == userId;
+}
+
+Engine::SpritePtr Face(int index) {
+    return PublisherEvent::OnGetDiceElement ? PublisherEvent::OnGetDiceElement(index) : nullptr;
+}
+
+}  // namespace
+
+void DiceRollAnimation::SetBool(std::string_view parameter, bool value) {
+    if (parameter != RollParameter) return;
+    roll_ = value;
+    if (!value) gameObject()->Rect().rotation = 0;
+}
+
+bool DiceRollAnimation::GetBool(std::string_view parameter) const {
+    return parameter == RollParameter && roll_;
+}
+
+void DiceRollAnimation::Update() {
+    if (!roll_) return;
+    const double now = Engine::Time::time();
+    const float t = static_cast<float>(now);
+    gameObject()->Rect().rotation = 18.0f * std::sin(t * 19.0f);
+    const float squash = 1.0f + 0.06f * std::sin(t * 31.0f);
+    gameObject()->Rect().localScale = {squash, 2.0f - squash};
+    if (now < nextFace_) return;
+    nextFace_ = now + FaceSeconds;
+    shown_ = (shown_ + 1 + static_cast<int>(now * 997) % (FaceCount - 1)) % FaceCount;
+    if (face) face->sprite = Face(shown_);
+}
+
+void DiceRollAnimation::OnDisable() {
+    roll_ = false;
+    gameObject()->Rect().rotation = 0;
+    gameObject()->Rect().localScale = {1, 1};
+}
+
+void MagicDiceEffect::Play() {
+    playing_ = true;
+    gameObject()->SetActive(true);
+}
+
+void MagicDiceEffect::Stop() {
+    playing_ = false;
+    gameObject()->SetActive(false);
+}
+
+void MagicDiceEffect::Update() {
+    if (!playing_) return;
+    const float pulse = 1.0f + 0.1f * std::sin(static_cast<float>(Engine::Time::time()) * 5.0f);
+    gameObject()->Rect().localScale = {pulse, pulse};
+    gameObject()->Rect().rotation += 40.0f * Engine::Time::deltaTime();
+}
+
+void Dice::OnEnable() {
+    if (diceButton) clickToken_ = diceButton->onClick.Add([this] { OnClickDice(); });
+    if (diceButtonMask) maskToken_ = diceButtonMask->onClick.Add([this] { OnDiceMaskClicked(); });
+}
+
+void Dice::OnDisable() {
+    if (diceButton) diceButton->onClick.Remove(clickToken_);
+    if (diceButtonMask) diceButtonMask->onClick.Remove(maskToken_);
+}
+
+void Dice::UpdateDiceButtonState(bool state) {
+    Log::Info("DiceRolled");
+    if (diceButton) diceButton->interactable = state;
+    if (state) isDiceClicked = false;
+}
+
+void Dice::OnClickDice() {
+    if (IsProfilePanelOpen && IsProfilePanelOpen()) return;
+    if (!house || !house->IsCurrentHouse() || !house->IsMyHouse()) return;
+    if (isMagicDice) {
+        isMagicDice = false;
+        PublisherEvent::OnSendDiceThrowRequest.Invoke(true, magicDiceValue);
+    } else {
+        PublisherEvent::OnSendDiceThrowRequest.Invoke(false, 0);
+    }
+    if (diceButton) diceButton->interactable = false;
+    StartDiceAnimationOnClick();
+    isDiceClicked = true;
+    PublisherEvent::OnDiceRolled.Invoke();
+    OnHideHintHand.Invoke();
+}
+
+void Dice::AnimateDice(const Networking::Data::DiceThrowResEventData& result,
+                       DiceResultCallback onAnimationCompleted) {
+    int value = result.dice_value;
+    if (value < 0 || value > FaceCount) {
+        Log::Warning("Dice value ", value, " from the server is not a face; nothing shown");
+        value = 0;
+    }
+    if (house) house->diceValue = value;
+    if (value == 0) return;
+    PlaySound(AudioClipsType::DiceRoll);
+    const auto& playerData = Common::PlayerData::Instance();
+    if (value == 6 && playerData.currentHouse && playerData.currentHouse == playerData.myHouse)
+        PublisherEvent::OnSetSixRolled.Invoke(1);
+    if (diceImage) diceImage->sprite = Face(value - 1);
+    StartDiceAnimationOnClick();
+    if (isDiceClicked && IsLocalUser(result.user_id)) {
+        StopUserDiceAnimation();
+    } else {
+        Engine::Tween::DelayedCall(
+            static_cast<float>(OtherPlayerRollSeconds), [this] { StopUserDiceAnimation(); }, this);
+    }
+    if (diceButton) diceButton->interactable = false;
+    if (onAnimationCompleted) onAnimationCompleted(result);
+}
+
+void Dice::StartDiceAnimationOnClick() {
+    if (isDiceClicked || !diceRollAnimation) return;
+    diceRollAnimation->gameObject()->SetActive(true);
+    diceRollAnimation->SetBool(RollParameter, true);
+}
+
+void Dice::StopUserDiceAnimation() {
+    if (!diceRollAnimation) return;
+    diceRollAnimation->SetBool(RollParameter, false);
+    diceRollAnimation->gameObject()->SetActive(false);
+}
+
+void Dice::StopMagicDiceEffect() {
+    if (magicDiceEffect) magicDiceEffect->Stop();
+}
+
+void Dice::OnDiceMaskClicked() {
+    Log::Info("Its not your turn");
+    PlaySound(AudioClipsType::NotPlayersTurn);
+}
+
+void Dice::SetDiceMask(bool shown) {
+    if (diceButtonMask) diceButtonMask->gameObject()->SetActive(shown);
+}
+
+bool Dice::IsRolling() const { return diceRollAnimation && diceRollAnimation->GetBool(RollParameter); }
+
+}  // namespace Zorvik::GamePlay

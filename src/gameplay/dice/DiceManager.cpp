@@ -1,0 +1,36 @@
+#include "gameplay/dice/DiceManager.h"
+
+#include "gameplay/dice/PublisherEvent.h"
+#include "gameplay/protocol/GamePlaySocketEventDispatcherManager.h"
+
+namespace Zorvik::GamePlay {
+
+DiceManager::DiceManager() = default;
+
+DiceManager::~DiceManager() = default;
+
+Engine::SpritePtr DiceManager::GetDiceElement(int index) const {
+    if (index < 0 || index >= static_cast<int>(diceList.size())) return nullptr;
+    return diceList[static_cast<std::size_t>(index)];
+}
+
+void DiceManager::OnEnable() {
+    if (!dispatcher_) dispatcher_ = std::make_unique<GamePlaySocketEventDispatcherManager>();
+    PublisherEvent::OnGetDiceElement = [this](int index) { return GetDiceElement(index); };
+    diceToken_ = PublisherEvent::OnSendDiceThrowRequest.Add([this](bool isMagicDice, int diceValue) {
+        dispatcher_->SendMagicDiceThrowRequest(isMagicDice, diceValue);
+    });
+    moveToken_ = PublisherEvent::OnMoveToken.Add(
+        [this](int pawnId, int from, int to) { dispatcher_->MoveToken(pawnId, from, to); });
+    subscribed_ = true;
+}
+
+void DiceManager::OnDisable() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    PublisherEvent::OnGetDiceElement = nullptr;
+    PublisherEvent::OnSendDiceThrowRequest.Remove(diceToken_);
+    PublisherEvent::OnMoveToken.Remove(moveToken_);
+}
+
+}  // namespace Zorvik::GamePlay

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Sprite.h"
+
+namespace Zorvik::Networking::Handlers {
+class GamePlaySocketEventDispatcherManager;
+}
+
+namespace Zorvik::GamePlay {
+
+// The six die faces (entry k shows k+1) and the bridge from the in-match hub's roll and move requests
+// to the match emitters.
+class DiceManager : public Engine::Component {
+public:
+    DiceManager();
+    ~DiceManager() override;
+
+    std::vector<Engine::SpritePtr> diceList;
+
+    // The face for index 0 … 5, or null.
+    Engine::SpritePtr GetDiceElement(int index) const;
+    Networking::Handlers::GamePlaySocketEventDispatcherManager* Dispatcher() const {
+        return dispatcher_.get();
+    }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::unique_ptr<Networking::Handlers::GamePlaySocketEventDispatcherManager> dispatcher_;
+    Engine::EventToken diceToken_ = 0;
+    Engine::EventToken moveToken_ = 0;
+    bool subscribed_ = false;
+};
+
+}  // namespace Zorvik::GamePlay

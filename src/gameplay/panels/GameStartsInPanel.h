@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/Image.h"
+#include "engine/Label.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "ui/Page.h"
+
+namespace Zorvik::Networking::Data {
+struct GameStartEventData;
+}
+namespace Zorvik::Networking::Handlers {
+class GamePlaySocketEventsListnerManager;
+}
+
+namespace Zorvik::GamePlay {
+
+// The pre-match countdown of the lobby: from the game start it counts the seconds until play
+// begins, then closes, and closing loads the match scene. One countdown and one scene load per
+// page, whatever further game starts arrive.
+class GameStartsInPanel : public Utility::Page {
+public:
+    Engine::Ref<Engine::Image> timer;
+    Engine::Ref<Engine::Label> gameTimerText;
+    bool timerStarted = false;
+    bool isWaitingStarted = false;
+
+    GameStartsInPanel();
+    ~GameStartsInPanel() override;
+
+    void OnGameStart(const Networking::Data::GameStartEventData& data);
+    void OnPageOpened() override;
+    void OnPageClosed() override;
+    // Seconds the countdown shows now.
+    int Remaining() const { return remaining_; }
+    bool HasRequestedGameplay() const { return loadRequested_; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Routine Countdown();
+    void Finish();
+    void RequestGameplay();
+
+    std::unique_ptr<Networking::Handlers::GamePlaySocketEventsListnerManager> listeners_;
+    int remaining_ = 0;
+    // Real time of the last tick: each tick takes the whole seconds since, so time in the background
+    // counts once whether or not frames ran meanwhile.
+    double lastTick_ = 0;
+    bool loadRequested_ = false;
+    bool switching_ = false;
+    Engine::EventToken switchToken_ = 0;
+};
+
+// MainMenu/GameStartsInPanel (always active: it listens for the game start from the scene's start)
+// with its page MainMenu/GameStartsInPanel/Panel/{Card, Title, Ring/{Track, Timer}, Count, Note},
+// hidden until opened.
+GameStartsInPanel* BuildGameStartsInPanel(Engine::Scene& scene);
+
+}  // namespace Zorvik::GamePlay

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Label.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Tween.h"
+
+namespace Zorvik::Networking::Handlers {
+class RoomActiveEventHandler;
+class RoomUserTurnEventHandler;
+}  // namespace Zorvik::Networking::Handlers
+
+namespace Zorvik::GamePlay {
+
+// The match clock on the in-match overlay: asks the server how long the match has left, counts it
+// down in real time, warns at 10 and 5 seconds and at 0 asks who still has a final move. A tick
+// that jumps over a warning (the app was in the background) skips it.
+class GameTimerController : public Engine::Component {
+public:
+    static constexpr int TimeUpWarningSeconds = 10;
+    static constexpr int FiveSecondsWarning = 5;
+    static constexpr float PulseScale = 1.1f;
+    static constexpr float PulseSeconds = 0.5f;
+
+    Engine::Ref<Engine::Label> gameTimerText;
+    Engine::TweenHandle tweenId;
+    // The clock's seconds at its last tick; read by the drop-off report.
+    static inline float spentTime = 0;
+
+    GameTimerController();
+    ~GameTimerController() override;
+
+    // Starts counting from these seconds; the answer of "room/active" calls it.
+    void StartTimer(int seconds);
+    bool IsRunning() const { return running_; }
+    int Seconds() const { return seconds_; }
+
+    // "mm:ss" with two digits each; negative seconds show 00:00.
+    static std::string FormatClock(int seconds);
+    // "Final move for P, Q".
+    static std::string FinalMoveText(const std::vector<std::string>& names);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    Engine::Routine Tick();
+    void Show();
+    void OnTimeUp();
+    void StopPulse();
+
+    std::unique_ptr<Networking::Handlers::RoomActiveEventHandler> roomActive_;
+    std::unique_ptr<Networking::Handlers::RoomUserTurnEventHandler> remainingTurn_;
+    int seconds_ = 0;
+    // Real time of the last tick: each tick takes the whole seconds since, so time in the background
+    // counts once whether or not frames ran meanwhile.
+    double lastTick_ = 0;
+    bool running_ = false;
+    Engine::RoutineId routine_ = 0;
+};
+
+}  // namespace Zorvik::GamePlay

@@ -1,0 +1,197 @@
+#include "gameplay/panels/GameplayUIController.h"
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "core/PlayerData.h"
+#include "core/PlayerPrefsConstants.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "gameplay/board/Pawn.h"
+#include "gameplay/dice/Dice.h"
+#include "gameplay/dice/PublisherEvent.h"
+#include "gameplay/panels/PanelHelpers.h"
+#include "gameplay/panels/SideMenuGameplayScreenController.h"
+#include "gameplay/protocol/MatchEventData.h"
+#include "ui/PageStacker.h"
+
+namespace Zorvik::GamePlay {
+
+namespace {
+
+Engine::Ref<GameplayUIController> instance;
+
+// The prize as the server's number shows by default: no decimals for whole amounts.
+std::string PrizeText(double amount) {
+    char text[32];
+    if (std::floor(amount) == amount)
+        std::snprintf(text, sizeof text, "%.0f", amount);
+    else
+        std::snprintf(text, sizeof text, "%.2f", amount);
+    return text;
+}
+
+struct Subscriptions {
+    Engine::EventToken pawnClicked = 0;
+    Engine::EventToken dust = 0;
+    Engine::EventToken confetti = 0;
+    Engine::EventToken reachHome = 0;
+    Engine::EventToken hideHand = 0;
+};
+Subscriptions subscriptions;
+
+}  // namespace
+
+GameplayUIController* GameplayUIController::Instance() { return instance.Get(); }
+
+void GameplayUIController::Awake() {
+    instance = this;
+    if (handPointer) handHome_ = handPointer->Rect().anchoredPosition;
+}
+
+void GameplayUIController::OnDestroy() {
+    handTween_.Kill();
+    if (instance.Get() == this) instance = {};
+}
+
+void GameplayUIController::OnEnable() {
+    if (tapCounterText) tapCounterText->gameObject()->SetActive(false);
+    const auto& start = Common::PlayerData::Instance().gameStartData;
+    if (prizePoolText && start) prizePoolText->SetText(PrizeText(start->prize_pool));
+    const Engine::Ref<GameplayUIController> self(this);
+    if (menuButton)
+        menuToken_ = menuButton->onClick.Add([self] {
+            if (auto* live = self.Get()) live->OpenSideMenu();
+        });
+    if (backButton)
+        backToken_ = backButton->onClick.Add([self] {
+            if (auto* live = self.Get()) live->OpenLeaveConfirmation();
+        });
+    subscriptions.pawnClicked = Pawn::OnPawnClicked.Add([self] {
+        if (auto* live = self.Get()) live->OnPawnClicked();
+    });
+    subscriptions.dust = Pawn::OnPlayDust.Add([self](Engine::Vec2 at) {
+        if (auto* live = self.Get()) live->PlayDustParticle(at);
+    });
+    subscriptions.confetti = Pawn::OnPlayConfetti.Add([self](Engine::Vec2 at) {
+        if (auto* live = self.Get()) live->PlayConfettiParticle(at);
+    });
+    subscriptions.reachHome = Pawn::OnShowReachHome.Add([self] {
+        if (auto* live = self.Get()) live->PlayerReachHome();
+    });
+    subscriptions.hideHand = Dice::OnHideHintHand.Add([self] {
+        if (auto* live = self.Get()) live->AnimateHandSymbol(false);
+    });
+}
+
+void GameplayUIController::OnDisable() {
+    if (menuButton) menuButton->onClick.Remove(menuToken_);
+    if (backButton) backButton->onClick.Remove(backToken_);
+    Pawn::OnPawnClicked.Remove(subscriptions.pawnClicked);
+    Pawn::OnPlayDust.Remove(subscriptions.dust);
+    Pawn::OnPlayConfetti.Remove(subscriptions.confetti);
+    Pawn::OnShowReachHome.Remove(subscriptions.reachHome);
+    Dice::OnHideHintHand.Remove(subscriptions.hideHand);
+    subscriptions = {};
+}
+
+void GameplayUIController::OpenSideMenu() {
+    Utility::PageStacker::AddPage<SideMenuGameplayScreenController>();
+}
+
+void GameplayUIController::OpenLeaveConfirmation() {
+    CloseIfOpen<SideMenuGameplayScreenController>();
+    Utility::PageStacker::AddPage<LeaveGamePopup>();
+}
+
+void GameplayUIController::OnPawnClicked() {
+    ++taps_;
+    if (tapCounterText) tapCounterText->SetText("Pawn " + std::to_string(taps_));
+}
+
+void GameplayUIController::PlayDustParticle(Engine::Vec2 at) {
+    if (dustparticle) dustparticle->Play(&at);
+}
+
+void GameplayUIController::PlayConfettiParticle(Engine::Vec2 /*at*/) {
+    if (confettiParticle) confettiParticle->Play();
+}
+
+void GameplayUIController::PlayFireworksParticle(Engine::Vec2 at) {
+    if (fireworksParticle) fireworksParticle->Play(&at);
+}
+
+void GameplayUIController::PlayerReachHome() {
+    ++Common::PlayerData::Instance().reachedHomeCount;
+    Engine::GameObject* banner = reachHomePopup.Get();
+    if (!banner) return;
+    banner->SetActive(true);
+    banner->Rect().localScale = {0.6f, 0.6f};
+    Engine::Tween::Scale(banner, 1, 0.25f).SetEase(Engine::Ease::OutBack);
+    reachHomeHide_.Kill();
+    const Engine::Ref<Engine::GameObject> target(banner);
+    reachHomeHide_ = Engine::Tween::DelayedCall(
+        ReachHomeSeconds,
+        [target] {
+            if (Engine::GameObject* live = target.Get()) live->SetActive(false);
+        },
+        banner);
+}
+
+void GameplayUIController::AnimateHandSymbol(bool on) {
+    Engine::GameObject* hand = handPointer.Get();
+    if (!hand) return;
+    if (!on) {
+        handTween_.Kill();
+        hand->Rect().anchoredPosition = handHome_;
+        hand->SetActive(false);
+        return;
+    }
+    using Constants::PlayerPrefsConstants;
+    if (SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_FIRST_GAME) &&
+        SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::IS_FIRST_GAME).value_or(0) != 0)
+        return;
+    Engine::Log::Info("##Starting Animation");
+    hand->SetActive(true);
+    hand->Rect().anchoredPosition = handHome_;
+    handTween_.Kill();
+    handTween_ = Engine::Tween::MoveX(hand, handHome_.x + HandTravel, HandSeconds)
+                     .SetEase(Engine::Ease::InOutSine)
+                     .SetLoops(-1, Engine::LoopType::Yoyo);
+    SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_FIRST_GAME, 1);
+}
+
+void GameplayUIController::LeavePanel() { PublisherEvent::OnLeavePanel.Invoke(); }
+
+void BoardEffect::Play(const Engine::Vec2* at) {
+    ++plays_;
+    Engine::GameObject* self = gameObject();
+    if (at) self->Rect().anchoredPosition = *at;
+    static std::minstd_rand random(7);
+    std::uniform_real_distribution<float> unit(0, 1);
+    for (int i = 0; i < pieces; ++i) {
+        Engine::GameObject* piece = Engine::GameObject::Create("Piece", self);
+        piece->Rect().Center({pieceSize, pieceSize * (fall ? 0.5f : 1)});
+        auto* image = piece->AddComponent<Engine::Image>();
+        image->raycastTarget = false;
+        image->shape = fall ? Engine::ImageShape::Rect : Engine::ImageShape::Circle;
+        image->color =
+            colours.empty() ? Engine::Color::White() : colours[static_cast<std::size_t>(i) % colours.size()];
+        const float angle =
+            6.2831853f * (static_cast<float>(i) + unit(random) * 0.6f) / static_cast<float>(pieces);
+        const float reach = spread * (0.55f + 0.45f * unit(random));
+        Engine::Vec2 to{std::cos(angle) * reach, std::sin(angle) * reach};
+        if (fall) to.y = std::abs(to.y) * 0.4f + spread * 0.6f;
+        piece->Rect().rotation = unit(random) * 360;
+        Engine::Tween::Move(piece, to, seconds).SetEase(Engine::Ease::OutQuad);
+        Engine::Tween::RotateBy(piece, fall ? 540.f : 90.f, seconds);
+        Engine::Tween::Fade(image, 0, seconds * 0.5f).SetDelay(seconds * 0.5f).OnComplete([piece] {
+            Engine::Destroy(piece);
+        });
+    }
+}
+
+}  // namespace Zorvik::GamePlay

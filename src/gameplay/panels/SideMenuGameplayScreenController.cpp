@@ -1,0 +1,157 @@
+#include "gameplay/panels/SideMenuGameplayScreenController.h"
+
+#include <charconv>
+#include <string>
+
+#include "analytics/AnalyticsEventsManager.h"
+#include "core/GlobalConstants.h"
+#include "core/PlayerData.h"
+#include "core/PlayerPrefsConstants.h"
+#include "core/SceneInitializer.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "engine/Log.h"
+#include "gameplay/dice/PublisherEvent.h"
+#include "gameplay/panels/GameTimerController.h"
+#include "gameplay/protocol/MatchEventData.h"
+#include "ui/PageStacker.h"
+
+namespace Zorvik::GamePlay {
+
+namespace {
+
+template <class Owner>
+Engine::EventToken Wire(const Engine::Ref<Engine::Button>& button, Owner* owner, void (Owner::*method)()) {
+    if (!button) return 0;
+    const Engine::Ref<Owner> self(owner);
+    return button->onClick.Add([self, method] {
+        if (Owner* live = self.Get()) (live->*method)();
+    });
+}
+
+void Disconnect(const Engine::Ref<Engine::Button>& button, Engine::EventToken& token) {
+    if (button && token) button->onClick.Remove(token);
+    token = 0;
+}
+
+}  // namespace
+
+void SideMenuGameplayScreenController::Awake() {
+    if (debugDice) debugDice->SetActive(false);
+}
+
+void SideMenuGameplayScreenController::OnPageOpened() {
+    Page::OnPageOpened();
+    Unwire();
+    boosterToken_ = Wire(boosterGuideButton, this, &SideMenuGameplayScreenController::Close);
+    pointsToken_ = Wire(pointsGuideButton, this, &SideMenuGameplayScreenController::Close);
+    leaveToken_ = Wire(leaveGameButton, this, &SideMenuGameplayScreenController::OnLeaveGameClicked);
+    backToken_ = Wire(backButton, this, &SideMenuGameplayScreenController::Close);
+    if (debugDiceInput) {
+        const Engine::Ref<SideMenuGameplayScreenController> self(this);
+        submitToken_ = debugDiceInput->onSubmit.Add([self](const std::string& text) {
+            if (auto* live = self.Get()) live->OnDebugDiceSubmitted(text);
+        });
+    }
+    const bool spectator = Common::PlayerData::Instance().isSpectator;
+    if (boosterGuideButton) boosterGuideButton->gameObject()->SetActive(!spectator);
+    if (pointsGuideButton) pointsGuideButton->gameObject()->SetActive(!spectator);
+    Utility::AnalyticsEventsManager::TriggerSettingsOpenedEvent();
+}
+
+void SideMenuGameplayScreenController::OnPageClosed() {
+    Unwire();
+    Page::OnPageClosed();
+}
+
+void SideMenuGameplayScreenController::Unwire() {
+    Disconnect(boosterGuideButton, boosterToken_);
+    Disconnect(pointsGuideButton, pointsToken_);
+    Disconnect(leaveGameButton, leaveToken_);
+    Disconnect(backButton, backToken_);
+    if (debugDiceInput && submitToken_) debugDiceInput->onSubmit.Remove(submitToken_);
+    submitToken_ = 0;
+}
+
+void SideMenuGameplayScreenController::Close() { Utility::PageStacker::RemovePage(this); }
+
+void SideMenuGameplayScreenController::OnLeaveGameClicked() {
+    Close();
+    Utility::PageStacker::AddPage<LeaveGamePopup>();
+}
+
+void SideMenuGameplayScreenController::OnDebugDiceSubmitted(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        Engine::Log::Warning("Input Number : not a number");
+    } else {
+        Engine::Log::Info("Input Number : ", value);
+        magicDiceValueEntered.Invoke(value);
+    }
+    if (debugDiceInput) debugDiceInput->SetText("");
+    Close();
+}
+
+void LeaveGamePopup::OnPageOpened() {
+    Page::OnPageOpened();
+    Unwire();
+    yesToken_ = Wire(yesButton, this, &LeaveGamePopup::OnYesClicked);
+    noToken_ = Wire(noButton, this, &LeaveGamePopup::Close);
+    backToken_ = Wire(backButton, this, &LeaveGamePopup::Close);
+    if (pointsText) pointsText->SetText("");
+}
+
+void LeaveGamePopup::OnPageClosed() {
+    Unwire();
+    Page::OnPageClosed();
+}
+
+void LeaveGamePopup::Unwire() {
+    Disconnect(yesButton, yesToken_);
+    Disconnect(noButton, noToken_);
+    Disconnect(backButton, backToken_);
+}
+
+void LeaveGamePopup::Close() { Utility::PageStacker::RemovePage(this); }
+
+void LeaveGamePopup::OnYesClicked() {
+    Close();
+    SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
+    PublisherEvent::OnLeavePanel.Invoke();
+}
+
+void SkippedThreeChancesPanel::Awake() {
+    const Engine::Ref<SkippedThreeChancesPanel> self(this);
+    if (quitButton)
+        quitButton->onClick.Add([self] {
+            if (auto* live = self.Get()) live->OnQuitClicked();
+        });
+}
+
+void SkippedThreeChancesPanel::Start() {
+    if (Common::PlayerData::Instance().roomLeftData) Utility::PageStacker::AddPage(this);
+}
+
+void SkippedThreeChancesPanel::OnPageOpened() {
+    Page::OnPageOpened();
+    const Common::PlayerData& player = Common::PlayerData::Instance();
+    const auto& start = player.gameStartData;
+    Utility::DropOffInfo info;
+    info.skippedChances = true;
+    info.tournamentType = start ? static_cast<int>(start->tournament_type) : 0;
+    info.tournamentValue = start ? start->prize_pool : 0;
+    info.spentTime = GameTimerController::spentTime;
+    info.score = localScore;
+    info.diceRolledCount = player.diceRolledCount;
+    Utility::AnalyticsEventsManager::TriggerDropOffScreen(info);
+}
+
+void SkippedThreeChancesPanel::OnQuitClicked() {
+    Utility::PageStacker::RemovePage(this);
+    Common::SceneInitializer::LoadScene.Invoke(std::string(Constants::GlobalConstants::MAIN_MENU_SCENE_NAME),
+                                               Engine::LoadSceneMode::Additive);
+}
+
+void SkippedThreeChancesPanel::OnDestroy() { Common::PlayerData::Instance().roomLeftData.reset(); }
+
+}  // namespace Zorvik::GamePlay

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/InputField.h"
+#include "engine/Label.h"
+#include "engine/Object.h"
+#include "ui/Page.h"
+
+namespace Zorvik::GamePlay {
+
+// The match's side menu: the two guides, leave game and back; a hidden debug dice input for testers.
+class SideMenuGameplayScreenController : public Utility::Page {
+public:
+    Engine::Ref<Engine::Button> boosterGuideButton;
+    Engine::Ref<Engine::Button> pointsGuideButton;
+    Engine::Ref<Engine::Button> leaveGameButton;
+    Engine::Ref<Engine::Button> backButton;
+    Engine::Ref<Engine::GameObject> debugDice;
+    Engine::Ref<Engine::InputField> debugDiceInput;
+
+    // The typed number for the local house's magic dice; the board wires it.
+    static inline Engine::Event<int> magicDiceValueEntered;
+
+    void OnPageOpened() override;
+    void OnPageClosed() override;
+    void Close();
+    void OnLeaveGameClicked();
+    void OnDebugDiceSubmitted(const std::string& text);
+
+protected:
+    void Awake() override;
+
+private:
+    void Unwire();
+
+    Engine::EventToken boosterToken_ = 0;
+    Engine::EventToken pointsToken_ = 0;
+    Engine::EventToken leaveToken_ = 0;
+    Engine::EventToken backToken_ = 0;
+    Engine::EventToken submitToken_ = 0;
+};
+
+// "Leave the match?" with yes and no.
+class LeaveGamePopup : public Utility::Page {
+public:
+    Engine::Ref<Engine::Button> yesButton;
+    Engine::Ref<Engine::Button> noButton;
+    Engine::Ref<Engine::Button> backButton;
+    Engine::Ref<Engine::Label> pointsText;
+
+    void OnPageOpened() override;
+    void OnPageClosed() override;
+    void Close();
+    void OnYesClicked();
+
+private:
+    void Unwire();
+
+    Engine::EventToken yesToken_ = 0;
+    Engine::EventToken noToken_ = 0;
+    Engine::EventToken backToken_ = 0;
+};
+
+// The local player was removed from the room: a note and a quit button back to the lobby.
+class SkippedThreeChancesPanel : public Utility::Page {
+public:
+    Engine::Ref<Engine::Button> quitButton;
+    // The local player's score, for the drop-off report; the controller keeps it current.
+    int localScore = 0;
+
+    void OnPageOpened() override;
+    void OnQuitClicked();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+};
+
+}  // namespace Zorvik::GamePlay

@@ -1,0 +1,100 @@
+#include "gameplay/protocol/GamePlaySocketEventsListnerManager.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "core/PlayerData.h"
+#include "core/PlayerPrefsConstants.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "engine/Log.h"
+#include "gameplay/controller/GameSceneManager.h"
+#include "gameplay/dice/PublisherEvent.h"
+
+namespace Zorvik::Networking::Handlers {
+
+namespace {
+
+Common::PlayerData& Session() { return Common::PlayerData::Instance(); }
+
+}  // namespace
+
+GamePlaySocketEventsListnerManager::GamePlaySocketEventsListnerManager()
+    : gameStart_([this](const auto& push) { OnGameStart(push.data); }),
+      diceThrow_([this](const auto& push) { OnDiceThrow(push.data); }),
+      turnUpdate_([this](const auto& push) { OnTurnUpdate(push.data); }),
+      matchComplete_([this](const auto& push) { OnMatchComplete(push.data); }),
+      userRoomLeft_([this](const auto& push) { OnUserRoomLeft(push.data); }),
+      invalidRoom_([this](const auto&) { InvalidRoomRecieved.Invoke(); }),
+      roomState_([this](const auto& push) { OnRoomState(push.data); }),
+      roomChat_([this](const auto& push) { OnRoomChatReceived(push.data); }),
+      // The board goes with the scene; the next one must be set up before results count again.
+      unloadHook_([] { Session().isGameplaySetupComplete = false; }) {
+    live_.push_back(this);
+}
+
+GamePlaySocketEventsListnerManager::~GamePlaySocketEventsListnerManager() {
+    live_.erase(std::remove(live_.begin(), live_.end(), this), live_.end());
+}
+
+bool GamePlaySocketEventsListnerManager::IsFirstListening() const {
+    const auto first = std::find_if(live_.begin(), live_.end(),
+                                    [](const auto* manager) { return manager->gameStart_.IsRegistered(); });
+    return first != live_.end() && *first == this;
+}
+
+void GamePlaySocketEventsListnerManager::OnGameStart(const Data::GameStartEventData& data) {
+    Engine::Log::Info("OnGameStart");
+    Common::PlayerData& session = Session();
+    // A new match: whatever board exists belongs to an earlier one. Cleared by the first listener
+    // only, so that a board set up by an earlier slot of this same push keeps counting.
+    if (IsFirstListening()) session.isGameplaySetupComplete = false;
+    session.gameStartData = std::make_shared<Data::GameStartEventData>(data);
+    GameStartTriggered.Invoke(data);
+    SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::IS_FIRST_GAME, 0);
+    session.isGameStartEventReceived = true;
+    session.roomLeftData.reset();
+}
+
+void GamePlaySocketEventsListnerManager::OnDiceThrow(const Data::DiceThrowResEventData& data) {
+    Session().diceThrowData = std::make_shared<Data::DiceThrowResEventData>(data);
+    DiceThrowTriggered.Invoke(data);
+}
+
+void GamePlaySocketEventsListnerManager::OnTurnUpdate(const Data::TurnUpdateEventData& data) {
+    Session().turnUpdateData = std::make_shared<Data::TurnUpdateEventData>(data);
+    // Set before the slots run, so that a last move that ends at once clears it again.
+    GamePlay::GameSceneManager::SetLastTurnPending(data.last_turn_update && data.pawn_id != 0);
+    TurnUpdatedTriggered.Invoke(data);
+}
+
+void GamePlaySocketEventsListnerManager::OnMatchComplete(const Data::MatchCompleteData& data) {
+    Common::PlayerData& session = Session();
+    session.matchCompleteData = std::make_shared<Data::MatchCompleteData>(data);
+    session.hasJoinedTournament = false;
+    session.isGameplaySetupComplete = false;
+    // The last move is still walking: its end shows the result.
+    if (GamePlay::GameSceneManager::IsLastTurnPending()) return;
+    MatchCompleteTriggered.Invoke(data);
+}
+
+void GamePlaySocketEventsListnerManager::OnUserRoomLeft(const Data::UserRoomLeftEventData& data) {
+    Common::PlayerData& session = Session();
+    session.roomLeftData = std::make_shared<Data::UserRoomLeftEventData>(data);
+    session.hasJoinedTournament = false;
+    UserLeftRoomTriggered.Invoke(data);
+    OnPlayerLeft.Invoke();
+}
+
+void GamePlaySocketEventsListnerManager::OnRoomState(const Data::RoomStateResEventData& data) {
+    Common::PlayerData& session = Session();
+    session.roomId = data.room_id;
+    // The board is built again from this state; until then results have nothing to move.
+    if (IsFirstListening()) session.isGameplaySetupComplete = false;
+    RoomStateUpdated.Invoke(data);
+}
+
+void GamePlaySocketEventsListnerManager::OnRoomChatReceived(const Data::RoomChatData& data) {
+    if (IsFirstListening()) GamePlay::PublisherEvent::OnRoomChat.Invoke(data);
+}
+
+}  // namespace Zorvik::Networking::Handlers

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Event.h"
+#include "gameplay/protocol/MatchEventReceivers.h"
+#include "net/SceneUnloadHook.h"
+
+namespace Zorvik::Networking::Handlers {
+
+// The match pushes, for one owner. Several owners create their own instance and every live instance
+// hears every push. Before calling its slots the instance stores the record in PlayerData (see each
+// slot). Like every receiver, an instance stops hearing pushes at the next scene unload.
+class GamePlaySocketEventsListnerManager {
+public:
+    GamePlaySocketEventsListnerManager();
+    ~GamePlaySocketEventsListnerManager();
+    GamePlaySocketEventsListnerManager(const GamePlaySocketEventsListnerManager&) = delete;
+    GamePlaySocketEventsListnerManager& operator=(const GamePlaySocketEventsListnerManager&) = delete;
+
+    // Stored as gameStartData; the board of an earlier match no longer counts.
+    Engine::Event<const Data::GameStartEventData&> GameStartTriggered;
+    // Stored as diceThrowData; only once the current board is set up.
+    Engine::Event<const Data::DiceThrowResEventData&> DiceThrowTriggered;
+    // Stored as turnUpdateData; only once the current board is set up.
+    Engine::Event<const Data::TurnUpdateEventData&> TurnUpdatedTriggered;
+    // Stored as matchCompleteData; not raised while the last move is still walking.
+    Engine::Event<const Data::MatchCompleteData&> MatchCompleteTriggered;
+    // Stored as roomLeftData.
+    Engine::Event<const Data::UserRoomLeftEventData&> UserLeftRoomTriggered;
+    // room_id stored as roomId; the board must be built again from it.
+    Engine::Event<const Data::RoomStateResEventData&> RoomStateUpdated;
+    Engine::Event<> InvalidRoomRecieved;
+
+    // Raised after UserLeftRoomTriggered, by every instance. Chat messages go to the in-match hub
+    // (PublisherEvent::OnRoomChat), once per push whatever the number of instances.
+    static inline Engine::Event<> OnPlayerLeft;
+
+private:
+    void OnGameStart(const Data::GameStartEventData& data);
+    void OnDiceThrow(const Data::DiceThrowResEventData& data);
+    void OnTurnUpdate(const Data::TurnUpdateEventData& data);
+    void OnMatchComplete(const Data::MatchCompleteData& data);
+    void OnUserRoomLeft(const Data::UserRoomLeftEventData& data);
+    void OnRoomState(const Data::RoomStateResEventData& data);
+    void OnRoomChatReceived(const Data::RoomChatData& data);
+    // Effects that must happen once per push are left to the first live instance still registered.
+    bool IsFirstListening() const;
+
+    GameStartEventReceiver gameStart_;
+    DiceThrowEventReciever diceThrow_;
+    TurnUpdateEventReceiver turnUpdate_;
+    MatchCompleteEventReceiver matchComplete_;
+    UserRoomLeftEventReceiver userRoomLeft_;
+    InvalidRoomEventReceiver invalidRoom_;
+    RoomStateEventReceiver roomState_;
+    RoomChatEventReceiver roomChat_;
+    SceneUnloadHook unloadHook_;
+
+    static inline std::vector<const GamePlaySocketEventsListnerManager*> live_;
+};
+
+}  // namespace Zorvik::Networking::Handlers
+
+namespace Zorvik::GamePlay {
+using Networking::Handlers::GamePlaySocketEventsListnerManager;
+}

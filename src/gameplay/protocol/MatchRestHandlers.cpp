@@ -1,0 +1,79 @@
+#include "gameplay/protocol/MatchRestHandlers.h"
+
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "core/JsonFields.h"
+#include "core/LoginData.h"
+#include "core/PlayerData.h"
+
+namespace Zorvik::Networking::Data {
+
+std::string RejoinData::ToString() const {
+    return "room_id: " + std::to_string(room_id) +
+           ", rejoin_possible: " + (IsRejoinPossible() ? "True" : "False");
+}
+
+void from_json(const nlohmann::json& json, RejoinData& data) {
+    using Common::ReadField;
+    ReadField(json, "room_id", data.room_id);
+    ReadField(json, "game_start_remaining_time", data.game_start_remaining_time);
+    ReadField(json, "gameplay_remaining_time", data.gameplay_remaining_time);
+}
+
+void from_json(const nlohmann::json& json, RoomUserTurnEventData& data) {
+    Common::ReadField(json, "remaining_turn_users", data.remaining_turn_users);
+}
+
+}  // namespace Zorvik::Networking::Data
+
+namespace Zorvik::Networking::Handlers {
+
+namespace {
+
+const Data::LoginData* Login() { return Common::PlayerData::Instance().loginData.get(); }
+
+}  // namespace
+
+RoomActiveEventHandler::~RoomActiveEventHandler() { StopWaiting(); }
+
+void RoomActiveEventHandler::RequestRoomActive(Callback onSuccess, Callback onFail) {
+    SetCallbacks(std::move(onSuccess), std::move(onFail));
+    if (Login()) {
+        SendGetRequest();
+        return;
+    }
+    if (IsWaitingForLogin()) return;
+    loginToken_ = Data::LoginData::CallOnReady.Add([this] {
+        StopWaiting();
+        SendGetRequest();
+    });
+}
+
+void RoomActiveEventHandler::SendGetRequest() {
+    CreateRestAPIParams(MethodPath);
+    if (const Data::LoginData* login = Login()) RestParams().Set("access_token", login->access_token);
+    Get();
+}
+
+void RoomActiveEventHandler::StopWaiting() {
+    if (loginToken_ == 0) return;
+    Data::LoginData::CallOnReady.Remove(loginToken_);
+    loginToken_ = 0;
+}
+
+void RoomUserTurnEventHandler::RequestRoomUserTurn(Callback onSuccess, Callback onFail) {
+    SetCallbacks(std::move(onSuccess), std::move(onFail));
+    SendGetRequest();
+}
+
+void RoomUserTurnEventHandler::SendGetRequest() {
+    CreateRestAPIParams(MethodPath);
+    if (const Data::LoginData* login = Login()) {
+        RestParams().Set("user_id", login->user_id);
+        RestParams().Set("access_token", login->access_token);
+    }
+    Get();
+}
+
+}  // namespace Zorvik::Networking::Handlers

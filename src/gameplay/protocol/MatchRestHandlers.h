@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+#include "net/BaseRestAPIHandler.h"
+#include "net/ResponseMessage.h"
+
+namespace Zorvik::Networking::Data {
+
+// The answer of "room/active".
+struct RejoinData : ResponseMessage {
+    // 0: the user sits in no running match.
+    std::int32_t room_id = 0;
+    std::int64_t game_start_remaining_time = 0;
+    std::int64_t gameplay_remaining_time = 0;
+
+    bool IsRejoinPossible() const { return room_id != 0; }
+    std::string ToString() const;
+};
+
+// The answer of "room/user/turn".
+struct RoomUserTurnEventData : ResponseMessage {
+    // Names of the players whose final move is still to come.
+    std::vector<std::string> remaining_turn_users;
+};
+
+void from_json(const nlohmann::json& json, RejoinData& data);
+void from_json(const nlohmann::json& json, RoomUserTurnEventData& data);
+
+}  // namespace Zorvik::Networking::Data
+
+namespace Zorvik::Networking::Handlers {
+
+// "room/active" answered as RejoinData. Asked before the login has finished, it waits for the login
+// to become ready and is sent then, once.
+class RoomActiveEventHandler : public RestAPIHandler<Data::RejoinData> {
+public:
+    static constexpr const char* MethodPath = "room/active";
+
+    RoomActiveEventHandler() = default;
+    ~RoomActiveEventHandler() override;
+
+    void RequestRoomActive(Callback onSuccess, Callback onFail);
+    void SendGetRequest() override;
+
+    bool IsWaitingForLogin() const { return loginToken_ != 0; }
+
+private:
+    void StopWaiting();
+
+    Engine::EventToken loginToken_ = 0;
+};
+
+// "room/user/turn": who still has a final move once the match clock has run out.
+class RoomUserTurnEventHandler : public RestAPIHandler<Data::RoomUserTurnEventData> {
+public:
+    static constexpr const char* MethodPath = "room/user/turn";
+
+    void RequestRoomUserTurn(Callback onSuccess, Callback onFail);
+    void SendGetRequest() override;
+};
+
+}  // namespace Zorvik::Networking::Handlers

@@ -1,0 +1,209 @@
+#include "gameplay/results/GameOverPanel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "analytics/AdsManager.h"
+#include "analytics/AnalyticsEventsManager.h"
+#include "audio/AudioManager.h"
+#include "core/DeploymentSettings.h"
+#include "core/GlobalConstants.h"
+#include "core/PlayerData.h"
+#include "core/PlayerPrefsConstants.h"
+#include "core/SceneInitializer.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "engine/Log.h"
+#include "engine/Tween.h"
+#include "gameplay/panels/GameplayUIController.h"
+#include "gameplay/panels/PanelHelpers.h"
+#include "gameplay/panels/SideMenuGameplayScreenController.h"
+#include "gameplay/protocol/GamePlaySocketEventsListnerManager.h"
+#include "gameplay/protocol/MatchEventData.h"
+#include "gameplay/results/GameOverRows.h"
+#include "gameplay/results/PlayerItem.h"
+#include "l10n/LocalizationConstants.h"
+#include "l10n/Localizer.h"
+#include "ui/PageStacker.h"
+
+namespace Zorvik::GamePlay {
+
+using Networking::Data::MatchCompleteData;
+using Networking::Data::MatchCompleteEventActivePlayer;
+
+namespace {
+
+std::string LocalUserId() {
+    const auto& login = Common::PlayerData::Instance().loginData;
+    return login ? login->user_id : std::string();
+}
+
+std::string Headline(bool won) {
+    using L = Constants::LocalizationConstants;
+    if (!Localization::Localizer::IsHindi()) return won ? L::YOU_WON_ENGLISH : L::YOU_LOST_ENGLISH;
+    return Localization::Localizer::Instance()->CharReplacer().UpdateHindiText(won ? L::YOU_WON_HINDI
+                                                                                   : L::YOU_LOST_HINDI);
+}
+
+void SetShown(const Engine::Ref<Engine::GameObject>& object, bool on) {
+    if (Engine::GameObject* live = object.Get()) live->SetActive(on);
+}
+
+}  // namespace
+
+GameOverPanel::GameOverPanel() = default;
+GameOverPanel::~GameOverPanel() = default;
+
+bool GameOverPanel::IsWinner(std::int64_t tournamentType, int rank) {
+    if (rank < 1) return false;
+    if (tournamentType == 1) return rank < 4;
+    if (tournamentType == 2) return rank == 1;
+    return false;
+}
+
+std::string GameOverPanel::AmountText(double amount) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", amount);
+    std::string shown = text;
+    // Trailing zeros of the decimals go, and the point with them: 50.00 → 50, 12.50 → 12.5.
+    while (!shown.empty() && shown.back() == '0') shown.pop_back();
+    if (!shown.empty() && shown.back() == '.') shown.pop_back();
+    return shown == "-0" ? "0" : shown;
+}
+
+std::string GameOverPanel::ShareText(const std::string& amount, const std::string& link) {
+    return "\nI just won " + amount + "coins in Ludo. Can you beat me? Come join me now! " + link;
+}
+
+void GameOverPanel::Awake() {
+    listeners_ = std::make_unique<Networking::Handlers::GamePlaySocketEventsListnerManager>();
+    const Engine::Ref<GameOverPanel> self(this);
+    switchToken_ = Common::SceneInitializer::sceneSwitching.Add([self] {
+        if (GameOverPanel* live = self.Get()) live->switching_ = true;
+    });
+}
+
+void GameOverPanel::Start() {
+    referLink = Config::DeploymentSettings::Current().links.playStoreUrl;
+    if (Common::PlayerData::Instance().matchCompleteData && !IsActive()) Utility::PageStacker::AddPage(this);
+}
+
+void GameOverPanel::OnDestroy() {
+    Common::SceneInitializer::sceneSwitching.Remove(switchToken_);
+    listeners_.reset();
+    Common::PlayerData::Instance().matchCompleteData.reset();
+}
+
+void GameOverPanel::OnPageOpened() {
+    Page::OnPageOpened();
+    SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::GAME_OVER_SCREEN_ENABLED, 1);
+    CloseIfOpen<SkippedThreeChancesPanel>();
+    if (const auto& result = Common::PlayerData::Instance().matchCompleteData) OnMatchComplete(*result);
+    Utility::AnalyticsEventsManager::TriggerFpsEvent();
+}
+
+void GameOverPanel::OnMatchComplete(const MatchCompleteData& result) {
+    ClearRows();
+    const std::string me = LocalUserId();
+    const MatchCompleteEventActivePlayer* mine = nullptr;
+    int index = 0;
+    for (const MatchCompleteEventActivePlayer& entry : result.active_player_list) {
+        PlayerItem* row = BuildResultRow(playerRankParent.Get(), index++);
+        if (!row) continue;
+        const bool isMe = !me.empty() && entry.user_id == me;
+        if (isMe) mine = &entry;
+        row->SetData(entry, isMe);
+        playerItems.emplace_back(row);
+    }
+
+    const int rank = mine ? mine->rank : 0;
+    if (!mine) Engine::Log::Warning("The local user is not in the result; shown as not won");
+    Engine::Log::Info("Tournament Type ", result.tournament_type, " Rank ", rank);
+    won_ = IsWinner(result.tournament_type, rank);
+    ShowOutcome(won_);
+
+    amountWon = AmountText(mine ? mine->amount_won : 0);
+    if (amountText) amountText->SetText(amountWon + "<sprite=0>");
+
+    const Common::PlayerData& player = Common::PlayerData::Instance();
+    Utility::AnalyticsEventsManager::TriggerWinLoseEvents(static_cast<int>(result.tournament_type));
+    Utility::TournamentPlayedInfo played;
+    played.tournamentType = static_cast<int>(result.tournament_type);
+    if (const auto& start = player.gameStartData) {
+        played.prizePool = start->prize_pool;
+        played.gameTime = static_cast<float>(start->max_gameplay_time);
+    }
+    played.waitingTime = static_cast<float>(player.waitTime);
+    played.activePlayers = static_cast<int>(result.active_player_list.size());
+    played.reachedHomeCount = player.reachedHomeCount;
+    played.gotKilledCount = player.killedCount;
+    Utility::AnalyticsEventsManager::TriggerTournamentPlayedEvent(played);
+    Utility::AnalyticsEventsManager::TriggerDiceRolledEvent(player.diceRolledCount);
+}
+
+void GameOverPanel::ShowOutcome(bool won) {
+    SetShown(score, true);
+    SetShown(prize, true);
+    SetShown(killCount, true);
+    if (ribbon) ribbon->sprite = won ? ribbonWonSpite : ribbonLostSprite;
+    if (glow) glow->sprite = won ? yellowGlowSprite : redGlowSprite;
+    if (crown) crown->sprite = won ? goldCrownSprite : silverCrownSprite;
+    SetShown(glowRaysAndStars, won);
+    SetShown(sharePanel, won);
+    if (auto* audio = Framework::Audio::AudioManager::Instance()) {
+        audio->StopBackGroundMusic(Framework::Audio::AudioClipsType::SuccessSound);
+        audio->PlaySFXSound(won ? Framework::Audio::AudioClipsType::SuccessSound
+                                : Framework::Audio::AudioClipsType::FailSound);
+    }
+    if (resultTMP) resultTMP->SetText(Headline(won));
+    if (won) Celebrate();
+}
+
+void GameOverPanel::Celebrate() {
+    if (fireworks) fireworks->Play();
+    if (Engine::GameObject* rays = glowRaysAndStars.Get()) {
+        Engine::Tween::KillTarget(rays);
+        rays->Rect().rotation = 0;
+        Engine::Tween::RotateBy(rays, 360, 14).SetLoops(-1).SetEase(Engine::Ease::Linear);
+    }
+    if (crown) {
+        Engine::GameObject* object = crown->gameObject();
+        object->Rect().localScale = {0.2f, 0.2f};
+        Engine::Tween::Scale(object, 1, 0.6f).SetEase(Engine::Ease::OutBack);
+    }
+    if (GameplayUIController* ui = GameplayUIController::Instance()) ui->PlayConfettiParticle({});
+}
+
+void GameOverPanel::ClearRows() {
+    for (const auto& row : playerItems)
+        if (PlayerItem* live = row.Get()) Engine::Destroy(live->gameObject());
+    playerItems.clear();
+}
+
+void GameOverPanel::HideGameOver() {
+    Ads::AdsManager::OnShowInterstitialAd.Invoke();
+    ClearRows();
+    Utility::PageStacker::RemovePage(this);
+    Utility::AnalyticsEventsManager::TriggerGoToLobbyEvent();
+}
+
+void GameOverPanel::OnPageClosed() {
+    Page::OnPageClosed();
+    // A scene switch closes every page: that one is already on its way.
+    if (leaving_ || switching_) return;
+    leaving_ = true;
+    SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
+    Common::SceneInitializer::LoadScene.Invoke(std::string(Constants::GlobalConstants::MAIN_MENU_SCENE_NAME),
+                                               Engine::LoadSceneMode::Additive);
+}
+
+void GameOverPanel::OnFacebookShareClicked() { StartRoutine(Share(ShareTarget::Facebook)); }
+void GameOverPanel::OnWhatsappShareClicked() { StartRoutine(Share(ShareTarget::Whatsapp)); }
+void GameOverPanel::OnShareClicked() { StartRoutine(Share(ShareTarget::SystemSheet)); }
+
+Engine::Routine GameOverPanel::Share(ShareTarget target) {
+    co_await Engine::EndOfFrame{};
+    shareRequested.Invoke(ResultShareRequest{target, ShareText(amountWon, referLink)});
+}
+
+}  // namespace Zorvik::GamePlay

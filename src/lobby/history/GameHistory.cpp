@@ -1,0 +1,89 @@
+#include "lobby/history/GameHistory.h"
+
+#include <array>
+#include <charconv>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "core/JsonFields.h"
+#include "engine/Image.h"
+#include "engine/Label.h"
+#include "l10n/LocalizationConstants.h"
+#include "lobby/join/JoinArt.h"
+#include "ui/Decor.h"
+#include "ui/PopupArt.h"
+
+namespace Zorvik::Networking::Data {
+
+void from_json(const nlohmann::json& json, GameList& game) {
+    Common::ReadField(json, "game_id", game.game_id);
+    Common::ReadField(json, "rank", game.rank);
+    Common::ReadField(json, "amount_won", game.amount_won);
+}
+
+void from_json(const nlohmann::json& json, GameHistoryData& data) {
+    Common::ReadField(json, "user_id", data.user_id);
+    Common::ReadField(json, "game_list", data.game_list);
+}
+
+}  // namespace Zorvik::Networking::Data
+
+namespace Zorvik::Networking::Handlers {
+
+void GameHistoryHandler::RequestGameHistory(Callback onSuccess, Callback onFail) {
+    SetCallbacks(std::move(onSuccess), std::move(onFail));
+    SendGetRequest();
+}
+
+void GameHistoryHandler::SendGetRequest() {
+    CreateRestAPIParams(MethodPath);
+    Get();
+}
+
+}  // namespace Zorvik::Networking::Handlers
+
+namespace Zorvik::MainMenu {
+
+std::string HistoryItem::AmountText(float amount) {
+    std::array<char, 64> buffer{};
+    const auto [end, error] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), amount, std::chars_format::fixed);
+    if (error != std::errc{}) return "0";
+    return std::string(buffer.data(), end);
+}
+
+void HistoryItem::SetData(const Networking::Data::GameList& gameList) {
+    if (_gameId) _gameId->SetText(std::to_string(gameList.game_id));
+    if (_rank) _rank->SetText("#" + std::to_string(gameList.rank));
+    if (_amountWon) _amountWon->SetText("<sprite=0>  " + AmountText(gameList.amount_won));
+}
+
+HistoryItem* BuildHistoryItem(Engine::GameObject* parent, Engine::Vec2 size) {
+    Engine::GameObject* row = Engine::GameObject::Create("HistoryItem", parent);
+    row->Rect().Center(size);
+    Engine::Image* band = UI::AddDecor(row, "Background", size, {}, Engine::Color::Rgb(0xfdfbff),
+                                       Engine::ImageShape::RoundedRect, 22);
+    band->borderColor = Engine::Color::Rgb(0xd9ccff);
+    band->borderWidth = 2;
+    const float column = size.x / 3;
+    // A small caption over each value.
+    const auto text = [&](const char* name, const char* caption, float x, float fontSize, Engine::Color color,
+                          bool bold) {
+        const Engine::Vec2 box{column - 24, 26};
+        UI::AddText(row, std::string(name) + "Caption", caption, box, {x, -size.y / 2 + 22}, 20,
+                    Engine::Color::Rgb(0x8a80a8), true);
+        return UI::AddText(row, name, "", {column - 24, size.y - 40}, {x, 12}, fontSize, color, bold);
+    };
+    auto* item = row->AddComponent<HistoryItem>();
+    using Constants::LocalizationConstants;
+    item->_gameId =
+        text("GameId", LocalizationConstants::Pick("GAME", "गेम"), -column, 32, UI::PopupArt::Body, false);
+    item->_rank = text("Rank", LocalizationConstants::Pick("RANK", "रैंक"), 0, 36, UI::PopupArt::Ink, true);
+    Engine::Label* amount = text("AmountWon", LocalizationConstants::Pick("WON", "जीते"), column, 32,
+                                 Engine::Color::Rgb(0x1f9d55), true);
+    UseRupeeSprite(*amount);
+    item->_amountWon = amount;
+    return item;
+}
+
+}  // namespace Zorvik::MainMenu

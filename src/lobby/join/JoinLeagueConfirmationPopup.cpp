@@ -1,0 +1,157 @@
+#include "lobby/join/JoinLeagueConfirmationPopup.h"
+
+#include <string>
+#include <utility>
+
+#include "analytics/AnalyticsEventsManager.h"
+#include "audio/AudioClipsType.h"
+#include "audio/AudioManager.h"
+#include "core/LoadingScreen.h"
+#include "core/PlayerData.h"
+#include "core/RESTApiConstants.h"
+#include "engine/Log.h"
+#include "l10n/LocalizationConstants.h"
+#include "lobby/MainMenuManager.h"
+#include "lobby/TournamentData.h"
+#include "lobby/join/JoinPopups.h"
+#include "lobby/join/TournamentJoinEvents.h"
+#include "lobby/join/TournamentJoinHandlers.h"
+#include "ui/BindClick.h"
+#include "ui/PageStacker.h"
+
+namespace Zorvik::UI::MainMenu {
+
+namespace {
+
+using Common::PlayerData;
+using Constants::LocalizationConstants;
+using Networking::Data::TournamentJoinEventData;
+using Networking::Data::TournamentList;
+using Zorvik::MainMenu::MainMenuManager;
+using Zorvik::MainMenu::TournamentJoinEvents;
+
+void Loading(bool on) {
+    if (auto* loading = LoadingScreen::LoadingScreen::Instance()) loading->SetLoadingScreenState(on);
+}
+
+std::string Fee(int amount) { return "<sprite=0> " + std::to_string(amount); }
+
+void ReloadUserData() {
+    if (auto* manager = MainMenuManager::Instance()) manager->LoadUserDetail(true);
+}
+
+}  // namespace
+
+JoinLeagueConfirmationPopup::JoinLeagueConfirmationPopup() { shouldHidePreviousPanel = false; }
+
+JoinLeagueConfirmationPopup::~JoinLeagueConfirmationPopup() = default;
+
+JoinLeagueConfirmationPopup* JoinLeagueConfirmationPopup::Instance() { return instance_.Get(); }
+
+bool JoinLeagueConfirmationPopup::Open(const TournamentList& tournament, ResultCallback onResult) {
+    JoinLeagueConfirmationPopup* popup = Instance();
+    if (!popup) return false;
+    Utility::PageStacker::AddPage(popup);
+    MainMenuManager::TournamentJoinProcessInitiated.Invoke(true);
+    popup->SetData(tournament, std::move(onResult));
+    return true;
+}
+
+void JoinLeagueConfirmationPopup::Awake() {
+    instance_ = Engine::Ref<JoinLeagueConfirmationPopup>(this);
+    charReplacer_.LoadAttributes();
+    BindClick(joinButton, this, &JoinLeagueConfirmationPopup::OnClick_JoinLeagueButton);
+    BindClick(backButton, this, &JoinLeagueConfirmationPopup::OnClick_BackButton);
+}
+
+void JoinLeagueConfirmationPopup::OnDestroy() {
+    if (instance_.Get() == this) instance_ = {};
+}
+
+void JoinLeagueConfirmationPopup::SetData(const TournamentList& tournament, ResultCallback onResult) {
+    tournamentItemData = std::make_shared<TournamentList>(tournament);
+    TournamentJoinedAction = std::move(onResult);
+    for (const auto* label : {&entryFeeText, &toPayAmountText})
+        if (*label) (*label)->SetText(Fee(tournament.entry_amount));
+}
+
+void JoinLeagueConfirmationPopup::OnPageOpened() {
+    const auto put = [this](const Engine::Ref<Engine::Label>& label, const char* english, const char* hindi) {
+        if (label) label->SetText(charReplacer_.UpdateHindiText(LocalizationConstants::Pick(english, hindi)));
+    };
+    put(title, TitleEnglish, TitleHindi);
+    put(question, QuestionEnglish, QuestionHindi);
+    put(entryFeeCaption, EntryFeeEnglish, EntryFeeHindi);
+    put(toPayCaption, ToPayEnglish, ToPayHindi);
+    put(joinLabel, JoinEnglish, JoinHindi);
+    put(backLabel, BackEnglish, BackHindi);
+    Loading(false);
+    Page::OnPageOpened();
+}
+
+void JoinLeagueConfirmationPopup::OnPageClosed() {
+    Page::OnPageClosed();
+    // Back, the back key or a scene switch: the join did not begin.
+    if (!joining_) MainMenuManager::TournamentJoinProcessInitiated.Invoke(false);
+}
+
+void JoinLeagueConfirmationPopup::OnClick_BackButton() { Utility::PageStacker::RemovePage(this); }
+
+void JoinLeagueConfirmationPopup::OnClick_JoinLeagueButton() {
+    if (!tournamentItemData) return;
+    joining_ = true;
+    Utility::PageStacker::RemovePage(this);
+    joining_ = false;
+    PlayerData::Instance().tournamentInfo = tournamentItemData;
+    Loading(true);
+
+    // Each attempt answers to the tournament and callback it was made for; an answer that arrives
+    // after the lobby is gone has no card left to tell.
+    const std::shared_ptr<TournamentList> tournament = tournamentItemData;
+    const ResultCallback onResult = TournamentJoinedAction;
+    const Engine::Ref<JoinLeagueConfirmationPopup> self(this);
+    tournamentJoinEventData = std::make_unique<Networking::Handlers::TournamentJoinEventHandler>(
+        tournament->tournament_id,
+        [self, tournament, onResult](const TournamentJoinEventData&) {
+            if (self) self->OnJoinSucceeded(tournament, onResult);
+        },
+        [self, tournament, onResult](const TournamentJoinEventData& answer) {
+            if (self) self->OnJoinFailed(tournament, onResult, answer.responseCode);
+        });
+    tournamentJoinEventData->SendPostRequest();
+    using Utility::AnalyticsEventsManager;
+    AnalyticsEventsManager::TriggerTournamentTypeEvent(tournament->tournament_type, tournament->prize_pool);
+    AnalyticsEventsManager::TriggerMostPlayedTournamentEvent(static_cast<int>(tournament->tournament_id));
+}
+
+void JoinLeagueConfirmationPopup::OnJoinSucceeded(const std::shared_ptr<TournamentList>& tournament,
+                                                  const ResultCallback& onResult) {
+    Loading(false);
+    PlayerData& player = PlayerData::Instance();
+    player.tournamentInfo = tournament;
+    player.currentMatchFee = tournament->entry_amount;
+    player.tournamentRaminingTime = static_cast<float>(tournament->registration_remaining_time);
+    player.hasJoinedTournament = true;
+    Engine::Log::Info("Status : ", tournament->has_joined);
+    if (onResult) onResult(true);
+    MainMenuManager::TournamentJoined.Invoke(tournament->tournament_id);
+    MainMenuManager::TournamentJoinProcessInitiated.Invoke(false);
+    ReloadUserData();
+    TournamentJoinEvents::RefreshTournamentList.Invoke();
+}
+
+void JoinLeagueConfirmationPopup::OnJoinFailed(const std::shared_ptr<TournamentList>& tournament,
+                                               const ResultCallback& onResult, int responseCode) {
+    Engine::Log::Info("Join failed for tournament ", tournament->tournament_id, ": ", responseCode);
+    if (responseCode == Constants::RESTApiConstants::INSUFFICIENT_BALANCE)
+        if (auto* lowBalance = Utility::PageStacker::GetPage<LowWalletBalancePopup>()) lowBalance->Open();
+    Loading(false);
+    if (auto* audio = Framework::Audio::AudioManager::Instance())
+        audio->PlaySFXSound(Framework::Audio::AudioClipsType::FailSound);
+    if (onResult) onResult(false);
+    MainMenuManager::TournamentJoined.Invoke(-1);
+    MainMenuManager::TournamentJoinProcessInitiated.Invoke(false);
+    TournamentJoinEvents::RefreshTournamentList.Invoke();
+}
+
+}  // namespace Zorvik::UI::MainMenu

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/Button.h"
+#include "engine/Label.h"
+#include "engine/Object.h"
+#include "l10n/CharReplacerHindi.h"
+#include "ui/Page.h"
+
+namespace Zorvik::Networking::Data {
+struct TournamentList;
+}
+namespace Zorvik::Networking::Handlers {
+class TournamentJoinEventHandler;
+}
+
+namespace Zorvik::UI::MainMenu {
+
+// Asks the player to confirm the entry fee of a tournament, then registers through "tournament/join".
+// The card's join button calls Open; the result reaches the card's callback (true: registered).
+//   MainMenu/JoinLeagueConfirmationPopup/Popup/Panel/{Ribbon/Title, Text, EntryFee/{Caption, Amount},
+//     ToPay/{Caption, Amount}, ConfirmButton, BackButton}
+class JoinLeagueConfirmationPopup : public Utility::Page {
+public:
+    using ResultCallback = std::function<void(bool joined)>;
+
+    static constexpr const char* TitleEnglish = "JOIN TOURNAMENT";
+    static constexpr const char* TitleHindi = "टूर्नामेंट में शामिल हों";
+    static constexpr const char* QuestionEnglish = "The entry fee will be paid from your wallet.";
+    static constexpr const char* QuestionHindi = "प्रवेश शुल्क आपके वॉलेट से दिया जाएगा।";
+    static constexpr const char* EntryFeeEnglish = "Entry Fee";
+    static constexpr const char* EntryFeeHindi = "प्रवेश शुल्क";
+    static constexpr const char* ToPayEnglish = "To Pay";
+    static constexpr const char* ToPayHindi = "भुगतान राशि";
+    static constexpr const char* JoinEnglish = "JOIN";
+    static constexpr const char* JoinHindi = "शामिल हों";
+    static constexpr const char* BackEnglish = "BACK";
+    static constexpr const char* BackHindi = "वापस";
+
+    Engine::Ref<Engine::Button> joinButton;
+    Engine::Ref<Engine::Button> backButton;
+    Engine::Ref<Engine::Label> entryFeeText;
+    Engine::Ref<Engine::Label> toPayAmountText;
+    Engine::Ref<Engine::Label> title;
+    Engine::Ref<Engine::Label> question;
+    Engine::Ref<Engine::Label> entryFeeCaption;
+    Engine::Ref<Engine::Label> toPayCaption;
+    Engine::Ref<Engine::Label> joinLabel;
+    Engine::Ref<Engine::Label> backLabel;
+    std::shared_ptr<Networking::Data::TournamentList> tournamentItemData;
+    ResultCallback TournamentJoinedAction;
+    std::unique_ptr<Networking::Handlers::TournamentJoinEventHandler> tournamentJoinEventData;
+
+    JoinLeagueConfirmationPopup();
+    ~JoinLeagueConfirmationPopup() override;
+
+    // The popup created last, or null.
+    static JoinLeagueConfirmationPopup* Instance();
+
+    // The card's entry point: opens the popup, announces that a join has begun and keeps the
+    // tournament. False when the scene has no popup.
+    static bool Open(const Networking::Data::TournamentList& tournament, ResultCallback onResult);
+
+    // Keeps the tournament and the callback and shows the fee on both labels.
+    void SetData(const Networking::Data::TournamentList& tournament, ResultCallback onResult);
+    void OnClick_JoinLeagueButton();
+    void OnClick_BackButton();
+
+    void OnPageOpened() override;
+    void OnPageClosed() override;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnJoinSucceeded(const std::shared_ptr<Networking::Data::TournamentList>& tournament,
+                         const ResultCallback& onResult);
+    void OnJoinFailed(const std::shared_ptr<Networking::Data::TournamentList>& tournament,
+                      const ResultCallback& onResult, int responseCode);
+
+    // Set while the join itself closes the popup, which is then no withdrawal from joining.
+    bool joining_ = false;
+    Localization::CharReplacerHindi charReplacer_;
+
+    static inline Engine::Ref<JoinLeagueConfirmationPopup> instance_;
+};
+
+}  // namespace Zorvik::UI::MainMenu

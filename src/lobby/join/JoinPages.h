@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/Scene.h"
+
+namespace Zorvik::MainMenu {
+
+// The registration and match-start pieces of "MainMenu", each a hidden popup under its own root:
+//   JoinLeagueConfirmationPopup, LowWalletBalancePopup, CancelTournamentPopup, CanceledTournamentPopup,
+//   TournamentCancelledPanel (each <root>/Popup/Panel/{Ribbon/Title, Text, ConfirmButton, ...}),
+//   MatchMakingBanner/Banner/{Title, Status, Fee, WaitingDots}, and the controllers
+//   TournamentRegistration and MatchStartController.
+void BuildJoinPages(Engine::Scene& scene);
+
+}  // namespace Zorvik::MainMenu

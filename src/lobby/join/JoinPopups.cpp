@@ -1,0 +1,55 @@
+#include "lobby/join/JoinPopups.h"
+
+#include "analytics/AnalyticsEventsManager.h"
+#include "core/PlayerData.h"
+#include "l10n/LocalizationConstants.h"
+#include "lobby/TournamentData.h"
+#include "ui/BindClick.h"
+#include "ui/PageStacker.h"
+
+namespace Zorvik::UI::MainMenu {
+
+RegistrationPopup::RegistrationPopup() { shouldHidePreviousPanel = false; }
+
+void RegistrationPopup::Awake() {
+    charReplacer_.LoadAttributes();
+    BindClick(confirmButton, this, &RegistrationPopup::OnConfirm);
+    BindClick(closeButton, this, &RegistrationPopup::OnCloseButton);
+}
+
+void RegistrationPopup::Open() { Utility::PageStacker::AddPage(this); }
+
+void RegistrationPopup::Close() { Utility::PageStacker::RemovePage(this); }
+
+void RegistrationPopup::Put(const Engine::Ref<Engine::Label>& label, Text text) {
+    if (label)
+        label->SetText(
+            charReplacer_.UpdateHindiText(Constants::LocalizationConstants::Pick(text.english, text.hindi)));
+}
+
+void RegistrationPopup::OnPageOpened() {
+    Put(title, TitleText());
+    Put(message, MessageText());
+    Put(confirmLabel, ConfirmText());
+    Put(closeLabel, CloseText());
+    Page::OnPageOpened();
+}
+
+void LowWalletBalancePopup::OnConfirm() {
+    // Closed first: the wallet page that answers must not be covered again by what lay below.
+    Close();
+    OpenWallet.Invoke();
+}
+
+void TournamentCancelledPanel::OnPageOpened() {
+    RegistrationPopup::OnPageOpened();
+    if (const auto& tournament = Common::PlayerData::Instance().tournamentInfo)
+        Utility::AnalyticsEventsManager::TriggerTournamentCancelledEvent(tournament->tournament_type,
+                                                                         tournament->prize_pool);
+}
+
+void CancelTournamentPopup::OnConfirm() {
+    if (onConfirm) onConfirm();
+}
+
+}  // namespace Zorvik::UI::MainMenu

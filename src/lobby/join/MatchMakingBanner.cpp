@@ -1,0 +1,59 @@
+#include "lobby/join/MatchMakingBanner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/PlayerData.h"
+#include "engine/Time.h"
+#include "l10n/LocalizationConstants.h"
+#include "lobby/HomeScreen.h"
+#include "lobby/TournamentData.h"
+#include "ui/PageStacker.h"
+
+namespace Zorvik::MainMenu {
+
+namespace {
+
+using Common::PlayerData;
+using Constants::LocalizationConstants;
+
+}  // namespace
+
+std::string MatchMakingBanner::Clock(float seconds) {
+    const int whole = static_cast<int>(std::ceil(std::max(0.f, seconds)));
+    const auto twoDigits = [](int value) { return (value < 10 ? "0" : "") + std::to_string(value); };
+    return twoDigits(whole / 60) + ":" + twoDigits(whole % 60);
+}
+
+bool MatchMakingBanner::ShouldShow() const {
+    const PlayerData& player = PlayerData::Instance();
+    if (!player.hasJoinedTournament || player.isGameStartEventReceived) return false;
+    const HomeScreen* home = Utility::UIFactory::Get<HomeScreen>();
+    return home && home->IsActive();
+}
+
+void MatchMakingBanner::Update() {
+    PlayerData& player = PlayerData::Instance();
+    // The window keeps closing while the banner is hidden behind another page.
+    if (player.hasJoinedTournament)
+        player.tournamentRaminingTime =
+            std::max(0.f, player.tournamentRaminingTime - Engine::Time::deltaTime());
+    const bool show = ShouldShow();
+    if (banner && banner->ActiveSelf() != show) banner->SetActive(show);
+    if (show) Refresh();
+}
+
+void MatchMakingBanner::Refresh() {
+    const PlayerData& player = PlayerData::Instance();
+    if (title) title->SetText(LocalizationConstants::Pick(WaitingEnglish, WaitingHindi));
+    if (status)
+        status->SetText(player.tournamentRaminingTime > 0
+                            ? LocalizationConstants::Pick(StartsInEnglish, StartsInHindi) +
+                                  Clock(player.tournamentRaminingTime)
+                            : std::string(LocalizationConstants::Pick(FindingEnglish, FindingHindi)));
+    if (fee && player.tournamentInfo)
+        fee->SetText("<sprite=0> " + std::to_string(player.tournamentInfo->entry_amount));
+}
+
+}  // namespace Zorvik::MainMenu

@@ -1,0 +1,143 @@
+#include "lobby/join/MatchStartController.h"
+
+#include <string>
+
+#include "core/PlayerData.h"
+#include "core/PlayerPrefsConstants.h"
+#include "core/SceneInitializer.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "gameplay/panels/GameStartsInPanel.h"
+#include "gameplay/protocol/GamePlaySocketEventDispatcherManager.h"
+#include "gameplay/protocol/GamePlaySocketEventsListnerManager.h"
+#include "gameplay/protocol/MatchEventData.h"
+#include "gameplay/protocol/MatchRestHandlers.h"
+#include "lobby/MainMenuManager.h"
+#include "lobby/UserDataEventData.h"
+#include "lobby/join/TournamentJoinEvents.h"
+#include "net/WSSocketManager.h"
+#include "ui/PageStacker.h"
+
+namespace Zorvik::MainMenu {
+
+namespace {
+
+using Common::PlayerData;
+using Constants::PlayerPrefsConstants;
+using Networking::Data::GameStartEventData;
+
+constexpr const char* GameplayScene = "Gameplay";
+
+bool IsSignedIn() {
+    return SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_LOGGEDIN) &&
+           SecuredPlayerPrefs::GetString(PlayerPrefsConstants::IS_LOGGEDIN) != PlayerPrefsConstants::FALSE;
+}
+
+}  // namespace
+
+MatchStartController::MatchStartController() = default;
+MatchStartController::~MatchStartController() = default;
+
+MatchStartController* MatchStartController::Instance() { return instance_.Get(); }
+
+void MatchStartController::Awake() {
+    instance_ = Engine::Ref<MatchStartController>(this);
+    listeners_ = std::make_unique<Networking::Handlers::GamePlaySocketEventsListnerManager>();
+    dispatcher_ = std::make_unique<Networking::Handlers::GamePlaySocketEventDispatcherManager>();
+    roomActive_ = std::make_unique<Networking::Handlers::RoomActiveEventHandler>();
+    const Engine::Ref<MatchStartController> self(this);
+    listeners_->GameStartTriggered.Add([self](const GameStartEventData& data) {
+        if (self) self->OnGameStarted(data);
+    });
+    listeners_->RoomStateUpdated.Add([self](const Networking::Data::RoomStateResEventData& state) {
+        if (self) self->OnRoomStateUpdated(state);
+    });
+    userDataToken_ =
+        MainMenuManager::userProfileData.Add([self](const Networking::Data::UserDataEventData& data) {
+            if (self) self->CheckRoomActiveData(data);
+        });
+    reconnectToken_ = Networking::WSSocketManager::OnRejoinRoomCheck.Add([self] {
+        if (self) self->CheckForRoomRejoin();
+    });
+}
+
+void MatchStartController::OnDestroy() {
+    MainMenuManager::userProfileData.Remove(userDataToken_);
+    Networking::WSSocketManager::OnRejoinRoomCheck.Remove(reconnectToken_);
+    listeners_.reset();
+    if (instance_.Get() == this) instance_ = {};
+}
+
+void MatchStartController::OnGameStarted(const GameStartEventData& gameStartData) {
+    // The server may repeat the start (a resent push, the room state of a rejoin on top of it): a second
+    // countdown or scene load would tear down the first half-built match.
+    if (matchStarting_ && gameStartData.room_id == startedRoomId_) {
+        Engine::Log::Info("Game start for room ", gameStartData.room_id, " ignored: already starting");
+        return;
+    }
+    Engine::Log::Info("OnGameStart");
+    matchStarting_ = true;
+    startedRoomId_ = gameStartData.room_id;
+    rejoinRequested_ = false;
+    PlayerData& player = PlayerData::Instance();
+    player.gameStartData = std::make_shared<GameStartEventData>(gameStartData);
+    player.tournamentType = static_cast<int>(gameStartData.tournament_type);
+    player.isGameStartEventReceived = true;
+    if (auto* panel = Utility::PageStacker::GetPage<GamePlay::GameStartsInPanel>()) {
+        panel->OnGameStart(gameStartData);
+        return;
+    }
+    // Without the countdown page the match still has to begin.
+    Common::SceneInitializer::LoadScene.Invoke(GameplayScene, Engine::LoadSceneMode::Additive);
+}
+
+void MatchStartController::OnRoomStateUpdated(const Networking::Data::RoomStateResEventData& roomState) {
+    // Only a rejoin asks for the room state in the lobby.
+    if (!PlayerData::Instance().isRoomRejoin) return;
+    OnGameStarted(roomState.GetGameStartEventData());
+}
+
+void MatchStartController::CheckRoomActiveData(const Networking::Data::UserDataEventData& userData) {
+    if (matchStarting_) return;
+    PlayerData& player = PlayerData::Instance();
+    player.isRoomRejoin = userData.room_active.room_id != 0;
+    if (!player.isRoomRejoin) {
+        TournamentJoinEvents::roomNotActive.Invoke();
+        return;
+    }
+    // Every reload of the user data reports the room again until its state has arrived.
+    if (rejoinRequested_) return;
+    rejoinRequested_ = true;
+    Engine::Log::Info("Rejoining room ", userData.room_active.room_id);
+    dispatcher_->SendRoomRejoinRequest();
+}
+
+void MatchStartController::CheckForRoomRejoin() {
+    if (!IsSignedIn()) return;
+    const Engine::Ref<MatchStartController> self(this);
+    roomActive_->RequestRoomActive(
+        [self](const Networking::Data::RejoinData& answer) {
+            Engine::Log::Info("[RejoinInCase] ::: ", answer.ToString());
+            if (self) self->OnRoomActiveAnswer(answer.room_id);
+        },
+        [](const Networking::Data::RejoinData& answer) {
+            Engine::Log::Warning("Rejoin check failed: ", answer.infoMessage);
+        });
+}
+
+void MatchStartController::OnRoomActiveAnswer(std::int32_t roomId) {
+    PlayerData& player = PlayerData::Instance();
+    if (roomId == 0) {
+        player.isRoomRejoin = false;
+        TournamentJoinEvents::roomNotActive.Invoke();
+        return;
+    }
+    player.isRoomRejoin = true;
+    if (matchStarting_) return;
+    matchStarting_ = true;
+    startedRoomId_ = roomId;
+    Common::SceneInitializer::LoadScene.Invoke(GameplayScene, Engine::LoadSceneMode::Additive);
+}
+
+}  // namespace Zorvik::MainMenu

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Object.h"
+
+namespace Zorvik::Networking::Data {
+struct GameStartEventData;
+struct RoomStateResEventData;
+struct UserDataEventData;
+}  // namespace Zorvik::Networking::Data
+namespace Zorvik::Networking::Handlers {
+class GamePlaySocketEventsListnerManager;
+class GamePlaySocketEventDispatcherManager;
+class RoomActiveEventHandler;
+}  // namespace Zorvik::Networking::Handlers
+
+namespace Zorvik::MainMenu {
+
+// The lobby's side of a match start: the server's game start (or a running room found again after a
+// restart or a reconnection) fills the hand-over in PlayerData and starts the countdown that loads
+// "Gameplay". Lives in "MainMenu"; one match start per room while it lives.
+class MatchStartController : public Engine::Component {
+public:
+    MatchStartController();
+    ~MatchStartController() override;
+
+    static MatchStartController* Instance();
+
+    void OnGameStarted(const Networking::Data::GameStartEventData& gameStartData);
+    // The answer to a rejoin request: the room continues as if it had just started.
+    void OnRoomStateUpdated(const Networking::Data::RoomStateResEventData& roomState);
+    // After "user/master/data": asks for the room state when a match is still running.
+    void CheckRoomActiveData(const Networking::Data::UserDataEventData& userData);
+    // After a reconnection: asks "room/active" while signed in, and goes back into a running room.
+    void CheckForRoomRejoin();
+
+    // A match start is under way (countdown or scene load) for this room; 0 when none.
+    std::int32_t StartedRoomId() const { return startedRoomId_; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnRoomActiveAnswer(std::int32_t roomId);
+
+    std::unique_ptr<Networking::Handlers::GamePlaySocketEventsListnerManager> listeners_;
+    std::unique_ptr<Networking::Handlers::GamePlaySocketEventDispatcherManager> dispatcher_;
+    std::unique_ptr<Networking::Handlers::RoomActiveEventHandler> roomActive_;
+    std::int32_t startedRoomId_ = 0;
+    bool matchStarting_ = false;
+    bool rejoinRequested_ = false;
+    Engine::EventToken userDataToken_ = 0;
+    Engine::EventToken reconnectToken_ = 0;
+
+    static inline Engine::Ref<MatchStartController> instance_;
+};
+
+}  // namespace Zorvik::MainMenu

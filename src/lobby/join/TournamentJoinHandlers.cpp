@@ -1,0 +1,45 @@
+#include "lobby/join/TournamentJoinHandlers.h"
+
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "core/JsonFields.h"
+
+namespace Zorvik::Networking::Data {
+
+void from_json(const nlohmann::json& json, TournamentJoinEventData& data) {
+    Common::ReadField(json, "tournament_id", data.tournament_id);
+    Common::ReadField(json, "has_joined", data.has_joined);
+}
+
+void from_json(const nlohmann::json& json, CancelTournamentAPIData& data) {
+    Common::ReadField(json, "tournament_id", data.tournament_id);
+}
+
+}  // namespace Zorvik::Networking::Data
+
+namespace Zorvik::Networking::Handlers {
+
+TournamentJoinEventHandler::TournamentJoinEventHandler(std::int64_t tournamentId, Callback onSuccess,
+                                                       Callback onFail)
+    : tournamentId_(tournamentId) {
+    SetCallbacks(std::move(onSuccess), std::move(onFail));
+}
+
+void TournamentJoinEventHandler::SendPostRequest() {
+    CreateRestAPIParams(MethodPath);
+    RestParams().Set("tournament_id", tournamentId_);
+    Post();
+}
+
+void CancelTournamentAPIHandler::RequestCancelTournament(Callback onSuccess, Callback onFail) {
+    SetCallbacks(std::move(onSuccess), std::move(onFail));
+    SendPostRequest();
+}
+
+void CancelTournamentAPIHandler::SendPostRequest() {
+    CreateRestAPIParams(MethodPath);
+    Post();
+}
+
+}  // namespace Zorvik::Networking::Handlers

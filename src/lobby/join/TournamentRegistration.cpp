@@ -1,0 +1,117 @@
+#include "lobby/join/TournamentRegistration.h"
+
+#include <memory>
+
+#include "analytics/AnalyticsEventsManager.h"
+#include "core/LoadingScreen.h"
+#include "core/PlayerData.h"
+#include "engine/Log.h"
+#include "lobby/MainMenuManager.h"
+#include "lobby/TournamentData.h"
+#include "lobby/join/JoinPopups.h"
+#include "lobby/join/TournamentJoinEvents.h"
+#include "ui/PageStacker.h"
+
+namespace Zorvik::MainMenu {
+
+namespace {
+
+using UI::MainMenu::CanceledTournamentPopup;
+using UI::MainMenu::CancelTournamentPopup;
+using UI::MainMenu::TournamentCancelledPanel;
+using Utility::PageStacker;
+
+void Loading(bool on) {
+    if (auto* loading = UI::LoadingScreen::LoadingScreen::Instance()) loading->SetLoadingScreenState(on);
+}
+
+void ReloadUserData() {
+    if (auto* manager = MainMenuManager::Instance()) manager->LoadUserDetail(true);
+}
+
+// Reloading the user data brings the home page back to the top, which closes every page above it:
+// with a popup up, the reload waits until the player has closed it.
+void ReloadUserDataAfter(Utility::Page* popup) {
+    if (!popup || !popup->IsActive()) {
+        ReloadUserData();
+        return;
+    }
+    auto token = std::make_shared<Engine::EventToken>(0);
+    const Engine::Ref<Utility::Page> page(popup);
+    *token = popup->onPageClosedEvent.Add([page, token] {
+        if (page) page->onPageClosedEvent.Remove(*token);
+        ReloadUserData();
+    });
+}
+
+}  // namespace
+
+TournamentRegistration* TournamentRegistration::Instance() { return instance_.Get(); }
+
+void TournamentRegistration::Awake() {
+    instance_ = Engine::Ref<TournamentRegistration>(this);
+    socketEvents_ = std::make_unique<Networking::Handlers::GameSocketEventsManager>();
+    const Engine::Ref<TournamentRegistration> self(this);
+    socketEvents_->TournamentCancelled.Add([self](const nlohmann::json&) {
+        if (self) self->OnTournamentCancelledByServer();
+    });
+}
+
+void TournamentRegistration::OnDestroy() {
+    socketEvents_.reset();
+    if (instance_.Get() == this) instance_ = {};
+}
+
+void TournamentRegistration::OpenCancelPopup() {
+    auto* popup = PageStacker::GetPage<CancelTournamentPopup>();
+    if (!popup) return;
+    const Engine::Ref<TournamentRegistration> self(this);
+    popup->onConfirm = [self] {
+        if (self) self->RequestCancelTournament();
+    };
+    popup->Open();
+}
+
+void TournamentRegistration::RequestCancelTournament() {
+    // A second tap while the first withdrawal is on its way would only fail on the server.
+    if (cancelling_) return;
+    cancelling_ = true;
+    Loading(true);
+    const Engine::Ref<TournamentRegistration> self(this);
+    cancelHandler_.RequestCancelTournament(
+        [self](const Networking::Data::CancelTournamentAPIData&) {
+            if (self) self->OnCancelSucceeded();
+        },
+        [self](const Networking::Data::CancelTournamentAPIData&) {
+            if (!self) return;
+            self->cancelling_ = false;
+            Loading(false);
+            Engine::Log::Info("Failed");
+        });
+}
+
+void TournamentRegistration::OnCancelSucceeded() {
+    cancelling_ = false;
+    Loading(false);
+    Common::PlayerData& player = Common::PlayerData::Instance();
+    player.hasJoinedTournament = false;
+    if (const auto& tournament = player.tournamentInfo)
+        Utility::AnalyticsEventsManager::TriggerTournamentCancelEvent(
+            static_cast<int>(tournament->tournament_id), tournament->tournament_type, tournament->prize_pool);
+    if (auto* ask = PageStacker::GetPage<CancelTournamentPopup>()) ask->Close();
+    auto* done = PageStacker::GetPage<CanceledTournamentPopup>();
+    if (done) done->Open();
+    MainMenuManager::OnCancelTournament.Invoke();
+    TournamentJoinEvents::RefreshTournamentList.Invoke();
+    ReloadUserDataAfter(done);
+}
+
+void TournamentRegistration::OnTournamentCancelledByServer() {
+    Engine::Log::Info("TOURNAMENT CANCELLED TRIGGERED");
+    auto* panel = PageStacker::GetPage<TournamentCancelledPanel>();
+    if (panel) panel->Open();
+    TournamentJoinEvents::RefreshTournamentList.Invoke();
+    ReloadUserDataAfter(panel);
+}
+
+}  // namespace Zorvik::MainMenu

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "lobby/join/TournamentJoinHandlers.h"
+#include "net/handlers/GameSocketEventsManager.h"
+
+namespace Zorvik::MainMenu {
+
+// The player's registration once made: withdrawing it ("tournament/cancel" behind a confirmation)
+// and the server's cancellation push. Lives in "MainMenu".
+class TournamentRegistration : public Engine::Component {
+public:
+    static TournamentRegistration* Instance();
+
+    // The joined card's red button: asks first, then withdraws.
+    void OpenCancelPopup();
+    // Sends "tournament/cancel" behind the busy overlay; on success the cancelled popup opens.
+    void RequestCancelTournament();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnCancelSucceeded();
+    void OnTournamentCancelledByServer();
+
+    std::unique_ptr<Networking::Handlers::GameSocketEventsManager> socketEvents_;
+    Networking::Handlers::CancelTournamentAPIHandler cancelHandler_;
+    bool cancelling_ = false;
+
+    static inline Engine::Ref<TournamentRegistration> instance_;
+};
+
+}  // namespace Zorvik::MainMenu

@@ -1,0 +1,195 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "account/LoginHandler.h"
+#include "account/LoginServices.h"
+#include "core/PlayerData.h"
+#include "core/PlayerPrefsConstants.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "engine/Button.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Scene.h"
+#include "net/RestApiManager.h"
+#include "net/WSSocketManager.h"
+#include "platform/GoogleSignIn.h"
+#include "platform/WebSocket.h"
+#include "scenes/MainMenuScene.h"
+#include "support/ScriptedHttpServer.h"
+#include "ui/PopupBuilders.h"
+
+namespace Zorvik::Testing {
+
+// A socket that never opens: the manager exists, so pushes can be handed to it, but nothing leaves.
+class IdleSocket : public Platform::WebSocket {
+public:
+    void Open(const std::string&, const Platform::WebSocketHeaders&) override { state_ = State::Connecting; }
+    bool Send(std::string) override { return false; }
+    void Close(std::uint16_t, const std::string&) override { state_ = State::Closed; }
+    void SetIdleTimeout(double) override {}
+    State GetState() const override { return state_; }
+    void Poll() override {}
+
+private:
+    State state_ = State::Idle;
+};
+
+class ScriptedGoogle : public Platform::GoogleSignIn {
+public:
+    Platform::SignInResult next{
+        Platform::SignInStatus::Success, {"g-7", "a@b.in", "Asha", "id.token.sig"}, {}};
+
+    void SignIn(std::function<void(const Platform::SignInResult&)> done) override { done(next); }
+    void SignOut() override {}
+};
+
+// The "Init" scene (popups, REST client against a scripted server, an idle WebSocket manager) and the
+// real "MainMenu" scene on the manual clock.
+class SignInFixture : public testing::Test {
+    Engine::Log log_;
+
+protected:
+    static constexpr const char* TokenAnswer =
+        R"({"responseCode":100001,"data":{"user_id":"42","user_name":"Guest","access_token":"tok-42","is_new_user":false}})";
+    static constexpr const char* OkAnswer = R"({"responseCode":100001,"responseMessage":"done","data":{}})";
+
+    SignInFixture() {
+        log_.SetWritesToStderr(false);
+        Engine::Log::SetCurrent(&log_);
+        Engine::Prefs::SetCurrent(&prefs);
+        SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
+        ResetSession();
+        Account::LoginServices::SetGoogle(&google);
+        Networking::WSSocketManager::SetSocketFactory([] { return std::make_unique<IdleSocket>(); });
+        connectToken_ = Networking::WSSocketManager::Connect.Add([this] { ++connects; });
+        closeToken_ = Networking::WSSocketManager::Close.Add([this] { ++closes; });
+        server.SetDefaultReply({200, TokenAnswer});
+        engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
+            UI::BuildPersistentPopups(scene);
+            auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
+            rest->serverSettings.m_apiUrl = server.BaseUrl();
+            rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
+            socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
+        });
+        engine.Scenes().RegisterScene("MainMenu", Scenes::BuildMainMenuScene);
+        engine.Scenes().LoadScene("Init");
+    }
+    ~SignInFixture() override {
+        engine.Scenes().UnloadAll();
+        ResetSession();
+        Account::LoginServices::SetGoogle(nullptr);
+        Networking::WSSocketManager::SetSocketFactory({});
+        Networking::WSSocketManager::Connect.Remove(connectToken_);
+        Networking::WSSocketManager::Close.Remove(closeToken_);
+        Engine::Prefs::SetCurrent(nullptr);
+        Engine::Log::SetCurrent(nullptr);
+    }
+
+    static void ResetSession() {
+        Common::PlayerData& player = Common::PlayerData::Instance();
+        player.loginData.reset();
+        player.currentLoginHandler.reset();
+        player.isLoggedIn = false;
+        player.isSilentLogin = false;
+        player.hasCheckedForceUpdate = false;
+        player.UserHomeScreen = false;
+        player.isStateBlocked = false;
+        player.isRoomRejoin = false;
+        player.isSceneReload = false;
+        player.IsWebPage = false;
+        player.referCode.clear();
+        player.mobileNumber.clear();
+        player.OTPState = Constants::OTPState::None;
+        Networking::Handlers::LoginHandler::IsDataSync = false;
+        Networking::Handlers::LoginHandler::LinkType = 0;
+    }
+
+    // The terms were accepted and a language chosen: the main menu goes straight to the login page.
+    static void AcceptFirstPages() {
+        SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::PRIVACY_AND_TERMS_SCREEN, 1);
+        SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::LANGUAGE, 1);
+    }
+
+    // Loads the main menu and lets its start-up check and what follows run.
+    void StartMainMenu() {
+        engine.Scenes().LoadScene("MainMenu");
+        PumpUntilRequests(1);
+    }
+
+    // Frames until the condition holds; the deadline only keeps a broken exchange from hanging the run.
+    template <class Condition>
+    bool PumpUntil(Condition done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            engine.Frame(1.0 / 60);
+            std::this_thread::yield();
+        }
+        return done();
+    }
+    void PumpFrames(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            engine.Frame(1.0 / 60);
+            std::this_thread::yield();
+        }
+    }
+    // Frames until the server has seen that many requests, then enough more for their answers.
+    void PumpUntilRequests(std::size_t count) {
+        PumpUntil([&] { return server.RequestCount() >= count; });
+        PumpFrames(30);
+    }
+
+    Engine::GameObject* At(const std::string& path) { return engine.Scenes().FindByPath(path); }
+    bool Shown(const std::string& path) {
+        Engine::GameObject* object = At(path);
+        return object && object->ActiveInHierarchy();
+    }
+    // Taps the button at path the way the player would: only a shown and interactable one answers.
+    void Tap(const std::string& path) {
+        Engine::GameObject* object = At(path);
+        ASSERT_NE(object, nullptr) << path;
+        ASSERT_TRUE(object->ActiveInHierarchy()) << path;
+        auto* button = object->GetComponent<Engine::Button>();
+        ASSERT_NE(button, nullptr) << path;
+        ASSERT_TRUE(button->interactable) << path;
+        button->onClick.Invoke();
+    }
+
+    static std::string RequestLine(const std::string& request) {
+        return request.substr(0, request.find("\r\n"));
+    }
+    // The request's own fields: the body up to the standard parameters the REST client appends.
+    static std::string Fields(const std::string& request) {
+        const std::string body = request.substr(request.find("\r\n\r\n") + 4);
+        return body.substr(0, body.find("session_id="));
+    }
+    // The requests to a method path, in order.
+    std::vector<std::string> RequestsTo(const std::string& path) const {
+        std::vector<std::string> found;
+        for (const std::string& request : server.Requests())
+            if (RequestLine(request).find("/api/" + path + "?") != std::string::npos)
+                found.push_back(request);
+        return found;
+    }
+
+    Testing::ScriptedHttpServer server;
+    Engine::Prefs prefs;
+    Engine::Engine engine;
+    ScriptedGoogle google;
+    Networking::WSSocketManager* socket = nullptr;
+    int connects = 0;
+    int closes = 0;
+
+private:
+    Engine::EventToken connectToken_{}, closeToken_{};
+};
+
+}  // namespace Zorvik::Testing

@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "account/LoginManager.h"
+#include "account/LoginScreenController.h"
+#include "account/LogoutPanel.h"
+#include "account/SignInFixture.h"
+#include "core/PlayerData.h"
+#include "core/PlayerPrefsConstants.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "engine/InputField.h"
+
+namespace Zorvik::Testing {
+namespace {
+
+using Common::PlayerData;
+using Constants::LoginType;
+using Constants::PlayerPrefsConstants;
+using Networking::Handlers::LoginHandler;
+using Reply = ScriptedHttpServer::Reply;
+
+constexpr const char* Login = "MainMenu/LoginPage";
+constexpr const char* AccountInUse = "MainMenu/AccountInUsePopup/AccountInUsePopup";
+constexpr const char* DataSync = "MainMenu/DataSyncPopup/DataSyncPopup";
+constexpr const char* Otp = "MainMenu/EnterOtpPopup/Popup";
+constexpr const char* InUseAnswer =
+    R"({"responseCode":1004,"responseMessage":"Logged in elsewhere","data":{}})";
+constexpr const char* DataSyncAnswer =
+    R"({"responseCode":1058,"responseMessage":"Guest data present","data":{}})";
+constexpr const char* OtpSentAnswer = R"({"responseCode":1005,"data":{}})";
+
+using SignInFlowTest = SignInFixture;
+
+TEST_F(SignInFlowTest, StoredKeysChooseBetweenSilentSignInAndTheChoices) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> loggedIn;
+        std::optional<int> loginType;
+        bool storedToken;
+        // Empty: no sign-in is tried and the choices show.
+        std::string silentFields;
+    };
+    const Case cases[] = {
+        {"nothing stored", std::nullopt, std::nullopt, false, ""},
+        {"signed out", "False", 4, false, ""},
+        {"no login type", "True", std::nullopt, false, ""},
+        {"guest", "True", 4, false, "login_type=4&"},
+        {"phone without token", "True", 3, false, ""},
+        {"phone with token", "True", 3, true, "login_type=3&phone=%2B919876543210&is_silent_login=1&"},
+        {"type without handler", "True", 5, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.Scenes().UnloadAll();
+        SecuredPlayerPrefs::DeleteAll();
+        ResetSession();
+        AcceptFirstPages();
+        if (c.loggedIn) SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, *c.loggedIn);
+        if (c.loginType) SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, *c.loginType);
+        SecuredPlayerPrefs::SetString(PlayerPrefsConstants::MOBILE_NUM, "9876543210");
+        if (c.storedToken) {
+            SecuredPlayerPrefs::SetString(PlayerPrefsConstants::ACCESS_TOKEN, "stored-token");
+            SecuredPlayerPrefs::SetString(PlayerPrefsConstants::USER_ID, "42");
+        }
+        const std::size_t before = RequestsTo("user/login").size();
+        engine.Scenes().LoadScene("Init");
+        StartMainMenu();
+        PumpFrames(60);
+        const auto logins = RequestsTo("user/login");
+        if (c.silentFields.empty()) {
+            EXPECT_EQ(logins.size(), before);
+            EXPECT_TRUE(Shown(std::string(Login) + "/GuestLoginButton"));
+            continue;
+        }
+        ASSERT_EQ(logins.size(), before + 1);
+        EXPECT_NE(Fields(logins.back()).find(c.silentFields), std::string::npos) << Fields(logins.back());
+        if (c.storedToken) {
+            EXPECT_NE(logins.back().find("access_token: stored-token"), std::string::npos);
+        }
+        EXPECT_TRUE(PumpUntil([this] { return Shown("MainMenu/HomeScreen"); }));
+    }
+}
+
+TEST_F(SignInFlowTest, AccountInUseTakesTheSessionOverWithTheSameLoginForced) {
+    const struct {
+        const char* name;
+        bool silent;
+    } starts[] = {{"silent guest", true}, {"guest button", false}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.name);
+        engine.Scenes().UnloadAll();
+        SecuredPlayerPrefs::DeleteAll();
+        ResetSession();
+        AcceptFirstPages();
+        if (start.silent) {
+            SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, "True");
+            SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, 4);
+        }
+        server.Script({200, OkAnswer});
+        if (start.silent) server.Script({200, InUseAnswer});
+        engine.Scenes().LoadScene("Init");
+        StartMainMenu();
+        if (!start.silent) {
+            server.Script({200, InUseAnswer});
+            Tap(std::string(Login) + "/GuestLoginButton");
+        }
+        ASSERT_TRUE(PumpUntil([this] { return Shown(AccountInUse); }));
+        const std::size_t logins = RequestsTo("user/login").size();
+        EXPECT_EQ(connects, 0) << "no socket for a refused login";
+
+        engine.GetInput().QueueKey(Engine::Key::Back);
+        PumpFrames(2);
+        EXPECT_TRUE(Shown(AccountInUse)) << "the back key leaves the choice open";
+
+        Tap(std::string(AccountInUse) + "/Panel/LogoutButton");
+        ASSERT_TRUE(PumpUntil([&] { return RequestsTo("user/login").size() == logins + 1; }));
+        EXPECT_EQ(Fields(RequestsTo("user/login").back()).rfind("is_force_login=1&link_type=0&", 0), 0u);
+        EXPECT_NE(Fields(RequestsTo("user/login").back()).find("login_type=4&"), std::string::npos);
+        EXPECT_TRUE(PumpUntil([this] { return Shown("MainMenu/HomeScreen"); }));
+        EXPECT_FALSE(Shown(AccountInUse));
+        EXPECT_EQ(SecuredPlayerPrefs::GetString(PlayerPrefsConstants::ACCESS_TOKEN), "tok-42");
+        connects = 0;
+    }
+}
+
+TEST_F(SignInFlowTest, DataSyncEitherSwitchesToTheLinkedAccountOrKeepsTheGuest) {
+    struct Case {
+        const char* name;
+        LoginType method;
+        bool switchAccount;
+    };
+    const Case cases[] = {{"Google, switch", LoginType::Google, true},
+                          {"Google, stay guest", LoginType::Google, false},
+                          {"phone, switch", LoginType::PhoneNumber, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.Scenes().UnloadAll();
+        SecuredPlayerPrefs::DeleteAll();
+        ResetSession();
+        AcceptFirstPages();
+        engine.Scenes().LoadScene("Init");
+        StartMainMenu();
+        Tap(std::string(Login) + "/GuestLoginButton");
+        ASSERT_TRUE(PumpUntil([this] { return Shown("MainMenu/HomeScreen"); }));
+
+        server.ScriptFor("user/login", {200, c.method == LoginType::Google ? DataSyncAnswer : OtpSentAnswer});
+        UI::MainMenu::LoginScreenController::StartLinking(c.method);
+        if (c.method == LoginType::PhoneNumber) {
+            ASSERT_TRUE(Shown(std::string(Login) + "/PhonePopup"));
+            EXPECT_FALSE(Shown(std::string(Login) + "/GuestLoginButton"));
+            At(std::string(Login) + "/PhonePopup/LinkPhoneField")
+                ->GetComponent<Engine::InputField>()
+                ->SetText("9876543210");
+            Tap(std::string(Login) + "/PhonePopup/PhoneLoginButton");
+            ASSERT_TRUE(PumpUntil([this] { return Shown(Otp); }));
+            server.ScriptFor("user/phone/verify", {200, DataSyncAnswer});
+            At(std::string(Otp) + "/Panel/OtpField")->GetComponent<Engine::InputField>()->SetText("1234");
+            Tap(std::string(Otp) + "/Panel/VerifyButton");
+        }
+        ASSERT_TRUE(PumpUntil([this] { return Shown(DataSync); }));
+        const std::string path = c.method == LoginType::Google ? "user/login" : "user/phone/verify";
+        const auto linking = RequestsTo(path);
+        EXPECT_NE(linking.back().find("access_token: tok-42"), std::string::npos)
+            << "the guest's token links it";
+        EXPECT_TRUE(LoginHandler::IsDataSync);
+
+        if (!c.switchAccount) {
+            Tap(std::string(DataSync) + "/Panel/CloseButton");
+            PumpFrames(30);
+            EXPECT_EQ(RequestsTo(path).size(), linking.size());
+            EXPECT_FALSE(LoginHandler::IsDataSync);
+            EXPECT_EQ(LoginHandler::LinkType, 0);
+            EXPECT_TRUE(Shown("MainMenu/HomeScreen"));
+            continue;
+        }
+        server.ScriptFor(path,
+                         {200, R"({"responseCode":100001,"data":{"user_id":"77","access_token":"tok-77"}})"});
+        Tap(std::string(DataSync) + "/Panel/LogoutButton");
+        ASSERT_TRUE(PumpUntil([&] { return RequestsTo(path).size() == linking.size() + 1; }));
+        EXPECT_EQ(Fields(RequestsTo(path).back()).rfind("is_force_login=1&link_type=1&", 0), 0u);
+        ASSERT_TRUE(PumpUntil([] { return !LoginHandler::IsDataSync; }));
+        EXPECT_EQ(LoginHandler::LinkType, 0);
+        EXPECT_EQ(SecuredPlayerPrefs::GetString(PlayerPrefsConstants::ACCESS_TOKEN), "tok-77");
+        EXPECT_EQ(SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::LOGININ_TYPE), static_cast<int>(c.method));
+        EXPECT_TRUE(PumpUntil([this] { return Shown("MainMenu/HomeScreen"); }));
+    }
+}
+
+TEST_F(SignInFlowTest, EachSignOutPathLeavesOnlyWhatItKeeps) {
+    enum class Path { UserLogout, DeviceToken, GuestDeviceToken, LogoutPush };
+    struct Case {
+        const char* name;
+        Path path;
+        int loginType;
+        const char* request;  // null: nothing is sent
+        const char* fields;
+        bool keepsMobileNumber;
+        bool marksTutorialsSeen;
+    };
+    const Case cases[] = {
+        {"user logout", Path::UserLogout, 3, "user/logout", "user_id=42&access_token=tok-42&", true, false},
+        {"device token", Path::DeviceToken, 3, "user/update", "update_type=5&clear_device_id=1&", false,
+         true},
+        {"guest device token", Path::GuestDeviceToken, 4, nullptr, "", false, true},
+        {"logout push", Path::LogoutPush, 3, nullptr, "", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.Scenes().UnloadAll();
+        SecuredPlayerPrefs::DeleteAll();
+        ResetSession();
+        AcceptFirstPages();
+        engine.Scenes().LoadScene("Init");
+        StartMainMenu();
+        Tap(std::string(Login) + "/GuestLoginButton");
+        ASSERT_TRUE(PumpUntil([this] { return Shown("MainMenu/HomeScreen"); }));
+        const std::string deviceId = SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId);
+        SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, c.loginType);
+        SecuredPlayerPrefs::SetString(PlayerPrefsConstants::MOBILE_NUM, "9876543210");
+        SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC, 1);
+        SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_BONUS_SCREEN, 1);
+        SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE, 1);
+        const auto signOutRequests = [this] {
+            return RequestsTo("user/logout").size() + RequestsTo("user/update").size();
+        };
+        const std::size_t before = signOutRequests();
+        const int closesBefore = closes;
+
+        switch (c.path) {
+            case Path::UserLogout:
+                ASSERT_TRUE(UI::MainMenu::LogoutPanel::Open());
+                Tap("MainMenu/LogoutPanel/LogoutPanel/Panel/YesButton");
+                break;
+            case Path::DeviceToken:
+            case Path::GuestDeviceToken:
+                Networking::LoginManager::Instance()->LogOut();
+                break;
+            case Path::LogoutPush:
+                ASSERT_TRUE(socket->DispatchMessage(
+                    R"({"event_name":"Logout","socketData":{"eventType":1,"data":{"user_id":42}}})"));
+                break;
+        }
+        ASSERT_TRUE(PumpUntil([this] { return Shown(std::string(Login) + "/GuestLoginButton"); }));
+        if (c.request) {
+            ASSERT_EQ(signOutRequests(), before + 1);
+            const auto sent = RequestsTo(c.request);
+            ASSERT_FALSE(sent.empty());
+            EXPECT_EQ(Fields(sent.back()), c.fields);
+        } else {
+            EXPECT_EQ(signOutRequests(), before);
+        }
+        for (const auto key : {PlayerPrefsConstants::ACCESS_TOKEN, PlayerPrefsConstants::USER_ID,
+                               PlayerPrefsConstants::LOGININ_TYPE, PlayerPrefsConstants::IS_LOGGEDIN,
+                               PlayerPrefsConstants::LANGUAGE, PlayerPrefsConstants::IS_BONUS_SCREEN})
+            EXPECT_FALSE(SecuredPlayerPrefs::HasKey(key)) << key;
+        EXPECT_EQ(SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId), deviceId);
+        EXPECT_EQ(SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC), 1);
+        EXPECT_EQ(SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::MOBILE_NUM), c.keepsMobileNumber);
+        EXPECT_EQ(SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE),
+                  c.marksTutorialsSeen);
+        EXPECT_EQ(SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_TUTORIALSHOWN_ADDMONEY),
+                  c.marksTutorialsSeen);
+        EXPECT_FALSE(PlayerData::Instance().loginData);
+        EXPECT_FALSE(PlayerData::Instance().isLoggedIn);
+        EXPECT_EQ(closes, closesBefore + 1);
+    }
+}
+
+TEST_F(SignInFlowTest, AFailedLogoutKeepsTheSession) {
+    AcceptFirstPages();
+    StartMainMenu();
+    Tap(std::string(Login) + "/GuestLoginButton");
+    ASSERT_TRUE(PumpUntil([this] { return Shown("MainMenu/HomeScreen"); }));
+    server.ScriptFor("user/logout", {200, R"({"responseCode":500,"responseMessage":"try later","data":{}})"});
+    ASSERT_TRUE(UI::MainMenu::LogoutPanel::Open());
+    Tap("MainMenu/LogoutPanel/LogoutPanel/Panel/YesButton");
+    ASSERT_TRUE(PumpUntil([this] { return !RequestsTo("user/logout").empty(); }));
+    PumpFrames(30);
+    EXPECT_EQ(SecuredPlayerPrefs::GetString(PlayerPrefsConstants::ACCESS_TOKEN), "tok-42");
+    EXPECT_TRUE(PlayerData::Instance().loginData);
+    EXPECT_FALSE(Shown(std::string(Login) + "/GuestLoginButton"));
+}
+
+}  // namespace
+}  // namespace Zorvik::Testing

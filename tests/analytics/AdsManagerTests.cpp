@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include "AnalyticsFixture.h"
+#include "analytics/AdPlaceholder.h"
+#include "analytics/AdsManager.h"
+#include "engine/Button.h"
+#include "engine/EventSystem.h"
+#include "platform/StandinAds.h"
+
+namespace Zorvik::Analytics::Testing {
+namespace {
+
+using Ads::AdsManager;
+using Platform::SandboxAdNetwork;
+
+// The sandbox network answering on the manual clock, an AdsManager and its placeholder in "Test", and
+// an empty "Gameplay" scene to enter and leave.
+class AdsTest : public AnalyticsFixture {
+protected:
+    AdsTest() {
+        tick = engine.beforeUpdate.Add([this] { network.Advance(Dt); });
+        AdsManager::UseNetwork(&network);
+        Ads::AdPlaceholder::UseSandbox(&network);
+        engine.Scenes().RegisterScene("Gameplay", [](Engine::Scene&) {});
+    }
+    ~AdsTest() override {
+        engine.Scenes().UnloadAll();
+        engine.beforeUpdate.Remove(tick);
+        AdsManager::UseNetwork(nullptr);
+        Ads::AdPlaceholder::UseSandbox(nullptr);
+        for (auto* event : {&AdsManager::OnInterstitialAdFinished, &AdsManager::OnInterstitialAdSkipped,
+                            &AdsManager::OnInterstitialAdFailed, &AdsManager::OnBannerAdFailed,
+                            &AdsManager::OnRewardedAdFailed})
+            event->Clear();
+        AdsManager::ResetAdLoadedValues();
+    }
+
+    void Start() {
+        const Engine::BuildScope scope;
+        manager = scene->CreateRoot("AdsManager")->AddComponent<AdsManager>();
+        placeholder = Ads::BuildAdPlaceholder(scene->CreateRoot("AdPlaceholder"));
+    }
+    void StartAndLoad() {
+        Start();
+        RunFor(SandboxAdNetwork::LoadSeconds + 0.1);
+    }
+    void EnterMatch() {
+        engine.Scenes().LoadScene("Gameplay");
+        Frame();
+    }
+    void LeaveMatch() {
+        engine.Scenes().UnloadSceneAsync("Gameplay");
+        Frame(Engine::SceneManager::AsyncFrames + 1);
+    }
+    std::vector<std::string> AdTypes() const {
+        std::vector<std::string> types;
+        for (std::size_t i = 0; i < eventLog.sent.size(); ++i)
+            if (eventLog.sent[i].name == "ad_type") types.push_back(eventLog.Param(i, "ad_type"));
+        return types;
+    }
+
+    Platform::PlatformRecorder recorder;
+    SandboxAdNetwork network{&recorder};
+    Engine::EventToken tick = 0;
+    AdsManager* manager = nullptr;
+    Ads::AdPlaceholder* placeholder = nullptr;
+};
+
+TEST_F(AdsTest, StartingLoadsTheBannerAndTheInterstitialButNeverTheRewardedAd) {
+    Start();
+    Frame();
+    EXPECT_TRUE(Logged("Ad Initialization Completed"));
+    EXPECT_FALSE(AdsManager::bannerAdLoaded);
+    RunFor(SandboxAdNetwork::LoadSeconds + 0.1);
+    EXPECT_TRUE(AdsManager::bannerAdLoaded);
+    EXPECT_TRUE(AdsManager::interstitialAdLoaded);
+    EXPECT_FALSE(AdsManager::IsRewardAdLoaded());
+    EXPECT_TRUE(Logged("Banner Loaded"));
+}
+
+TEST_F(AdsTest, AFailedStartOrLoadLeavesThePlacementsUnloaded) {
+    ASSERT_EQ(network.Script({{"placement", AdsManager::InterstitialPlacement}, {"load", "fail"}}), "");
+    StartAndLoad();
+    EXPECT_TRUE(AdsManager::bannerAdLoaded);
+    EXPECT_FALSE(AdsManager::interstitialAdLoaded);
+    EXPECT_TRUE(Logged("Error loading Ad Unit: Interstitial_Android - NO_FILL - scripted load failure"));
+
+    AdsManager::ResetAdLoadedValues();
+    engine.Scenes().UnloadAll();
+    ASSERT_EQ(network.Script({{"init", "fail"}}), "");
+    scene = engine.Scenes().LoadScene("Test");
+    StartAndLoad();
+    EXPECT_TRUE(Logged("Ad Initialization Failed INTERNAL_ERROR scripted initialisation failure"));
+    EXPECT_FALSE(AdsManager::bannerAdLoaded);
+}
+
+TEST_F(AdsTest, TheBannerShowsForAMatchEnteredAfterItLoadedAndLeavingReloads) {
+    StartAndLoad();
+    EnterMatch();
+    EXPECT_TRUE(network.BannerShowing());
+    EXPECT_TRUE(placeholder->banner->ActiveSelf());
+    EXPECT_EQ(AdTypes(), std::vector<std::string>{"Banner"});
+
+    LeaveMatch();
+    EXPECT_FALSE(network.BannerShowing());
+    EXPECT_FALSE(placeholder->banner->ActiveSelf());
+    EXPECT_FALSE(AdsManager::bannerAdLoaded) << "leaving starts fresh loads";
+    RunFor(SandboxAdNetwork::LoadSeconds + 0.1);
+    EXPECT_TRUE(AdsManager::bannerAdLoaded);
+    EnterMatch();
+    EXPECT_TRUE(network.BannerShowing());
+}
+
+TEST_F(AdsTest, AMatchEnteredBeforeTheBannerLoadedShowsNoBanner) {
+    Start();
+    EnterMatch();
+    RunFor(SandboxAdNetwork::LoadSeconds + 0.1);
+    ASSERT_TRUE(AdsManager::bannerAdLoaded);
+    EXPECT_FALSE(network.BannerShowing());
+    EXPECT_TRUE(AdTypes().empty());
+}
+
+TEST_F(AdsTest, EachInterstitialOutcomeCallsItsOwnCallbackOnly) {
+    const struct {
+        const char* show;
+        const char* called;
+    } cases[] = {
+        {"completed", "finished"}, {"skipped", "skipped"}, {"unknown", "failed"}, {"fail", "failed"}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(network.Script({{"show", c.show}}), "");
+        AdsManager::ResetAdLoadedValues();
+        StartAndLoad();
+        ASSERT_TRUE(AdsManager::interstitialAdLoaded) << c.show;
+        std::vector<std::string> called;
+        manager->InterstitialAd([&] { called.push_back("finished"); }, [&] { called.push_back("skipped"); },
+                                [&] { called.push_back("failed"); });
+        Frame();
+        if (network.FullScreenShowing() == AdsManager::InterstitialPlacement) {
+            EXPECT_TRUE(placeholder->fullScreen->ActiveSelf());
+            EXPECT_EQ(AdTypes().back(), "Interstitial");
+            ASSERT_EQ(network.Script({{"close", true}}), "");
+            Frame();
+            EXPECT_FALSE(placeholder->fullScreen->ActiveSelf());
+        }
+        EXPECT_EQ(called, std::vector<std::string>{c.called}) << c.show;
+        engine.Scenes().UnloadAll();
+        scene = engine.Scenes().LoadScene("Test");
+    }
+}
+
+TEST_F(AdsTest, TheResultPagesRequestHidesTheBannerBeforeTheInterstitialAndCloseEndsIt) {
+    StartAndLoad();
+    EnterMatch();
+    ASSERT_TRUE(network.BannerShowing());
+    int finished = 0;
+    AdsManager::OnInterstitialAdFinished.Add([&] { ++finished; });
+    AdsManager::OnShowInterstitialAd.Invoke();
+    EXPECT_FALSE(network.BannerShowing());
+    Frame();
+    ASSERT_TRUE(placeholder->fullScreen->ActiveSelf());
+    EXPECT_EQ(finished, 0) << "the show callbacks replace the ones added before";
+
+    AdsManager::OnInterstitialAdFinished.Add([&] { ++finished; });
+    Engine::GameObject* close =
+        engine.Scenes().FindByPath("Test/AdPlaceholder/InterstitialAd/Card/CloseAdButton");
+    ASSERT_NE(close, nullptr);
+    const Engine::Vec2 centre = close->ScreenRect().Center();
+    engine.GetInput().QueuePointer({Engine::PointerEvent::Type::Down, centre, {}});
+    Frame();
+    engine.GetInput().QueuePointer({Engine::PointerEvent::Type::Up, centre, {}});
+    Frame(2);
+    EXPECT_FALSE(placeholder->fullScreen->ActiveSelf());
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(Logged("Interstitial_Android Ad COMPLETED!"));
+
+    // One interstitial per match: the shown one is spent until the next reload.
+    int failed = 0;
+    manager->InterstitialAd({}, {}, [&] { ++failed; });
+    Frame();
+    EXPECT_EQ(failed, 1);
+    EXPECT_FALSE(placeholder->fullScreen->ActiveSelf());
+    EXPECT_TRUE(Logged("Failed: Error NOT_READY Message placement not loaded"));
+}
+
+TEST_F(AdsTest, AShowWithNothingLoadedCallsOnlyTheFailedCallback) {
+    Start();
+    int banner = 0, interstitial = 0, rewarded = 0, finished = 0;
+    manager->ShowBannerAd([&] { ++finished; }, {}, [&] { ++banner; });
+    manager->InterstitialAd([&] { ++finished; }, {}, [&] { ++interstitial; });
+    manager->ShowRewardedAd([&] { ++finished; }, {}, [&] { ++rewarded; });
+    EXPECT_EQ(banner, 1);
+    EXPECT_EQ(interstitial, 1);
+    EXPECT_EQ(rewarded, 1);
+    EXPECT_EQ(finished, 0);
+    EXPECT_TRUE(Logged("Banner ads are not ready! False"));
+    EXPECT_TRUE(Logged("Interstitial ads are not ready! False"));
+    EXPECT_TRUE(Logged("Rewarded ads are not ready! "));
+}
+
+}  // namespace
+}  // namespace Zorvik::Analytics::Testing

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "analytics/AnalyticsEventsManager.h"
+#include "analytics/AnalyticsManager.h"
+#include "core/PlayerData.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Lifecycle.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Scene.h"
+#include "platform/AnalyticsService.h"
+#include "platform/Reachability.h"
+#include "platform/StandinAnalytics.h"
+
+namespace Zorvik::Analytics::Testing {
+
+// Keeps every event with the thread that sent it.
+class RecordingEventLog : public Platform::AnalyticsService {
+public:
+    struct Sent {
+        std::string name;
+        Platform::AnalyticsParameters params;
+        std::thread::id thread;
+    };
+
+    // Runs inside every LogEvent: a service that logs while it sends.
+    std::function<void()> duringLog;
+    std::vector<Sent> sent;
+
+    void LogEvent(const std::string& name, const Platform::AnalyticsParameters& params) override {
+        sent.push_back({name, params, std::this_thread::get_id()});
+        if (duringLog) duringLog();
+    }
+    void GetAppInstanceId(std::function<void(const std::string&)> done) override { done("instance-7"); }
+
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& event : sent) names.push_back(event.name);
+        return names;
+    }
+    // The text of key in the event at index; "<missing>" when it has none.
+    std::string Param(std::size_t index, std::string_view key) const {
+        for (const auto& [name, value] : sent.at(index).params)
+            if (name == key) return value;
+        return "<missing>";
+    }
+    std::vector<std::string> Keys(std::size_t index) const {
+        std::vector<std::string> keys;
+        for (const auto& [name, value] : sent.at(index).params) keys.push_back(name);
+        return keys;
+    }
+};
+
+class FixedReachability : public Platform::Reachability {
+public:
+    bool reachable = true;
+    bool IsReachable() const override { return reachable; }
+};
+
+// An engine with a memory-only secured store, a "Test" scene, captured log lines and the analytics
+// services pointed at recording stand-ins.
+class AnalyticsFixture : public testing::Test {
+    // First in, last out: the engine's teardown may still log.
+    Engine::Log log_;
+
+protected:
+    static constexpr double Dt = 1.0 / 60;
+
+    AnalyticsFixture() {
+        log_.SetWritesToStderr(false);
+        log_.AddListener([this](Engine::LogLevel, std::string_view line) {
+            const std::lock_guard lock(linesMutex_);
+            lines.emplace_back(line);
+        });
+        Engine::Log::SetCurrent(&log_);
+        Engine::Prefs::SetCurrent(&prefs);
+        SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
+        Common::PlayerData::Instance().loginData.reset();
+        Utility::AnalyticsEventsManager::newInstall = false;
+        Utility::AnalyticsEventsManager::totalLoadingTime = 0;
+        Common::AnalyticsManager::SendQueuedLogEvents();
+        Common::AnalyticsManager::UseServices({&eventLog, &engineService, &screenRecorder, &reachability});
+        engine.Scenes().RegisterScene("Test", [](Engine::Scene&) {});
+        scene = engine.Scenes().LoadScene("Test");
+    }
+
+    ~AnalyticsFixture() override {
+        engine.Scenes().UnloadAll();
+        Common::AnalyticsManager::UseServices({});
+        Common::AnalyticsManager::SendQueuedLogEvents();
+        Common::PlayerData::Instance().loginData.reset();
+        Engine::Prefs::SetCurrent(nullptr);
+        Engine::Log::SetCurrent(nullptr);
+    }
+
+    Common::AnalyticsManager* AddManager() {
+        const Engine::BuildScope scope;
+        return scene->CreateRoot("AnalyticsManager")->AddComponent<Common::AnalyticsManager>();
+    }
+
+    void Frame(int count = 1) {
+        for (int i = 0; i < count; ++i) engine.Frame(Dt);
+    }
+    void RunFor(double seconds) { Frame(static_cast<int>(seconds / Dt + 0.5)); }
+
+    bool Logged(std::string_view part) const {
+        const std::lock_guard lock(linesMutex_);
+        for (const auto& line : lines)
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    void LogIn(const std::string& userId) {
+        Common::PlayerData::Instance().loginData =
+            std::make_shared<Networking::Data::LoginData>(userId, "secret-access-token");
+    }
+
+private:
+    mutable std::mutex linesMutex_;
+
+protected:
+    std::vector<std::string> lines;
+    RecordingEventLog eventLog;
+    Platform::StandinAnalyticsEngineService engineService{nullptr};
+    Platform::StandinScreenRecorder screenRecorder{nullptr};
+    FixedReachability reachability;
+    Engine::Prefs prefs;
+    Engine::Engine engine;
+    Engine::Scene* scene = nullptr;
+};
+
+}  // namespace Zorvik::Analytics::Testing

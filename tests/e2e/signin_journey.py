@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""Sign-in journey against a real ludo-server: first start, guest, silent sign-in, phone with the
+one-time code from the server console, logout. Usage: signin_journey.py LUDO LUDO_SERVER"""
+import os
+import re
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from journey import Client, Server, log_lines, work_dir  # noqa: E402
+
+LOGIN = "MainMenu/LoginPage"
+HOME = "MainMenu/HomeScreen"
+SESSION_KEYS = ("access_token", "userId", "LoginType", "isLoggedin")
+PHONE = "9812345678"
+
+
+def wait(client, path, seconds=15):
+    client.must(cmd="wait", path=path, timeout=seconds)
+
+
+def shot(client, name):
+    client.must(cmd="advance", seconds=0.5)
+    client.must(cmd="screenshot", file=f"/tmp/signin-{name}.png")
+
+
+def secured(client):
+    return client.must(cmd="prefs")["secured"]
+
+
+def code_for(server, phone, after):
+    deadline = time.time() + 10
+    pattern = re.compile(r"one-time code for \+91" + phone + r": (\d{4})")
+    while time.time() < deadline:
+        codes = [m.group(1) for line in server.console[after:] if (m := pattern.search(line))]
+        if codes:
+            return codes[-1]
+        time.sleep(0.05)
+    raise AssertionError("the server printed no code")
+
+
+def first_pages(client):
+    """A start without accepted terms or a chosen language shows them before the login page."""
+    wait(client, "MainMenu/PrivacyAndTermsScreen/AcceptButton")
+    shot(client, "terms")
+    client.tap_when_free("MainMenu/PrivacyAndTermsScreen/AcceptButton")
+    choose_language(client)
+
+
+def choose_language(client):
+    wait(client, "MainMenu/LanguagePage/LanguageScreen/ContinueButton")
+    shot(client, "language")
+    client.tap_when_free("MainMenu/LanguagePage/LanguageScreen/ContinueButton")
+    wait(client, LOGIN + "/GuestLoginButton")
+
+
+def logout(client):
+    client.tap_when_free("MainMenu/AccountEntry/AccountButton")
+    wait(client, "MainMenu/LogoutPanel/LogoutPanel/Panel/YesButton")
+    client.tap_when_free("MainMenu/LogoutPanel/LogoutPanel/Panel/YesButton")
+    choose_language(client)
+    left = secured(client)
+    for key in SESSION_KEYS:
+        assert key not in left, f"{key} left after logout: {left}"
+
+
+def main():
+    ludo, ludo_server = sys.argv[1], sys.argv[2]
+    folder = work_dir()
+    data = os.path.join(folder, "data")
+    log = os.path.join(folder, "client.log")
+    server = Server(ludo_server, "--seed", "7")
+    tokens = set()
+    codes = []
+    try:
+        client = Client(ludo, server, data, log)
+        first_pages(client)
+        shot(client, "login")
+        client.tap_when_free(LOGIN + "/GuestLoginButton")
+        wait(client, HOME)
+        stored = secured(client)
+        assert stored.get("LoginType") == "4" and stored.get("isLoggedin") == "True", stored
+        tokens.add(stored["access_token"])
+        client.quit()
+
+        client = Client(ludo, server, data, log)
+        wait(client, HOME)
+        assert secured(client).get("LoginType") == "4"
+        tokens.add(secured(client)["access_token"])
+        client.tap_when_free("MainMenu/AccountEntry/AccountButton")
+        wait(client, "MainMenu/LogoutPanel/LogoutPanel/Panel/YesButton")
+        shot(client, "account")
+        client.tap_when_free("MainMenu/LogoutPanel/LogoutPanel/Panel/CloseButton")
+        logout(client)
+
+        client.must(cmd="type", path=LOGIN + "/PhoneField", text=PHONE)
+        seen = len(server.console)
+        client.tap_when_free(LOGIN + "/ContinueButton")
+        wait(client, "MainMenu/EnterOtpPopup/Popup/Panel/VerifyButton")
+        code = code_for(server, PHONE, seen)
+        codes.append(code)
+        client.must(cmd="type", path="MainMenu/EnterOtpPopup/Popup/Panel/OtpField", text=code)
+        shot(client, "otp")
+        client.tap_when_free("MainMenu/EnterOtpPopup/Popup/Panel/VerifyButton")
+        wait(client, HOME)
+        stored = secured(client)
+        assert stored.get("LoginType") == "3", stored
+        tokens.add(stored["access_token"])
+        logout(client)
+        shot(client, "after-logout")
+        client.quit()
+    finally:
+        server.stop()
+
+    text = log_lines(log)
+    for secret in tokens | set(codes) | {PHONE}:
+        assert secret not in text, f"the client log holds a secret ({len(secret)} characters)"
+    print("signin journey passed")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Button.h"
+#include "gameplay/chat/ChatContent.h"
+#include "gameplay/chat/EmojisAndTauntMessages.h"
+#include "gameplay/chat/RoomChatDisplay.h"
+#include "gameplay/dice/PublisherEvent.h"
+#include "gameplay/panels/MatchPanelsFixture.h"
+#include "gameplay/panels/Player.h"
+#include "gameplay/panels/PlayerPanelBuilder.h"
+#include "gameplay/protocol/GamePlaySocketEventsListnerManager.h"
+#include "net/WSSocketManager.h"
+
+namespace Zorvik::GamePlay {
+namespace {
+
+using Networking::Data::RoomChatData;
+
+class ChatTest : public Testing::MatchPanelsFixture {
+protected:
+    ChatTest() {
+        build = [this](Engine::Scene& s) {
+            page = BuildEmojisAndTauntMessages(s);
+            Engine::GameObject* board = s.CreateRoot("Board");
+            board->Rect().Stretch();
+            for (const char* id : {"me", "ravi"}) {
+                Engine::GameObject* anchor = Engine::GameObject::Create(std::string("Anchor_") + id, board);
+                anchor->Rect().Center({340, 130});
+                seats[id] = BuildPlayerPanel(anchor, Engine::Color::Rgb(0x2fb344), PanelSide::Right);
+            }
+        };
+        emitToken = Networking::WSSocketManager::Emit.Add(
+            [this](const std::string&, Networking::SocketParameters& params) {
+                sent.push_back(params.dump());
+            });
+        Load();
+        seats["me"]->SetPlayer("me", "Asha", 0, true);
+        seats["ravi"]->SetPlayer("ravi", "Ravi", 0, false);
+        listeners = std::make_unique<GamePlaySocketEventsListnerManager>();
+        // The controller's relay: every message goes to its sender's seat.
+        chatToken = PublisherEvent::OnRoomChat.Add([this](const RoomChatData& message) {
+            const auto seat = seats.find(message.user_id);
+            shown.push_back(ShowRoomChat(message, seat == seats.end() ? nullptr : seat->second));
+        });
+    }
+    ~ChatTest() override {
+        Networking::WSSocketManager::Emit.Remove(emitToken);
+        PublisherEvent::OnRoomChat.Remove(chatToken);
+        listeners.reset();
+    }
+
+    void Receive(const std::string& sender, int type, int id) {
+        ASSERT_TRUE(socket->DispatchMessage(Push(19, R"({"user_id":")" + sender + R"(","room_id":4,"type":)" +
+                                                         std::to_string(type) + R"(,"predefined_chat_id":)" +
+                                                         std::to_string(id) + "}")));
+    }
+    bool Bubble(const char* id) const { return seats.at(id)->_chatPanel->ActiveSelf(); }
+    std::string BubbleText(const char* id) const { return seats.at(id)->_chatText->Text(); }
+    bool EmojiShown(const char* id) const { return seats.at(id)->_emoji->ActiveSelf(); }
+    // The picture the seat shows: the name of the emoji's newest drawing.
+    std::string Picture(const char* id) const {
+        Engine::GameObject* holder = seats.at(id)->_emoji.Get();
+        for (std::size_t i = holder->ChildCount(); i-- > 0;)
+            if (!holder->Child(i)->IsDestroyPending()) return holder->Child(i)->Name();
+        return {};
+    }
+
+    EmojisAndTauntMessages* page = nullptr;
+    std::map<std::string, Player*> seats;
+    std::unique_ptr<GamePlaySocketEventsListnerManager> listeners;
+    std::vector<std::string> sent;
+    std::vector<bool> shown;
+    Engine::EventToken emitToken = 0;
+    Engine::EventToken chatToken = 0;
+};
+
+TEST_F(ChatTest, TappingAnEntrySendsItsKindAndIdThenCloses) {
+    struct Case {
+        const char* button;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"Emoji3Button", R"("body":{"type":1,"predefined_chat_id":3})"},
+        {"Taunt5Button", R"("body":{"type":2,"predefined_chat_id":5})"},
+        {"Emoji8Button", R"("body":{"type":1,"predefined_chat_id":8})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        sent.clear();
+        Utility::PageStacker::AddPage(page);
+        ASSERT_TRUE(page->IsActive());
+        Engine::GameObject* list =
+            page->PanelRoot()->Find(c.button[0] == 'E' ? "Panel/Emojis" : "Panel/Taunts");
+        ASSERT_NE(list, nullptr);
+        list->Find(c.button)->GetComponent<Engine::Button>()->onClick.Invoke();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0], std::string(R"({"action":"sockets/send/room/chat","method":"POST",)") +
+                               R"("headers":{"access_token":"token-1"},)" + c.body + "}");
+        EXPECT_FALSE(page->IsActive());
+    }
+    Utility::PageStacker::AddPage(page);
+    page->OnCloseClicked();
+    EXPECT_FALSE(page->IsActive());
+    EXPECT_EQ(sent.size(), 1u) << "closing sends nothing";
+}
+
+TEST_F(ChatTest, AReceivedMessageShowsOnTheSendersSeatForTwoSeconds) {
+    Receive("ravi", 2, 1);
+    EXPECT_TRUE(Bubble("ravi"));
+    EXPECT_EQ(BubbleText("ravi"), "Well played!");
+    EXPECT_FALSE(Bubble("me"));
+    Receive("me", 1, 3);
+    EXPECT_TRUE(EmojiShown("me"));
+    EXPECT_EQ(Picture("me"), "Emoji3");
+    EXPECT_FALSE(EmojiShown("ravi"));
+    RunFor(1.9);
+    EXPECT_TRUE(Bubble("ravi"));
+    EXPECT_TRUE(EmojiShown("me"));
+    RunFor(0.2);
+    EXPECT_FALSE(Bubble("ravi"));
+    EXPECT_FALSE(EmojiShown("me"));
+    EXPECT_EQ(shown, (std::vector<bool>{true, true}));
+}
+
+TEST_F(ChatTest, MessagesWithoutAnEntryOrASeatAreSkippedAndTheMatchGoesOn) {
+    struct Case {
+        const char* sender;
+        int type;
+        int id;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"ravi", 3, 1, "type 3 ignored"},
+        {"ravi", 1, Chat::EmojiCount + 1, "Emoji 9 is not in the list"},
+        {"ravi", 1, 0, "Emoji 0 is not in the list"},
+        {"ravi", 2, Chat::TauntCount() + 1, "Taunt 9 is not in the list"},
+        {"ravi", 2, -2, "Taunt -2 is not in the list"},
+        {"stranger", 2, 1, "stranger who has no seat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.log);
+        shown.clear();
+        Receive(c.sender, c.type, c.id);
+        EXPECT_EQ(shown, std::vector<bool>{false});
+        EXPECT_TRUE(Logged(c.log));
+        EXPECT_FALSE(Bubble("ravi"));
+        EXPECT_FALSE(EmojiShown("ravi"));
+    }
+    Receive("ravi", 2, Chat::TauntCount());
+    EXPECT_TRUE(Bubble("ravi")) << "the last entry of the list still shows";
+}
+
+TEST_F(ChatTest, AMessageWithinTwoSecondsReplacesTheShownOneAndTheFirstTimerStillHides) {
+    Receive("ravi", 2, 1);
+    RunFor(1);
+    Receive("ravi", 2, 2);
+    EXPECT_EQ(BubbleText("ravi"), "Good luck!");
+    RunFor(1.1);
+    EXPECT_FALSE(Bubble("ravi"));
+}
+
+TEST_F(ChatTest, InHindiATauntShowsTheHindiLineOfTheSameId) {
+    Localization::Localizer::Instance()->SetCurrentLanguage(
+        Localization::Localizer::SupportedLanguage::Hindi);
+    Receive("ravi", 2, 1);
+    EXPECT_EQ(BubbleText("ravi"), Chat::Taunts().hindi.at(0));
+    EXPECT_EQ(BubbleText("ravi"), "बहुत बढ़िया खेले!");
+    Localization::Localizer::Instance()->SetCurrentLanguage(
+        Localization::Localizer::SupportedLanguage::English);
+}
+
+TEST(ChatContent, BothLanguagesHoldEveryTauntInTheSameOrderAndEveryEmojiIsDrawn) {
+    const Chat::TauntLists& taunts = Chat::Taunts();
+    ASSERT_EQ(taunts.english.size(), static_cast<std::size_t>(Chat::TauntCount()));
+    ASSERT_EQ(taunts.hindi.size(), taunts.english.size());
+    for (std::size_t i = 0; i < taunts.english.size(); ++i) EXPECT_NE(taunts.english[i], taunts.hindi[i]);
+    EXPECT_EQ(Chat::EntryOf(taunts.english, 0), nullptr);
+    EXPECT_EQ(*Chat::EntryOf(taunts.english, 1), "Well played!");
+}
+
+}  // namespace
+}  // namespace Zorvik::GamePlay

@@ -1,0 +1,450 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/PlayerData.h"
+#include "core/PlayerPrefsConstants.h"
+#include "core/SceneInitializer.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "engine/Graphic.h"
+#include "engine/Label.h"
+#include "gameplay/board/House.h"
+#include "gameplay/board/Pawn.h"
+#include "gameplay/controller/GameSceneManager.h"
+#include "gameplay/controller/MatchControllerBuilder.h"
+#include "gameplay/controller/UpdatedGamePlayManager.h"
+#include "gameplay/dice/Dice.h"
+#include "gameplay/dice/PublisherEvent.h"
+#include "gameplay/panels/GameplayPanels.h"
+#include "gameplay/panels/Player.h"
+#include "gameplay/panels/SideMenuGameplayScreenController.h"
+#include "gameplay/panels/SkippedChancsPanel.h"
+#include "gameplay/protocol/MatchSocketFixture.h"
+#include "gameplay/results/GameOverPanel.h"
+#include "lobby/MainMenuManager.h"
+#include "net/WSSocketManager.h"
+#include "scenes/GameplayScene.h"
+#include "ui/GenericPopup.h"
+
+namespace Zorvik::GamePlay {
+namespace {
+
+using nlohmann::json;
+using Testing::MatchPushText;
+using UpdatedGamePlay::UpdatedGamePlayManager;
+
+Common::PlayerData& Session() { return Common::PlayerData::Instance(); }
+
+json Seat(const std::string& userId, const std::string& name, int seat, std::vector<int> pawns,
+          double points = 0) {
+    return {{"user_id", userId},       {"username", name}, {"player_position", seat},
+            {"pawn_positions", pawns}, {"points", points}, {"profile_picture", ""}};
+}
+
+// A two-player room as the server answers a rejoin: the local user u1 on seat 1, u2 on seat 3.
+json RoomState(const std::string& turn = "u1", int remaining = 9) {
+    return {{"tournament_id", 7},
+            {"tournament_type", 2},
+            {"prize_pool", 18.0},
+            {"room_id", 41},
+            {"player_turn", turn},
+            {"turn_time", 15},
+            {"max_gameplay_time", 300},
+            {"last_event_time", 1766450000},
+            {"remaining_time", remaining},
+            {"active_player_list", json::array({Seat("u1", "Asha", 1, {1, 0, 0, 0}, 4.0),
+                                                Seat("u2", "Ravi", 3, {1, 0, 0, 0}, 2.0)})},
+            {"home_position", {{"u1", 1}, {"u2", 3}}}};
+}
+
+json Dice(const std::string& userId, int value, bool canMove = true) {
+    return {{"room_id", 41},
+            {"user_id", userId},
+            {"dice_value", value},
+            {"can_move_token", canMove},
+            {"six_roll_skip_turn", false}};
+}
+
+struct Turn {
+    std::string userId;
+    int pawnId = 0;
+    int from = 0;
+    int to = 0;
+    double points = 0;
+    std::string next;
+    std::vector<int> mine;
+    std::vector<int> theirs;
+    json attacks = json::array();
+    bool last = false;
+    bool skipped = false;
+    int skipCount = 0;
+};
+
+json TurnUpdate(const Turn& turn) {
+    return {{"room_id", 41},
+            {"user_id", turn.userId},
+            {"pawn_id", turn.pawnId},
+            {"points", turn.points},
+            {"pawn_from", turn.from},
+            {"pawn_to", turn.to},
+            {"attack_data", turn.attacks},
+            {"pawn_data", json::array({{{"pawn_positions", turn.mine}, {"user_id", "u1"}},
+                                       {{"pawn_positions", turn.theirs}, {"user_id", "u2"}}})},
+            {"player_turn", turn.next},
+            {"event_time", 1766450001.5},
+            {"turn_time", 15.0},
+            {"last_turn_update", turn.last},
+            {"turn_skip_count", turn.skipCount},
+            {"is_skip_turn", turn.skipped}};
+}
+
+json Result() {
+    return {{"room_id", 41},
+            {"tournament_id", 7},
+            {"tournament_type", 2},
+            {"active_player_list", json::array({{{"user_id", "u1"},
+                                                 {"username", "Asha"},
+                                                 {"points", 40},
+                                                 {"kill_count", 1},
+                                                 {"rank", 1},
+                                                 {"amount_won", 18.0}},
+                                                {{"user_id", "u2"},
+                                                 {"username", "Ravi"},
+                                                 {"points", 9},
+                                                 {"kill_count", 0},
+                                                 {"rank", 2},
+                                                 {"amount_won", 0.0}}})},
+            {"is_game_completed", true}};
+}
+
+class MatchControllerTest : public Testing::MatchSocketFixture {
+protected:
+    void SetUp() override {
+        MatchSocketFixture::SetUp();
+        Session().mainPlayerHouseColor = Constants::HouseColor::Blue;
+        Session().currentGameState = Constants::GameStatus::MainMenu;
+        Session().killedCount = 0;
+        engine.Scenes().RegisterScene("Gameplay", [](Engine::Scene& scene) {
+            Engine::GameObject* root = scene.CreateRoot("GameplayCanvas");
+            root->Rect().Stretch();
+            root->AddComponent<Engine::Canvas>();
+            const Scenes::MatchBoard board = Scenes::BuildMatchBoard(root);
+            const GameplayPanels panels = BuildGameplayPanels(scene);
+            AttachMatchController(root, board, panels, BuildGameOverPanel(scene));
+        });
+        sceneToken_ = Common::SceneInitializer::LoadScene.Add(
+            [this](const std::string& name, Engine::LoadSceneMode) { sceneRequests.push_back(name); });
+        engine.Scenes().LoadScene("Gameplay");
+        match = engine.Scenes().FindObjectOfType<UpdatedGamePlayManager>();
+        ASSERT_NE(match, nullptr);
+    }
+    void TearDown() override { Common::SceneInitializer::LoadScene.Remove(sceneToken_); }
+
+    // The requests received since the last call, by action.
+    std::vector<json> NewRequests() {
+        RunFrames(2);
+        std::vector<json> fresh;
+        const auto all = socketServer.Messages();
+        for (std::size_t i = seen_; i < all.size(); ++i) fresh.push_back(json::parse(all[i]));
+        seen_ = all.size();
+        return fresh;
+    }
+    // Waits for a request with this action and answers nothing.
+    json AwaitRequest(const std::string& action) {
+        json found;
+        const bool arrived = RunUntil([&] {
+            const auto all = socketServer.Messages();
+            for (std::size_t i = seen_; i < all.size(); ++i) {
+                const json request = json::parse(all[i]);
+                if (request.value("action", "") == action) {
+                    seen_ = i + 1;
+                    found = request;
+                    return true;
+                }
+            }
+            return false;
+        });
+        EXPECT_TRUE(arrived) << "no " << action;
+        return found;
+    }
+
+    void JoinRoom(const json& roomState = RoomState()) {
+        AwaitRequest("sockets/room/rejoin");
+        Deliver(9, roomState);
+        ASSERT_TRUE(match->IsSetUp());
+    }
+
+    House* HouseOf(const std::string& userId) const { return match->HouseOf(userId); }
+    Player* PanelOf(const std::string& userId) const { return match->PanelOf(userId); }
+    std::vector<int> Positions(const std::string& userId) const {
+        std::vector<int> positions;
+        if (House* house = HouseOf(userId)) {
+            for (const auto& [id, pawn] : house->pawns) positions.push_back(pawn ? pawn->positionId : -1);
+        }
+        return positions;
+    }
+    bool AnyWalking() {
+        for (Pawn* pawn : engine.Scenes().FindObjectsOfType<Pawn>())
+            if (pawn->IsWalking()) return true;
+        return false;
+    }
+    void FinishWalks() {
+        RunFrames(1);
+        ASSERT_TRUE(RunUntil([this] { return !AnyWalking(); }));
+        RunFrames(2);
+    }
+    bool DiceEnabled(const std::string& userId) const {
+        House* house = HouseOf(userId);
+        return house && house->dice && house->dice->diceButton && house->dice->diceButton->interactable;
+    }
+    std::size_t PawnCount() { return engine.Scenes().FindObjectsOfType<Pawn>(true).size(); }
+
+    UpdatedGamePlayManager* match = nullptr;
+    std::vector<std::string> sceneRequests;
+
+private:
+    Engine::EventToken sceneToken_ = 0;
+    std::size_t seen_ = 0;
+};
+
+TEST_F(MatchControllerTest, TheRoomStateSeatsThePlayersAndResumesTheTurnUnderWay) {
+    JoinRoom();
+    ASSERT_NE(HouseOf("u1"), nullptr);
+    ASSERT_NE(HouseOf("u2"), nullptr);
+    EXPECT_EQ(HouseOf("u1")->houseColor, Constants::HouseColor::Blue) << "the local player always plays blue";
+    EXPECT_EQ(HouseOf("u2")->boardId, 3);
+    EXPECT_EQ(Positions("u1"), (std::vector<int>{1, 0, 0, 0}));
+    EXPECT_EQ(PawnCount(), 8u);
+    EXPECT_EQ(PanelOf("u2")->playerName->Text(), "Ravi");
+    EXPECT_EQ(PanelOf("u1")->score, 4);
+    EXPECT_TRUE(PanelOf("u1")->crown->ActiveSelf()) << "the leader wears the crown";
+    EXPECT_FALSE(PanelOf("u2")->crown->ActiveSelf());
+    EXPECT_TRUE(PanelOf("u1")->IsTimerRunning());
+    EXPECT_LE(PanelOf("u1")->RemainingSeconds(), 9.f) << "a rejoin resumes the turn, not a full one";
+    EXPECT_FALSE(PanelOf("u2")->IsTimerRunning());
+    EXPECT_TRUE(DiceEnabled("u1"));
+    EXPECT_FALSE(DiceEnabled("u2"));
+    EXPECT_TRUE(Session().isGameplaySetupComplete);
+    EXPECT_EQ(Session().roomId, 41);
+    EXPECT_EQ(Session().currentGameState, Constants::GameStatus::Gameplay);
+}
+
+TEST_F(MatchControllerTest, AWholeMatchFollowsTheServer) {
+    JoinRoom();
+
+    // The local roll: one token out, a three moves it by force.
+    HouseOf("u1")->dice->OnClickDice();
+    AwaitRequest("sockets/dice/throw");
+    Deliver(3, Dice("u1", 3));
+    const json move = AwaitRequest("sockets/token/move");
+    EXPECT_EQ(move["body"]["pawn_id"], 1);
+    Deliver(4, TurnUpdate({"u1", 1, 1, 4, 7, "u2", {4, 0, 0, 0}, {1, 0, 0, 0}}));
+    FinishWalks();
+    EXPECT_EQ(Positions("u1"), (std::vector<int>{4, 0, 0, 0}));
+    EXPECT_EQ(PanelOf("u1")->score, 7);
+    EXPECT_TRUE(PanelOf("u2")->IsTimerRunning());
+    EXPECT_FALSE(PanelOf("u1")->IsTimerRunning());
+    EXPECT_FALSE(DiceEnabled("u1"));
+
+    // The other player captures the local token; the next turn starts once the capture is walked.
+    Deliver(3, Dice("u2", 3));
+    json attacks = json::array({{{"pawn_id", 1}, {"pawn_position", 4}, {"points", 4.0}, {"user_id", "u1"}}});
+    Deliver(4, TurnUpdate({"u2", 1, 1, 4, 25, "u2", {1, 0, 0, 0}, {4, 0, 0, 0}, attacks}));
+    FinishWalks();
+    EXPECT_EQ(Positions("u1"), (std::vector<int>{1, 0, 0, 0}))
+        << "the captured token walks back to its start";
+    EXPECT_EQ(Positions("u2"), (std::vector<int>{4, 0, 0, 0}));
+    EXPECT_EQ(PanelOf("u1")->score, 4);
+    EXPECT_EQ(PanelOf("u2")->score, 25);
+    EXPECT_TRUE(PanelOf("u2")->crown->ActiveSelf());
+    EXPECT_FALSE(PanelOf("u1")->crown->ActiveSelf());
+    EXPECT_TRUE(PanelOf("u2")->IsTimerRunning()) << "a capture keeps the turn";
+    EXPECT_EQ(Session().killedCount, 1);
+
+    // A turn that ran out: nothing walks and the next turn starts at once.
+    Deliver(4,
+            TurnUpdate({"u2", 0, 0, 0, 25, "u1", {1, 0, 0, 0}, {4, 0, 0, 0}, json::array(), false, true, 1}));
+    EXPECT_FALSE(AnyWalking());
+    EXPECT_TRUE(PanelOf("u1")->IsTimerRunning());
+    EXPECT_TRUE(DiceEnabled("u1"));
+    ASSERT_TRUE(PanelOf("u2")->skippedChancesPanel);
+    EXPECT_EQ(PanelOf("u2")->skippedChancesPanel->skipCount, 1);
+
+    // The local player keeps the turn after a six with nothing to walk: the new ring and dice stay on.
+    Deliver(3, Dice("u1", 6, false));
+    Deliver(4, TurnUpdate({"u1", 0, 0, 0, 4, "u1", {1, 0, 0, 0}, {4, 0, 0, 0}}));
+    EXPECT_TRUE(PanelOf("u1")->IsTimerRunning());
+    EXPECT_TRUE(DiceEnabled("u1"));
+
+    // The last move is still walking when the result comes: the result page waits for it.
+    Deliver(4, TurnUpdate({"u1", 0, 0, 0, 4, "u2", {1, 0, 0, 0}, {4, 0, 0, 0}}));
+    Deliver(3, Dice("u2", 6));
+    Deliver({MatchPushText(
+                 4, TurnUpdate({"u2", 1, 4, 10, 40, "u1", {1, 0, 0, 0}, {10, 0, 0, 0}, json::array(), true})),
+             MatchPushText(5, Result())});
+    auto* results = engine.Scenes().FindObjectOfType<GameOverPanel>(true);
+    ASSERT_NE(results, nullptr);
+    EXPECT_FALSE(results->IsActive()) << "held while the last token walks";
+    FinishWalks();
+    EXPECT_TRUE(results->IsActive());
+    EXPECT_EQ(Session().currentGameState, Constants::GameStatus::GameOver);
+    EXPECT_FALSE(PanelOf("u2")->IsTimerRunning());
+}
+
+TEST_F(MatchControllerTest, AResultAfterTheLastMoveFinishedIsShownAtOnce) {
+    JoinRoom();
+    Deliver(4, TurnUpdate({"u1", 0, 0, 0, 4, "u2", {1, 0, 0, 0}, {1, 0, 0, 0}, json::array(), true}));
+    auto* results = engine.Scenes().FindObjectOfType<GameOverPanel>(true);
+    ASSERT_NE(results, nullptr);
+    EXPECT_FALSE(results->IsActive());
+    Deliver(5, Result());
+    EXPECT_TRUE(results->IsActive());
+}
+
+TEST_F(MatchControllerTest, BrokenPushesAreLoggedAndTheMatchGoesOn) {
+    JoinRoom();
+    Turn missingPositions{"u1", 0, 0, 0, 4, "u2", {}, {}};
+    json noPawnData = TurnUpdate(missingPositions);
+    noPawnData["pawn_data"] = json::array();
+    Deliver({MatchPushText(4, noPawnData),
+             MatchPushText(6, {{"user_id", "u9"}, {"room_id", 41}, {"points", 0}}),
+             MatchPushText(4, TurnUpdate({"u9", 0, 0, 0, 4, "u1", {1, 0, 0, 0}, {1, 0, 0, 0}})),
+             MatchPushText(3, Dice("u9", 4))});
+    EXPECT_TRUE(PanelOf("u2")->IsTimerRunning()) << "the turn passed despite the missing positions";
+    EXPECT_EQ(Positions("u1"), (std::vector<int>{1, 0, 0, 0}));
+    EXPECT_GE(LinesContaining("without token positions"), 1);
+    EXPECT_GE(LinesContaining("u9"), 2);
+
+    Deliver(4, TurnUpdate({"u2", 0, 0, 0, 2, "u1", {1, 0, 0, 0}, {1, 0, 0, 0}}));
+    EXPECT_TRUE(PanelOf("u1")->IsTimerRunning());
+}
+
+TEST_F(MatchControllerTest, OddSeatsAreLoggedAndNobodyIsSeatedThere) {
+    json room = RoomState();
+    room["active_player_list"] =
+        json::array({Seat("u1", "Asha", 1, {0, 0, 0, 0}), Seat("u2", "Ravi", 7, {0, 0, 0, 0}),
+                     Seat("u3", "Meera", 2, {0, 0, 0, 0}), Seat("u4", "Kabir", 3, {0, 0, 0, 0}),
+                     Seat("u5", "Dev", 4, {0, 0, 0, 0}), Seat("u6", "Isha", 2, {0, 0, 0, 0})});
+    room["home_position"] = {{"u1", 1}, {"u2", 7}, {"u3", 2}, {"u4", 3}, {"u5", 4}, {"u6", 2}};
+    JoinRoom(room);
+    EXPECT_EQ(HouseOf("u2"), nullptr) << "seat 7 does not exist";
+    EXPECT_EQ(HouseOf("u6"), nullptr) << "seat 2 is taken";
+    for (const char* seated : {"u1", "u3", "u4", "u5"}) EXPECT_NE(HouseOf(seated), nullptr) << seated;
+    EXPECT_EQ(PawnCount(), 16u);
+}
+
+TEST_F(MatchControllerTest, WithoutTheLocalUserTheOthersAreStillSeated) {
+    json room = RoomState("u2");
+    room["active_player_list"] = json::array({Seat("u2", "Ravi", 3, {0, 0, 0, 0})});
+    room["home_position"] = {{"u2", 3}};
+    JoinRoom(room);
+    EXPECT_EQ(HouseOf("u1"), nullptr);
+    EXPECT_NE(HouseOf("u2"), nullptr);
+    EXPECT_GE(LinesContaining("not in the room's player list"), 1);
+    EXPECT_TRUE(PanelOf("u2")->IsTimerRunning());
+}
+
+TEST_F(MatchControllerTest, ASecondRoomStateRebuildsTheBoardInPlace) {
+    JoinRoom();
+    Deliver(4, TurnUpdate({"u1", 0, 0, 0, 4, "u2", {1, 0, 0, 0}, {1, 0, 0, 0}}));
+    json later = RoomState("u2", 5);
+    later["active_player_list"] =
+        json::array({Seat("u1", "Asha", 1, {9, 1, 0, 0}, 12.7), Seat("u2", "Ravi", 3, {14, 0, 0, 57}, 60.0)});
+    Deliver(9, later);
+    RunFrames(2);
+    EXPECT_EQ(PawnCount(), 8u) << "one set of tokens, never a second";
+    EXPECT_EQ(Positions("u1"), (std::vector<int>{9, 1, 0, 0}));
+    EXPECT_EQ(Positions("u2"), (std::vector<int>{14, 0, 0, 57}));
+    EXPECT_EQ(PanelOf("u1")->score, 12);
+    EXPECT_TRUE(PanelOf("u2")->IsTimerRunning());
+    EXPECT_FALSE(PanelOf("u1")->IsTimerRunning());
+    EXPECT_FALSE(DiceEnabled("u1"));
+
+    // A player gone by the next state leaves no tokens behind.
+    json alone = RoomState("u1");
+    alone["active_player_list"] = json::array({Seat("u1", "Asha", 1, {9, 1, 0, 0})});
+    alone["home_position"] = {{"u1", 1}};
+    Deliver(9, alone);
+    RunFrames(2);
+    EXPECT_EQ(PawnCount(), 4u);
+    EXPECT_EQ(HouseOf("u2"), nullptr);
+}
+
+TEST_F(MatchControllerTest, AReconnectionAsksForTheRoomAgain) {
+    JoinRoom();
+    socketServer.CloseAll(1006);
+    AwaitRequest("sockets/room/rejoin");
+    json later = RoomState("u2", 6);
+    Deliver(9, later);
+    EXPECT_EQ(PawnCount(), 8u);
+    EXPECT_TRUE(PanelOf("u2")->IsTimerRunning());
+}
+
+TEST_F(MatchControllerTest, LeavingSendsTheLeaveAndGoesToTheLobby) {
+    JoinRoom();
+    Session().hasJoinedTournament = true;
+    PublisherEvent::OnLeavePanel.Invoke();
+    AwaitRequest("sockets/room/leave");
+    EXPECT_EQ(sceneRequests, std::vector<std::string>{"MainMenu"});
+    EXPECT_FALSE(Session().hasJoinedTournament);
+    EXPECT_EQ(SecuredPlayerPrefs::GetInt(Constants::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE), 1);
+}
+
+TEST_F(MatchControllerTest, ARemovedPlayerLeavesTheBoard) {
+    JoinRoom();
+    auto* removed = engine.Scenes().FindObjectOfType<SkippedThreeChancesPanel>(true);
+    ASSERT_NE(removed, nullptr);
+
+    Deliver(6, {{"user_id", "u2"}, {"room_id", 41}, {"points", 2}});
+    RunFrames(60);
+    EXPECT_FALSE(removed->IsActive()) << "another player left";
+    EXPECT_FALSE(PanelOf("u2")->playerTransform->ActiveSelf());
+    EXPECT_TRUE(HouseOf("u2")->didLeaveRoom);
+
+    Deliver(6, {{"user_id", "u1"}, {"room_id", 41}, {"points", 4}});
+    EXPECT_TRUE(removed->IsActive()) << "the local player was removed";
+    EXPECT_FALSE(PanelOf("u1")->playerTransform->ActiveSelf());
+    EXPECT_TRUE(HouseOf("u1")->pawns.empty());
+}
+
+TEST_F(MatchControllerTest, AnInvalidRoomOrARoomNoLongerActiveLeadsToTheLobby) {
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"invalid room before the set-up", [this] { Deliver(7, json::object()); }},
+        {"invalid room during the match",
+         [this] {
+             JoinRoom();
+             Deliver(7, json::object());
+         }},
+        {"room no longer active", [] { MainMenu::MainMenuManager::roomNotActive.Invoke(); }},
+    };
+    for (const auto& [what, act] : cases) {
+        sceneRequests.clear();
+        act();
+        EXPECT_EQ(sceneRequests, std::vector<std::string>{"MainMenu"}) << what;
+    }
+}
+
+TEST_F(MatchControllerTest, ABanEndsTheSessionOnceThePlayerConfirms) {
+    JoinRoom();
+    SecuredPlayerPrefs::SetString(Constants::PlayerPrefsConstants::IS_LOGGEDIN, "True");
+    Deliver(14, json::object());
+    auto* popup = UI::MainMenu::GenericPopup::Instance();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->IsShowing());
+    EXPECT_EQ(popup->title->Text(), "USER BANNED!");
+    EXPECT_TRUE(Session().loginData) << "nothing changes before the player confirms";
+
+    popup->okayButton->onClick.Invoke();
+    EXPECT_FALSE(popup->IsShowing());
+    EXPECT_FALSE(Session().loginData);
+    EXPECT_FALSE(SecuredPlayerPrefs::HasKey(Constants::PlayerPrefsConstants::IS_LOGGEDIN));
+    EXPECT_EQ(sceneRequests, std::vector<std::string>{"MainMenu"});
+    EXPECT_TRUE(RunUntil([this] { return !socket->IsConnected(); })) << "the socket is closed";
+}
+
+}  // namespace
+}  // namespace Zorvik::GamePlay

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/SceneInitializer.h"
+#include "gameplay/panels/GameStartsInPanel.h"
+#include "gameplay/panels/MatchPanelsFixture.h"
+
+namespace Zorvik::GamePlay {
+namespace {
+
+class GameStartsInPanelTest : public Testing::MatchPanelsFixture {
+protected:
+    GameStartsInPanelTest() {
+        build = [this](Engine::Scene& s) { panel = BuildGameStartsInPanel(s); };
+        loadToken = Common::SceneInitializer::LoadScene.Add(
+            [this](const std::string& name, Engine::LoadSceneMode) { loads.push_back(name); });
+        Load();
+    }
+    ~GameStartsInPanelTest() override { Common::SceneInitializer::LoadScene.Remove(loadToken); }
+
+    static std::string GameStart(int roomId, int eventTime, int startTime) {
+        return Push(2, R"({"room_id":)" + std::to_string(roomId) +
+                           R"(,"tournament_type":1,"prize_pool":40,)" + R"("event_time":)" +
+                           std::to_string(eventTime) + R"(,"game_start_time":)" + std::to_string(startTime) +
+                           R"(,"turn_time":30,"player_turn":"me"})");
+    }
+    std::string Shown() const { return panel->gameTimerText->Text(); }
+    bool Open() const { return panel->IsActive(); }
+
+    GameStartsInPanel* panel = nullptr;
+    std::vector<std::string> loads;
+    Engine::EventToken loadToken = 0;
+};
+
+TEST_F(GameStartsInPanelTest, CountsDownFromTheGameStartThenLoadsTheMatchOnce) {
+    auto& player = Common::PlayerData::Instance();
+    player.killedCount = 3;
+    player.diceRolledCount = 9;
+    ASSERT_TRUE(socket->DispatchMessage(GameStart(77, 1000, 1005)));
+    EXPECT_TRUE(Open());
+    EXPECT_EQ(Shown(), "4") << "the first tick comes at once";
+    EXPECT_EQ(player.waitTime, 5);
+    EXPECT_EQ(player.killedCount, 0);
+    EXPECT_EQ(player.diceRolledCount, 0);
+    ASSERT_TRUE(player.gameStartData);
+    EXPECT_EQ(player.gameStartData->room_id, 77);
+
+    std::vector<std::string> shown;
+    for (int second = 0; second < 4; ++second) {
+        RunFor(1);
+        shown.push_back(Shown());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "0"}));
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(loads, std::vector<std::string>{"Gameplay"});
+    RunFor(2);
+    EXPECT_EQ(loads.size(), 1u);
+}
+
+TEST_F(GameStartsInPanelTest, ARepeatedGameStartGivesNoSecondCountdownOrLoad) {
+    auto& player = Common::PlayerData::Instance();
+    ASSERT_TRUE(socket->DispatchMessage(GameStart(77, 1000, 1005)));
+    RunFor(2);
+    ASSERT_EQ(Shown(), "2");
+    player.diceRolledCount = 1;
+    // The server repeats the push, and the lobby hands the start over as well.
+    ASSERT_TRUE(socket->DispatchMessage(GameStart(77, 1002, 1005)));
+    panel->OnGameStart(*player.gameStartData);
+    EXPECT_EQ(Shown(), "2");
+    EXPECT_EQ(player.waitTime, 5) << "the first start's wait is kept";
+    EXPECT_EQ(player.diceRolledCount, 1) << "the counters are not reset again";
+    RunFor(1);
+    EXPECT_EQ(Shown(), "1") << "one countdown, one tick a second";
+    RunFor(1);
+    EXPECT_EQ(loads, std::vector<std::string>{"Gameplay"});
+
+    // While the match loads the lobby may still hear the start and open the page again.
+    ASSERT_TRUE(socket->DispatchMessage(GameStart(77, 1005, 1005)));
+    Utility::PageStacker::AddPage(panel);
+    RunFor(2);
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(loads, std::vector<std::string>{"Gameplay"});
+}
+
+TEST_F(GameStartsInPanelTest, ARejoinClosesAtTheFirstTick) {
+    auto& player = Common::PlayerData::Instance();
+    player.isRoomRejoin = true;
+    Networking::Data::GameStartEventData stored;
+    stored.room_id = 5;
+    stored.event_time = 100;
+    stored.game_start_time = 160;
+    player.gameStartData = std::make_shared<Networking::Data::GameStartEventData>(stored);
+    Utility::PageStacker::AddPage(panel);
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(loads, std::vector<std::string>{"Gameplay"});
+    EXPECT_EQ(player.waitTime, 0);
+}
+
+TEST_F(GameStartsInPanelTest, TimeInTheBackgroundCountsOnceAtTheNextTick) {
+    ASSERT_TRUE(socket->DispatchMessage(GameStart(8, 0, 10)));
+    RunFor(1);
+    ASSERT_EQ(Shown(), "8");
+    engine.SetApplicationPaused(true);
+    engine.Frame(5.0);
+    engine.SetApplicationPaused(false);
+    RunFor(Dt);
+    EXPECT_EQ(Shown(), "3");
+    RunFor(3);
+    EXPECT_EQ(Shown(), "0");
+    EXPECT_EQ(loads.size(), 1u);
+}
+
+TEST_F(GameStartsInPanelTest, ASceneSwitchThatClosesThePageLoadsNothing) {
+    ASSERT_TRUE(socket->DispatchMessage(GameStart(8, 0, 10)));
+    Common::SceneInitializer::sceneSwitching.Invoke();
+    Utility::PageStacker::Refresh();
+    EXPECT_FALSE(Open());
+    EXPECT_TRUE(loads.empty());
+}
+
+}  // namespace
+}  // namespace Zorvik::GamePlay

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "audio/AudioManager.h"
+#include "audio/AudioTestSupport.h"
+#include "core/LoginData.h"
+#include "core/PlayerData.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "engine/Engine.h"
+#include "engine/Lifecycle.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Scene.h"
+#include "gameplay/protocol/MatchEventData.h"
+#include "l10n/Localizer.h"
+#include "net/WSSocketManager.h"
+#include "ui/PageStacker.h"
+
+namespace Zorvik::GamePlay::Testing {
+
+// An engine with a fake audio device and the sound manager on "Init", the socket manager there (never
+// connected: pushes are handed to it directly), a signed-in local user "me", a memory-only
+// preference store, captured log lines, and the match fields of the session cleared before and after.
+// Content goes into the "Gameplay" scene through `build`.
+class MatchPanelsFixture : public testing::Test {
+    Engine::Log log_;
+
+protected:
+    static constexpr double Dt = 1.0 / 60;
+
+    MatchPanelsFixture() {
+        log_.SetWritesToStderr(false);
+        log_.AddListener([this](Engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+        Engine::Log::SetCurrent(&log_);
+        Engine::Prefs::SetCurrent(&prefs);
+        SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
+        ResetSession();
+        Utility::PageStacker::Refresh();
+        engine.SetAudio(&device);
+        engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
+            auto data = std::make_shared<Framework::Audio::AudioDataObject>();
+            for (const auto type : Framework::Audio::AllAudioClipsTypes()) {
+                Framework::Audio::AudioData entry;
+                entry.clipType = type;
+                const std::string name(Framework::Audio::ToString(type));
+                entry.audioAssetReference = name;
+                entry.audioClip = Engine::AudioClip{name, "/clips/" + name + ".wav", 1};
+                data->audiosDataList.push_back(entry);
+            }
+            Framework::Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), data);
+            socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
+            if (initExtras) initExtras(scene);
+        });
+        engine.Scenes().RegisterScene("Gameplay", [this](Engine::Scene& scene) {
+            if (build) build(scene);
+        });
+    }
+
+    ~MatchPanelsFixture() override {
+        Utility::PageStacker::Refresh();
+        engine.Scenes().UnloadAll();
+        ResetSession();
+        Engine::Prefs::SetCurrent(nullptr);
+        Engine::Log::SetCurrent(nullptr);
+    }
+
+    // Loads "Init" and runs a frame (its music starts and is forgotten), then "Gameplay" and a frame.
+    void Load() {
+        engine.Scenes().LoadScene("Init");
+        engine.Frame(Dt);
+        device.Take();
+        scene = engine.Scenes().LoadScene("Gameplay");
+        engine.Frame(Dt);
+    }
+
+    void RunFor(double seconds) {
+        const long long frames = std::llround(seconds / Dt);
+        for (long long i = 0; i < frames; ++i) engine.Frame(Dt);
+    }
+
+    // Times the clip was played since the last call.
+    int Played(std::string_view clip) {
+        int count = 0;
+        for (const std::string& call : device.Take())
+            if (call == "play " + std::string(clip)) ++count;
+        return count;
+    }
+
+    bool Logged(std::string_view part) const {
+        for (const std::string& line : lines)
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    // A push as the server frames it.
+    static std::string Push(int eventType, const std::string& data) {
+        return R"({"event_name":"x","socketData":{"eventType":)" + std::to_string(eventType) + R"(,"data":)" +
+               data + "}}";
+    }
+
+    static void ResetSession() {
+        auto& player = Common::PlayerData::Instance();
+        player.loginData = std::make_shared<Networking::Data::LoginData>("me", "token-1");
+        player.gameStartData.reset();
+        player.matchCompleteData.reset();
+        player.roomLeftData.reset();
+        player.isRoomRejoin = false;
+        player.isSpectator = false;
+        player.isVibrationOn = true;
+        player.isSfxOn = true;
+        player.isMusicOn = true;
+        player.waitTime = player.reachedHomeCount = player.killedCount = player.diceRolledCount = 0;
+        player.selectedLanguage = Constants::Language::None;
+    }
+
+    Engine::Prefs prefs;
+    Framework::Audio::Testing::FakeAudioDevice device;
+    Engine::Engine engine;
+    Engine::Scene* scene = nullptr;
+    Networking::WSSocketManager* socket = nullptr;
+    std::function<void(Engine::Scene&)> build;
+    std::function<void(Engine::Scene&)> initExtras;
+    std::vector<std::string> lines;
+};
+
+}  // namespace Zorvik::GamePlay::Testing

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/DeploymentSettings.h"
+#include "core/LoginData.h"
+#include "core/PlayerData.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "net/RestApiManager.h"
+#include "net/WSSocketManager.h"
+#include "support/ScriptedHttpServer.h"
+#include "support/ScriptedSocketServer.h"
+#include "ui/PopupBuilders.h"
+
+namespace Zorvik::Testing {
+
+inline constexpr const char* MatchToken = "tok-match-5e6f";
+inline constexpr const char* LocalUserId = "u1";
+
+// A whole push as the server frames it.
+inline std::string MatchPushText(int eventType, const nlohmann::json& data) {
+    return nlohmann::json{{"event_name", "match"}, {"socketData", {{"eventType", eventType}, {"data", data}}}}
+        .dump();
+}
+
+// A signed-in client with its socket open to a scripted server and a REST manager on a scripted HTTP
+// server, both on loopback. The session record is reset around each test.
+class MatchSocketFixture : public testing::Test {
+protected:
+    static constexpr double Dt = 1.0 / 60;
+    // Pushed after a batch: once the client has heard it, every push before it has been dispatched.
+    static constexpr int MarkerType = 99;
+
+    MatchSocketFixture() {
+        log_.SetWritesToStderr(false);
+        log_.AddListener([this](Engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
+        Engine::Log::SetCurrent(&log_);
+        Engine::Prefs::SetCurrent(&prefs);
+        SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
+        ResetSession();
+        Common::PlayerData::Instance().loginData =
+            std::make_shared<Networking::Data::LoginData>(LocalUserId, MatchToken);
+    }
+
+    ~MatchSocketFixture() override {
+        engine.Scenes().UnloadAll();
+        ResetSession();
+        Config::DeploymentSettings::SetCurrent(nullptr);
+        Engine::Prefs::SetCurrent(nullptr);
+        Engine::Log::SetCurrent(nullptr);
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(socketServer.Start());
+        settings.server.socketUrl = socketServer.Url();
+        Config::DeploymentSettings::SetCurrent(&settings);
+        engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
+            UI::BuildPersistentPopups(scene);
+            socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
+            rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
+            rest->mobileServerSettings.m_apiUrl = httpServer.BaseUrl();
+        });
+        engine.Scenes().LoadScene("Init");
+        marker_ =
+            Networking::MakeSocketCallback([this](Platform::WebSocket*, const std::vector<nlohmann::json>*,
+                                                  const std::string*) { ++markers_; });
+        Networking::WSSocketManager::AddEvent.Invoke(Networking::EventTypeName(MarkerType), marker_);
+        Networking::WSSocketManager::Connect.Invoke();
+        ASSERT_TRUE(RunUntil([this] { return socket->IsConnected(); })) << "the socket did not open";
+    }
+
+    static void ResetSession() {
+        auto& session = Common::PlayerData::Instance();
+        session.loginData.reset();
+        session.gameStartData.reset();
+        session.diceThrowData.reset();
+        session.turnUpdateData.reset();
+        session.matchCompleteData.reset();
+        session.roomLeftData.reset();
+        session.roomId = 0;
+        session.hasJoinedTournament = false;
+        session.isGameStartEventReceived = false;
+        session.isGameplaySetupComplete = false;
+        session.isSocketConnected = false;
+    }
+
+    // Frames on the manual clock until `done`; the real-time limit only keeps a broken exchange from
+    // hanging the run.
+    bool RunUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            engine.Frame(Dt);
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    void RunFrames(int count) {
+        for (int i = 0; i < count; ++i) engine.Frame(Dt);
+    }
+
+    // Pushes the texts and waits until the client has dispatched all of them.
+    void Deliver(const std::vector<std::string>& pushes) {
+        for (const std::string& text : pushes) socketServer.Push(text);
+        const int expected = markers_ + 1;
+        socketServer.Push(MatchPushText(MarkerType, nlohmann::json::object()));
+        ASSERT_TRUE(RunUntil([&] { return markers_ >= expected; })) << "the pushes did not arrive";
+    }
+    void Deliver(int eventType, const nlohmann::json& data) { Deliver({MatchPushText(eventType, data)}); }
+
+    // The requests the server received, as JSON, once `count` have come.
+    std::vector<nlohmann::ordered_json> Requests(std::size_t count) {
+        EXPECT_TRUE(RunUntil([&] { return socketServer.Messages().size() >= count; }))
+            << "only " << socketServer.Messages().size() << " of " << count << " requests arrived";
+        std::vector<nlohmann::ordered_json> requests;
+        for (const std::string& text : socketServer.Messages())
+            requests.push_back(nlohmann::ordered_json::parse(text, nullptr, false));
+        return requests;
+    }
+
+    int LinesContaining(std::string_view part) const {
+        int count = 0;
+        for (const std::string& line : logLines) count += line.find(part) != std::string::npos ? 1 : 0;
+        return count;
+    }
+
+    std::vector<std::string> logLines;
+    Engine::Prefs prefs;
+    ScriptedSocketServer socketServer;
+    ScriptedHttpServer httpServer;
+    Config::DeploymentSettings settings;
+    Engine::Engine engine;
+    Networking::WSSocketManager* socket = nullptr;
+    Networking::RestApiManager* rest = nullptr;
+
+private:
+    Engine::Log log_;
+    Networking::SocketCallback marker_;
+    int markers_ = 0;
+};
+
+}  // namespace Zorvik::Testing

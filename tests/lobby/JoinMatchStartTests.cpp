@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/PlayerData.h"
+#include "core/PlayerPrefsConstants.h"
+#include "core/SceneInitializer.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "gameplay/panels/GameStartsInPanel.h"
+#include "gameplay/protocol/MatchEventData.h"
+#include "lobby/JoinTestFixture.h"
+#include "lobby/MainMenuManager.h"
+#include "lobby/UserDataEventData.h"
+#include "lobby/join/JoinPages.h"
+#include "lobby/join/MatchStartController.h"
+#include "lobby/join/TournamentJoinEvents.h"
+#include "net/WSSocketManager.h"
+
+namespace Zorvik::MainMenu {
+namespace {
+
+using Common::PlayerData;
+using Constants::PlayerPrefsConstants;
+using Networking::SocketResponseGameEventType;
+
+nlohmann::json GameStart(int room, int countdown) {
+    return {{"room_id", room},
+            {"tournament_id", 7},
+            {"tournament_type", 2},
+            {"event_time", 1000},
+            {"game_start_time", 1000 + countdown},
+            {"turn_time", 15},
+            {"active_player_list", nlohmann::json::array()}};
+}
+
+// The lobby with its countdown page; the scene switches it asks for are counted, not made.
+class MatchStartTest : public Testing::LobbyTest {
+protected:
+    MatchStartTest() {
+        switchToken = Common::SceneInitializer::LoadScene.Add(
+            [this](const std::string& name, Engine::LoadSceneMode) { switches.push_back(name); });
+        pageToken = Utility::Page::pageOpened.Add([this](const std::string& name) {
+            if (name == "GameStartsInPanel") ++countdownsOpened;
+        });
+        notActiveToken = TournamentJoinEvents::roomNotActive.Add([this] { ++roomNotActive; });
+        LoadScene("MainMenu", [](Engine::Scene& menu) {
+            BuildJoinPages(menu);
+            GamePlay::BuildGameStartsInPanel(menu);
+        });
+    }
+    ~MatchStartTest() override {
+        Common::SceneInitializer::LoadScene.Remove(switchToken);
+        Utility::Page::pageOpened.Remove(pageToken);
+        TournamentJoinEvents::roomNotActive.Remove(notActiveToken);
+    }
+
+    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60)); }
+    std::size_t Emitted(const std::string& action) const {
+        return static_cast<std::size_t>(std::count(socket.emitted.begin(), socket.emitted.end(), action));
+    }
+    static Networking::Data::UserDataEventData UserData(int room) {
+        Networking::Data::UserDataEventData data;
+        data.room_active.room_id = room;
+        return data;
+    }
+
+    Testing::FakeSocket socket;
+    std::vector<std::string> switches;
+    int countdownsOpened = 0;
+    int roomNotActive = 0;
+    Engine::EventToken switchToken = 0;
+    Engine::EventToken pageToken = 0;
+    Engine::EventToken notActiveToken = 0;
+};
+
+TEST_F(MatchStartTest, GameStartHandsTheMatchOverThroughOneCountdown) {
+    socket.Push(SocketResponseGameEventType::GameStart, GameStart(11, 3));
+    Seconds(1);
+    ASSERT_EQ(countdownsOpened, 1);
+    const PlayerData& player = PlayerData::Instance();
+    ASSERT_NE(player.gameStartData, nullptr);
+    EXPECT_EQ(player.gameStartData->room_id, 11);
+    EXPECT_EQ(player.tournamentType, 2);
+    EXPECT_TRUE(switches.empty()) << "the countdown runs first";
+
+    // The same start again, and a reconnection that finds the room running, while counting down.
+    socket.Push(SocketResponseGameEventType::GameStart, GameStart(11, 3));
+    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, PlayerPrefsConstants::TRUE);
+    server.Script({200, R"({"responseCode":100001,"data":{"room_id":11}})"});
+    Networking::WSSocketManager::OnRejoinRoomCheck.Invoke();
+    PumpUntilRequests(1);
+    Seconds(4);
+    EXPECT_EQ(countdownsOpened, 1);
+    EXPECT_EQ(switches, (std::vector<std::string>{"Gameplay"})) << "one scene load";
+    EXPECT_EQ(MatchStartController::Instance()->StartedRoomId(), 11);
+}
+
+TEST_F(MatchStartTest, RestartWithARunningRoomAsksForItsStateOnce) {
+    struct Case {
+        int room;
+        std::size_t rejoinRequests;
+        int notActive;
+    };
+    for (const Case c : {Case{0, 0, 2}, Case{12, 1, 0}}) {
+        SCOPED_TRACE(c.room);
+        socket.emitted.clear();
+        roomNotActive = 0;
+        // Every "user/master/data" answer reports the room.
+        MainMenuManager::userProfileData.Invoke(UserData(c.room));
+        MainMenuManager::userProfileData.Invoke(UserData(c.room));
+        EXPECT_EQ(PlayerData::Instance().isRoomRejoin, c.room != 0);
+        EXPECT_EQ(Emitted("sockets/room/rejoin"), c.rejoinRequests);
+        EXPECT_EQ(roomNotActive, c.notActive);
+    }
+    nlohmann::json state = {{"room_id", 12},
+                            {"tournament_id", 7},
+                            {"tournament_type", 1},
+                            {"is_game_started", true},
+                            {"active_player_list", nlohmann::json::array()}};
+    socket.Push(SocketResponseGameEventType::RoomStateResponse, state);
+    Frames(3);
+    ASSERT_NE(PlayerData::Instance().gameStartData, nullptr);
+    EXPECT_EQ(PlayerData::Instance().gameStartData->room_id, 12);
+    EXPECT_EQ(PlayerData::Instance().tournamentType, 1);
+    EXPECT_EQ(countdownsOpened, 1);
+    Seconds(2);
+    EXPECT_EQ(switches, (std::vector<std::string>{"Gameplay"}));
+}
+
+TEST_F(MatchStartTest, RoomStateOutsideARejoinStartsNothing) {
+    socket.Push(SocketResponseGameEventType::RoomStateResponse,
+                {{"room_id", 5}, {"active_player_list", nlohmann::json::array()}});
+    Seconds(1);
+    EXPECT_EQ(countdownsOpened, 0);
+    EXPECT_TRUE(switches.empty());
+}
+
+TEST_F(MatchStartTest, ReconnectionChecksTheRoomOnlyWhileSignedIn) {
+    struct Case {
+        const char* loggedIn;
+        const char* answer;
+        std::size_t requests;
+        bool loadsGameplay;
+    };
+    const Case cases[] = {
+        {"False", nullptr, 0, false},
+        {"True", R"({"responseCode":100001,"data":{"room_id":0}})", 1, false},
+        {"True", R"({"responseCode":100001,"data":{"room_id":4}})", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.loggedIn) + " " + (c.answer ? c.answer : ""));
+        SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, c.loggedIn);
+        if (c.answer) server.Script({200, c.answer});
+        Networking::WSSocketManager::OnRejoinRoomCheck.Invoke();
+        PumpUntilRequests(c.requests);
+        EXPECT_EQ(RequestsTo("room/active"), c.requests);
+        EXPECT_EQ(!switches.empty(), c.loadsGameplay);
+        EXPECT_EQ(PlayerData::Instance().isRoomRejoin, c.loadsGameplay);
+    }
+    EXPECT_EQ(roomNotActive, 1);
+}
+
+}  // namespace
+}  // namespace Zorvik::MainMenu

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "account/LogoutPanel.h"
+#include "account/SignInFixture.h"
+#include "core/PlayerData.h"
+#include "core/PlayerPrefsConstants.h"
+#include "core/SceneInitializer.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "engine/Input.h"
+#include "lobby/MainMenuManager.h"
+
+namespace Zorvik::Testing {
+namespace {
+
+using Common::PlayerData;
+using Constants::PlayerPrefsConstants;
+using Reply = ScriptedHttpServer::Reply;
+
+constexpr const char* Guest = "MainMenu/LoginPage/GuestLoginButton";
+constexpr const char* Home = "MainMenu/HomeScreen";
+
+using MainMenuFlowTest = SignInFixture;
+
+TEST_F(MainMenuFlowTest, AFirstStartAsksForTheTermsAndTheLanguageBeforeTheLogin) {
+    StartMainMenu();
+    EXPECT_TRUE(Shown("MainMenu/PrivacyAndTermsScreen/AcceptButton"));
+    EXPECT_FALSE(Shown(Guest));
+
+    Tap("MainMenu/PrivacyAndTermsScreen/AcceptButton");
+    ASSERT_TRUE(PumpUntil([this] { return Shown("MainMenu/LanguagePage/LanguageScreen/ContinueButton"); }));
+    EXPECT_FALSE(Shown("MainMenu/PrivacyAndTermsScreen/AcceptButton"));
+    EXPECT_EQ(SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::PRIVACY_AND_TERMS_SCREEN), 1);
+
+    Tap("MainMenu/LanguagePage/LanguageScreen/ContinueButton");
+    ASSERT_TRUE(PumpUntil([this] { return Shown(Guest); }));
+    EXPECT_FALSE(Shown("MainMenu/LanguagePage/LanguageScreen"));
+    EXPECT_EQ(SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::LANGUAGE), 1);
+    EXPECT_FALSE(SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::LOGININ_TYPE))
+        << "nothing reads it into being";
+    EXPECT_EQ(SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::IS_MUSIC_ON), 1) << "sound starts on";
+
+    Tap(Guest);
+    ASSERT_TRUE(PumpUntil([this] { return Shown(Home) && RequestsTo("user/home/screen").size() == 1; }));
+    std::vector<std::string> order;
+    for (const std::string& request : server.Requests()) {
+        const std::string line = RequestLine(request);
+        for (const char* path : {"config/get", "user/login", "user/master/data", "user/home/screen"})
+            if (line.find(std::string("/api/") + path + "?") != std::string::npos) order.push_back(path);
+    }
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"config/get", "user/login", "user/master/data", "user/home/screen"}));
+    EXPECT_NE(RequestsTo("user/master/data")[0].find("access_token: tok-42"), std::string::npos);
+    EXPECT_EQ(connects, 1);
+    EXPECT_EQ(SecuredPlayerPrefs::GetString(PlayerPrefsConstants::IS_LOGGEDIN), "True");
+    EXPECT_EQ(SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::LOGININ_TYPE), 4);
+}
+
+TEST_F(MainMenuFlowTest, TheUserDataSetsTheRegionBlockAndTheRejoin) {
+    struct Case {
+        const char* name;
+        int blocked;
+        int roomId;
+    };
+    const Case cases[] = {
+        {"free region, no match", 0, 0}, {"blocked region", 1, 0}, {"match running", 0, 31}};
+    std::vector<std::string> scenesAsked;
+    const auto token = Common::SceneInitializer::LoadScene.Add(
+        [&](const std::string& name, Engine::LoadSceneMode) { scenesAsked.push_back(name); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.Scenes().UnloadAll();
+        SecuredPlayerPrefs::DeleteAll();
+        ResetSession();
+        scenesAsked.clear();
+        AcceptFirstPages();
+        int notActive = 0;
+        const auto notActiveToken = MainMenu::MainMenuManager::roomNotActive.Add([&] { ++notActive; });
+        server.Script({200, OkAnswer});
+        server.Script({200, TokenAnswer});
+        server.Script(
+            {200, R"({"responseCode":100001,"data":{"user_details":{"user_name":"Asha","region":"Assam",)"
+                  R"("is_state_blocked":)" +
+                      std::to_string(c.blocked) + R"(},"room_active":{"room_id":)" +
+                      std::to_string(c.roomId) + R"(,"gameplay_remaining_time":200}}})"});
+        engine.Scenes().LoadScene("Init");
+        StartMainMenu();
+        Tap(Guest);
+        ASSERT_TRUE(PumpUntil([this] { return Shown(Home); }));
+        PumpFrames(10);
+        MainMenu::MainMenuManager::roomNotActive.Remove(notActiveToken);
+
+        EXPECT_EQ(PlayerData::Instance().isStateBlocked, c.blocked == 1);
+        EXPECT_EQ(Shown("MainMenu/ServerNotices/OutsideRegionPopup"), c.blocked == 1);
+        if (c.blocked) {
+            const auto* text =
+                At("MainMenu/ServerNotices/OutsideRegionPopup/Panel/Text")->GetComponent<Engine::Label>();
+            EXPECT_NE(text->Text().find("outside Assam"), std::string::npos) << text->Text();
+        }
+        EXPECT_EQ(PlayerData::Instance().isRoomRejoin, c.roomId != 0);
+        EXPECT_EQ(notActive, c.roomId == 0 ? 1 : 0);
+        if (c.roomId) {
+            EXPECT_EQ(PlayerData::Instance().roomId, c.roomId);
+            EXPECT_EQ(scenesAsked, std::vector<std::string>{"Gameplay"});
+        } else {
+            EXPECT_TRUE(scenesAsked.empty());
+        }
+    }
+    Common::SceneInitializer::LoadScene.Remove(token);
+}
+
+TEST_F(MainMenuFlowTest, TheRejoinCheckWaitsForALoginAndAsksRoomActive) {
+    AcceptFirstPages();
+    StartMainMenu();
+    auto* manager = MainMenu::MainMenuManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    manager->CheckForRoomRejoin();
+    PumpFrames(20);
+    EXPECT_TRUE(RequestsTo("room/active").empty()) << "no stored login: nothing to rejoin";
+
+    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, "True");
+    manager->CheckForRoomRejoin();
+    PumpFrames(20);
+    EXPECT_TRUE(RequestsTo("room/active").empty()) << "it waits for the login";
+
+    Tap(Guest);
+    ASSERT_TRUE(PumpUntil([this] { return RequestsTo("room/active").size() == 1; }));
+    EXPECT_NE(RequestsTo("room/active")[0].find("access_token: tok-42"), std::string::npos);
+}
+
+TEST_F(MainMenuFlowTest, TheBackKeyClosesThePageOnTopOrAsksToExit) {
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        bool exitAsked;
+        bool accountPanelOpen;
+    };
+    const Case cases[] = {
+        {"home page", [] {}, true, false},
+        {"account panel over home", [] { UI::MainMenu::LogoutPanel::Open(); }, false, false},
+        {"web page open", [] { PlayerData::Instance().IsWebPage = true; }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.Scenes().UnloadAll();
+        SecuredPlayerPrefs::DeleteAll();
+        ResetSession();
+        AcceptFirstPages();
+        engine.Scenes().LoadScene("Init");
+        StartMainMenu();
+        Tap(Guest);
+        ASSERT_TRUE(PumpUntil([this] { return Shown(Home); }));
+        c.setUp();
+        PumpFrames(2);
+        engine.GetInput().QueueKey(Engine::Key::Back);
+        PumpFrames(2);
+        EXPECT_EQ(Shown("MainMenu/ExitPopup/Popup"), c.exitAsked);
+        EXPECT_EQ(Shown("MainMenu/LogoutPanel/LogoutPanel"), c.accountPanelOpen);
+        EXPECT_TRUE(Shown(Home));
+    }
+}
+
+TEST_F(MainMenuFlowTest, TheBackKeyOnTheLoginPageAsksToExit) {
+    AcceptFirstPages();
+    StartMainMenu();
+    ASSERT_TRUE(Shown(Guest));
+    engine.GetInput().QueueKey(Engine::Key::Back);
+    PumpFrames(2);
+    EXPECT_TRUE(Shown("MainMenu/ExitPopup/Popup"));
+    EXPECT_TRUE(Shown(Guest)) << "the sign-in choices stay behind the question";
+}
+
+}  // namespace
+}  // namespace Zorvik::Testing

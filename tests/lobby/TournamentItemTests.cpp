@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "core/JsonFields.h"
+#include "core/PlayerData.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "lobby/MainMenuManager.h"
+#include "lobby/TournamentItem.h"
+#include "net/WSSocketManager.h"
+
+namespace Zorvik::MainMenu {
+namespace {
+
+using Networking::Data::TournamentList;
+using State = TournamentItem::ButtonState;
+
+TournamentList Tournament(int type, int id = 7) {
+    TournamentList t;
+    t.tournament_type = type;
+    t.tournament_id = id;
+    t.registration_duration = 60;
+    t.registration_remaining_time = 30;
+    t.entry_amount = 10;
+    t.prize_pool = 36;
+    t.prize_distribution = {18, 10.8f, 7.2f, 0};
+    t.participant_count = 3;
+    return t;
+}
+
+std::string Push(int type, const nlohmann::json& data) {
+    return nlohmann::json{{"event_name", "lobby"}, {"socketData", {{"eventType", type}, {"data", data}}}}
+        .dump();
+}
+
+class TournamentItemTest : public testing::Test {
+    Engine::Log log_;
+
+protected:
+    TournamentItemTest() {
+        log_.SetWritesToStderr(false);
+        Engine::Log::SetCurrent(&log_);
+        Common::PlayerData::Instance().hasJoinedTournament = false;
+        Common::PlayerData::Instance().tournamentInfo.reset();
+        engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
+            socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
+        });
+        engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
+            list = scene.CreateRoot("List");
+            card = BuildTournamentItem(list);
+        });
+        engine.Scenes().LoadScene("Init");
+        engine.Scenes().LoadScene("MainMenu");
+        tokens = {TournamentItem::JoinRequested.Add([this](TournamentItem&) { ++joinRequests; }),
+                  TournamentItem::CancelRequested.Add([this](TournamentItem&) { ++cancelRequests; })};
+    }
+    ~TournamentItemTest() override {
+        TournamentItem::JoinRequested.Remove(tokens[0]);
+        TournamentItem::CancelRequested.Remove(tokens[1]);
+        engine.Scenes().UnloadAll();
+        Engine::Log::SetCurrent(nullptr);
+    }
+
+    void Advance(double seconds) {
+        for (int frames = static_cast<int>(seconds * 60 + 0.5); frames > 0; --frames) engine.Frame(1.0 / 60);
+    }
+    std::string Text(const Engine::Ref<Engine::Label>& label) const {
+        return label ? label->Text() : "<none>";
+    }
+    bool Shown(const Engine::Ref<Engine::GameObject>& object) const { return object && object->ActiveSelf(); }
+    void Press() { card->OnClick_JoinButton(); }
+
+    Engine::Engine engine;
+    Networking::WSSocketManager* socket = nullptr;
+    Engine::GameObject* list = nullptr;
+    TournamentItem* card = nullptr;
+    std::vector<Engine::EventToken> tokens;
+    int joinRequests = 0;
+    int cancelRequests = 0;
+};
+
+TEST_F(TournamentItemTest, FillShowsTheKindFeePrizesAndRegisteredCount) {
+    struct Case {
+        int type;
+        bool four;
+        bool two;
+        const char* countLabel;
+        bool lastTwo;
+    };
+    // An unknown kind leaves both ribbons as the card was built (four shown).
+    const Case cases[] = {
+        {1, true, false, "4 Players/3 Winner", true},
+        {2, false, true, "2 Players/1 Winner", false},
+        {3, true, false, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Engine::GameObject* holder = Engine::GameObject::Create("Holder", list);
+        TournamentItem* item = BuildTournamentItem(holder);
+        item->SetData(Tournament(c.type), 0);
+        EXPECT_EQ(Shown(item->fourRibbon), c.four);
+        EXPECT_EQ(Shown(item->twoRibbon), c.two);
+        const auto& countLabel = c.type == 2 ? item->twoPlayerCountTMP : item->fourPlayerCountTMP;
+        EXPECT_EQ(Text(countLabel), c.countLabel);
+        EXPECT_EQ(Shown(item->lastTwoPlayerPrizePot), c.lastTwo);
+        if (c.type != 3) {
+            EXPECT_EQ(Text(item->playerOneValue), "18 <sprite=0>");
+            EXPECT_EQ(Text(item->playerTwoValue), "10.8 <sprite=0>");
+        }
+        if (c.type == 1) {
+            EXPECT_EQ(Text(item->playerThreeValue), "7.2 <sprite=0>");
+        }
+        EXPECT_EQ(Text(item->prizeTMP), "<sprite=0> 36");
+        EXPECT_EQ(Text(item->entryFeeText), "<sprite=0> 10");
+        EXPECT_EQ(Text(item->playersJoinedTMP), "3 Players Joined");
+        EXPECT_EQ(item->getEntryAmount(), 10);
+        EXPECT_EQ(item->gameObject()->Name(), "TournamentItem7");
+    }
+}
+
+TEST_F(TournamentItemTest, PlayersPlayingShowsOnlyTheServersFigure) {
+    TournamentList t = Tournament(1);
+    card->SetData(t, 0);
+    ASSERT_TRUE(card->playingCount);
+    EXPECT_FALSE(card->playingCount->gameObject()->ActiveSelf()) << "no figure from the server, no label";
+
+    t.players_playing = 48;
+    card->SetData(t, 0);
+    EXPECT_TRUE(card->playingCount->gameObject()->ActiveSelf());
+    EXPECT_EQ(card->playingCount->Text(), "48 Players Playing");
+
+    t.players_playing.reset();
+    card->SetData(t, 0);
+    EXPECT_FALSE(card->playingCount->gameObject()->ActiveSelf())
+        << "a refill without the figure hides it again";
+
+    const auto decoded = Common::DecodeRecord<TournamentList>(nlohmann::json{{"players_playing", 12}});
+    ASSERT_TRUE(decoded && decoded->players_playing);
+    EXPECT_EQ(*decoded->players_playing, 12);
+    EXPECT_FALSE(Common::DecodeRecord<TournamentList>(nlohmann::json::object())->players_playing);
+}
+
+TEST_F(TournamentItemTest, ButtonStateFollowsTheRegistration) {
+    struct Case {
+        const char* name;
+        int hasJoined;
+        std::int64_t joinedId;
+        State state;
+        const char* objectName;
+        const char* feeText;
+        bool feeGroup;
+        bool joinedLine;
+    };
+    const Case cases[] = {
+        {"open", 0, 0, State::Orange, "JoinButton", "<sprite=0> 10", true, false},
+        {"another joined", 0, 5, State::Grey, "BlockedButton", "<sprite=0> 10", true, false},
+        {"this joined", 1, 7, State::Red, "CancelButton", "CANCEL", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TournamentList t = Tournament(1);
+        t.has_joined = c.hasJoined;
+        card->SetData(t, c.joinedId);
+        EXPECT_EQ(card->State(), c.state);
+        ASSERT_TRUE(card->entryBtnImage);
+        EXPECT_EQ(card->entryBtnImage->gameObject()->Name(), c.objectName);
+        const Engine::SpritePtr expected[] = {card->orangeButtonSprite, card->greyButtonSprite,
+                                              card->redButtonSprite};
+        EXPECT_EQ(card->entryBtnImage->sprite, expected[static_cast<int>(c.state)]);
+        EXPECT_EQ(Text(card->entryFeeText), c.feeText);
+        EXPECT_EQ(Shown(card->entryFee), c.feeGroup);
+        EXPECT_EQ(card->joinedText->gameObject()->ActiveSelf(), c.joinedLine);
+    }
+    EXPECT_EQ(Text(card->joinedText), "Joined <sprite=0> 10");
+    ASSERT_TRUE(Common::PlayerData::Instance().tournamentInfo);
+    EXPECT_EQ(Common::PlayerData::Instance().tournamentInfo->tournament_id, 7);
+    EXPECT_FLOAT_EQ(Common::PlayerData::Instance().tournamentRaminingTime, 30);
+}
+
+TEST_F(TournamentItemTest, PressesJoinOnlyWhileNothingIsJoinedAndCancelOnlyTheJoinedCard) {
+    card->SetData(Tournament(1), 0);
+    Press();
+    EXPECT_EQ(joinRequests, 1);
+    EXPECT_EQ(Common::PlayerData::Instance().currentMatchFee, 10);
+
+    MainMenuManager::TournamentJoined.Invoke(9);
+    EXPECT_TRUE(card->isTournamentJoined);
+    EXPECT_EQ(card->State(), State::Grey) << "another tournament is joined";
+    Press();
+    EXPECT_EQ(joinRequests, 1);
+    EXPECT_EQ(cancelRequests, 0);
+
+    card->OnTournamentItemDataUpdated(true);
+    EXPECT_EQ(card->State(), State::Red);
+    EXPECT_EQ(Text(card->entryFeeText), "CANCEL");
+    Press();
+    EXPECT_EQ(cancelRequests, 1);
+    EXPECT_EQ(joinRequests, 1);
+
+    card->OnTournamentItemDataUpdated(false);
+    EXPECT_EQ(Text(card->entryFeeText), "<sprite=0>10");
+}
+
+TEST_F(TournamentItemTest, JoinedStateOfAFailedJoinChangesNothing) {
+    card->SetData(Tournament(1), 0);
+    MainMenuManager::TournamentJoined.Invoke(-1);
+    EXPECT_FALSE(card->isTournamentJoined);
+    EXPECT_EQ(card->State(), State::Orange);
+    Press();
+    EXPECT_EQ(joinRequests, 1);
+}
+
+TEST_F(TournamentItemTest, CountdownTicksAndStartsTheNextWindowAtZero) {
+    TournamentList t = Tournament(1);
+    t.registration_remaining_time = 3;
+    card->SetData(t, 0);
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(Text(card->timerTMP), "00:02");
+    Advance(1);
+    EXPECT_EQ(Text(card->timerTMP), "00:01");
+    Advance(1);
+    EXPECT_EQ(Text(card->timerTMP), "00:00");
+    EXPECT_EQ(Text(card->playersJoinedTMP), "3 Players Joined");
+    Advance(1);
+    EXPECT_EQ(Text(card->playersJoinedTMP), "0 Players Joined") << "a new window starts empty";
+    EXPECT_EQ(Text(card->timerTMP), "00:59");
+    EXPECT_FLOAT_EQ(card->remainingTime, 59);
+    EXPECT_EQ(TournamentItem::FormatCountdown(605), "10:05");
+}
+
+TEST_F(TournamentItemTest, TimeInTheBackgroundIsTakenOffAndAnEndedWindowRollsOver) {
+    struct Case {
+        int remaining;
+        double background;
+        const char* next;
+    };
+    // 5 - (1 + 65) = -61 rolls into the running window: 60 + (-61 mod 60) = 59, shown after one more
+    // step as 00:58.
+    const Case cases[] = {{6, 65, "00:58"}, {30, 10, "00:18"}, {6, 130, "00:53"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.background);
+        TournamentList t = Tournament(1);
+        t.registration_remaining_time = c.remaining;
+        card->SetData(t, 0);
+        engine.Frame(1.0 / 60);
+        ASSERT_EQ(Text(card->timerTMP), TournamentItem::FormatCountdown(c.remaining - 1));
+        engine.SetApplicationPaused(true);
+        engine.Clock().Advance(c.background);
+        engine.SetApplicationPaused(false);
+        Advance(1.0);
+        EXPECT_EQ(Text(card->timerTMP), c.next);
+    }
+}
+
+TEST_F(TournamentItemTest, AWindowOfZeroLengthStopsAtZero) {
+    TournamentList t = Tournament(1);
+    t.registration_duration = 0;
+    t.registration_remaining_time = 1;
+    card->SetData(t, 0);
+    Advance(3);
+    EXPECT_EQ(Text(card->timerTMP), "00:00");
+}
+
+TEST_F(TournamentItemTest, PushesUpdateOnlyTheirOwnTournament) {
+    TournamentList t = Tournament(1);
+    t.has_joined = 1;
+    card->SetData(t, 7);
+    socket->DispatchMessage(Push(13, {{"tournament_id", 8}, {"joined_player_count", 40}}));
+    EXPECT_EQ(Text(card->playersJoinedTMP), "3 Players Joined");
+    socket->DispatchMessage(Push(13, {{"tournament_id", 7}, {"joined_player_count", "many"}}));
+    EXPECT_EQ(Text(card->playersJoinedTMP), "3 Players Joined") << "an unreadable count is ignored";
+    socket->DispatchMessage(Push(13, {{"tournament_id", 7}, {"joined_player_count", 4}}));
+    EXPECT_EQ(Text(card->playersJoinedTMP), "4 Players Joined");
+
+    ASSERT_TRUE(card->isTournamentJoined);
+    socket->DispatchMessage(Push(10, {{"tournament_id", 7}}));
+    EXPECT_EQ(Text(card->entryFeeText), "<sprite=0> 10");
+    EXPECT_FALSE(card->isTournamentJoined);
+    EXPECT_FALSE(Common::PlayerData::Instance().hasJoinedTournament);
+}
+
+TEST_F(TournamentItemTest, PrizeSplitOpensAndClosesWithTheArrow) {
+    card->SetData(Tournament(1), 0);
+    ASSERT_FALSE(card->subPanel->ActiveSelf());
+    card->OnDropDownClicked();
+    EXPECT_TRUE(card->subPanel->ActiveSelf());
+    EXPECT_FLOAT_EQ(card->dropArrow->Rect().rotation, 180);
+    card->OnDropDownClicked();
+    EXPECT_FALSE(card->subPanel->ActiveSelf());
+    EXPECT_FLOAT_EQ(card->dropArrow->Rect().rotation, 0);
+}
+
+}  // namespace
+}  // namespace Zorvik::MainMenu

@@ -73,8 +73,8 @@ void LogoutPanel::OnLinkGoogleClicked() {
 
 namespace {
 
-// A tap on the player's picture in the home header opens the panel; shown only while the home page is
-// the page on top. <scene>/AccountEntry/AccountButton
+// A tap on the player's picture in the home header opens the panel; shown only while the home page shows
+// with no page over it. <scene>/AccountEntry/AccountButton
 class AccountEntry : public Engine::Component {
 public:
     Engine::Ref<Engine::GameObject> button;
@@ -83,7 +83,8 @@ protected:
     void Update() override {
         auto* manager = ::Zorvik::MainMenu::MainMenuManager::Instance();
         const Utility::Page* home = manager ? manager->homeScreen.Get() : nullptr;
-        const bool shown = home && home->IsActive() && Utility::PageStacker::CurrentPage() == home;
+        const Utility::Page* top = Utility::PageStacker::CurrentPage();
+        const bool shown = home && home->IsActive() && (!top || top == home);
         if (button && button->ActiveSelf() != shown) button->SetActive(shown);
     }
 };

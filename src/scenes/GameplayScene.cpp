@@ -12,8 +12,12 @@
 #include "gameplay/board/House.h"
 #include "gameplay/board/PathNode.h"
 #include "gameplay/board/Pawn.h"
+#include "gameplay/chat/EmojisAndTauntMessages.h"
+#include "gameplay/controller/MatchControllerBuilder.h"
 #include "gameplay/dice/Dice.h"
 #include "gameplay/dice/DiceManager.h"
+#include "gameplay/panels/GameplayPanels.h"
+#include "gameplay/results/GameOverPanel.h"
 #include "scenes/BoardArt.h"
 #include "scenes/SplashArt.h"
 #include "ui/Decor.h"
@@ -250,7 +254,10 @@ void BuildGameplayScene(Engine::Scene& scene) {
     auto* light = glow->AddComponent<RadialGlow>();
     light->color = Color::Rgb(0x9b6bff, 0.45f);
     light->raycastTarget = false;
-    BuildMatchBoard(root);
+    const MatchBoard board = BuildMatchBoard(root);
+    const GamePlay::GameplayPanels panels = GamePlay::BuildGameplayPanels(scene);
+    GamePlay::BuildEmojisAndTauntMessages(scene);
+    GamePlay::AttachMatchController(root, board, panels, GamePlay::BuildGameOverPanel(scene));
 }
 
 }  // namespace Zorvik::Scenes

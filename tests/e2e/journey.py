@@ -69,6 +69,21 @@ class Client:
         self.log.close()
 
 
+def accept_first_pages(client, on_page=lambda name: None):
+    """A start without accepted terms or a chosen language shows them before the login page."""
+    client.must(cmd="wait", path="MainMenu/PrivacyAndTermsScreen/AcceptButton", timeout=15)
+    on_page("terms")
+    client.tap_when_free("MainMenu/PrivacyAndTermsScreen/AcceptButton")
+    accept_language(client, on_page)
+
+
+def accept_language(client, on_page=lambda name: None):
+    client.must(cmd="wait", path="MainMenu/LanguagePage/LanguageScreen/ContinueButton", timeout=15)
+    on_page("language")
+    client.tap_when_free("MainMenu/LanguagePage/LanguageScreen/ContinueButton")
+    client.must(cmd="wait", path="MainMenu/LoginPage/GuestLoginButton", timeout=15)
+
+
 def work_dir():
     return tempfile.mkdtemp(prefix="ludo-e2e-")
 

@@ -5,7 +5,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import Client, Server, work_dir  # noqa: E402
+from journey import Client, Server, accept_first_pages, work_dir  # noqa: E402
 
 RESULT_TEXTS = ("You have won", "You have lost")
 
@@ -53,6 +53,7 @@ def main():
                     "--match-time", "45", "--bot-delay", "0.2", "--state", os.path.join(work, "state.json"))
     client = Client(ludo, server, os.path.join(work, "data"), os.path.join(work, "client.log"))
     try:
+        accept_first_pages(client)
         client.tap_when_free("MainMenu/LoginPage/GuestLoginButton")
         deadline = time.time() + 30
         while not find(objects(client), "/JoinButton") and time.time() < deadline:

@@ -7,7 +7,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import Client, Server, log_lines, work_dir  # noqa: E402
+from journey import Client, Server, accept_first_pages, accept_language, log_lines, work_dir  # noqa: E402
 
 LOGIN = "MainMenu/LoginPage"
 HOME = "MainMenu/HomeScreen"
@@ -40,18 +40,11 @@ def code_for(server, phone, after):
 
 
 def first_pages(client):
-    """A start without accepted terms or a chosen language shows them before the login page."""
-    wait(client, "MainMenu/PrivacyAndTermsScreen/AcceptButton")
-    shot(client, "terms")
-    client.tap_when_free("MainMenu/PrivacyAndTermsScreen/AcceptButton")
-    choose_language(client)
+    accept_first_pages(client, on_page=lambda name: shot(client, name))
 
 
 def choose_language(client):
-    wait(client, "MainMenu/LanguagePage/LanguageScreen/ContinueButton")
-    shot(client, "language")
-    client.tap_when_free("MainMenu/LanguagePage/LanguageScreen/ContinueButton")
-    wait(client, LOGIN + "/GuestLoginButton")
+    accept_language(client, on_page=lambda name: shot(client, name))
 
 
 def logout(client):

@@ -16,12 +16,18 @@
 namespace Zorvik::GamePlay {
 namespace {
 
-// The match scene over a real loopback socket: what a tap on the die and a token choice send.
+// The match board over a real loopback socket, without the match controller: what a tap on the die and
+// a token choice send.
 class DiceRequestTest : public Testing::MatchSocketFixture {
 protected:
     void SetUp() override {
         MatchSocketFixture::SetUp();
-        engine.Scenes().RegisterScene("Gameplay", Scenes::BuildGameplayScene);
+        engine.Scenes().RegisterScene("Gameplay", [](Engine::Scene& scene) {
+            Engine::GameObject* root = scene.CreateRoot("GameplayCanvas");
+            root->Rect().Stretch();
+            root->AddComponent<Engine::Canvas>();
+            Scenes::BuildMatchBoard(root);
+        });
         engine.Scenes().LoadScene("Gameplay");
         std::vector<House*> houses(4);
         for (House* house : engine.Scenes().FindObjectsOfType<House>())

@@ -32,14 +32,13 @@ def play(client, shots, deadline):
         texts = " ".join(o.get("text", "") for o in objs)
         if any(t in texts for t in RESULT_TEXTS):
             return objs, taps
-        mine = [o["path"] for o in objs if o["path"].startswith("Gameplay/")]
-        if mine:
-            pawns = [p for p in mine if "/Pawn" in p.rsplit("/", 1)[-1] and
-                     any(o["path"] == p and o.get("interactable") for o in objs)]
+        if any(o["path"].startswith("Gameplay/") for o in objs):
+            pawns = [o["path"] for o in objs if o["path"].startswith("Gameplay/") and o.get("interactable")
+                     and o["path"].rsplit("/", 1)[-1].startswith("Pawn")]
             dice = [o["path"] for o in find(objs, "/DiceButton")]
             if tap_any(client, pawns) or tap_any(client, dice):
                 taps += 1
-                if taps in (1, 12):
+                if taps in (1, 12, 40, 70):
                     client.must(cmd="screenshot", file=os.path.join(shots, f"match-{taps}.png"))
         client.must(cmd="advance", seconds=0.25)
     raise AssertionError("no result page before the deadline")

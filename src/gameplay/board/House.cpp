@@ -225,6 +225,12 @@ void House::StopMagicDiceEffect() {
     if (dice) dice->StopMagicDiceEffect();
 }
 
+void House::SetSeated(bool seated) {
+    if (!dice) return;
+    dice->gameObject()->SetActive(seated);
+    dice->SetDiceMask(seated);
+}
+
 void House::UpdateHouseDice(bool state) {
     if (dice) dice->UpdateDiceButtonState(state);
 }

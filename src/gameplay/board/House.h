@@ -86,6 +86,8 @@ public:
     void OnRoomLeft();
     void SetMagicDice(int value);
     void StopMagicDiceEffect();
+    // Shows the house's dice and its cover only while somebody sits here.
+    void SetSeated(bool seated);
     void UpdateHouseDice(bool state);
 
 private:

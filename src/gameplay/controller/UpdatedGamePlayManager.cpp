@@ -211,6 +211,7 @@ void UpdatedGamePlayManager::ClearSeats() {
         house->pawns.clear();
         house->didLeaveRoom = false;
         house->UpdateHouseDice(false);
+        house->SetSeated(false);
     }
     houses.clear();
     Players.clear();
@@ -245,6 +246,7 @@ void UpdatedGamePlayManager::SpawnPlayers(const Data::GameStartEventData& gs) {
 void UpdatedGamePlayManager::SeatPlayer(House* house, Player* panel,
                                         const Data::GameStartEventActivePlayer& player, int seatNumber,
                                         int seatCount) {
+    house->SetSeated(true);
     house->SetupHouse(player.pawn_positions);
     BoardManager->AddToPlayerHouseDictionary(player.user_id, house);
     houses[player.user_id] = house;

@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "gameplay/board/Pawn.h"
 #include "gameplay/chat/ChatContent.h"
 #include "gameplay/panels/SkippedChancsPanel.h"
 #include "gameplay/protocol/MatchEventData.h"
@@ -53,9 +54,15 @@ std::string Shaped(const std::string& text) {
 
 void Player::Awake() {
     if (_addScoreText) addScoreHome_ = _addScoreText->gameObject()->Rect().anchoredPosition;
+    // Every seat shows its new score once any token's move has played out.
+    const Ref<Player> self(this);
+    pawnMovedToken_ = Pawn::OnPawnMoved.Add([self] {
+        if (Player* live = self.Get()) live->UpdateScore();
+    });
 }
 
 void Player::OnDestroy() {
+    Pawn::OnPawnMoved.Remove(pawnMovedToken_);
     lTDescr.Kill();
     baseId.Kill();
     addScoreTween_.Kill();

@@ -148,6 +148,7 @@ private:
     Engine::TweenHandle skipHide_;
     Engine::TweenHandle addScoreTween_;
     Engine::TweenHandle countTween_;
+    Engine::EventToken pawnMovedToken_{};
 };
 
 }  // namespace Zorvik::GamePlay

@@ -144,7 +144,7 @@ GameOverPanel* BuildGameOverPanel(Engine::Scene& scene) {
     auto* gradient = backdrop->AddComponent<Scenes::Gradient>();
     gradient->stops = {Color::Rgb(0x2a0f6b), Color::Rgb(0x170849), Color::Rgb(0x0c0430)};
 
-    constexpr Vec2 Emblem{0, -400};
+    constexpr Vec2 Emblem{0, -450};
     BuildRays(root, Emblem);
     page->glowRaysAndStars = root->Find("GlowRaysAndStars");
     page->yellowGlowSprite = Engine::SpriteFactory::Circle(256, Color::Rgb(0xffd54f, 0.55f), "YellowGlow");
@@ -157,10 +157,10 @@ GameOverPanel* BuildGameOverPanel(Engine::Scene& scene) {
     Image* crown = AddDecor(root, "Crown", {190, 190}, Emblem, Color::White());
     crown->sprite = page->goldCrownSprite;
     page->crown = crown;
-    page->ribbon = BuildRibbon(root, {0, -250}, *page);
+    page->ribbon = BuildRibbon(root, {0, -305}, *page);
 
     GameObject* card = GameObject::Create("Card", root);
-    card->Rect().Center({CardWidth, 480}, {0, 40});
+    card->Rect().Center({CardWidth, 480}, {0, -20});
     Image* cardFace = AddDecor(card, "Face", {CardWidth, 480}, {}, Color::Rgb(0x1f0d55, 0.95f),
                                ImageShape::RoundedRect, 36);
     cardFace->borderColor = Art::Gold;
@@ -186,7 +186,7 @@ GameOverPanel* BuildGameOverPanel(Engine::Scene& scene) {
     page->playerRankParent = rows;
 
     GameObject* amount = GameObject::Create("AmountPanel", root);
-    amount->Rect().Center({400, 90}, {0, 340});
+    amount->Rect().Center({400, 90}, {0, 270});
     Image* pill = AddDecor(amount, "Pill", {400, 90}, {}, Color::Rgb(0x0b0626), ImageShape::RoundedRect, 45);
     pill->borderColor = Art::Gold;
     pill->borderWidth = 3;
@@ -197,7 +197,7 @@ GameOverPanel* BuildGameOverPanel(Engine::Scene& scene) {
     page->amountText = amountText;
 
     GameObject* share = GameObject::Create("SharePanel", root);
-    share->Rect().Center({420, 110}, {0, 450});
+    share->Rect().Center({420, 110}, {0, 375});
     const Engine::Ref<GameOverPanel> self(page);
     auto bind = [self](UI::CustomButton* button, void (GameOverPanel::*method)()) {
         button->onClick.Add([self, method] {
@@ -212,7 +212,8 @@ GameOverPanel* BuildGameOverPanel(Engine::Scene& scene) {
     share->SetActive(false);
     page->sharePanel = share;
 
-    UI::CustomButton* lobby = Art::BuildButton(root, "LobbyButton", "", Art::Green, {0, 570}, {360, 96});
+    // Clear of the bottom strip where the match banner shows.
+    UI::CustomButton* lobby = Art::BuildButton(root, "LobbyButton", "", Art::Green, {0, 475}, {360, 96});
     auto* caption = Art::Caption(*lobby)->gameObject()->AddComponent<Localization::LocText>();
     caption->key = "RESULT_LOBBY";
     bind(lobby, &GameOverPanel::HideGameOver);

@@ -21,7 +21,7 @@ def wait(client, path, seconds=15):
 
 def shot(client, name):
     client.must(cmd="advance", seconds=0.5)
-    client.must(cmd="screenshot", file=f"/tmp/signin-{name}.png")
+    client.must(cmd="screenshot", file=os.path.join(os.environ.get("LUDO_E2E_SHOTS", "/tmp"), f"signin-{name}.png"))
 
 
 def secured(client):

@@ -11,6 +11,7 @@
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
+#include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
 #include "ui/GenericPopup.h"
 
@@ -43,6 +44,7 @@ void LoginSession::ClearData() {
     player.hasJoinedTournament = false;
     player.profileSprite.reset();
     player.loginData.reset();
+    Networking::RestApiManager::EndSession();
     Networking::WSSocketManager::Close.Invoke();
     ReloadMainMenu();
 }
@@ -65,6 +67,7 @@ void LoginSession::ClearAfterSessionEnded() {
     player.isLoggedIn = false;
     player.profileSprite.reset();
     player.loginData.reset();
+    Networking::RestApiManager::EndSession();
     Networking::WSSocketManager::Close.Invoke();
     player.isMainMenuLoaded = false;
     player.isSceneReload = true;

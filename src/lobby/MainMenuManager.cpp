@@ -7,11 +7,9 @@
 #include "account/ServerNotices.h"
 #include "audio/AudioManager.h"
 #include "core/Enums.h"
-#include "core/GlobalConstants.h"
 #include "core/LoadingScreen.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
-#include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Log.h"
 #include "lobby/VersionCheck.h"
@@ -81,15 +79,11 @@ void MainMenuManager::Subscribe() {
                                 [this](const nlohmann::json& data) { OnWalletBalanceUpdated(data); }));
     unsubscribe_.push_back(Bind(Networking::Handlers::LoginHandler::ConnectGuestLogin,
                                 [this](Constants::LoginType type) { OnConnectGuestLogin(type); }));
-    unsubscribe_.push_back(
-        Bind(Networking::WSSocketManager::OnRejoinRoomCheck, [this] { CheckForRoomRejoin(); }));
 }
 
 void MainMenuManager::OnDestroy() {
     for (const auto& remove : unsubscribe_) remove();
     unsubscribe_.clear();
-    if (rejoinOnReady_) Networking::Data::LoginData::CallOnReady.Remove(*rejoinOnReady_);
-    rejoinOnReady_.reset();
     socketEvents_.reset();
     internet_.reset();
     if (instance_.Get() == this) instance_ = {};
@@ -242,7 +236,6 @@ void MainMenuManager::OnUserProfileSuccess(const Networking::Data::UserDataEvent
     }
     const int bonusSeen = StoredIntOr(PlayerPrefsConstants::IS_BONUS_SCREEN, 0);
     if (newUser && bonusSeen == 0) SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_BONUS_SCREEN, 1);
-    CheckRoomActiveData(data.room_active);
     if (!player.UserHomeScreen) SendHomeScreenReached();
 }
 
@@ -301,50 +294,6 @@ void MainMenuManager::SendHomeScreenReached() {
             Engine::Log::Info("User reached home screen");
         },
         [](const Networking::Data::EmptyEventData&) { Engine::Log::Info("User didn't reach home screen"); });
-}
-
-void MainMenuManager::CheckRoomActiveData(const Networking::Data::RoomActive& room) {
-    PlayerData& player = PlayerData::Instance();
-    player.isRoomRejoin = room.room_id != 0;
-    if (!player.isRoomRejoin) {
-        roomNotActive.Invoke();
-        return;
-    }
-    Engine::Log::Info("A match is still running: room ", room.room_id);
-    player.roomId = room.room_id;
-    Common::SceneInitializer::LoadScene.Invoke(std::string(Constants::GlobalConstants::GAMEPLAY_SCENE_NAME),
-                                               Engine::LoadSceneMode::Additive);
-}
-
-void MainMenuManager::CheckForRoomRejoin() {
-    const auto loggedIn = Account::LoginSession::StoredString(PlayerPrefsConstants::IS_LOGGEDIN);
-    if (!loggedIn || *loggedIn == PlayerPrefsConstants::FALSE) return;
-    if (PlayerData::Instance().loginData) {
-        SendRoomActive();
-        return;
-    }
-    if (rejoinOnReady_) return;
-    rejoinOnReady_ = Networking::Data::LoginData::CallOnReady.Add([this] {
-        if (rejoinOnReady_) Networking::Data::LoginData::CallOnReady.Remove(*rejoinOnReady_);
-        rejoinOnReady_.reset();
-        SendRoomActive();
-    });
-}
-
-void MainMenuManager::SendRoomActive() {
-    const Engine::Ref<MainMenuManager> self(this);
-    restApi_->RequestForRejoinInCase(
-        [self](const Networking::Data::RoomActiveEventData& data) {
-            if (self) self->OnRoomActive(data);
-        },
-        [](const Networking::Data::RoomActiveEventData& data) {
-            Engine::Log::Warning("Rejoin check failed: ", data.infoMessage);
-        });
-}
-
-void MainMenuManager::OnRoomActive(const Networking::Data::RoomActiveEventData& data) {
-    if (data.room_id != 0) Engine::Log::Info("[RejoinInCase] ::: room ", data.room_id);
-    CheckRoomActiveData(data);
 }
 
 void MainMenuManager::OnPlayerBanned() {

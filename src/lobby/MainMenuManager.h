@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +37,7 @@ public:
     static inline Engine::Event<> OnCancelTournament;
     // Raised when the start page is the login page; the login page opens itself on it.
     static inline Engine::Event<> loginPageRequested;
-    // The user data said no match is running for the user.
+    // The rejoin check found no running room for the user (MatchStartController asks).
     static inline Engine::Event<> roomNotActive;
 
     Engine::Ref<HomeScreen> homeScreen;
@@ -50,9 +49,6 @@ public:
     bool IsChecking() const { return checking_; }
     // Sends "user/master/data"; with deepLink the answer opens the home page.
     void LoadUserDetail(bool deepLink);
-    // Asks "room/active" whether a match is still running for the user, once a login is stored; a match
-    // found loads the match scene to rejoin it.
-    void CheckForRoomRejoin();
     // Sends "user/master/data" and refreshes the user's record; the callbacks get the answer.
     void RequestVerification(MainMenuRestApiManager::UserDataCallback onSuccess,
                              MainMenuRestApiManager::UserDataCallback onFail);
@@ -91,9 +87,6 @@ private:
     void OnServerMaintenance(bool started, std::int64_t startTime);
     void OnWalletBalanceUpdated(const nlohmann::json& data);
     void OnConnectGuestLogin(Constants::LoginType type);
-    void CheckRoomActiveData(const Networking::Data::RoomActive& room);
-    void SendRoomActive();
-    void OnRoomActive(const Networking::Data::RoomActiveEventData& data);
 
     std::unique_ptr<MainMenuRestApiManager> restApi_;
     std::unique_ptr<Networking::InternetHandler> internet_;
@@ -101,8 +94,6 @@ private:
     bool checking_ = false;
     bool checkDeepLink_ = false;
     bool languageChosen_ = true;
-    // A rejoin check hung on the next completed login.
-    std::optional<Engine::EventToken> rejoinOnReady_;
     // Static events outlive the component: each subscription is removed on destroy.
     std::vector<std::function<void()>> unsubscribe_;
 

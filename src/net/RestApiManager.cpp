@@ -145,10 +145,17 @@ void RestApiManager::Send(Platform::HttpRequest request,
         return;
     }
     std::string url = request.url;
-    http_->Send(std::move(request),
-                [completion = std::move(completion), url = std::move(url)](
-                    const Platform::HttpResponse& response) { completion(response, url); });
+    http_->Send(std::move(request), [completion = std::move(completion), url = std::move(url),
+                                     session = session_](const Platform::HttpResponse& response) {
+        if (session != session_) {
+            Engine::Log::Info("Rest API answer dropped, its session has ended: ", url);
+            return;
+        }
+        completion(response, url);
+    });
 }
+
+void RestApiManager::EndSession() { ++session_; }
 
 std::optional<ResponseString> RestApiManager::ReadEnvelope(const Platform::HttpResponse& response) {
     if (response.state != Platform::HttpState::Ok || response.body.empty()) return std::nullopt;

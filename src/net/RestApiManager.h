@@ -115,6 +115,10 @@ public:
 
     std::size_t RequestsInFlight() const;
 
+    // The signed-in session ended (logout, ban, the server's logout): answers to requests sent before
+    // carry a token the server no longer knows; they are dropped, with no callback and no error popup.
+    static void EndSession();
+
 protected:
     void Awake() override;
     void OnDestroy() override;
@@ -164,6 +168,7 @@ private:
 
     std::unique_ptr<Platform::HttpClient> http_;
     std::optional<Engine::EventToken> pollToken_;
+    static inline std::uint64_t session_ = 0;
 };
 
 }  // namespace Zorvik::Networking

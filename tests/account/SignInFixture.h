@@ -152,8 +152,10 @@ protected:
         Engine::GameObject* object = At(path);
         return object && object->ActiveInHierarchy();
     }
-    // Taps the button at path the way the player would: only a shown and interactable one answers.
+    // Taps the button at path the way the player would: only a shown and interactable one answers. A page
+    // still on its way (an answer not yet in) gets the frames it needs first.
     void Tap(const std::string& path) {
+        PumpUntil([&] { return Shown(path); });
         Engine::GameObject* object = At(path);
         ASSERT_NE(object, nullptr) << path;
         ASSERT_TRUE(object->ActiveInHierarchy()) << path;

@@ -44,7 +44,7 @@ protected:
         pageToken = Utility::Page::pageOpened.Add([this](const std::string& name) {
             if (name == "GameStartsInPanel") ++countdownsOpened;
         });
-        notActiveToken = TournamentJoinEvents::roomNotActive.Add([this] { ++roomNotActive; });
+        notActiveToken = MainMenuManager::roomNotActive.Add([this] { ++roomNotActive; });
         LoadScene("MainMenu", [](Engine::Scene& menu) {
             BuildJoinPages(menu);
             GamePlay::BuildGameStartsInPanel(menu);
@@ -53,7 +53,7 @@ protected:
     ~MatchStartTest() override {
         Common::SceneInitializer::LoadScene.Remove(switchToken);
         Utility::Page::pageOpened.Remove(pageToken);
-        TournamentJoinEvents::roomNotActive.Remove(notActiveToken);
+        MainMenuManager::roomNotActive.Remove(notActiveToken);
     }
 
     void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60)); }

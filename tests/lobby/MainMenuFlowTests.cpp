@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Input.h"
 #include "lobby/MainMenuManager.h"
+#include "lobby/join/MatchStartController.h"
+#include "net/WSSocketManager.h"
 
 namespace Zorvik::Testing {
 namespace {
@@ -67,15 +70,15 @@ TEST_F(MainMenuFlowTest, TheUserDataSetsTheRegionBlockAndTheRejoin) {
     };
     const Case cases[] = {
         {"free region, no match", 0, 0}, {"blocked region", 1, 0}, {"match running", 0, 31}};
-    std::vector<std::string> scenesAsked;
-    const auto token = Common::SceneInitializer::LoadScene.Add(
-        [&](const std::string& name, Engine::LoadSceneMode) { scenesAsked.push_back(name); });
+    std::vector<std::string> emitted;
+    const auto token = Networking::WSSocketManager::Emit.Add(
+        [&](const std::string& action, Networking::SocketParameters&) { emitted.push_back(action); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine.Scenes().UnloadAll();
         SecuredPlayerPrefs::DeleteAll();
         ResetSession();
-        scenesAsked.clear();
+        emitted.clear();
         AcceptFirstPages();
         int notActive = 0;
         const auto notActiveToken = MainMenu::MainMenuManager::roomNotActive.Add([&] { ++notActive; });
@@ -102,20 +105,16 @@ TEST_F(MainMenuFlowTest, TheUserDataSetsTheRegionBlockAndTheRejoin) {
         }
         EXPECT_EQ(PlayerData::Instance().isRoomRejoin, c.roomId != 0);
         EXPECT_EQ(notActive, c.roomId == 0 ? 1 : 0);
-        if (c.roomId) {
-            EXPECT_EQ(PlayerData::Instance().roomId, c.roomId);
-            EXPECT_EQ(scenesAsked, std::vector<std::string>{"Gameplay"});
-        } else {
-            EXPECT_TRUE(scenesAsked.empty());
-        }
+        // A running room is asked for its state; the match starts from the answer.
+        EXPECT_EQ(std::count(emitted.begin(), emitted.end(), "sockets/room/rejoin"), c.roomId != 0 ? 1 : 0);
     }
-    Common::SceneInitializer::LoadScene.Remove(token);
+    Networking::WSSocketManager::Emit.Remove(token);
 }
 
 TEST_F(MainMenuFlowTest, TheRejoinCheckWaitsForALoginAndAsksRoomActive) {
     AcceptFirstPages();
     StartMainMenu();
-    auto* manager = MainMenu::MainMenuManager::Instance();
+    auto* manager = MainMenu::MatchStartController::Instance();
     ASSERT_NE(manager, nullptr);
     manager->CheckForRoomRejoin();
     PumpFrames(20);

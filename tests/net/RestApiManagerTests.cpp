@@ -422,6 +422,25 @@ TEST_F(RestApiTest, SocketDisconnectedAsksForOneReconnectWhenASocketListens) {
     EXPECT_EQ(reconnects, 1);
 }
 
+TEST_F(RestApiTest, AnswersFromAnEndedSessionAreDropped) {
+    // The server forgets the token at logout; a list request still on its way comes back refused.
+    server.Script({200, R"({"responseCode":202,"responseMessage":"Invalid or expired access token"})",
+                   std::chrono::milliseconds(200)});
+    Outcome outcome;
+    RequestParameters parameters = Method("tournament/list");
+    manager->CreateRequestGet<TestRecord>(parameters, Recorder(outcome, true), Recorder(outcome, false), 0, 1,
+                                          0, 0);
+    RestApiManager::EndSession();
+    PumpUntil([&] { return manager->RequestsInFlight() == 0; });
+    for (int i = 0; i < 5; ++i) engine.Frame(Dt);
+    EXPECT_EQ(outcome.successes + outcome.failures, 0);
+    EXPECT_FALSE(PopupShowing());
+
+    // Requests of the next session are answered as usual.
+    server.Script({200, R"({"responseCode":100001,"data":{}})"});
+    EXPECT_EQ(Get(Method("config/get")).successes, 1);
+}
+
 TEST_F(RestApiTest, NoSecretReachesTheLog) {
     const std::vector<std::string> secrets = {"tok-SECRET-77", "482913",      "9876501234", "ABCDE1234F",
                                               "001122334455",  "SBIN0001234", "asha@upi"};

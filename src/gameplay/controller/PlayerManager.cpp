@@ -77,8 +77,6 @@ void PlayerManager::Awake() {
 
     unsubscribe_.push_back(Bind(PublisherEvent::OnLeavePanel, [this] { LeaveRoom(); }));
     unsubscribe_.push_back(Bind(MainMenu::MainMenuManager::roomNotActive, [this] { OnRoomNotActive(); }));
-    unsubscribe_.push_back(
-        Bind(MainMenu::TournamentJoinEvents::roomNotActive, [this] { OnRoomNotActive(); }));
     // After a lost connection the room state is asked again; the board is rebuilt from it in place.
     unsubscribe_.push_back(Bind(Networking::WSSocketManager::OnReconnected, [this] {
         Engine::Log::Info("Reconnected during the match: asking for the room again");

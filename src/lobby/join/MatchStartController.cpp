@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/LoginData.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
@@ -65,6 +66,8 @@ void MatchStartController::Awake() {
 void MatchStartController::OnDestroy() {
     MainMenuManager::userProfileData.Remove(userDataToken_);
     Networking::WSSocketManager::OnRejoinRoomCheck.Remove(reconnectToken_);
+    if (rejoinOnReady_) Networking::Data::LoginData::CallOnReady.Remove(*rejoinOnReady_);
+    rejoinOnReady_.reset();
     listeners_.reset();
     if (instance_.Get() == this) instance_ = {};
 }
@@ -103,7 +106,7 @@ void MatchStartController::CheckRoomActiveData(const Networking::Data::UserDataE
     PlayerData& player = PlayerData::Instance();
     player.isRoomRejoin = userData.room_active.room_id != 0;
     if (!player.isRoomRejoin) {
-        TournamentJoinEvents::roomNotActive.Invoke();
+        MainMenuManager::roomNotActive.Invoke();
         return;
     }
     // Every reload of the user data reports the room again until its state has arrived.
@@ -115,6 +118,18 @@ void MatchStartController::CheckRoomActiveData(const Networking::Data::UserDataE
 
 void MatchStartController::CheckForRoomRejoin() {
     if (!IsSignedIn()) return;
+    // Before the stored login has been renewed the request would go without a token: it waits for it.
+    if (!PlayerData::Instance().loginData) {
+        if (rejoinOnReady_) return;
+        const Engine::Ref<MatchStartController> self(this);
+        rejoinOnReady_ = Networking::Data::LoginData::CallOnReady.Add([self] {
+            if (!self) return;
+            Networking::Data::LoginData::CallOnReady.Remove(*self->rejoinOnReady_);
+            self->rejoinOnReady_.reset();
+            self->CheckForRoomRejoin();
+        });
+        return;
+    }
     const Engine::Ref<MatchStartController> self(this);
     roomActive_->RequestRoomActive(
         [self](const Networking::Data::RejoinData& answer) {
@@ -130,10 +145,11 @@ void MatchStartController::OnRoomActiveAnswer(std::int32_t roomId) {
     PlayerData& player = PlayerData::Instance();
     if (roomId == 0) {
         player.isRoomRejoin = false;
-        TournamentJoinEvents::roomNotActive.Invoke();
+        MainMenuManager::roomNotActive.Invoke();
         return;
     }
     player.isRoomRejoin = true;
+    player.roomId = roomId;
     if (matchStarting_) return;
     matchStarting_ = true;
     startedRoomId_ = roomId;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -47,6 +48,9 @@ protected:
 
 private:
     void OnRoomActiveAnswer(std::int32_t roomId);
+
+    // A rejoin check hung on the next completed login.
+    std::optional<Engine::EventToken> rejoinOnReady_;
 
     std::unique_ptr<Networking::Handlers::GamePlaySocketEventsListnerManager> listeners_;
     std::unique_ptr<Networking::Handlers::GamePlaySocketEventDispatcherManager> dispatcher_;

@@ -10,8 +10,6 @@ struct TournamentJoinEvents {
     // The registration changed (joined, refused, withdrawn, cancelled by the server): the tournament
     // list is fetched again from its first page.
     static inline Engine::Event<> RefreshTournamentList;
-    // The rejoin check found no running room.
-    static inline Engine::Event<> roomNotActive;
 };
 
 }  // namespace Zorvik::MainMenu

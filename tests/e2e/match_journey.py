@@ -81,8 +81,10 @@ def main():
         assert find(objects(client), "/JoinButton"), "back in the lobby no tournament can be joined"
         print(f"match journey: {taps} taps, result seen, back in the lobby")
     finally:
-        client.quit()
-        server.stop()
+        try:
+            client.quit()
+        finally:
+            server.stop()
         with open(os.path.join(work, "client.log")) as log:
             tail = log.read()[-4000:]
         if sys.exc_info()[0] is not None:

@@ -17,6 +17,7 @@
 #include "engine/ScrollRect.h"
 #include "engine/Time.h"
 #include "l10n/BaseLocText.h"
+#include "lobby/HomeTabBar.h"
 #include "lobby/MainMenuManager.h"
 #include "lobby/join/TournamentJoinEvents.h"
 #include "net/WSSocketManager.h"
@@ -237,6 +238,14 @@ void HomeScreen::OnReconnected() {
     InitialiseLeagueData();
 }
 
+void HomeScreen::OnReferTabClicked() {
+    if (referPage) Utility::PageStacker::AddPage(referPage.Get());
+}
+
+void HomeScreen::OnHelpButtonClicked() {
+    if (tutorialPage) Utility::PageStacker::AddPage(tutorialPage.Get());
+}
+
 void HomeScreen::OnSettingsButtonClicked() {
     if (settingsPage) Utility::PageStacker::AddPage(settingsPage.Get());
 }
@@ -311,7 +320,7 @@ void BuildFilterButton(GameObject* root, HomeScreen& page) {
 
 void BuildList(GameObject* root, HomeScreen& page) {
     GameObject* list = GameObject::Create("TournamentList", root);
-    list->Rect().Stretch(0, 322, 0, 0);
+    list->Rect().Stretch(0, 322, 0, HomeTabBarHeight);
     auto* scroll = list->AddComponent<Engine::ScrollRect>();
     GameObject* content = GameObject::Create("Content", list);
     content->Rect().anchorMin = {0, 0};
@@ -364,6 +373,7 @@ HomeScreen* BuildHomeScreen(Engine::Scene& scene) {
     title->alignment = Engine::TextAlign::Left;
     Localize(title, "LOBBY_TOURNAMENTS");
     BuildFilterButton(root, *page);
+    BuildHelpButton(root, *page);
     GameObject* chips = Filter::BuildFilterChipRow(root, *controller);
     chips->Rect().anchorMin = {0, 0};
     chips->Rect().anchorMax = {1, 0};
@@ -371,6 +381,7 @@ HomeScreen* BuildHomeScreen(Engine::Scene& scene) {
     chips->Rect().anchoredPosition = {0, 236};
     chips->Rect().sizeDelta = {0, 80};
     BuildList(root, *page);
+    BuildHomeTabBar(root, *page);
 
     page->filterPanel = Engine::Ref<Filter::FilterPanel>(Filter::BuildFilterPanel(scene, *controller));
     root->SetActive(false);

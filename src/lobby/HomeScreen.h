@@ -38,6 +38,9 @@ public:
     Engine::Ref<Filter::FilterController> filterController;
     Engine::Ref<Filter::FilterPanel> filterPanel;
     Engine::Ref<Utility::Page> settingsPage;
+    // Opened by the bottom bar's invite tab and by the help button.
+    Engine::Ref<Utility::Page> referPage;
+    Engine::Ref<Utility::Page> tutorialPage;
     Engine::Ref<Engine::GameObject> noTournamentText;
     Engine::Ref<Engine::GameObject> disabledWallet;
     // The cards shown, in answer order.
@@ -64,6 +67,8 @@ public:
     void OnSettingsButtonClicked();
     void OnCloseButtonClicked();
     void OnFilterButtonClicked();
+    void OnReferTabClicked();
+    void OnHelpButtonClicked();
     // The user's own cancellation completed.
     void OnCancelTournament();
     // The player's name and wallet from the session.

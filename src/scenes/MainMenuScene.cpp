@@ -9,6 +9,7 @@
 #include "lobby/MainMenuManager.h"
 #include "lobby/history/TutorialPanel.h"
 #include "lobby/join/JoinPages.h"
+#include "profile/ReferScreen.h"
 #include "scenes/SplashArt.h"
 #include "ui/PopupBuilders.h"
 
@@ -42,7 +43,12 @@ void BuildMainMenuScene(Engine::Scene& scene) {
     Account::BuildServerNotices(scene);
     MainMenu::BuildJoinPages(scene);
     GamePlay::BuildGameStartsInPanel(scene);
-    UI::UpdatedTutorial::BuildTournamentTutorial(scene);
+    home->tutorialPage = Engine::Ref<Utility::Page>(UI::UpdatedTutorial::BuildTournamentTutorial(scene));
+    Engine::GameObject* refer = scene.CreateRoot("ReferPage");
+    refer->Rect().Stretch();
+    // Over the lobby and its account button, under the popups.
+    refer->AddComponent<Engine::Canvas>()->sortingOrder = 20;
+    home->referPage = Engine::Ref<Utility::Page>(Profile::BuildReferScreen(refer));
     auto* manager = scene.CreateRoot("MainMenuManager")->AddComponent<MainMenu::MainMenuManager>();
     manager->homeScreen = Engine::Ref<MainMenu::HomeScreen>(home);
 }

@@ -162,6 +162,36 @@ TEST_F(MainMenuFlowTest, TheBackKeyClosesThePageOnTopOrAsksToExit) {
     }
 }
 
+TEST_F(MainMenuFlowTest, TheLobbyOpensTheInvitePageAndTheTutorialAndGetsThemBack) {
+    const struct {
+        const char* button;
+        const char* page;
+        const char* close;
+    } cases[] = {
+        {"MainMenu/HomeScreen/TabBar/ReferTab", "MainMenu/ReferPage/ReferScreen/Panel",
+         "MainMenu/ReferPage/ReferScreen/Panel/Header/BackButton"},
+        {"MainMenu/HomeScreen/HelpButton", "MainMenu/TournamentTutorial/Panel", nullptr},
+    };
+    AcceptFirstPages();
+    StartMainMenu();
+    Tap(Guest);
+    ASSERT_TRUE(PumpUntil([this] { return Shown(Home); }));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        Tap(c.button);
+        PumpFrames(2);
+        EXPECT_TRUE(Shown(c.page));
+        if (c.close) {
+            Tap(c.close);
+        } else {
+            engine.GetInput().QueueKey(Engine::Key::Back);
+        }
+        PumpFrames(2);
+        EXPECT_FALSE(Shown(c.page));
+        EXPECT_TRUE(Shown(Home));
+    }
+}
+
 TEST_F(MainMenuFlowTest, TheBackKeyOnTheLoginPageAsksToExit) {
     AcceptFirstPages();
     StartMainMenu();

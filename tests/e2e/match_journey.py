@@ -79,6 +79,9 @@ def main():
         while not find(objects(client), "/JoinButton") and time.time() < deadline:
             client.must(cmd="advance", seconds=0.25)
         assert find(objects(client), "/JoinButton"), "back in the lobby no tournament can be joined"
+        names = {event["name"] for event in client.must(cmd="events")["events"]}
+        for name in ("game_start", "gameboard_reveal", "ad_type", "go_to_lobby"):
+            assert name in names, f"no {name} event: {sorted(names)}"
         print(f"match journey: {taps} taps, result seen, back in the lobby")
     finally:
         try:

@@ -105,9 +105,10 @@ def main():
     finally:
         server.stop()
 
-    text = log_lines(log)
-    for secret in tokens | set(codes) | {PHONE}:
-        assert secret not in text, f"the client log holds a secret ({len(secret)} characters)"
+    for path in (log, os.path.join(data, "analytics.jsonl")):
+        text = log_lines(path)
+        for secret in tokens | set(codes) | {PHONE}:
+            assert secret not in text, f"{os.path.basename(path)} holds a secret ({len(secret)} characters)"
     print("signin journey passed")
 
 

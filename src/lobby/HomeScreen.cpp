@@ -194,6 +194,9 @@ void HomeScreen::OnLeagueSuccess(std::uint64_t generation,
     const bool more = received >= limit && currentCount < data.total_count;
 
     Refresh();
+    // The server's word on the registration counts, whatever this client remembered (a match that
+    // ended while the connection was down, a server restart).
+    Common::PlayerData::Instance().hasJoinedTournament = data.joined_tournament_id != 0;
     if (disabledWallet) disabledWallet->SetActive(data.joined_tournament_id != 0);
     if (noTournamentText) noTournamentText->SetActive(currentCount <= 0);
     if (currentCount > 0) AddCards(data);

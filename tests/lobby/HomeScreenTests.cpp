@@ -226,5 +226,16 @@ TEST_F(HomeScreenTest, WalletAndJoinedStateFollowTheAnswer) {
     EXPECT_EQ(home->walletText->Text(), "\u20b985.5");
 }
 
+TEST_F(HomeScreenTest, AListWithoutARegistrationClearsTheOneRemembered) {
+    // The match ended while the connection was down: the client still thinks it waits for players.
+    Common::PlayerData::Instance().hasJoinedTournament = true;
+    server.Script(ListReply(1, 3, 3));
+    Open();
+    PumpUntilRequests(1);
+    EXPECT_FALSE(Common::PlayerData::Instance().hasJoinedTournament);
+    for (const auto& card : home->tournamentItems)
+        EXPECT_EQ(card->State(), TournamentItem::ButtonState::Orange);
+}
+
 }  // namespace
 }  // namespace Zorvik::MainMenu::Testing

@@ -362,13 +362,13 @@ TournamentItem* BuildTournamentItem(GameObject* parent) {
     card->timerTMP = Engine::Ref<Engine::Label>(
         CardText(timer->gameObject(), "Label", "00:00", {110, 46}, {18, 0}, 28, Color::Rgb(0xb35c00), true));
 
-    CardText(main, "PrizeCaption", "Prize Pool", {360, 36}, {-130, -45}, 24, Muted, false,
-             Engine::TextAlign::Left);
+    CardText(main, "PrizeCaption", Shaped("Prize Pool", "इनाम राशि"), {360, 36}, {-130, -45}, 24, Muted,
+             false, Engine::TextAlign::Left);
     card->prizeTMP = Engine::Ref<Engine::Label>(
         CardText(main, "Prize", "", {360, 70}, {-130, 5}, 56, PrizeColor, true, Engine::TextAlign::Left));
 
     Engine::Label* entryCaption =
-        CardText(main, "EntryFee", "Entry", {220, 36}, {200, -45}, 24, Muted, false);
+        CardText(main, "EntryFee", Shaped("Entry", "प्रवेश शुल्क"), {220, 36}, {200, -45}, 24, Muted, false);
     card->entryFee = Engine::Ref<GameObject>(entryCaption->gameObject());
     card->joinedText =
         Engine::Ref<Engine::Label>(CardText(main, "Joined", "", {240, 36}, {200, -45}, 26, PrizeColor, true));
@@ -407,7 +407,8 @@ TournamentItem* BuildTournamentItem(GameObject* parent) {
     splitFace->cornerRadius = 25;
     splitFace->color = Color::Rgb(0xf1ecff);
     auto* splitButton = split->AddComponent<UI::CustomButton>();
-    CardText(split, "Label", "Prize split", {150, 44}, {-18, 0}, 22, Color::Rgb(0x5b3cc4), true);
+    CardText(split, "Label", Shaped("Prize split", "इनाम बँटवारा"), {150, 44}, {-18, 0}, 22,
+             Color::Rgb(0x5b3cc4), true);
     GameObject* arrow = GameObject::Create("Arrow", split);
     arrow->Rect().Center({24, 24}, {75, 0});
     for (const float side : {-1.f, 1.f}) {

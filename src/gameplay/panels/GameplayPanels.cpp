@@ -111,17 +111,17 @@ GameplayUIController* BuildHeader(Engine::Scene& scene) {
     ui->backButton = back;
 
     GameObject* prize = GameObject::Create("PrizePool", root);
-    prize->Rect().Center({260, 86}, {-88, -640 + 56});
-    Image* pill = AddDecor(prize, "Pill", {260, 86}, {}, Color::Rgb(0x2d1873), ImageShape::RoundedRect, 43);
+    prize->Rect().Center({220, 86}, {-110, -640 + 56});
+    Image* pill = AddDecor(prize, "Pill", {220, 86}, {}, Color::Rgb(0x2d1873), ImageShape::RoundedRect, 43);
     pill->borderColor = Art::Gold;
     pill->borderWidth = 3;
-    AddLocalizedText(prize, "Caption", "MATCH_PRIZE_POOL", {200, 26}, {14, -20}, 20, Color::Rgb(0xcfc6ff),
+    AddLocalizedText(prize, "Caption", "MATCH_PRIZE_POOL", {160, 26}, {18, -20}, 20, Color::Rgb(0xcfc6ff),
                      false);
-    Image* coin = AddDecor(prize, "Coin", {44, 44}, {-96, 0}, Art::Gold, ImageShape::Circle);
+    Image* coin = AddDecor(prize, "Coin", {44, 44}, {-78, 0}, Art::Gold, ImageShape::Circle);
     coin->borderColor = Art::GoldEdge;
     coin->borderWidth = 4;
     AddText(coin->gameObject(), "Rupee", "\u20b9", {40, 40}, {0, -1}, 28, Art::GoldEdge, true);
-    Label* amount = AddText(prize, "PrizePoolText", "0", {190, 44}, {14, 14}, 36, Art::Gold, true);
+    Label* amount = AddText(prize, "PrizePoolText", "0", {150, 44}, {18, 14}, 36, Art::Gold, true);
     amount->autoSize = true;
     amount->minFontSize = 18;
     ui->prizePoolText = amount;
@@ -141,7 +141,8 @@ GameplayUIController* BuildHeader(Engine::Scene& scene) {
     ui->reachHomePopup = banner;
 
     GameObject* hand = GameObject::Create("HandPointer", root);
-    hand->Rect().Center({90, 90}, {-190, 470});
+    // Under the local dice (bottom left), the finger on it.
+    hand->Rect().Center({90, 90}, {-30, 485});
     AddDecor(hand, "Glow", {90, 90}, {}, Color::Rgb(0xffffff, 0.25f), ImageShape::Circle);
     AddDecor(hand, "Palm", {40, 44}, {6, 14}, Color::Rgb(0xffd9b3), ImageShape::RoundedRect, 14);
     AddDecor(hand, "Finger", {16, 46}, {-6, -18}, Color::Rgb(0xffd9b3), ImageShape::RoundedRect, 8);
@@ -186,7 +187,9 @@ MiscellaneousPanel* BuildOverlay(Engine::Scene& scene) {
     timer->gameTimerText = time;
     overlay->gameTimerController = timer;
 
-    Engine::Button* chat = RoundButton(root, "ChatButton", {360 - 70, 640 - 80}, 96, Art::Green);
+    // In the header between the prize pool and the clock: the bottom strip belongs to the banner and
+    // the seat panels.
+    Engine::Button* chat = RoundButton(root, "ChatButton", {42, -640 + 56}, 64, Art::Green);
     ChatIcon(chat->gameObject());
     overlay->chatButton = chat;
 

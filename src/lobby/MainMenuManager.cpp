@@ -13,7 +13,6 @@
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Log.h"
 #include "lobby/VersionCheck.h"
-#include "net/WSSocketManager.h"
 #include "ui/GenericPopup.h"
 #include "ui/PageStacker.h"
 #include "ui/ServerErrorScreen.h"
@@ -311,22 +310,7 @@ void MainMenuManager::OnPlayerBanned() {
 void MainMenuManager::SignOutBanned() {
     LoadingOff();
     // The token and user id go too: a banned session must not be resumed from disk.
-    for (const std::string_view key :
-         {PlayerPrefsConstants::IS_BONUS_SCREEN, PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE,
-          PlayerPrefsConstants::LANGUAGE, PlayerPrefsConstants::LOGININ_TYPE,
-          PlayerPrefsConstants::IS_LOGGEDIN, PlayerPrefsConstants::ACCESS_TOKEN,
-          PlayerPrefsConstants::USER_ID})
-        SecuredPlayerPrefs::DeleteKey(key);
-    PlayerData& player = PlayerData::Instance();
-    player.selectedLanguage = Constants::Language::None;
-    player.currentLoginHandler.reset();
-    player.isLoggedIn = false;
-    player.hasJoinedTournament = false;
-    player.profileSprite.reset();
-    player.loginData.reset();
-    Networking::WSSocketManager::Close.Invoke();
-    if (homeScreen) Utility::PageStacker::RemovePage(homeScreen.Get());
-    SetStartScreen();
+    Account::LoginSession::ClearData();
 }
 
 void MainMenuManager::OnServerMaintenance(bool started, std::int64_t startTime) {

@@ -70,8 +70,8 @@ TEST_F(SignInFlowTest, StoredKeysChooseBetweenSilentSignInAndTheChoices) {
         PumpFrames(60);
         const auto logins = RequestsTo("user/login");
         if (c.silentFields.empty()) {
-            EXPECT_EQ(logins.size(), before);
-            EXPECT_TRUE(Shown(std::string(Login) + "/GuestLoginButton"));
+            EXPECT_TRUE(PumpUntil([this] { return Shown(std::string(Login) + "/GuestLoginButton"); }));
+            EXPECT_EQ(RequestsTo("user/login").size(), before);
             continue;
         }
         ASSERT_EQ(logins.size(), before + 1);

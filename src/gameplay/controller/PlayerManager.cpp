@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "account/LoginSession.h"
 #include "analytics/AnalyticsEventsManager.h"
 #include "core/LoadingScreen.h"
 #include "core/PlayerData.h"
@@ -178,21 +179,7 @@ void PlayerManager::OnPlayerBanned() {
 void PlayerManager::SignOutBanned() {
     SetLoading(false);
     // The token and user id go too: a banned session must not be resumed from disk.
-    for (const std::string_view key :
-         {PlayerPrefsConstants::IS_BONUS_SCREEN, PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE,
-          PlayerPrefsConstants::LANGUAGE, PlayerPrefsConstants::LOGININ_TYPE,
-          PlayerPrefsConstants::IS_LOGGEDIN, PlayerPrefsConstants::ACCESS_TOKEN,
-          PlayerPrefsConstants::USER_ID})
-        SecuredPlayerPrefs::DeleteKey(key);
-    PlayerData& session = PlayerData::Instance();
-    session.selectedLanguage = Constants::Language::None;
-    session.currentLoginHandler.reset();
-    session.isLoggedIn = false;
-    session.hasJoinedTournament = false;
-    session.profileSprite.reset();
-    session.loginData.reset();
-    Networking::WSSocketManager::Close.Invoke();
-    Common::SceneInitializer::LoadScene.Invoke(MainMenuScene, Engine::LoadSceneMode::Additive);
+    Account::LoginSession::ClearData();
 }
 
 }  // namespace Zorvik::GamePlay

@@ -33,10 +33,16 @@ void FilterController::Awake() {
 void FilterController::OnEnable() {
     for (const Engine::Ref<FilterItem>& chip : filterItems) {
         if (!chip) continue;
-        chipSubscriptions_.push_back(
-            Bind(chip->FilterSelected, [this](FilterType type, int id) { UpdateFilterParams(type, id); }));
-        chipSubscriptions_.push_back(Bind(
-            chip->FilterDeSelected, [this](FilterType type, int id) { UpdateFilterDeselect(type, id); }));
+        const auto selected =
+            chip->FilterSelected.Add([this](FilterType type, int id) { UpdateFilterParams(type, id); });
+        const auto deselected =
+            chip->FilterDeSelected.Add([this](FilterType type, int id) { UpdateFilterDeselect(type, id); });
+        // A scene going away may destroy the chips, and their events, before this controller.
+        chipSubscriptions_.push_back([chip, selected, deselected] {
+            if (!chip) return;
+            chip->FilterSelected.Remove(selected);
+            chip->FilterDeSelected.Remove(deselected);
+        });
     }
 }
 

@@ -14,7 +14,6 @@
 #include "engine/Image.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
-#include "engine/Time.h"
 #include "l10n/LocalizationConstants.h"
 #include "lobby/MainMenuManager.h"
 #include "ui/BindClick.h"
@@ -47,10 +46,6 @@ std::string EnterOtpPopup::CodeFromMessage(const std::string& message) {
     std::smatch match;
     if (!std::regex_search(message, match, pattern)) return {};
     return match[1].str();
-}
-
-std::string EnterOtpPopup::ResendText(int seconds) {
-    return Gameplay::HomeScreen::OtpScreen::ResendText(seconds);
 }
 
 std::string EnterOtpPopup::LocalizedMessage(const std::string& english) {
@@ -100,7 +95,7 @@ void EnterOtpPopup::OnPageClosed() {
     allowBackButton = true;
     Account::LoginServices::Sms().Stop();
     StopAllRoutines();
-    timer_.reset();
+    if (resendCountdown) resendCountdown->Stop();
     autoVerify_.reset();
     Page::OnPageClosed();
 }
@@ -204,34 +199,7 @@ void EnterOtpPopup::OnClick_NewNumberButton() {
 }
 
 void EnterOtpPopup::StartResendTimer() {
-    if (timer_) StopRoutine(*timer_);
-    timer_ = StartRoutine(ResendTimer());
-}
-
-Engine::Routine EnterOtpPopup::ResendTimer() {
-    if (resendButton) resendButton->interactable = false;
-    if (resendTime) resendTime->gameObject()->SetActive(true);
-    remaining_ = ResendSeconds;
-    bgTime_ = 0;
-    while (remaining_ > 0) {
-        if (resendTime) resendTime->SetText(ResendText(remaining_));
-        co_await Engine::RealSeconds{1};
-        remaining_ -= 1 + static_cast<int>(bgTime_);
-        bgTime_ = 0;
-    }
-    remaining_ = 0;
-    if (resendTime) resendTime->gameObject()->SetActive(false);
-    if (resendButton) resendButton->interactable = true;
-    timer_.reset();
-}
-
-void EnterOtpPopup::OnApplicationPause(bool paused) {
-    const double now = Engine::Time::realtimeSinceStartup();
-    if (paused) {
-        pauseStartTime_ = now;
-        return;
-    }
-    bgTime_ += now - pauseStartTime_;
+    if (resendCountdown) resendCountdown->Restart();
 }
 
 EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene) {
@@ -269,6 +237,10 @@ EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene) {
         AddText(frame.panel, "ResendTime", "", {300, 44}, {140, 80}, 28, PopupArt::Body, false);
     popup->resendButton = Account::BuildLocalizedButton(frame.panel, "ResendButton", "RESEND_OTP",
                                                         PopupArt::Blue, {-140, 80}, {220, 70});
+    auto* countdown = root->AddComponent<Account::ResendCountdown>();
+    countdown->resendButton = popup->resendButton;
+    countdown->resendTime = popup->resendTime;
+    popup->resendCountdown = Engine::Ref<Account::ResendCountdown>(countdown);
     popup->verifyButton = Account::BuildLocalizedButton(frame.panel, "VerifyButton", "VERIFY_OTP",
                                                         PopupArt::Green, {0, 180}, {420, 96});
     popup->newNumberButton = Account::BuildLocalizedButton(frame.panel, "NewNumberButton", "CHANGE_NUMBER",

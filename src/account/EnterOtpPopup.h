@@ -4,6 +4,7 @@
 #include <string>
 
 #include "account/LoginHandler.h"
+#include "account/ResendCountdown.h"
 #include "core/Enums.h"
 #include "engine/Button.h"
 #include "engine/InputField.h"
@@ -21,7 +22,6 @@ class EnterOtpPopup : public Utility::Page {
 public:
     static constexpr const char* OtpPattern = R"((\d{4}))";
     static constexpr int OtpVerifyDelay = 2;
-    static constexpr int ResendSeconds = 60;
     static constexpr int SortingOrder = 30;
     static constexpr const char* WrongCodeText = "Incorrect OTP, please try again";
     static constexpr const char* WrongCodeHindi = "गलत OTP, कृपया फिर से कोशिश करें";
@@ -33,8 +33,6 @@ public:
     static std::optional<std::string> ValidateOTP(std::size_t length, Constants::OTPState state);
     // The first four-digit run of an SMS; empty when there is none.
     static std::string CodeFromMessage(const std::string& message);
-    // "in 05 sec".
-    static std::string ResendText(int seconds);
     // A message of the code rules or the wrong-code line, in the player's language.
     static std::string LocalizedMessage(const std::string& english);
 
@@ -45,6 +43,7 @@ public:
     Engine::Ref<Engine::Label> otpInputErrorText;
     Engine::Ref<Engine::Label> otpMsgText;
     Engine::Ref<Engine::Label> resendTime;
+    Engine::Ref<Account::ResendCountdown> resendCountdown;
     bool isResendClicked = false;
 
     void OnPageOpened() override;
@@ -53,28 +52,22 @@ public:
     void OnClick_VerifyButton();
     void OnClick_ResendButton();
     void OnClick_NewNumberButton();
-    int RemainingResendSeconds() const { return remaining_; }
+    int RemainingResendSeconds() const { return resendCountdown ? resendCountdown->Remaining() : 0; }
 
 protected:
     void Awake() override;
-    void OnApplicationPause(bool paused) override;
 
 private:
     friend EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene);
     static inline Engine::Ref<EnterOtpPopup> instance;
 
     void StartResendTimer();
-    Engine::Routine ResendTimer();
     Engine::Routine VerifyAfterDelay();
     void StartSmsRetriever();
     void ShowError(const std::string& text);
     void OnOtpVerified(const Networking::Data::LoginResponse& data);
     void OnOtpVerifyFailed(const Networking::Data::LoginResponse& data);
 
-    int remaining_ = 0;
-    double pauseStartTime_ = 0;
-    double bgTime_ = 0;
-    std::optional<Engine::RoutineId> timer_;
     std::optional<Engine::RoutineId> autoVerify_;
 };
 

@@ -1,7 +1,5 @@
 #include "account/OtpScreen.h"
 
-#include <cstdio>
-
 #include "account/AccountArt.h"
 #include "account/LoginSession.h"
 #include "core/PlayerData.h"
@@ -9,7 +7,6 @@
 #include "engine/Image.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
-#include "engine/Time.h"
 #include "l10n/CharReplacerHindi.h"
 #include "l10n/LocalizationConstants.h"
 #include "lobby/MainMenuManager.h"
@@ -83,17 +80,6 @@ std::optional<std::string> OtpScreen::DescriptionFor(OTPState state) {
     return std::nullopt;
 }
 
-std::string OtpScreen::ResendText(int seconds) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%02d", seconds < 0 ? 0 : seconds);
-    if (!Localization::Localizer::IsHindi())
-        return std::string(LocalizationConstants::IN_ENGLISH) + " " + digits + " " +
-               LocalizationConstants::SEC_ENGLISH;
-    const std::string hindi =
-        std::string(digits) + " " + LocalizationConstants::SEC_HINDI + " " + LocalizationConstants::IN_HINDI;
-    return Localization::Localizer::Instance()->CharReplacer().UpdateHindiText(hindi);
-}
-
 void OtpScreen::Awake() {
     BindClick(verifyButton, this, &OtpScreen::OnVerifyClicked);
     BindClick(resendButton, this, &OtpScreen::OnResendClicked);
@@ -118,7 +104,7 @@ void OtpScreen::OnPageOpened() {
 
 void OtpScreen::OnPageClosed() {
     StopAllRoutines();
-    timer_.reset();
+    if (resendCountdown) resendCountdown->Stop();
     Page::OnPageClosed();
 }
 
@@ -204,34 +190,7 @@ void OtpScreen::OnTryAgainClicked() {
 void OtpScreen::OnCloseClicked() { Utility::PageStacker::RemovePage(this); }
 
 void OtpScreen::StartResendTimer() {
-    if (timer_) StopRoutine(*timer_);
-    timer_ = StartRoutine(ResendTimer());
-}
-
-Engine::Routine OtpScreen::ResendTimer() {
-    if (resendButton) resendButton->interactable = false;
-    if (resendTime) resendTime->gameObject()->SetActive(true);
-    remaining_ = ResendSeconds;
-    bgTime_ = 0;
-    while (remaining_ > 0) {
-        if (resendTime) resendTime->SetText(ResendText(remaining_));
-        co_await Engine::RealSeconds{1};
-        remaining_ -= 1 + static_cast<int>(bgTime_);
-        bgTime_ = 0;
-    }
-    remaining_ = 0;
-    if (resendTime) resendTime->gameObject()->SetActive(false);
-    if (resendButton) resendButton->interactable = true;
-    timer_.reset();
-}
-
-void OtpScreen::OnApplicationPause(bool paused) {
-    const double now = Engine::Time::realtimeSinceStartup();
-    if (paused) {
-        pauseStartTime_ = now;
-        return;
-    }
-    bgTime_ += now - pauseStartTime_;
+    if (resendCountdown) resendCountdown->Restart();
 }
 
 OtpScreen* BuildOtpScreen(Engine::Scene& scene) {
@@ -266,6 +225,10 @@ OtpScreen* BuildOtpScreen(Engine::Scene& scene) {
     page->resendTime = AddText(panel, "ResendTime", "", {260, 44}, {150, 120}, 28, PopupArt::Body, false);
     page->resendButton = Account::BuildLocalizedButton(panel, "ResendButton", "RESEND_OTP", PopupArt::Blue,
                                                        {-140, 120}, {240, 72});
+    auto* countdown = root->AddComponent<Account::ResendCountdown>();
+    countdown->resendButton = page->resendButton;
+    countdown->resendTime = page->resendTime;
+    page->resendCountdown = Engine::Ref<Account::ResendCountdown>(countdown);
     page->verifyButton = Account::BuildLocalizedButton(panel, "VerifyButton", "VERIFY_OTP", PopupArt::Green,
                                                        {0, 240}, {440, 100});
 

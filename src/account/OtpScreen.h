@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "account/ResendCountdown.h"
 #include "core/Enums.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -23,7 +24,6 @@ namespace Zorvik::UI::Gameplay::HomeScreen {
 //                      ResendTime, ResendButton, VerifyButton}, IncorrectOtpPanel/{Text, TryAgainButton}}
 class OtpScreen : public Utility::Page {
 public:
-    static constexpr int ResendSeconds = 60;
     static constexpr int WrongOtpCode = 1006;
 
     using Done = std::function<void(const Networking::ResponseMessage&)>;
@@ -36,6 +36,7 @@ public:
     Engine::Ref<Engine::Label> otpInputErrorText;
     Engine::Ref<Engine::Label> description;
     Engine::Ref<Engine::Label> resendTime;
+    Engine::Ref<Account::ResendCountdown> resendCountdown;
     Engine::Ref<Engine::Button> resendButton;
     Engine::Ref<Engine::Button> verifyButton;
     Engine::Ref<Engine::Button> closeButton;
@@ -52,8 +53,6 @@ public:
     static std::optional<std::string> ValidateCode(std::size_t length);
     // The line above the field for the state; none for a state that keeps the page's own text.
     static std::optional<std::string> DescriptionFor(Constants::OTPState state);
-    // "in 05 sec", or its Hindi order.
-    static std::string ResendText(int seconds);
 
     void OnPageOpened() override;
     void OnPageClosed() override;
@@ -61,11 +60,10 @@ public:
     void OnResendClicked();
     void OnTryAgainClicked();
     void OnCloseClicked();
-    int RemainingResendSeconds() const { return remaining_; }
+    int RemainingResendSeconds() const { return resendCountdown ? resendCountdown->Remaining() : 0; }
 
 protected:
     void Awake() override;
-    void OnApplicationPause(bool paused) override;
 
 private:
     friend OtpScreen* BuildOtpScreen(Engine::Scene& scene);
@@ -74,12 +72,7 @@ private:
     void OnVerified();
     void OnVerifyFailed(const Networking::ResponseMessage& answer);
     void StartResendTimer();
-    Engine::Routine ResendTimer();
 
-    int remaining_ = 0;
-    double pauseStartTime_ = 0;
-    double bgTime_ = 0;
-    std::optional<Engine::RoutineId> timer_;
     static inline Engine::Ref<OtpScreen> instance;
 };
 

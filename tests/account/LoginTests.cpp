@@ -352,8 +352,8 @@ TEST(OtpRulesTest, CodeLengthRulesPerState) {
 TEST(OtpRulesTest, CodeFromMessageAndTimerText) {
     EXPECT_EQ(EnterOtpPopup::CodeFromMessage("Your code is 5874. Do not share it."), "5874");
     EXPECT_EQ(EnterOtpPopup::CodeFromMessage("no digits here, 12 only"), "");
-    EXPECT_EQ(EnterOtpPopup::ResendText(5), "in 05 sec");
-    EXPECT_EQ(EnterOtpPopup::ResendText(60), "in 60 sec");
+    EXPECT_EQ(Account::ResendCountdown::Text(5), "in 05 sec");
+    EXPECT_EQ(Account::ResendCountdown::Text(60), "in 60 sec");
 }
 
 }  // namespace

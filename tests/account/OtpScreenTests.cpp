@@ -37,7 +37,7 @@ TEST(OtpScreenRulesTest, CodeLengthAndDescriptionPerState) {
               "Enter 4 digit OTP sent to your Email Id.");
     for (const auto state : {OTPState::PhoneLogin, OTPState::MyInfoPhoneVerify, OTPState::None})
         EXPECT_FALSE(OtpScreen::DescriptionFor(state));
-    EXPECT_EQ(OtpScreen::ResendText(7), "in 07 sec");
+    EXPECT_EQ(Account::ResendCountdown::Text(7), "in 07 sec");
 }
 
 class OtpScreenTest : public SignInFixture {

@@ -57,12 +57,20 @@ HomeScreen* HomeScreen::instance() { return instance_.Get(); }
 std::string HomeScreen::Rupees(double amount) {
     const long long paise = std::llround(amount * 100);
     const long long whole = paise / 100;
-    std::string digits = std::to_string(whole < 0 ? -whole : whole);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<std::size_t>(at), ",");
+    const std::string digits = std::to_string(whole < 0 ? -whole : whole);
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on inserts into and sums of strings.
+    std::string text = paise < 0 ? "-" : "";
+    text += "\u20b9";
+    const std::size_t lead = digits.size() % 3 == 0 ? 3 : digits.size() % 3;
+    text.append(digits, 0, lead);
+    for (std::size_t at = lead; at < digits.size(); at += 3) {
+        text += ',';
+        text.append(digits, at, 3);
+    }
     char cents[8];
     std::snprintf(cents, sizeof cents, ".%02lld", (paise < 0 ? -paise : paise) % 100);
-    return std::string(paise < 0 ? "-" : "") + "\u20b9" + digits + cents;
+    text += cents;
+    return text;
 }
 
 std::string HomeScreen::WalletText(double amount) { return "\u20b9" + TournamentItem::FormatAmount(amount); }

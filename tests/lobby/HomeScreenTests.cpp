@@ -18,6 +18,18 @@ using std::chrono::milliseconds;
 
 class HomeScreenTest : public HomeScreenFixture {};
 
+TEST(HomeScreenMoney, RupeesGroupThousandsAndKeepTwoDecimals) {
+    const struct {
+        double amount;
+        const char* text;
+    } cases[] = {
+        {0, "\u20b90.00"},          {85.5, "\u20b985.50"},        {100, "\u20b9100.00"},
+        {1234.5, "\u20b91,234.50"}, {999.999, "\u20b91,000.00"},  {1234567, "\u20b91,234,567.00"},
+        {-12.3, "-\u20b912.30"},    {123456, "\u20b9123,456.00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HomeScreen::Rupees(c.amount), c.text) << c.amount;
+}
+
 TEST_F(HomeScreenTest, PagesByTenUntilAShortPageWhateverTheTotalSays) {
     struct Page {
         int count;

@@ -296,7 +296,10 @@ void Player::UpdateScore() {
     object->SetActive(true);
     floating->color = rising ? Color{0, 1, 0, 1} : Color{1, 0, 0, 1};
     floating->fontSize = AddScoreMaxSize;
-    floating->SetText((rising ? "+" : "-") + std::to_string(difference));
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal + std::string.
+    std::string change(1, rising ? '+' : '-');
+    change += std::to_string(difference);
+    floating->SetText(change);
     const Engine::Vec2 start = addScoreHome_;
     const Engine::Vec2 target = points->gameObject()->Rect().anchoredPosition;
     const Ref<Engine::Label> label(floating);

@@ -54,8 +54,13 @@ std::string HistoryItem::AmountText(float amount) {
 
 void HistoryItem::SetData(const Networking::Data::GameList& gameList) {
     if (_gameId) _gameId->SetText(std::to_string(gameList.game_id));
-    if (_rank) _rank->SetText("#" + std::to_string(gameList.rank));
-    if (_amountWon) _amountWon->SetText("<sprite=0>  " + AmountText(gameList.amount_won));
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal + std::string.
+    std::string rank = "#";
+    rank += std::to_string(gameList.rank);
+    if (_rank) _rank->SetText(rank);
+    std::string amount = "<sprite=0>  ";
+    amount += AmountText(gameList.amount_won);
+    if (_amountWon) _amountWon->SetText(amount);
 }
 
 HistoryItem* BuildHistoryItem(Engine::GameObject* parent, Engine::Vec2 size) {

@@ -22,7 +22,12 @@ using Constants::LocalizationConstants;
 
 std::string MatchMakingBanner::Clock(float seconds) {
     const int whole = static_cast<int>(std::ceil(std::max(0.f, seconds)));
-    const auto twoDigits = [](int value) { return (value < 10 ? "0" : "") + std::to_string(value); };
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal + std::string.
+    const auto twoDigits = [](int value) {
+        std::string text = value < 10 ? "0" : "";
+        text += std::to_string(value);
+        return text;
+    };
     return twoDigits(whole / 60) + ":" + twoDigits(whole % 60);
 }
 

@@ -1,7 +1,9 @@
 #include "account/AccountArt.h"
 
 #include "engine/Graphic.h"
+#include "engine/Image.h"
 #include "l10n/BaseLocText.h"
+#include "ui/Decor.h"
 
 namespace Zorvik::Account {
 
@@ -29,6 +31,26 @@ UI::CustomButton* BuildLocalizedButton(Engine::GameObject* panel, const char* na
     UI::CustomButton* button = UI::PopupArt::BuildButton(panel, name, "", color, offset, size);
     Localize(UI::PopupArt::Caption(*button), key);
     return button;
+}
+
+Engine::InputField* BuildCodeField(Engine::GameObject* parent, float width, Engine::Vec2 offset) {
+    using UI::PopupArt::Body;
+    using UI::PopupArt::Ink;
+    Engine::GameObject* box = Engine::GameObject::Create("OtpField", parent);
+    box->Rect().Center({width, 110}, offset);
+    auto* image = box->AddComponent<Engine::Image>();
+    image->shape = Engine::ImageShape::RoundedRect;
+    image->cornerRadius = 22;
+    image->color = Engine::Color::Rgb(0xf3effc);
+    image->borderColor = UI::PopupArt::Gold;
+    image->borderWidth = 4;
+    auto* field = box->AddComponent<Engine::InputField>();
+    field->contentType = Engine::InputField::ContentType::IntegerNumber;
+    field->characterLimit = 6;
+    const Engine::Vec2 textSize{width - 40, 90};
+    field->textComponent = UI::AddText(box, "Text", "", textSize, {0, 0}, 56, Ink, true);
+    field->placeholder = UI::AddText(box, "Placeholder", "- - - -", textSize, {0, 0}, 48, Body, true);
+    return field;
 }
 
 }  // namespace Zorvik::Account

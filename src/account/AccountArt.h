@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/InputField.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
 #include "l10n/Localizer.h"
@@ -27,5 +28,8 @@ UI::PopupArt::Frame BuildModal(Engine::Scene& scene, const char* name, const std
 UI::CustomButton* BuildLocalizedButton(Engine::GameObject* panel, const char* name, const std::string& key,
                                        Engine::Color color, Engine::Vec2 offset,
                                        Engine::Vec2 size = UI::PopupArt::ButtonSize);
+
+// The one-time-code field: parent/OtpField with its Text and "- - - -" placeholder, digits only.
+Engine::InputField* BuildCodeField(Engine::GameObject* parent, float width, Engine::Vec2 offset);
 
 }  // namespace Zorvik::Account

@@ -11,7 +11,6 @@
 #include "account/OtpScreen.h"
 #include "core/PlayerData.h"
 #include "engine/Graphic.h"
-#include "engine/Image.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "l10n/LocalizationConstants.h"
@@ -216,20 +215,7 @@ EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene) {
         AddText(frame.panel, "OtpMessage", "", {540, 80}, {0, -170}, 30, PopupArt::Body, false);
     Account::Localize(popup->otpMsgText.Get(), "OTP_SENT_TEXT");
 
-    GameObject* box = GameObject::Create("OtpField", frame.panel);
-    box->Rect().Center({360, 110}, {0, -60});
-    auto* image = box->AddComponent<Engine::Image>();
-    image->shape = Engine::ImageShape::RoundedRect;
-    image->cornerRadius = 22;
-    image->color = Color::Rgb(0xf3effc);
-    image->borderColor = PopupArt::Gold;
-    image->borderWidth = 4;
-    auto* field = box->AddComponent<Engine::InputField>();
-    field->contentType = Engine::InputField::ContentType::IntegerNumber;
-    field->characterLimit = 6;
-    field->textComponent = AddText(box, "Text", "", {320, 90}, {0, 0}, 56, PopupArt::Ink, true);
-    field->placeholder = AddText(box, "Placeholder", "- - - -", {320, 90}, {0, 0}, 48, PopupArt::Body, true);
-    popup->otpInputField = field;
+    popup->otpInputField = Account::BuildCodeField(frame.panel, 360, {0, -60});
 
     popup->otpInputErrorText =
         AddText(frame.panel, "ErrorText", "", {540, 44}, {0, 22}, 28, PopupArt::Red, true);

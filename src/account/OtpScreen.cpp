@@ -7,7 +7,6 @@
 #include "engine/Image.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
-#include "l10n/CharReplacerHindi.h"
 #include "l10n/LocalizationConstants.h"
 #include "lobby/MainMenuManager.h"
 #include "ui/BindClick.h"
@@ -31,29 +30,6 @@ bool IsWalletState(OTPState state) {
     return state == OTPState::WalletPhoneVerify || state == OTPState::WalletEmailVerify;
 }
 
-std::string Shaped(const char* english, const char* hindi) {
-    const std::string text = LocalizationConstants::Pick(english, hindi);
-    if (!Localization::Localizer::IsHindi()) return text;
-    return Localization::Localizer::Instance()->CharReplacer().UpdateHindiText(text);
-}
-
-Engine::InputField* AddCodeField(GameObject* parent) {
-    GameObject* box = GameObject::Create("OtpField", parent);
-    box->Rect().Center({420, 110}, {0, -30});
-    auto* image = box->AddComponent<Engine::Image>();
-    image->shape = Engine::ImageShape::RoundedRect;
-    image->cornerRadius = 22;
-    image->color = Color::Rgb(0xf3effc);
-    image->borderColor = PopupArt::Gold;
-    image->borderWidth = 4;
-    auto* field = box->AddComponent<Engine::InputField>();
-    field->contentType = Engine::InputField::ContentType::IntegerNumber;
-    field->characterLimit = 6;
-    field->textComponent = AddText(box, "Text", "", {380, 90}, {0, 0}, 56, PopupArt::Ink, true);
-    field->placeholder = AddText(box, "Placeholder", "- - - -", {380, 90}, {0, 0}, 48, PopupArt::Body, true);
-    return field;
-}
-
 }  // namespace
 
 bool OtpScreen::Open(OTPState state) {
@@ -72,11 +48,11 @@ std::optional<std::string> OtpScreen::ValidateCode(std::size_t length) {
 
 std::optional<std::string> OtpScreen::DescriptionFor(OTPState state) {
     if (state == OTPState::WalletPhoneVerify)
-        return Shaped(LocalizationConstants::ENTER_OTP_MOBILE_ENGLISH,
-                      LocalizationConstants::ENTER_OTP_MOBILE_HINDI);
+        return LocalizationConstants::PickShaped(LocalizationConstants::ENTER_OTP_MOBILE_ENGLISH,
+                                                 LocalizationConstants::ENTER_OTP_MOBILE_HINDI);
     if (state == OTPState::WalletEmailVerify)
-        return Shaped(LocalizationConstants::ENTER_OTP_EMAIL_ENGLISH,
-                      LocalizationConstants::ENTER_OTP_EMAIL_HINDI);
+        return LocalizationConstants::PickShaped(LocalizationConstants::ENTER_OTP_EMAIL_ENGLISH,
+                                                 LocalizationConstants::ENTER_OTP_EMAIL_HINDI);
     return std::nullopt;
 }
 
@@ -122,10 +98,11 @@ void OtpScreen::ShowError(const std::string& text) {
 void OtpScreen::OnVerifyClicked() {
     const std::string code = otp ? otp->Text() : std::string();
     if (const auto error = ValidateCode(code.size())) {
-        ShowError(code.empty() ? Shaped(LocalizationConstants::OTP_EMPTY_ERROR_ENGLISH,
-                                        LocalizationConstants::OTP_EMPTY_ERROR_HINDI)
-                               : Shaped(LocalizationConstants::OTP_4_ERROR_ENGLISH,
-                                        LocalizationConstants::OTP_4_ERROR_HINDI));
+        ShowError(code.empty()
+                      ? LocalizationConstants::PickShaped(LocalizationConstants::OTP_EMPTY_ERROR_ENGLISH,
+                                                          LocalizationConstants::OTP_EMPTY_ERROR_HINDI)
+                      : LocalizationConstants::PickShaped(LocalizationConstants::OTP_4_ERROR_ENGLISH,
+                                                          LocalizationConstants::OTP_4_ERROR_HINDI));
         return;
     }
     Account::LoginSession::ShowOverlay();
@@ -220,7 +197,7 @@ OtpScreen* BuildOtpScreen(Engine::Scene& scene) {
     AddText(panel, "BadgeMark", "OTP", {140, 70}, {0, -300}, 40, PopupArt::Ink, true);
     page->description = AddText(panel, "Description", LocalizationConstants::ENTER_OTP_MOBILE_ENGLISH,
                                 {560, 100}, {0, -170}, 32, PopupArt::Body, false);
-    page->otp = AddCodeField(panel);
+    page->otp = Account::BuildCodeField(panel, 420, {0, -30});
     page->otpInputErrorText = AddText(panel, "ErrorText", "", {560, 44}, {0, 55}, 28, PopupArt::Red, true);
     page->resendTime = AddText(panel, "ResendTime", "", {260, 44}, {150, 120}, 28, PopupArt::Body, false);
     page->resendButton = Account::BuildLocalizedButton(panel, "ResendButton", "RESEND_OTP", PopupArt::Blue,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace Zorvik::Constants {
 
 // Fixed texts that do not come from the language files, in English and Hindi pairs. The Hindi is
@@ -8,6 +10,8 @@ class LocalizationConstants {
 public:
     // `hindi` when the live localiser shows Hindi, else `english`.
     static const char* Pick(const char* english, const char* hindi);
+    // Pick, with the Hindi shaped for display.
+    static std::string PickShaped(const char* english, const char* hindi);
 
     static constexpr const char* YOU_LOST_ENGLISH = "You have lost";
     static constexpr const char* YOU_LOST_HINDI = "आप हार गए";

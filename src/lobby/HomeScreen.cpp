@@ -38,12 +38,6 @@ using Engine::Vec2;
 
 constexpr int HomeSortingOrder = 10;
 
-template <class Event, class Handler>
-std::function<void()> Bind(Event& event, Handler handler) {
-    const auto token = event.Add(std::move(handler));
-    return [&event, token] { event.Remove(token); };
-}
-
 void Localize(Engine::Label* label, const char* key) {
     auto* text = label->gameObject()->AddComponent<Localization::LocTextTMP>();
     text->key = key;
@@ -78,20 +72,20 @@ std::string HomeScreen::WalletText(double amount) { return "\u20b9" + Tournament
 void HomeScreen::Awake() {
     instance_ = Engine::Ref<HomeScreen>(this);
     gameSocketEventsManager_ = std::make_unique<Networking::Handlers::GameSocketEventsManager>();
-    unsubscribe_.push_back(Bind(gameSocketEventsManager_->TournamentCancelled,
-                                [this](const nlohmann::json&) { OnTournamentCancelPush(); }));
-    unsubscribe_.push_back(Bind(MainMenuManager::OnWalletUpdated, [this] { Refresh(); }));
-    unsubscribe_.push_back(Bind(MainMenuManager::OnCancelTournament, [this] { OnCancelTournament(); }));
-    unsubscribe_.push_back(Bind(MainMenuManager::TournamentJoinProcessInitiated,
-                                [this](bool started) { tournamentJoinProcessStarted = started; }));
-    unsubscribe_.push_back(Bind(Networking::WSSocketManager::OnReconnected, [this] { OnReconnected(); }));
+    unsubscribe_.push_back(gameSocketEventsManager_->TournamentCancelled.Subscribe(
+        [this](const nlohmann::json&) { OnTournamentCancelPush(); }));
+    unsubscribe_.push_back(MainMenuManager::OnWalletUpdated.Subscribe([this] { Refresh(); }));
+    unsubscribe_.push_back(MainMenuManager::OnCancelTournament.Subscribe([this] { OnCancelTournament(); }));
+    unsubscribe_.push_back(MainMenuManager::TournamentJoinProcessInitiated.Subscribe(
+        [this](bool started) { tournamentJoinProcessStarted = started; }));
+    unsubscribe_.push_back(Networking::WSSocketManager::OnReconnected.Subscribe([this] { OnReconnected(); }));
     unsubscribe_.push_back(
-        Bind(TournamentJoinEvents::RefreshTournamentList, [this] { InitialiseLeagueData(); }));
+        TournamentJoinEvents::RefreshTournamentList.Subscribe([this] { InitialiseLeagueData(); }));
     if (filterController)
-        unsubscribe_.push_back(Bind(filterController->FilterUpdated,
-                                    [this](const std::vector<int>& types, const std::vector<int>& amounts) {
-                                        OnFilterSelected(types, amounts);
-                                    }));
+        unsubscribe_.push_back(filterController->FilterUpdated.Subscribe(
+            [this](const std::vector<int>& types, const std::vector<int>& amounts) {
+                OnFilterSelected(types, amounts);
+            }));
 }
 
 void HomeScreen::OnDestroy() {

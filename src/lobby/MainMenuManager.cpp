@@ -42,12 +42,6 @@ int StoredIntOr(std::string_view key, int fallback) {
     return fallback;
 }
 
-template <class Event, class Handler>
-std::function<void()> Bind(Event& event, Handler handler) {
-    const auto token = event.Add(std::move(handler));
-    return [&event, token] { event.Remove(token); };
-}
-
 }  // namespace
 
 MainMenuManager* MainMenuManager::Instance() { return instance_.Get(); }
@@ -63,21 +57,20 @@ void MainMenuManager::Subscribe() {
     using Networking::Handlers::GameSocketEventsManager;
     using Events = GameSocketEventsManager;
     unsubscribe_.push_back(
-        Bind(socketEvents_->PlayerBanned, [this](const nlohmann::json&) { OnPlayerBanned(); }));
+        socketEvents_->PlayerBanned.Subscribe([this](const nlohmann::json&) { OnPlayerBanned(); }));
     unsubscribe_.push_back(
-        Bind(UI::LoadingScreen::LoadingScreen::retryRequested, [this] { CheckForForceUpdate(); }));
+        UI::LoadingScreen::LoadingScreen::retryRequested.Subscribe([this] { CheckForForceUpdate(); }));
     unsubscribe_.push_back(
-        Bind(Utility::ServerErrorScreen::startupCheckRequested, [this] { CheckForForceUpdate(); }));
-    unsubscribe_.push_back(Bind(Events::OnServerMaintenance, [this](bool started, std::int64_t startTime) {
-        OnServerMaintenance(started, startTime);
-    }));
-    unsubscribe_.push_back(Bind(Events::OnUpdateAvailable, [] {
+        Utility::ServerErrorScreen::startupCheckRequested.Subscribe([this] { CheckForForceUpdate(); }));
+    unsubscribe_.push_back(Events::OnServerMaintenance.Subscribe(
+        [this](bool started, std::int64_t startTime) { OnServerMaintenance(started, startTime); }));
+    unsubscribe_.push_back(Events::OnUpdateAvailable.Subscribe([] {
         if (auto* notices = Account::ServerNotices::Instance()) notices->ShowUpdateAvailable();
     }));
-    unsubscribe_.push_back(Bind(Events::OnWalletBalanceUpdated,
-                                [this](const nlohmann::json& data) { OnWalletBalanceUpdated(data); }));
-    unsubscribe_.push_back(Bind(Networking::Handlers::LoginHandler::ConnectGuestLogin,
-                                [this](Constants::LoginType type) { OnConnectGuestLogin(type); }));
+    unsubscribe_.push_back(Events::OnWalletBalanceUpdated.Subscribe(
+        [this](const nlohmann::json& data) { OnWalletBalanceUpdated(data); }));
+    unsubscribe_.push_back(Networking::Handlers::LoginHandler::ConnectGuestLogin.Subscribe(
+        [this](Constants::LoginType type) { OnConnectGuestLogin(type); }));
 }
 
 void MainMenuManager::OnDestroy() {

@@ -11,7 +11,6 @@
 #include "engine/SpriteFactory.h"
 #include "engine/Time.h"
 #include "l10n/LocalizationConstants.h"
-#include "l10n/Localizer.h"
 #include "lobby/MainMenuManager.h"
 #include "lobby/join/JoinArt.h"
 #include "lobby/join/JoinLeagueConfirmationPopup.h"
@@ -32,25 +31,12 @@ using Networking::Data::TournamentList;
 
 constexpr const char* Rupee = "<sprite=0>";
 
-std::string Shaped(const char* english, const char* hindi) {
-    const std::string text = LocalizationConstants::Pick(english, hindi);
-    auto* localizer = Localization::Localizer::Instance();
-    if (!localizer || !Localization::Localizer::IsHindi()) return text;
-    return localizer->CharReplacer().UpdateHindiText(text);
-}
-
 void SetText(const Engine::Ref<Engine::Label>& label, const std::string& text) {
     if (label) label->SetText(text);
 }
 
 void SetActive(const Engine::Ref<GameObject>& object, bool active) {
     if (object) object->SetActive(active);
-}
-
-template <class Event, class Handler>
-std::function<void()> Bind(Event& event, Handler handler) {
-    const auto token = event.Add(std::move(handler));
-    return [&event, token] { event.Remove(token); };
 }
 
 }  // namespace
@@ -77,12 +63,12 @@ void TournamentItem::Awake() {
 
 void TournamentItem::OnEnable() {
     isTournamentJoined = false;
-    unsubscribe_.push_back(Bind(gameSocketEventsManager_->TournamentDataUpdate,
-                                [this](const nlohmann::json& data) { OnDataUpdate(data); }));
-    unsubscribe_.push_back(Bind(gameSocketEventsManager_->TournamentCancelled,
-                                [this](const nlohmann::json& data) { OnCancelled(data); }));
+    unsubscribe_.push_back(gameSocketEventsManager_->TournamentDataUpdate.Subscribe(
+        [this](const nlohmann::json& data) { OnDataUpdate(data); }));
+    unsubscribe_.push_back(gameSocketEventsManager_->TournamentCancelled.Subscribe(
+        [this](const nlohmann::json& data) { OnCancelled(data); }));
     unsubscribe_.push_back(
-        Bind(MainMenuManager::TournamentJoined, [this](std::int64_t id) { OnTournamentJoined(id); }));
+        MainMenuManager::TournamentJoined.Subscribe([this](std::int64_t id) { OnTournamentJoined(id); }));
 }
 
 void TournamentItem::OnDisable() {
@@ -112,12 +98,12 @@ void TournamentItem::SetData(const TournamentList& data, std::int64_t joinedId) 
         SetActive(entryFee, false);
         if (joinedText) {
             joinedText->gameObject()->SetActive(true);
-            joinedText->SetText(
-                Shaped(LocalizationConstants::JOINED_ENGLISH, LocalizationConstants::JOINED_HINDI) + " " +
-                Rupee + " " + std::to_string(data.entry_amount));
+            joinedText->SetText(LocalizationConstants::PickShaped(LocalizationConstants::JOINED_ENGLISH,
+                                                                  LocalizationConstants::JOINED_HINDI) +
+                                " " + Rupee + " " + std::to_string(data.entry_amount));
         }
-        SetText(entryFeeText,
-                Shaped(LocalizationConstants::CANCEL_ENGLISH, LocalizationConstants::CANCEL_HINDI));
+        SetText(entryFeeText, LocalizationConstants::PickShaped(LocalizationConstants::CANCEL_ENGLISH,
+                                                                LocalizationConstants::CANCEL_HINDI));
         SetButtonState(ButtonState::Red);
         player.tournamentInfo = std::make_shared<TournamentList>(data);
         MainMenuManager::TournamentJoined.Invoke(data.tournament_id);
@@ -140,8 +126,9 @@ void TournamentItem::ShowKind(const TournamentList& data) {
     if (data.tournament_type == TournamentList::FourPlayer) {
         SetActive(fourRibbon, true);
         SetActive(twoRibbon, false);
-        SetText(fourPlayerCountTMP, Shaped(LocalizationConstants::PLAYER4_3WINNER_ENGLISH,
-                                           LocalizationConstants::PLAYER4_3WINNER_HINDI));
+        SetText(fourPlayerCountTMP,
+                LocalizationConstants::PickShaped(LocalizationConstants::PLAYER4_3WINNER_ENGLISH,
+                                                  LocalizationConstants::PLAYER4_3WINNER_HINDI));
         SetText(playerOneValue, prize(prizes._1));
         SetText(playerTwoValue, prize(prizes._2));
         SetText(playerThreeValue, prize(prizes._3));
@@ -151,8 +138,9 @@ void TournamentItem::ShowKind(const TournamentList& data) {
     } else if (data.tournament_type == TournamentList::TwoPlayer) {
         SetActive(twoRibbon, true);
         SetActive(fourRibbon, false);
-        SetText(twoPlayerCountTMP, Shaped(LocalizationConstants::PLAYER2_1WINNER_ENGLISH,
-                                          LocalizationConstants::PLAYER2_1WINNER_HINDI));
+        SetText(twoPlayerCountTMP,
+                LocalizationConstants::PickShaped(LocalizationConstants::PLAYER2_1WINNER_ENGLISH,
+                                                  LocalizationConstants::PLAYER2_1WINNER_HINDI));
         SetText(playerOneValue, prize(prizes._1));
         SetText(playerTwoValue, prize(prizes._2));
         SetActive(lastTwoPlayerPrizePot, false);
@@ -171,15 +159,16 @@ void TournamentItem::ShowPlaying(const TournamentList& data) {
     const bool known = data.players_playing.has_value() && *data.players_playing >= 0;
     playingCount->gameObject()->SetActive(known);
     if (!known) return;
-    playingCount->SetText(
-        std::to_string(*data.players_playing) + " " +
-        Shaped(LocalizationConstants::PLAYERS_PLAYING_ENGLISH, LocalizationConstants::PLAYERS_PLAYING_HINDI));
+    playingCount->SetText(std::to_string(*data.players_playing) + " " +
+                          LocalizationConstants::PickShaped(LocalizationConstants::PLAYERS_PLAYING_ENGLISH,
+                                                            LocalizationConstants::PLAYERS_PLAYING_HINDI));
 }
 
 void TournamentItem::ShowRegistered(int count) {
     tournamentData.participant_count = count;
-    SetText(playersJoinedTMP, std::to_string(count) + Shaped(LocalizationConstants::PLAYERS_JOINED_ENGLISH,
-                                                             LocalizationConstants::PLAYERS_JOINED_HINDI));
+    SetText(playersJoinedTMP, std::to_string(count) + LocalizationConstants::PickShaped(
+                                                          LocalizationConstants::PLAYERS_JOINED_ENGLISH,
+                                                          LocalizationConstants::PLAYERS_JOINED_HINDI));
 }
 
 void TournamentItem::SetButtonState(ButtonState state) {
@@ -269,7 +258,8 @@ void TournamentItem::OnTournamentItemDataUpdated(bool joined) {
         SetText(entryFeeText, std::string(Rupee) + std::to_string(entryAmount));
         return;
     }
-    SetText(entryFeeText, Shaped(LocalizationConstants::CANCEL_ENGLISH, LocalizationConstants::CANCEL_HINDI));
+    SetText(entryFeeText, LocalizationConstants::PickShaped(LocalizationConstants::CANCEL_ENGLISH,
+                                                            LocalizationConstants::CANCEL_HINDI));
     SetButtonState(ButtonState::Red);
     player.tournamentInfo = std::make_shared<TournamentList>(tournamentData);
     player.tournamentRaminingTime = remainingTime;
@@ -362,13 +352,14 @@ TournamentItem* BuildTournamentItem(GameObject* parent) {
     card->timerTMP = Engine::Ref<Engine::Label>(
         CardText(timer->gameObject(), "Label", "00:00", {110, 46}, {18, 0}, 28, Color::Rgb(0xb35c00), true));
 
-    CardText(main, "PrizeCaption", Shaped("Prize Pool", "इनाम राशि"), {360, 36}, {-130, -45}, 24, Muted,
-             false, Engine::TextAlign::Left);
+    CardText(main, "PrizeCaption", LocalizationConstants::PickShaped("Prize Pool", "इनाम राशि"), {360, 36},
+             {-130, -45}, 24, Muted, false, Engine::TextAlign::Left);
     card->prizeTMP = Engine::Ref<Engine::Label>(
         CardText(main, "Prize", "", {360, 70}, {-130, 5}, 56, PrizeColor, true, Engine::TextAlign::Left));
 
     Engine::Label* entryCaption =
-        CardText(main, "EntryFee", Shaped("Entry", "प्रवेश शुल्क"), {220, 36}, {200, -45}, 24, Muted, false);
+        CardText(main, "EntryFee", LocalizationConstants::PickShaped("Entry", "प्रवेश शुल्क"), {220, 36},
+                 {200, -45}, 24, Muted, false);
     card->entryFee = Engine::Ref<GameObject>(entryCaption->gameObject());
     card->joinedText =
         Engine::Ref<Engine::Label>(CardText(main, "Joined", "", {240, 36}, {200, -45}, 26, PrizeColor, true));
@@ -407,8 +398,8 @@ TournamentItem* BuildTournamentItem(GameObject* parent) {
     splitFace->cornerRadius = 25;
     splitFace->color = Color::Rgb(0xf1ecff);
     auto* splitButton = split->AddComponent<UI::CustomButton>();
-    CardText(split, "Label", Shaped("Prize split", "इनाम बँटवारा"), {150, 44}, {-18, 0}, 22,
-             Color::Rgb(0x5b3cc4), true);
+    CardText(split, "Label", LocalizationConstants::PickShaped("Prize split", "इनाम बँटवारा"), {150, 44},
+             {-18, 0}, 22, Color::Rgb(0x5b3cc4), true);
     GameObject* arrow = GameObject::Create("Arrow", split);
     arrow->Rect().Center({24, 24}, {75, 0});
     for (const float side : {-1.f, 1.f}) {

@@ -28,6 +28,13 @@ public:
         std::erase_if(*handlers_, [token](const Entry& e) { return e.token == token; });
     }
 
+    // Adds the handler and returns what removes it again: for owners that keep a list of their
+    // subscriptions and undo them all when they go. The event must outlive the returned call.
+    std::function<void()> Subscribe(Handler handler) {
+        const EventToken token = Add(std::move(handler));
+        return [this, token] { Remove(token); };
+    }
+
     void Clear() { handlers_->clear(); }
     bool Empty() const { return handlers_->empty(); }
     std::size_t Count() const { return handlers_->size(); }

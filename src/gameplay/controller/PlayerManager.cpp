@@ -35,12 +35,6 @@ namespace Data = Networking::Data;
 
 constexpr const char* MainMenuScene = "MainMenu";
 
-template <class Event, class Handler>
-std::function<void()> Bind(Event& event, Handler handler) {
-    const Engine::EventToken token = event.Add(std::move(handler));
-    return [&event, token] { event.Remove(token); };
-}
-
 void SetLoading(bool on) {
     if (auto* loading = UI::LoadingScreen::LoadingScreen::Instance()) loading->SetLoadingScreenState(on);
 }
@@ -76,10 +70,10 @@ void PlayerManager::Awake() {
         [this](const Data::RoomStateResEventData& data) { OnRoomStateReceived(data); });
     _gameSocketEventsManager->PlayerBanned.Add([this](const nlohmann::json&) { OnPlayerBanned(); });
 
-    unsubscribe_.push_back(Bind(PublisherEvent::OnLeavePanel, [this] { LeaveRoom(); }));
-    unsubscribe_.push_back(Bind(MainMenu::MainMenuManager::roomNotActive, [this] { OnRoomNotActive(); }));
+    unsubscribe_.push_back(PublisherEvent::OnLeavePanel.Subscribe([this] { LeaveRoom(); }));
+    unsubscribe_.push_back(MainMenu::MainMenuManager::roomNotActive.Subscribe([this] { OnRoomNotActive(); }));
     // After a lost connection the room state is asked again; the board is rebuilt from it in place.
-    unsubscribe_.push_back(Bind(Networking::WSSocketManager::OnReconnected, [this] {
+    unsubscribe_.push_back(Networking::WSSocketManager::OnReconnected.Subscribe([this] {
         Engine::Log::Info("Reconnected during the match: asking for the room again");
         if (gamePlaySocketEventDispatcherManager)
             gamePlaySocketEventDispatcherManager->SendRoomRejoinRequest();

@@ -9,12 +9,6 @@ namespace Zorvik::Filter {
 
 namespace {
 
-template <class Event, class Handler>
-std::function<void()> Bind(Event& event, Handler handler) {
-    const auto token = event.Add(std::move(handler));
-    return [&event, token] { event.Remove(token); };
-}
-
 bool SameChip(const Engine::Ref<FilterItem>& a, FilterType type, int id) { return a && a->Matches(type, id); }
 
 }  // namespace
@@ -24,10 +18,10 @@ FilterController* FilterController::Instance() { return Common::ManagerFactory::
 void FilterController::Awake() {
     tournamentTypeParams.clear();
     entryAmountFilterParams.clear();
-    unsubscribe_.push_back(
-        Bind(MainMenu::MainMenuManager::TournamentJoined, [this](std::int64_t) { isPlayerJoining = false; }));
-    unsubscribe_.push_back(Bind(MainMenu::MainMenuManager::TournamentJoinProcessInitiated,
-                                [this](bool joining) { isPlayerJoining = joining; }));
+    unsubscribe_.push_back(MainMenu::MainMenuManager::TournamentJoined.Subscribe(
+        [this](std::int64_t) { isPlayerJoining = false; }));
+    unsubscribe_.push_back(MainMenu::MainMenuManager::TournamentJoinProcessInitiated.Subscribe(
+        [this](bool joining) { isPlayerJoining = joining; }));
 }
 
 void FilterController::OnEnable() {

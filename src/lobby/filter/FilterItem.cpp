@@ -7,12 +7,6 @@ namespace Zorvik::Filter {
 
 namespace {
 
-template <class Event, class Handler>
-std::function<void()> Bind(Event& event, Handler handler) {
-    const auto token = event.Add(std::move(handler));
-    return [&event, token] { event.Remove(token); };
-}
-
 constexpr Engine::Color SelectedInk = Engine::Color::Rgb(0x24104f);
 constexpr Engine::Color DeselectedInk = Engine::Color::Rgb(0xffffff);
 
@@ -21,18 +15,18 @@ constexpr Engine::Color DeselectedInk = Engine::Color::Rgb(0xffffff);
 void FilterItem::Awake() {
     if (!filterItemBG) filterItemBG = Engine::Ref<Engine::Image>(gameObject()->GetComponent<Engine::Image>());
     if (!filterController) filterController = Engine::Ref<FilterController>(FilterController::Instance());
-    unsubscribe_.push_back(
-        Bind(MainMenu::MainMenuManager::TournamentJoined, [this](std::int64_t) { isPlayerJoining = false; }));
-    unsubscribe_.push_back(Bind(MainMenu::MainMenuManager::TournamentJoinProcessInitiated,
-                                [this](bool joining) { isPlayerJoining = joining; }));
+    unsubscribe_.push_back(MainMenu::MainMenuManager::TournamentJoined.Subscribe(
+        [this](std::int64_t) { isPlayerJoining = false; }));
+    unsubscribe_.push_back(MainMenu::MainMenuManager::TournamentJoinProcessInitiated.Subscribe(
+        [this](bool joining) { isPlayerJoining = joining; }));
     if (InSelectedList()) ShowLook(true);
-    unsubscribe_.push_back(Bind(FilterController::OnFilterItemSelected,
-                                [this](FilterType type, int id) { SetSelectedSprite(type, id); }));
-    unsubscribe_.push_back(Bind(FilterController::OnFilterItemDeselected,
-                                [this](FilterType type, int id) { SetDeselectedSprite(type, id); }));
-    unsubscribe_.push_back(Bind(FilterController::OnFilterPopupOpened, [this] { OnPopupOpened(); }));
-    unsubscribe_.push_back(Bind(FilterController::OnFilterPopupClosed, [this] { OnPopupClosed(); }));
-    unsubscribe_.push_back(Bind(FilterController::OnFilterPopupApplied, [this] { OnPopupApplied(); }));
+    unsubscribe_.push_back(FilterController::OnFilterItemSelected.Subscribe(
+        [this](FilterType type, int id) { SetSelectedSprite(type, id); }));
+    unsubscribe_.push_back(FilterController::OnFilterItemDeselected.Subscribe(
+        [this](FilterType type, int id) { SetDeselectedSprite(type, id); }));
+    unsubscribe_.push_back(FilterController::OnFilterPopupOpened.Subscribe([this] { OnPopupOpened(); }));
+    unsubscribe_.push_back(FilterController::OnFilterPopupClosed.Subscribe([this] { OnPopupClosed(); }));
+    unsubscribe_.push_back(FilterController::OnFilterPopupApplied.Subscribe([this] { OnPopupApplied(); }));
 }
 
 void FilterItem::OnDestroy() {

@@ -119,6 +119,22 @@ protected:
         SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::LANGUAGE, 1);
     }
 
+    // Back to a fresh install whose terms and language were already chosen, with no scene loaded.
+    void FreshInstall() {
+        engine.Scenes().UnloadAll();
+        SecuredPlayerPrefs::DeleteAll();
+        ResetSession();
+        AcceptFirstPages();
+    }
+
+    // From "Init" through the guest sign-in to the lobby; false when the lobby does not show.
+    bool StartAsGuest() {
+        engine.Scenes().LoadScene("Init");
+        StartMainMenu();
+        Tap("MainMenu/LoginPage/GuestLoginButton");
+        return PumpUntil([this] { return Shown("MainMenu/HomeScreen"); });
+    }
+
     // Loads the main menu and lets its start-up check and what follows run.
     void StartMainMenu() {
         engine.Scenes().LoadScene("MainMenu");

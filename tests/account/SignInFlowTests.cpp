@@ -53,10 +53,7 @@ TEST_F(SignInFlowTest, StoredKeysChooseBetweenSilentSignInAndTheChoices) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine.Scenes().UnloadAll();
-        SecuredPlayerPrefs::DeleteAll();
-        ResetSession();
-        AcceptFirstPages();
+        FreshInstall();
         if (c.loggedIn) SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, *c.loggedIn);
         if (c.loginType) SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, *c.loginType);
         SecuredPlayerPrefs::SetString(PlayerPrefsConstants::MOBILE_NUM, "9876543210");
@@ -90,10 +87,7 @@ TEST_F(SignInFlowTest, AccountInUseTakesTheSessionOverWithTheSameLoginForced) {
     } starts[] = {{"silent guest", true}, {"guest button", false}};
     for (const auto& start : starts) {
         SCOPED_TRACE(start.name);
-        engine.Scenes().UnloadAll();
-        SecuredPlayerPrefs::DeleteAll();
-        ResetSession();
-        AcceptFirstPages();
+        FreshInstall();
         if (start.silent) {
             SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, "True");
             SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, 4);
@@ -136,14 +130,8 @@ TEST_F(SignInFlowTest, DataSyncEitherSwitchesToTheLinkedAccountOrKeepsTheGuest) 
                           {"phone, switch", LoginType::PhoneNumber, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine.Scenes().UnloadAll();
-        SecuredPlayerPrefs::DeleteAll();
-        ResetSession();
-        AcceptFirstPages();
-        engine.Scenes().LoadScene("Init");
-        StartMainMenu();
-        Tap(std::string(Login) + "/GuestLoginButton");
-        ASSERT_TRUE(PumpUntil([this] { return Shown("MainMenu/HomeScreen"); }));
+        FreshInstall();
+        ASSERT_TRUE(StartAsGuest());
 
         server.ScriptFor("user/login", {200, c.method == LoginType::Google ? DataSyncAnswer : OtpSentAnswer});
         UI::MainMenu::LoginScreenController::StartLinking(c.method);
@@ -208,14 +196,8 @@ TEST_F(SignInFlowTest, EachSignOutPathLeavesOnlyWhatItKeeps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine.Scenes().UnloadAll();
-        SecuredPlayerPrefs::DeleteAll();
-        ResetSession();
-        AcceptFirstPages();
-        engine.Scenes().LoadScene("Init");
-        StartMainMenu();
-        Tap(std::string(Login) + "/GuestLoginButton");
-        ASSERT_TRUE(PumpUntil([this] { return Shown("MainMenu/HomeScreen"); }));
+        FreshInstall();
+        ASSERT_TRUE(StartAsGuest());
         const std::string deviceId = SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId);
         SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, c.loginType);
         SecuredPlayerPrefs::SetString(PlayerPrefsConstants::MOBILE_NUM, "9876543210");

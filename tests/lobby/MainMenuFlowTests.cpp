@@ -75,11 +75,8 @@ TEST_F(MainMenuFlowTest, TheUserDataSetsTheRegionBlockAndTheRejoin) {
         [&](const std::string& action, Networking::SocketParameters&) { emitted.push_back(action); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine.Scenes().UnloadAll();
-        SecuredPlayerPrefs::DeleteAll();
-        ResetSession();
+        FreshInstall();
         emitted.clear();
-        AcceptFirstPages();
         int notActive = 0;
         const auto notActiveToken = MainMenu::MainMenuManager::roomNotActive.Add([&] { ++notActive; });
         server.Script({200, OkAnswer});
@@ -144,14 +141,8 @@ TEST_F(MainMenuFlowTest, TheBackKeyClosesThePageOnTopOrAsksToExit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine.Scenes().UnloadAll();
-        SecuredPlayerPrefs::DeleteAll();
-        ResetSession();
-        AcceptFirstPages();
-        engine.Scenes().LoadScene("Init");
-        StartMainMenu();
-        Tap(Guest);
-        ASSERT_TRUE(PumpUntil([this] { return Shown(Home); }));
+        FreshInstall();
+        ASSERT_TRUE(StartAsGuest());
         c.setUp();
         PumpFrames(2);
         engine.GetInput().QueueKey(Engine::Key::Back);

@@ -325,6 +325,8 @@ void BuildLanguagePage(Engine::Scene& scene) {
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = LoginScreenController::SortingOrder + 5;
     auto* page = root->AddComponent<Utility::Page>();
+    // A first page, as the sign-in choices are: the back key over it asks to exit.
+    page->isStackable = false;
     GameObject* screen = Localization::BuildLanguageScreen(root);
     page->panelRoot = screen;
     screen->SetActive(false);

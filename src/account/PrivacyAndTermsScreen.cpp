@@ -99,6 +99,8 @@ PrivacyAndTermsScreen* BuildPrivacyAndTermsScreen(Engine::Scene& scene) {
     Account::Localize(AddText(root, "Text", "", {560, 200}, {0, 10}, 32, Color::Rgb(0xffffff, 0.85f), false),
                       "TERMS_TEXT");
     auto* page = root->AddComponent<PrivacyAndTermsScreen>();
+    // A first page, as the sign-in choices are: the back key over it asks to exit.
+    page->isStackable = false;
     page->privacyButton = Account::BuildLocalizedButton(root, "PrivacyButton", "PRIVACY_POLICY",
                                                         PopupArt::Blue, {-145, 170}, {270, 84});
     page->termsButton = Account::BuildLocalizedButton(root, "TermsButton", "TERMS_AND_CONDITIONS",

@@ -193,5 +193,27 @@ TEST_F(MainMenuFlowTest, TheBackKeyOnTheLoginPageAsksToExit) {
     EXPECT_TRUE(Shown(Guest)) << "the sign-in choices stay behind the question";
 }
 
+TEST_F(MainMenuFlowTest, TheBackKeyOnTheTermsOrTheLanguagePageAsksToExit) {
+    constexpr const char* Terms = "MainMenu/PrivacyAndTermsScreen/AcceptButton";
+    // The language page is the first page a start after a logout shows as well.
+    for (const char* page : {Terms, "MainMenu/LanguagePage/LanguageScreen/ContinueButton"}) {
+        SCOPED_TRACE(page);
+        FreshInstall();
+        SecuredPlayerPrefs::DeleteAll();
+        engine.Scenes().LoadScene("Init");
+        StartMainMenu();
+        if (page != Terms) Tap(Terms);
+        ASSERT_TRUE(PumpUntil([&] { return Shown(page); }));
+        engine.GetInput().QueueKey(Engine::Key::Back);
+        PumpFrames(2);
+        EXPECT_TRUE(Shown("MainMenu/ExitPopup/Popup"));
+        EXPECT_TRUE(Shown(page)) << "the page stays behind the question";
+        Tap("MainMenu/ExitPopup/Popup/Panel/ExitNoButton");
+        PumpFrames(2);
+        EXPECT_FALSE(Shown("MainMenu/ExitPopup/Popup"));
+        EXPECT_TRUE(Shown(page)) << "the page is still there to tap";
+    }
+}
+
 }  // namespace
 }  // namespace Zorvik::Testing

@@ -149,7 +149,8 @@ void MainMenuManager::SetStartScreen() {
     SetLanguage();
     const int fromGameplay =
         Account::LoginSession::StoredInt(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE).value_or(0);
-    if (fromGameplay == 0) {
+    // A mark left by a process that closed during a match finds no session to stay in: sign in again.
+    if (fromGameplay == 0 || !PlayerData::Instance().isLoggedIn) {
         Engine::Log::Info("Opening the login page");
         loginPageRequested.Invoke();
     } else if (!SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE)) {

@@ -62,6 +62,18 @@ TEST_F(MainMenuFlowTest, AFirstStartAsksForTheTermsAndTheLanguageBeforeTheLogin)
     EXPECT_EQ(SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::LOGININ_TYPE), 4);
 }
 
+TEST_F(MainMenuFlowTest, AStartAfterTheAppClosedInAMatchSignsInAgainAndReachesTheLobby) {
+    // Closed on the page of a player removed from the match: the mark of a return from the match stays.
+    AcceptFirstPages();
+    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, "True");
+    SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, 4);
+    SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
+    StartMainMenu();
+    ASSERT_TRUE(PumpUntil([this] { return Shown(Home); }));
+    EXPECT_EQ(RequestsTo("user/login").size(), 1u);
+    EXPECT_FALSE(SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE));
+}
+
 TEST_F(MainMenuFlowTest, TheUserDataSetsTheRegionBlockAndTheRejoin) {
     struct Case {
         const char* name;

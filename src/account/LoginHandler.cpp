@@ -94,6 +94,7 @@ void LoginHandler::LoginSuccess(const Data::LoginResponse& data) {
 
 void LoginHandler::LoginFail(const Data::LoginResponse& data) {
     PlayerData::Instance().isSilentLogin = false;
+    ForgetRefusedToken();
     OnLoginFail(data);
     if (data.responseCode == AccountInUseCode) {
         AccountInUse.Invoke();
@@ -105,6 +106,10 @@ void LoginHandler::LoginFail(const Data::LoginResponse& data) {
     }
     if (data.responseCode == WrongOtpCode) return;
     CheckForDataSync();
+}
+
+void LoginHandler::ForgetRefusedToken() {
+    if (!IsDataSync) PlayerData::Instance().loginData.reset();
 }
 
 void LoginHandler::CheckForDataSync() {

@@ -70,6 +70,9 @@ protected:
     void CreateLoginParams(const std::string& apiName);
     // Sends the shared dictionary; the answer comes back through LoginSuccess / LoginFail.
     void PostLogin();
+    // A token the server did not take must not go out again in a header or name the user in analytics;
+    // a guest who is linking keeps the session that is still theirs.
+    static void ForgetRefusedToken();
 
 private:
     static void CheckForDataSync();

@@ -118,6 +118,12 @@ MobileNumberLoginHandler::MobileNumberLoginHandler(LoginCallback onSuccess, Logi
       mobileNumber(PlayerData::Instance().mobileNumber) {}
 
 void MobileNumberLoginHandler::SendPostRequest() {
+    // A silent request, also when forced again, carries the stored token in its header, which proves the
+    // number's owner.
+    if (isSilentLogin == 1)
+        PlayerData::Instance().loginData = std::make_shared<Data::LoginData>(
+            Account::LoginSession::StoredString(PlayerPrefsConstants::USER_ID).value_or(""),
+            SecuredPlayerPrefs::GetString(PlayerPrefsConstants::ACCESS_TOKEN));
     CreateLoginParams(LoginApi);
     RequestParameters& params = RestParams();
     params.Set("login_type", "3");
@@ -149,14 +155,14 @@ void MobileNumberLoginHandler::SignInSilently() {
         LoginFail(failure);
         return;
     }
-    // The request carries the stored token in its header, which proves the number's owner.
-    PlayerData::Instance().loginData = std::make_shared<Data::LoginData>(
-        Account::LoginSession::StoredString(PlayerPrefsConstants::USER_ID).value_or(""), token);
     SendPostRequest();
 }
 
 void MobileNumberLoginHandler::LoginSuccess(const Data::LoginResponse& data) {
-    if (!data.access_token.empty()) StoreLoginType(LoginType::PhoneNumber);
+    if (!data.access_token.empty())
+        StoreLoginType(LoginType::PhoneNumber);
+    else if (isSilentLogin == 1)
+        ForgetRefusedToken();  // asked for a code instead: the stored token proved nothing
     LoginHandler::LoginSuccess(data);
 }
 

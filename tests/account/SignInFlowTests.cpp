@@ -80,6 +80,45 @@ TEST_F(SignInFlowTest, StoredKeysChooseBetweenSilentSignInAndTheChoices) {
     }
 }
 
+TEST_F(SignInFlowTest, ASilentPhoneSignInThatDoesNotSignInForgetsTheStoredToken) {
+    const struct {
+        const char* name;
+        const char* answer;
+        const char* next;  // the request the player makes next
+    } cases[] = {
+        {"refused", R"({"responseCode":202,"responseMessage":"Session expired","data":{}})", "user/login"},
+        {"a code asked for", OtpSentAnswer, "user/phone/verify"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshInstall();
+        SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, "True");
+        SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, 3);
+        SecuredPlayerPrefs::SetString(PlayerPrefsConstants::MOBILE_NUM, "9876543210");
+        SecuredPlayerPrefs::SetString(PlayerPrefsConstants::ACCESS_TOKEN, "stored-token");
+        SecuredPlayerPrefs::SetString(PlayerPrefsConstants::USER_ID, "42");
+        server.ScriptFor("user/login", {200, c.answer});
+        const std::size_t before = server.RequestCount();
+        engine.Scenes().LoadScene("Init");
+        StartMainMenu();
+        ASSERT_TRUE(PumpUntil([&] { return server.RequestCount() >= before + 2; }));
+        ASSERT_NE(server.Requests().back().find("access_token: stored-token"), std::string::npos);
+
+        if (std::string(c.next) == "user/login") {
+            Tap(std::string(Login) + "/GuestLoginButton");
+        } else {
+            ASSERT_TRUE(PumpUntil([this] { return Shown(std::string(Otp) + "/Panel/OtpField"); }));
+            At(std::string(Otp) + "/Panel/OtpField")->GetComponent<Engine::InputField>()->SetText("1234");
+            Tap(std::string(Otp) + "/Panel/VerifyButton");
+        }
+        ASSERT_TRUE(PumpUntil([&] { return server.RequestCount() >= before + 3; }));
+        const std::string next = server.Requests().back();
+        EXPECT_NE(RequestLine(next).find(c.next), std::string::npos) << RequestLine(next);
+        EXPECT_EQ(next.find("stored-token"), std::string::npos) << next;
+        EXPECT_TRUE(PumpUntil([this] { return Shown("MainMenu/HomeScreen"); }));
+    }
+}
+
 TEST_F(SignInFlowTest, AccountInUseTakesTheSessionOverWithTheSameLoginForced) {
     const struct {
         const char* name;

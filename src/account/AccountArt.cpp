@@ -33,6 +33,12 @@ UI::CustomButton* BuildLocalizedButton(Engine::GameObject* panel, const char* na
     return button;
 }
 
+void AcceptDigitsOnly(Engine::InputField& field) {
+    field.onValidateInput = [](const std::string&, int, char32_t ch) -> char32_t {
+        return ch >= U'0' && ch <= U'9' ? ch : 0;
+    };
+}
+
 Engine::InputField* BuildCodeField(Engine::GameObject* parent, float width, Engine::Vec2 offset) {
     using UI::PopupArt::Body;
     using UI::PopupArt::Ink;
@@ -46,6 +52,7 @@ Engine::InputField* BuildCodeField(Engine::GameObject* parent, float width, Engi
     image->borderWidth = 4;
     auto* field = box->AddComponent<Engine::InputField>();
     field->contentType = Engine::InputField::ContentType::IntegerNumber;
+    AcceptDigitsOnly(*field);
     field->characterLimit = 6;
     const Engine::Vec2 textSize{width - 40, 90};
     field->textComponent = UI::AddText(box, "Text", "", textSize, {0, 0}, 56, Ink, true);

@@ -29,6 +29,9 @@ UI::CustomButton* BuildLocalizedButton(Engine::GameObject* panel, const char* na
                                        Engine::Color color, Engine::Vec2 offset,
                                        Engine::Vec2 size = UI::PopupArt::ButtonSize);
 
+// Phone numbers and codes are digits: the field refuses every other character, a leading "-" too.
+void AcceptDigitsOnly(Engine::InputField& field);
+
 // The one-time-code field: parent/OtpField with its Text and "- - - -" placeholder, digits only.
 Engine::InputField* BuildCodeField(Engine::GameObject* parent, float width, Engine::Vec2 offset);
 

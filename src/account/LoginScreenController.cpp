@@ -280,6 +280,7 @@ Engine::InputField* AddPhoneField(GameObject* parent, const char* name, Vec2 off
     AddDecor(box, "Divider", {3, 60}, {-160, 0}, Color::Rgb(0xd8d0ee));
     auto* field = box->AddComponent<Engine::InputField>();
     field->contentType = Engine::InputField::ContentType::IntegerNumber;
+    Account::AcceptDigitsOnly(*field);
     field->characterLimit = static_cast<int>(LoginScreenController::MobileNumberLength);
     field->textComponent = AddText(box, "Text", "", {400, 80}, {50, 0}, 40, PopupArt::Ink, true);
     field->placeholder = AddText(box, "Placeholder", "", {400, 80}, {50, 0}, 34, PopupArt::Body, false);

@@ -119,6 +119,40 @@ TEST_F(SignInFlowTest, ASilentPhoneSignInThatDoesNotSignInForgetsTheStoredToken)
     }
 }
 
+TEST_F(SignInFlowTest, ThePhoneAndCodeFieldsTakeDigitsOnly) {
+    // Typed as the player does: a tap on the field, then one character a frame.
+    const auto type = [this](const std::string& path, const std::string& text) {
+        const Engine::Vec2 centre = At(path)->ScreenRect().Center();
+        engine.GetInput().QueuePointer({Engine::PointerEvent::Type::Down, centre, {}});
+        PumpFrames(1);
+        engine.GetInput().QueuePointer({Engine::PointerEvent::Type::Up, centre, {}});
+        PumpFrames(1);
+        for (const char ch : text) {
+            engine.GetInput().QueueText(std::string(1, ch));
+            PumpFrames(1);
+        }
+        return At(path)->GetComponent<Engine::InputField>()->Text();
+    };
+    AcceptFirstPages();
+    StartMainMenu();
+    const std::string phone = std::string(Login) + "/PhoneField";
+    ASSERT_TRUE(PumpUntil([&] { return Shown(phone); }));
+    EXPECT_EQ(type(phone, "-123456789"), "123456789");
+    EXPECT_FALSE(At(std::string(Login) + "/ContinueButton")->GetComponent<Engine::Button>()->interactable)
+        << "nine digits are no number";
+
+    At(phone)->GetComponent<Engine::InputField>()->SetText("");
+    type(phone, "9876543210");
+    server.ScriptFor("user/login", {200, OtpSentAnswer});
+    Tap(std::string(Login) + "/ContinueButton");
+    const std::string code = std::string(Otp) + "/Panel/OtpField";
+    ASSERT_TRUE(PumpUntil([&] { return Shown(code); }));
+    EXPECT_EQ(type(code, "-123"), "123");
+    Tap(std::string(Otp) + "/Panel/VerifyButton");
+    PumpFrames(30);
+    EXPECT_TRUE(RequestsTo("user/phone/verify").empty()) << "three digits are no code";
+}
+
 TEST_F(SignInFlowTest, AccountInUseTakesTheSessionOverWithTheSameLoginForced) {
     const struct {
         const char* name;

@@ -81,8 +81,12 @@ void TournamentItem::OnDestroy() { gameSocketEventsManager_.reset(); }
 void TournamentItem::OnApplicationPause(bool paused) {
     if (paused) {
         pauseStartTime = Engine::Time::realtimeSinceStartup();
+        pauseNoted_ = true;
         return;
     }
+    // A card made during the pause started from the server's figure of that moment: nothing to take off.
+    if (!pauseNoted_) return;
+    pauseNoted_ = false;
     bgTime = Engine::Time::realtimeSinceStartup() - pauseStartTime;
 }
 

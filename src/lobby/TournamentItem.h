@@ -107,6 +107,8 @@ private:
     void OnTournamentJoined(std::int64_t id);
 
     ButtonState state_ = ButtonState::Orange;
+    // This card saw the pause begin, so pauseStartTime is its start.
+    bool pauseNoted_ = false;
     Engine::RoutineId timer_ = 0;
     std::unique_ptr<Networking::Handlers::GameSocketEventsManager> gameSocketEventsManager_;
     std::vector<std::function<void()>> unsubscribe_;

@@ -168,6 +168,29 @@ TEST_F(HomeScreenTest, RefreshesEveryTwoMinutesOnlyWhileOpen) {
     EXPECT_EQ(ListRequests().size(), 5u);
 }
 
+TEST_F(HomeScreenTest, ACardMadeWhilePausedCountsFromItsOwnStart) {
+    server.SetDefaultReply(ListReply(1, 1, 1));
+    Open();
+    PumpUntilRequests(1);
+    const auto gameSeconds = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 2); ++i) engine.Frame(0.5);
+        Settle();
+    };
+    // The two-minute refresh replaces the card while the app is in the background.
+    engine.SetApplicationPaused(true);
+    gameSeconds(130.5);
+    ASSERT_EQ(ListRequests().size(), 2u);
+    ASSERT_EQ(home->tournamentItems.size(), 1u);
+    TournamentItem* card = home->tournamentItems[0].Get();
+    const std::string shown = card->timerTMP->Text();
+    const int left = std::stoi(shown.substr(0, 2)) * 60 + std::stoi(shown.substr(3));
+    ASSERT_LT(left, 30) << "the new card counts down in the background";
+    engine.SetApplicationPaused(false);
+    gameSeconds(1);
+    EXPECT_EQ(card->timerTMP->Text(), TournamentItem::FormatCountdown(left - 1))
+        << "the seconds before the card was made are no time it missed";
+}
+
 TEST_F(HomeScreenTest, PushesUpdateCountsAndACancellationRefetches) {
     server.Script(ListReply(1, 3, 3));
     Open();

@@ -129,6 +129,29 @@ TEST_F(MatchStartTest, RestartWithARunningRoomAsksForItsStateOnce) {
     EXPECT_EQ(switches, (std::vector<std::string>{"Gameplay"}));
 }
 
+TEST_F(MatchStartTest, ARejoinWhoseRoomStateNeverCameIsAskedAgain) {
+    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, PlayerPrefsConstants::FALSE);
+    MainMenuManager::userProfileData.Invoke(UserData(12));
+    ASSERT_EQ(Emitted("sockets/room/rejoin"), 1u);
+    MainMenuManager::userProfileData.Invoke(UserData(12));
+    EXPECT_EQ(Emitted("sockets/room/rejoin"), 1u) << "the answer may still come";
+
+    Seconds(MatchStartController::RoomStateWaitSeconds + 1);
+    MainMenuManager::userProfileData.Invoke(UserData(12));
+    EXPECT_EQ(Emitted("sockets/room/rejoin"), 2u) << "no answer came: the next user data asks again";
+
+    // A request sent before a reconnection is answered on no connection.
+    Networking::WSSocketManager::OnRejoinRoomCheck.Invoke();
+    MainMenuManager::userProfileData.Invoke(UserData(12));
+    EXPECT_EQ(Emitted("sockets/room/rejoin"), 3u);
+
+    socket.Push(
+        SocketResponseGameEventType::RoomStateResponse,
+        {{"room_id", 12}, {"is_game_started", true}, {"active_player_list", nlohmann::json::array()}});
+    Frames(3);
+    EXPECT_EQ(countdownsOpened, 1);
+}
+
 TEST_F(MatchStartTest, RoomStateOutsideARejoinStartsNothing) {
     socket.Push(SocketResponseGameEventType::RoomStateResponse,
                 {{"room_id", 5}, {"active_player_list", nlohmann::json::array()}});

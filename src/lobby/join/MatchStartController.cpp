@@ -9,6 +9,7 @@
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "gameplay/panels/GameStartsInPanel.h"
 #include "gameplay/protocol/GamePlaySocketEventDispatcherManager.h"
 #include "gameplay/protocol/GamePlaySocketEventsListnerManager.h"
@@ -82,7 +83,7 @@ void MatchStartController::OnGameStarted(const GameStartEventData& gameStartData
     Engine::Log::Info("OnGameStart");
     matchStarting_ = true;
     startedRoomId_ = gameStartData.room_id;
-    rejoinRequested_ = false;
+    rejoinRequestedAt_.reset();
     PlayerData& player = PlayerData::Instance();
     player.gameStartData = std::make_shared<GameStartEventData>(gameStartData);
     player.tournamentType = static_cast<int>(gameStartData.tournament_type);
@@ -110,13 +111,16 @@ void MatchStartController::CheckRoomActiveData(const Networking::Data::UserDataE
         return;
     }
     // Every reload of the user data reports the room again until its state has arrived.
-    if (rejoinRequested_) return;
-    rejoinRequested_ = true;
+    const double now = Engine::Time::realtimeSinceStartup();
+    if (rejoinRequestedAt_ && now - *rejoinRequestedAt_ < RoomStateWaitSeconds) return;
+    rejoinRequestedAt_ = now;
     Engine::Log::Info("Rejoining room ", userData.room_active.room_id);
     dispatcher_->SendRoomRejoinRequest();
 }
 
 void MatchStartController::CheckForRoomRejoin() {
+    // The answer to a request sent before the reconnection went with the old connection.
+    rejoinRequestedAt_.reset();
     if (!IsSignedIn()) return;
     // Before the stored login has been renewed the request would go without a token: it waits for it.
     if (!PlayerData::Instance().loginData) {

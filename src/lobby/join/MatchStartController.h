@@ -29,6 +29,10 @@ public:
     MatchStartController();
     ~MatchStartController() override;
 
+    // Seconds a rejoin request waits for its room state before the next user data asks again: the state
+    // never comes when the socket was not open yet.
+    static constexpr double RoomStateWaitSeconds = 10;
+
     static MatchStartController* Instance();
 
     void OnGameStarted(const Networking::Data::GameStartEventData& gameStartData);
@@ -57,7 +61,8 @@ private:
     std::unique_ptr<Networking::Handlers::RoomActiveEventHandler> roomActive_;
     std::int32_t startedRoomId_ = 0;
     bool matchStarting_ = false;
-    bool rejoinRequested_ = false;
+    // Real time of the rejoin request still waiting for its room state.
+    std::optional<double> rejoinRequestedAt_;
     Engine::EventToken userDataToken_ = 0;
     Engine::EventToken reconnectToken_ = 0;
 

@@ -60,20 +60,22 @@ const T* EnabledComponent(const GameObject& object) {
     return nullptr;
 }
 
-bool HasRaycastGraphic(const GameObject& object) {
+// A drag or wheel handler catches the pointer over its whole rectangle, so a scroll view scrolls from
+// anywhere in its viewport, click-through content and gaps included.
+bool CatchesPointer(const GameObject& object) {
     for (const auto& component : object.Components()) {
         const auto* graphic = dynamic_cast<const Graphic*>(component.get());
         if (graphic && graphic->Enabled() && graphic->raycastTarget && !graphic->IsDestroyPending())
             return true;
     }
-    return false;
+    return HasHandler<IDragHandler>(object) || HasHandler<IScrollHandler>(object);
 }
 
 void RaycastTree(GameObject& object, Vec2 point, GameObject*& hit) {
     if (!object.ActiveSelf() || object.IsDestroyPending()) return;
     if (const auto* group = EnabledComponent<CanvasGroup>(object); group && !group->blocksRaycasts) return;
     const bool inside = object.ContainsScreenPoint(point);
-    if (inside && HasRaycastGraphic(object)) hit = &object;
+    if (inside && CatchesPointer(object)) hit = &object;
     if (!inside && EnabledComponent<RectMask>(object)) return;
     for (std::size_t i = 0; i < object.ChildCount(); ++i) RaycastTree(*object.Child(i), point, hit);
 }
@@ -87,7 +89,8 @@ GameObject* EventSystem::Raycast(Vec2 screenPoint) const {
 }
 
 bool EventSystem::IsInteractable(const GameObject* object) const {
-    if (!object) return false;
+    if (!object || !(HasHandler<IPointerDownHandler>(*object) || HasHandler<IPointerClickHandler>(*object)))
+        return false;
     if (const auto* selectable = EnabledComponent<Selectable>(*object);
         selectable && !selectable->interactable)
         return false;

@@ -252,6 +252,48 @@ TEST(PointerRoutingTest, DraggingTheContentDoesNotClickItsButton) {
     EXPECT_EQ(ui.clicks, std::vector<std::string>{"Pawn"});
 }
 
+// A lobby-like list: a backdrop that catches taps, and over it a scroll view with no graphic of its own
+// whose cards let the pointer through; only their buttons catch it.
+TEST(PointerRoutingTest, ScrollViewScrollsFromAnywhereInItsViewport) {
+    // The list spans y 340 to 940; cards are 250 high, 300 apart.
+    const Vec2 onCard = Centre + Vec2{0, 100};
+    const Vec2 inGap = Centre - Vec2{0, 25};
+    const struct {
+        const char* name;
+        Gesture gesture;
+    } cases[] = {
+        {"drag on a card", {Down(onCard), Move(onCard - Vec2{0, 50}), Up(onCard - Vec2{0, 100})}},
+        {"drag in the gap between cards", {Down(inGap), Move(inGap - Vec2{0, 50}), Up(inGap - Vec2{0, 100})}},
+        {"wheel over a card", {{PointerEvent::Type::Wheel, onCard, {0, -3}}}},
+        {"wheel over the gap", {{PointerEvent::Type::Wheel, inGap, {0, -3}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ui ui;
+        GameObject* root = ui.Root("Lobby");
+        ui.ClickButton("Backdrop", root, {720, 1280});
+        GameObject* list = GameObject::Create("List", root);
+        list->Rect().Center({720, 600});
+        auto* scroll = list->AddComponent<ScrollRect>();
+        scroll->inertia = false;
+        GameObject* content = GameObject::Create("Content", list);
+        content->Rect().Anchor({0, 0}, {720, 3000});
+        scroll->content = content;
+        for (int i = 0; i < 10; ++i) {
+            GameObject* card = Ui::Panel("Card" + std::to_string(i), content, {660, 250});
+            card->Rect().Anchor({0, 0}, {660, 250}, {30, 300.0f * static_cast<float>(i)});
+            card->GetComponent<Image>()->raycastTarget = false;
+        }
+        ui.Step();
+        for (const PointerEvent& event : c.gesture) {
+            ui.engine.GetInput().QueuePointer(event);
+            ui.Step();
+        }
+        EXPECT_LT(content->Rect().anchoredPosition.y, -90);
+        EXPECT_TRUE(ui.clicks.empty());
+    }
+}
+
 struct ReleaseCase {
     const char* name;
     Gesture gesture;
@@ -303,21 +345,26 @@ TEST(PointerRoutingTest, ObjectsDestroyedMidGestureAreLetGo) {
     }
 }
 
-TEST(PointerRoutingTest, InteractableUnlessASelectableOrAGroupAboveSaysNo) {
+TEST(PointerRoutingTest, InteractableOnlyWithATapHandlerThatNothingSwitchesOff) {
     struct Case {
         const char* name;
         std::function<void(GameObject* parent, GameObject* child)> arrange;
         bool interactable;
     };
     const std::vector<Case> cases = {
-        {"plain object", [](GameObject*, GameObject*) {}, true},
+        {"image without a handler", [](GameObject*, GameObject*) {}, false},
         {"interactable button", [](GameObject*, GameObject* c) { c->AddComponent<Button>(); }, true},
         {"button switched off",
          [](GameObject*, GameObject* c) { c->AddComponent<Button>()->interactable = false; }, false},
         {"group above forbids",
-         [](GameObject* p, GameObject*) { p->AddComponent<CanvasGroup>()->interactable = false; }, false},
+         [](GameObject* p, GameObject* c) {
+             c->AddComponent<Button>();
+             p->AddComponent<CanvasGroup>()->interactable = false;
+         },
+         false},
         {"disabled group above does not count",
-         [](GameObject* p, GameObject*) {
+         [](GameObject* p, GameObject* c) {
+             c->AddComponent<Button>();
              auto* group = p->AddComponent<CanvasGroup>();
              group->interactable = false;
              group->SetEnabled(false);

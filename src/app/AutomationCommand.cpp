@@ -41,6 +41,22 @@ public:
         return seconds;
     }
 
+    // A finite number from -limit to limit.
+    double Number(const char* key, std::optional<double> fallback, double limit) {
+        const json* value = Find(key);
+        if (!value) {
+            if (!fallback) return Fail(key, "given", 0.0);
+            return *fallback;
+        }
+        const double number = value->is_number() ? value->get<double>() : NAN;
+        if (!std::isfinite(number) || std::fabs(number) > limit)
+            return Fail(key,
+                        "a number from -" + std::to_string(static_cast<int>(limit)) + " to " +
+                            std::to_string(static_cast<int>(limit)),
+                        0.0);
+        return number;
+    }
+
     std::optional<std::string> OptionalText(const char* key) {
         const json* value = Find(key);
         if (!value) return std::nullopt;
@@ -109,6 +125,19 @@ ParseResult ParseWait(const json& object) {
     return args.Finish(wait);
 }
 
+ParseResult ParseDrag(const json& object) {
+    Arguments args(object);
+    DragCommand drag{args.Text("path"), args.Number("dx", 0.0, MaxDragDistance),
+                     args.Number("dy", 0.0, MaxDragDistance)};
+    return args.Finish(drag);
+}
+
+ParseResult ParseWheel(const json& object) {
+    Arguments args(object);
+    WheelCommand wheel{args.Text("path"), args.Number("dy", std::nullopt, MaxWheelSteps)};
+    return args.Finish(wheel);
+}
+
 ParseResult ParseType(const json& object) {
     Arguments args(object);
     TypeCommand type{args.Text("path"), args.Text("text")};
@@ -158,6 +187,8 @@ const std::map<std::string, Parser, std::less<>>& Parsers() {
              Arguments args(o);
              return args.Finish(TapCommand{args.Text("path")});
          }},
+        {"drag", ParseDrag},
+        {"wheel", ParseWheel},
         {"type", ParseType},
         {"key", ParseKey},
         {"pause",

@@ -15,6 +15,9 @@ constexpr long long MaxStepFrames = 100000;
 constexpr double MaxSeconds = 3600;
 constexpr std::size_t MaxLineBytes = 1 << 20;
 constexpr double DefaultWaitTimeout = 10;
+// Screen units a drag may travel and wheel steps one turn may take.
+constexpr double MaxDragDistance = 10000;
+constexpr double MaxWheelSteps = 100;
 
 struct StepCommand {
     long long frames = 1;
@@ -37,6 +40,19 @@ struct TreeCommand {
 struct TapCommand {
     std::string path;
     bool operator==(const TapCommand&) const = default;
+};
+// Starts on the object's centre and travels by dx, dy screen units (y grows downwards).
+struct DragCommand {
+    std::string path;
+    double dx = 0;
+    double dy = 0;
+    bool operator==(const DragCommand&) const = default;
+};
+// Wheel steps over the object's centre; positive dy turns the wheel up, towards the content's top.
+struct WheelCommand {
+    std::string path;
+    double dy = 0;
+    bool operator==(const WheelCommand&) const = default;
 };
 struct TypeCommand {
     std::string path;
@@ -74,9 +90,10 @@ struct QuitCommand {
     bool operator==(const QuitCommand&) const = default;
 };
 
-using AutomationCommand = std::variant<StepCommand, AdvanceCommand, WaitCommand, TreeCommand, TapCommand,
-                                       TypeCommand, KeyCommand, PauseCommand, ScreenshotCommand, PrefsCommand,
-                                       EventsCommand, PlatformCommand, ScriptCommand, QuitCommand>;
+using AutomationCommand =
+    std::variant<StepCommand, AdvanceCommand, WaitCommand, TreeCommand, TapCommand, DragCommand, WheelCommand,
+                 TypeCommand, KeyCommand, PauseCommand, ScreenshotCommand, PrefsCommand, EventsCommand,
+                 PlatformCommand, ScriptCommand, QuitCommand>;
 
 struct AutomationError {
     std::string message;

@@ -1,6 +1,8 @@
 #include "app/AutomationDriver.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <istream>
 #include <ostream>
 #include <thread>
@@ -17,6 +19,7 @@ using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 constexpr double FrameSeconds = 1.0 / 60;
+constexpr float DragStep = 20;
 // Bounds advance under a tiny time scale.
 constexpr long long MaxAdvanceFrames = static_cast<long long>(MaxSeconds / FrameSeconds) * 10;
 
@@ -112,6 +115,8 @@ json AutomationDriver::Execute(const AutomationCommand& command) {
             if constexpr (std::is_same_v<T, WaitCommand>) return Wait(c);
             if constexpr (std::is_same_v<T, TreeCommand>) return Tree();
             if constexpr (std::is_same_v<T, TapCommand>) return Tap(c);
+            if constexpr (std::is_same_v<T, DragCommand>) return Drag(c);
+            if constexpr (std::is_same_v<T, WheelCommand>) return Wheel(c);
             if constexpr (std::is_same_v<T, TypeCommand>) return Type(c);
             if constexpr (std::is_same_v<T, KeyCommand>) return Key(c);
             if constexpr (std::is_same_v<T, PauseCommand>) return Pause(c);
@@ -203,28 +208,65 @@ json AutomationDriver::Tree() const {
     return answer;
 }
 
-std::string AutomationDriver::TapProblem(const std::string& path) const {
+std::string AutomationDriver::PointerProblem(const std::string& path, std::string_view gesture) const {
     Engine::GameObject* object = engine_.Scenes().FindByPath(path);
     if (!object) return "no object at " + path;
     if (!object->ActiveInHierarchy()) return path + " is inactive";
     const Engine::GameObject* hit = engine_.Events().Raycast(object->ScreenRect().Center());
-    if (!hit) return path + " does not catch taps";
-    if (!IsSelfOrDescendant(hit, object)) return path + " is covered by " + hit->Path();
+    if (!hit) return path + " does not catch " + std::string(gesture);
+    // A click-through object lets the pointer reach what holds it, such as the scroll view around it.
+    if (!IsSelfOrDescendant(hit, object) && !IsSelfOrDescendant(object, hit))
+        return path + " is covered by " + hit->Path();
+    return {};
+}
+
+std::string AutomationDriver::TapProblem(const std::string& path) const {
+    if (auto problem = PointerProblem(path, "taps"); !problem.empty()) return problem;
+    const Engine::GameObject* object = engine_.Scenes().FindByPath(path);
+    if (!IsSelfOrDescendant(engine_.Events().Raycast(object->ScreenRect().Center()), object))
+        return path + " does not catch taps";
     if (!engine_.Events().IsInteractable(object)) return path + " is not interactable";
     return {};
 }
 
+void AutomationDriver::QueuePointer(Engine::PointerEvent::Type type, Engine::Vec2 position,
+                                    Engine::Vec2 wheel) {
+    engine_.GetInput().QueuePointer({type, position, wheel});
+    RunFrame(FrameSeconds);
+}
+
 void AutomationDriver::QueueTap(Engine::GameObject& object) {
     const Engine::Vec2 centre = object.ScreenRect().Center();
-    engine_.GetInput().QueuePointer({Engine::PointerEvent::Type::Down, centre, {}});
-    RunFrame(FrameSeconds);
-    engine_.GetInput().QueuePointer({Engine::PointerEvent::Type::Up, centre, {}});
-    RunFrame(FrameSeconds);
+    QueuePointer(Engine::PointerEvent::Type::Down, centre);
+    QueuePointer(Engine::PointerEvent::Type::Up, centre);
 }
 
 json AutomationDriver::Tap(const TapCommand& command) {
     if (auto problem = TapProblem(command.path); !problem.empty()) return Fail(std::move(problem));
     QueueTap(*engine_.Scenes().FindByPath(command.path));
+    return Timed();
+}
+
+json AutomationDriver::Drag(const DragCommand& command) {
+    if (auto problem = PointerProblem(command.path, "drags"); !problem.empty())
+        return Fail(std::move(problem));
+    const Engine::Vec2 start = engine_.Scenes().FindByPath(command.path)->ScreenRect().Center();
+    const Engine::Vec2 travel{static_cast<float>(command.dx), static_cast<float>(command.dy)};
+    // A finger's pace: one move of at most DragStep units a frame.
+    const int moves = std::max(1, static_cast<int>(std::ceil(travel.Length() / DragStep)));
+    QueuePointer(Engine::PointerEvent::Type::Down, start);
+    for (int i = 1; i <= moves && !finished_; ++i)
+        QueuePointer(Engine::PointerEvent::Type::Move,
+                     start + travel * (static_cast<float>(i) / static_cast<float>(moves)));
+    QueuePointer(Engine::PointerEvent::Type::Up, start + travel);
+    return Timed();
+}
+
+json AutomationDriver::Wheel(const WheelCommand& command) {
+    if (auto problem = PointerProblem(command.path, "the wheel"); !problem.empty())
+        return Fail(std::move(problem));
+    const Engine::Vec2 centre = engine_.Scenes().FindByPath(command.path)->ScreenRect().Center();
+    QueuePointer(Engine::PointerEvent::Type::Wheel, centre, {0, static_cast<float>(command.dy)});
     return Timed();
 }
 

@@ -49,6 +49,8 @@ private:
     nlohmann::json Wait(const WaitCommand& command);
     nlohmann::json Tree() const;
     nlohmann::json Tap(const TapCommand& command);
+    nlohmann::json Drag(const DragCommand& command);
+    nlohmann::json Wheel(const WheelCommand& command);
     nlohmann::json Type(const TypeCommand& command);
     nlohmann::json Key(const KeyCommand& command);
     nlohmann::json Pause(const PauseCommand& command);
@@ -62,8 +64,11 @@ private:
     void RunFrame(double seconds);
     nlohmann::json Timed() const;
     bool WaitSatisfied(const WaitCommand& command) const;
-    // An error text when the object at path cannot take a tap now, else empty.
+    // An error text when the pointer cannot reach the object at path now, else empty.
+    std::string PointerProblem(const std::string& path, std::string_view gesture) const;
+    // As PointerProblem, and also when a tap on the object would do nothing.
     std::string TapProblem(const std::string& path) const;
+    void QueuePointer(Engine::PointerEvent::Type type, Engine::Vec2 position, Engine::Vec2 wheel = {});
     void QueueTap(Engine::GameObject& object);
 
     Engine::Engine& engine_;

@@ -12,6 +12,7 @@
 #include "engine/Image.h"
 #include "engine/InputField.h"
 #include "engine/Label.h"
+#include "engine/ScrollRect.h"
 
 namespace Zorvik::App {
 namespace {
@@ -41,6 +42,8 @@ private:
 struct TestObjects {
     int okClicks = 0;
     int coveredClicks = 0;
+    int rowClicks = 0;
+    Engine::ScrollRect* list = nullptr;
     Engine::InputField* field = nullptr;
     Probe* probe = nullptr;
 };
@@ -54,11 +57,31 @@ GameObject* AddButton(GameObject* parent, const char* name, Engine::Vec2 offset,
     return object;
 }
 
-// Test/Panel/{OkButton, CoveredButton, Cover, HiddenButton, DisabledButton, NameField, Meter, Status}.
+// A scroll view at the right edge, y 300 to 900, like the lobby's list: no graphic of its own, rows
+// 200 apart whose backgrounds let the pointer through, each with a RowButton.
+void BuildList(GameObject* panel, TestObjects& objects) {
+    GameObject* list = GameObject::Create("List", panel);
+    list->Rect().Anchor({0, 0}, {140, 600}, {580, 300});
+    objects.list = list->AddComponent<Engine::ScrollRect>();
+    objects.list->inertia = false;
+    GameObject* content = GameObject::Create("Content", list);
+    content->Rect().Anchor({0, 0}, {140, 2000});
+    objects.list->content = Engine::Ref<GameObject>(content);
+    for (int i = 0; i < 10; ++i) {
+        GameObject* row = GameObject::Create("Row" + std::to_string(i), content);
+        row->Rect().Anchor({0, 0}, {140, 180}, {0, 200.0f * static_cast<float>(i)});
+        row->AddComponent<Engine::Image>()->raycastTarget = false;
+        AddButton(row, "RowButton", {}, &objects.rowClicks)->Rect().sizeDelta = {100, 60};
+    }
+}
+
+// Test/Panel/{OkButton, CoveredButton, Cover, HiddenButton, DisabledButton, NameField, Meter, Status,
+// List}.
 void BuildTestScene(Engine::Scene& scene, TestObjects& objects) {
     GameObject* panel = scene.CreateRoot("Panel");
     panel->Rect().Stretch();
-    panel->AddComponent<Engine::Canvas>();
+    // Above the start-up flow's loading screen, which comes up as the frames of a drag run.
+    panel->AddComponent<Engine::Canvas>()->sortingOrder = 1000;
     static int ignoredClicks = 0;
 
     AddButton(panel, "OkButton", {0, -450}, &objects.okClicks);
@@ -89,6 +112,7 @@ void BuildTestScene(Engine::Scene& scene, TestObjects& objects) {
     objects.probe = status->AddComponent<Probe>();
     objects.probe->label = status->AddComponent<Engine::Label>();
     objects.probe->label->SetText("waiting");
+    BuildList(panel, objects);
 }
 
 class AutomationDriverTest : public testing::Test {
@@ -181,10 +205,29 @@ TEST_F(AutomationDriverTest, TreeDescribesEveryActiveObject) {
     EXPECT_EQ((*background)["rect"], json::parse(R"({"x":0,"y":0,"width":720,"height":1280})"));
 
     EXPECT_EQ(FindObject(tree, "Test/Panel/HiddenButton"), nullptr);
-    const json* disabled = FindObject(tree, "Test/Panel/DisabledButton");
-    ASSERT_NE(disabled, nullptr);
-    EXPECT_FALSE((*disabled)["interactable"]);
-    EXPECT_TRUE((*FindObject(tree, "Test/Panel/OkButton"))["interactable"]);
+    // Only what a tap acts on: images, labels, plain objects and scroll views are not.
+    const struct {
+        const char* path;
+        bool interactable;
+    } taps[] = {
+        {"Test/Panel/OkButton", true},
+        {"Test/Panel/NameField", true},
+        {"Test/Panel/List/Content/Row0/RowButton", true},
+        {"Test/Panel/DisabledButton", false},
+        {"Test/Panel/Cover", false},
+        {"Test/Panel/Meter", false},
+        {"Test/Panel/Status", false},
+        {"Test/Panel", false},
+        {"Test/Panel/List", false},
+        {"Test/Panel/List/Content/Row0", false},
+        {"Init/LoadingScreen/SplashScreen/Title", false},
+        {"Init/LoadingScreen/SplashScreen/Background", false},
+    };
+    for (const auto& c : taps) {
+        const json* object = FindObject(tree, c.path);
+        ASSERT_NE(object, nullptr) << c.path;
+        EXPECT_EQ((*object)["interactable"], c.interactable) << c.path;
+    }
     EXPECT_FLOAT_EQ((*FindObject(tree, "Test/Panel/Meter"))["fill"].get<float>(), 0.25f);
 
     const json* ok = FindObject(tree, "Test/Panel/OkButton");
@@ -200,6 +243,7 @@ TEST_F(AutomationDriverTest, TapFailsUnlessTheObjectCanTakeIt) {
         {"Test/Panel/HiddenButton", "inactive"},
         {"Test/Panel/CoveredButton", "covered by Test/Panel/Cover"},
         {"Test/Panel/DisabledButton", "not interactable"},
+        {"Test/Panel/Meter", "not interactable"},
         {"Test/Panel/Status", "does not catch taps"},
     };
     for (const auto& c : cases) {
@@ -214,6 +258,37 @@ TEST_F(AutomationDriverTest, TapFailsUnlessTheObjectCanTakeIt) {
     EXPECT_TRUE(answer["ok"]) << answer;
     EXPECT_EQ(objects_.okClicks, 1);
     EXPECT_EQ(answer["frame"], 2);
+}
+
+TEST_F(AutomationDriverTest, DragAndWheelScrollAViewAndADragIsNoTap) {
+    const std::string below = "Test/Panel/List/Content/Row4/RowButton";
+    const auto contentY = [this] { return objects_.list->content->Rect().anchoredPosition.y; };
+    const json clipped = DriveOne(R"({"cmd":"tap","path":")" + below + R"("})");
+    EXPECT_FALSE(clipped["ok"]) << "a row below the viewport takes no tap";
+
+    const json drag = DriveOne(R"({"cmd":"drag","path":"Test/Panel/List/Content/Row1/RowButton","dy":-400})");
+    EXPECT_TRUE(drag["ok"]) << drag;
+    EXPECT_FLOAT_EQ(contentY(), -400);
+    EXPECT_EQ(objects_.rowClicks, 0) << "the press that became a scroll clicks nothing";
+    EXPECT_GT(drag["frame"].get<int>(), 20) << "the pointer travels over frames";
+
+    EXPECT_TRUE(DriveOne(R"({"cmd":"tap","path":")" + below + R"("})")["ok"]);
+    EXPECT_EQ(objects_.rowClicks, 1);
+
+    // From a row's click-through background, and from the view itself.
+    EXPECT_TRUE(DriveOne(R"({"cmd":"drag","path":"Test/Panel/List/Content/Row3","dy":150})")["ok"]);
+    EXPECT_FLOAT_EQ(contentY(), -250);
+    EXPECT_TRUE(DriveOne(R"({"cmd":"wheel","path":"Test/Panel/List","dy":-2})")["ok"]);
+    EXPECT_FLOAT_EQ(contentY(), -250 - 2 * objects_.list->scrollSensitivity);
+
+    const json wobble = DriveOne(R"({"cmd":"drag","path":")" + below + R"(","dx":3,"dy":4})");
+    EXPECT_TRUE(wobble["ok"]) << wobble;
+    EXPECT_EQ(objects_.rowClicks, 2) << "a move within the drag threshold is still a tap";
+    EXPECT_FLOAT_EQ(contentY(), -250 - 2 * objects_.list->scrollSensitivity);
+
+    const json covered = DriveOne(R"({"cmd":"drag","path":"Test/Panel/CoveredButton","dy":-100})");
+    EXPECT_NE(covered.value("error", "").find("covered by Test/Panel/Cover"), std::string::npos) << covered;
+    EXPECT_FALSE(DriveOne(R"({"cmd":"wheel","path":"Test/Panel/HiddenButton","dy":1})")["ok"]);
 }
 
 TEST_F(AutomationDriverTest, TypeEntersTextCharacterByCharacter) {

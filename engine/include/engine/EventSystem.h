@@ -19,11 +19,12 @@ public:
     // Routes this frame's pointer and key input; the engine calls it before the Updates.
     void Process(Input& input);
 
-    // The top-most active object under the point with an enabled raycast-target Graphic, in the order
-    // Engine::Render draws; RectMask clips hits on descendants and CanvasGroup::blocksRaycasts = false
-    // hides a subtree. Null when nothing is hit.
+    // The top-most active object under the point with an enabled raycast-target Graphic or an enabled
+    // drag or scroll handler, in the order Engine::Render draws; RectMask clips hits on descendants and
+    // CanvasGroup::blocksRaycasts = false hides a subtree. Null when nothing is hit.
     GameObject* Raycast(Vec2 screenPoint) const;
-    // False for null, under a CanvasGroup that is not interactable, or with a Selectable that is not.
+    // True when a tap on the object acts: it has an enabled pointer-down or click handler (a widget), no
+    // Selectable on it is switched off and no CanvasGroup above it forbids interaction.
     bool IsInteractable(const GameObject* object) const;
 
     GameObject* Selected() const { return selected_.Get(); }

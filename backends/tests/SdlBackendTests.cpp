@@ -13,7 +13,11 @@
 
 #include "backends/Backend.h"
 #include "backends/ImageDecoder.h"
+#include "engine/Button.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
 #include "engine/Input.h"
+#include "engine/ScrollRect.h"
 
 namespace Zorvik::Backends {
 namespace {
@@ -219,6 +223,71 @@ TEST_F(SdlWindow, PresentedFrameCanStillBeSaved) {
     };
     EXPECT_EQ(at(10, 10), (std::vector<int>{255, 0, 0, 255}));
     EXPECT_EQ(at(710, 1270), (std::vector<int>{0, 0, 255, 255}));
+}
+
+// The lobby's shape: a backdrop, and over it a scroll view with no graphic whose cards let the pointer
+// through; a card's button sits at screen y 590 to 740. Window units are screen units times 0.5625.
+TEST_F(SdlWindow, MouseDragAndWheelScrollAViewWithoutClicking) {
+    Engine::Engine engine;
+    Engine::GameObject* root = engine.Scenes().PersistentScene().CreateRoot("Lobby");
+    root->Rect().Stretch();
+    Engine::GameObject* backdrop = Engine::GameObject::Create("Backdrop", root);
+    backdrop->Rect().Stretch();
+    backdrop->AddComponent<Engine::Image>();
+    Engine::GameObject* list = Engine::GameObject::Create("List", root);
+    list->Rect().Center({720, 800});
+    auto* scroll = list->AddComponent<Engine::ScrollRect>();
+    scroll->inertia = false;
+    Engine::GameObject* content = Engine::GameObject::Create("Content", list);
+    content->Rect().Anchor({0, 0}, {720, 4000});
+    scroll->content = content;
+    int clicks = 0;
+    for (int i = 0; i < 12; ++i) {
+        Engine::GameObject* card = Engine::GameObject::Create("Card" + std::to_string(i), content);
+        card->Rect().Anchor({0, 0}, {660, 250}, {30, 300.0f * static_cast<float>(i)});
+        card->AddComponent<Engine::Image>()->raycastTarget = false;
+        Engine::GameObject* join = Engine::GameObject::Create("JoinButton", card);
+        join->Rect().Center({300, 150});
+        join->AddComponent<Engine::Image>();
+        join->AddComponent<Engine::Button>()->onClick.Add([&clicks] { ++clicks; });
+    }
+    const auto frame = [&](std::initializer_list<SDL_Event> events) {
+        for (const SDL_Event& event : events) Push(event);
+        ASSERT_TRUE(backend_->PumpEvents(engine.GetInput()));
+        engine.Frame(1.0 / 60);
+    };
+    const auto drag = [&](int x, int y) {
+        frame({Mouse(SDL_MOUSEMOTION, x, y), Mouse(SDL_MOUSEBUTTONDOWN, x, y)});
+        for (int step = 1; step <= 4; ++step) frame({Mouse(SDL_MOUSEMOTION, x, y - 50 * step)});
+        frame({Mouse(SDL_MOUSEBUTTONUP, x, y - 200)});
+    };
+    const auto contentY = [&] { return content->Rect().anchoredPosition.y; };
+    const auto buttonInWindow = [&](const char* card) {
+        const Engine::Vec2 centre = content->Find(std::string(card) + "/JoinButton")->ScreenRect().Center();
+        return std::pair{static_cast<int>(centre.x * 0.5625f), static_cast<int>(centre.y * 0.5625f)};
+    };
+    frame({});
+
+    drag(60, 170);  // on a card's click-through edge
+    EXPECT_NEAR(contentY(), -200 / 0.5625f, 2);
+    const auto [x, y] = buttonInWindow("Card2");
+    drag(x, y);  // on a button, which a scroll must not click
+    EXPECT_NEAR(contentY(), -400 / 0.5625f, 4);
+    EXPECT_EQ(clicks, 0);
+
+    SDL_Event wheel = WindowEvent(SDL_MOUSEWHEEL);
+    wheel.wheel.windowID = SDL_GetWindowID(window_);
+    wheel.wheel.y = 2;
+    wheel.wheel.preciseY = 2;
+    frame({Mouse(SDL_MOUSEMOTION, 30, 300), wheel});
+    EXPECT_NEAR(contentY(), -400 / 0.5625f + 2 * scroll->scrollSensitivity, 4);
+
+    const float before = contentY();
+    const auto [tapX, tapY] = buttonInWindow("Card3");
+    frame({Mouse(SDL_MOUSEMOTION, tapX, tapY), Mouse(SDL_MOUSEBUTTONDOWN, tapX, tapY)});
+    frame({Mouse(SDL_MOUSEBUTTONUP, tapX + 1, tapY + 1)});
+    EXPECT_EQ(contentY(), before);
+    EXPECT_EQ(clicks, 1) << "a press that hardly moves is a tap";
 }
 
 TEST(ImageDecoder, ReadsPixelsInOrderWithAlpha) {

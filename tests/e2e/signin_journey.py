@@ -47,6 +47,47 @@ def choose_language(client):
     accept_language(client, on_page=lambda name: shot(client, name))
 
 
+def objects(client):
+    return {o["path"]: o for o in client.must(cmd="tree")["objects"]}
+
+
+def inside(inner, outer):
+    return (inner["y"] >= outer["y"] and inner["y"] + inner["height"] <= outer["y"] + outer["height"]
+            and inner["x"] >= outer["x"] and inner["x"] + inner["width"] <= outer["x"] + outer["width"])
+
+
+def scroll_lobby(client):
+    """The last card and the last filter chip lie beyond their views; drag and wheel bring them in."""
+    listing = HOME + "/TournamentList"
+    client.must(cmd="wait", path=listing + "/Content/TournamentItem4", timeout=15)
+    seen = objects(client)
+    join = [p for p in seen if p.startswith(listing + "/Content/") and p.endswith("/JoinButton")][-1]
+    assert not client.send(cmd="tap", path=join)["ok"], "a card below the list took a tap"
+    client.must(cmd="drag", path=listing + "/Content/TournamentItem2/Main/JoinButton", dy=-700)
+    assert "MainMenu/JoinLeagueConfirmationPopup/Popup/Panel/ConfirmButton" not in objects(client), \
+        "the drag joined the card it started on"
+    client.must(cmd="wheel", path=listing, dy=-100)
+    client.must(cmd="advance", seconds=1)
+    shot(client, "lobby-bottom")
+    seen = objects(client)
+    assert inside(seen[join]["rect"], seen[listing]["rect"]), seen[join]["rect"]
+    client.tap_when_free(join)
+    wait(client, "MainMenu/JoinLeagueConfirmationPopup/Popup/Panel/ConfirmButton")
+    client.tap_when_free("MainMenu/JoinLeagueConfirmationPopup/Popup/Panel/BackButton")
+    client.must(cmd="wheel", path=listing, dy=100)
+
+    chips = HOME + "/FilterChips"
+    last = chips + "/Content/Above100Button"
+    assert not inside(objects(client)[last]["rect"], objects(client)[chips]["rect"])
+    client.must(cmd="drag", path=chips + "/Content/TwoPlayerButton", dx=-600)
+    client.must(cmd="advance", seconds=1)
+    seen = objects(client)
+    assert inside(seen[last]["rect"], seen[chips]["rect"]), seen[last]["rect"]
+    shown = [o.get("text", "") for p, o in seen.items() if p.startswith(listing)]
+    assert any(t.startswith("4 Players") for t in shown), "the drag chose the two-player chip it started on"
+    shot(client, "lobby-chips")
+
+
 def logout(client):
     client.tap_when_free("MainMenu/AccountEntry/AccountButton")
     wait(client, "MainMenu/LogoutPanel/LogoutPanel/Panel/YesButton")
@@ -74,6 +115,7 @@ def main():
         stored = secured(client)
         assert stored.get("LoginType") == "4" and stored.get("isLoggedin") == "True", stored
         tokens.add(stored["access_token"])
+        scroll_lobby(client)
         client.quit()
 
         client = Client(ludo, server, data, log)
@@ -108,7 +150,9 @@ def main():
     for path in (log, os.path.join(data, "analytics.jsonl")):
         text = log_lines(path)
         for secret in tokens | set(codes) | {PHONE}:
-            assert secret not in text, f"{os.path.basename(path)} holds a secret ({len(secret)} characters)"
+            # A number counts only on its own: a four-digit code also occurs inside "10000" or a time.
+            leak = re.search(r"(?<!\d)" + re.escape(secret) + r"(?!\d)", text) if secret.isdigit() else secret in text
+            assert not leak, f"{os.path.basename(path)} holds a secret ({len(secret)} characters)"
     print("signin journey passed")
 
 

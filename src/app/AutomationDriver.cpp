@@ -229,7 +229,7 @@ std::string AutomationDriver::TapProblem(const std::string& path) const {
     return {};
 }
 
-void AutomationDriver::QueuePointer(Engine::PointerEvent::Type type, Engine::Vec2 position,
+void AutomationDriver::PointerFrame(Engine::PointerEvent::Type type, Engine::Vec2 position,
                                     Engine::Vec2 wheel) {
     engine_.GetInput().QueuePointer({type, position, wheel});
     RunFrame(FrameSeconds);
@@ -237,8 +237,8 @@ void AutomationDriver::QueuePointer(Engine::PointerEvent::Type type, Engine::Vec
 
 void AutomationDriver::QueueTap(Engine::GameObject& object) {
     const Engine::Vec2 centre = object.ScreenRect().Center();
-    QueuePointer(Engine::PointerEvent::Type::Down, centre);
-    QueuePointer(Engine::PointerEvent::Type::Up, centre);
+    PointerFrame(Engine::PointerEvent::Type::Down, centre);
+    PointerFrame(Engine::PointerEvent::Type::Up, centre);
 }
 
 json AutomationDriver::Tap(const TapCommand& command) {
@@ -254,11 +254,11 @@ json AutomationDriver::Drag(const DragCommand& command) {
     const Engine::Vec2 travel{static_cast<float>(command.dx), static_cast<float>(command.dy)};
     // A finger's pace: one move of at most DragStep units a frame.
     const int moves = std::max(1, static_cast<int>(std::ceil(travel.Length() / DragStep)));
-    QueuePointer(Engine::PointerEvent::Type::Down, start);
+    PointerFrame(Engine::PointerEvent::Type::Down, start);
     for (int i = 1; i <= moves && !finished_; ++i)
-        QueuePointer(Engine::PointerEvent::Type::Move,
+        PointerFrame(Engine::PointerEvent::Type::Move,
                      start + travel * (static_cast<float>(i) / static_cast<float>(moves)));
-    QueuePointer(Engine::PointerEvent::Type::Up, start + travel);
+    PointerFrame(Engine::PointerEvent::Type::Up, start + travel);
     return Timed();
 }
 
@@ -266,7 +266,7 @@ json AutomationDriver::Wheel(const WheelCommand& command) {
     if (auto problem = PointerProblem(command.path, "the wheel"); !problem.empty())
         return Fail(std::move(problem));
     const Engine::Vec2 centre = engine_.Scenes().FindByPath(command.path)->ScreenRect().Center();
-    QueuePointer(Engine::PointerEvent::Type::Wheel, centre, {0, static_cast<float>(command.dy)});
+    PointerFrame(Engine::PointerEvent::Type::Wheel, centre, {0, static_cast<float>(command.dy)});
     return Timed();
 }
 

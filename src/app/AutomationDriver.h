@@ -68,7 +68,8 @@ private:
     std::string PointerProblem(const std::string& path, std::string_view gesture) const;
     // As PointerProblem, and also when a tap on the object would do nothing.
     std::string TapProblem(const std::string& path) const;
-    void QueuePointer(Engine::PointerEvent::Type type, Engine::Vec2 position, Engine::Vec2 wheel = {});
+    // Queues one pointer event and runs the frame that handles it.
+    void PointerFrame(Engine::PointerEvent::Type type, Engine::Vec2 position, Engine::Vec2 wheel = {});
     void QueueTap(Engine::GameObject& object);
 
     Engine::Engine& engine_;

@@ -8,9 +8,10 @@
 namespace Zorvik::Engine {
 
 // Scrolls content, a direct child, inside this object's rectangle (the viewport, clipped by a
-// RectMask that Awake adds when missing). Dragging moves the content, which keeps gliding with
-// decelerating inertia after release; the wheel scrolls by scrollSensitivity per step. The content
-// never leaves its bounds: content smaller than the viewport stays at its top-left.
+// RectMask that Awake adds when missing; it catches the pointer everywhere inside, graphic or not,
+// so drags and the wheel over click-through content reach it). Dragging moves the content, which
+// keeps gliding with decelerating inertia after release; the wheel scrolls by scrollSensitivity per
+// step. The content never leaves its bounds: content smaller than the viewport stays at its top-left.
 //
 // Normalised position: x 0 shows the content's left edge, 1 its right edge; y 1 shows its top, 0 its
 // bottom. An axis whose content fits the viewport reads x 0 or y 1.

@@ -173,7 +173,9 @@ SocketAdmission GameServer::AdmitSocket(const HttpRequest& upgrade) {
     const User* user = state_->users.Find(session->userId);
     if (!user || user->banned)
         return refuse(403, ResponseCode::Forbidden, "You have been banned from playing the game");
-    return {true, state_->hub.Add(session->userId, token), {}};
+    const ConnectionId id = state_->hub.Add(session->userId, token);
+    joined_.push_back(id);
+    return {true, id, {}};
 }
 
 void GameServer::OnSocketText(ConnectionId id, std::string_view text) {
@@ -207,13 +209,19 @@ void GameServer::HandleTournamentTick() {
     for (const CancelledRegistration& cancelled : tick.cancelled) state_->Refund(cancelled, true);
     for (const std::int64_t id : tick.restarted) state_->PushJoinedCount(id);
     for (const SeatingGroup& group : tick.ready) {
-        if (state_->hall.Open(group, state_->users) != 0) continue;
+        if (const std::int32_t roomId = state_->hall.Open(group, state_->users); roomId != 0) {
+            state_->RecordMatchFees(roomId, group);
+            continue;
+        }
         for (const Registration& registration : group.players)
             state_->Refund({group.terms.id, registration}, true);
     }
 }
 
 void GameServer::Tick() {
+    // A socket can carry pushes only once the listener has taken it, after its admission.
+    for (const ConnectionId id : joined_) state_->TellRefunds(id);
+    joined_.clear();
     HandleTournamentTick();
     state_->hall.Tick();
     state_->otp.Sweep();
@@ -223,7 +231,10 @@ void GameServer::Tick() {
 bool GameServer::LoadState(std::string& error) {
     if (state_->options.stateFile.empty()) return true;
     stateFile_.emplace(state_->options.stateFile);
-    return stateFile_->Load(*state_, error);
+    if (!stateFile_->Load(*state_, error)) return false;
+    // The refunds of the lost matches and registrations reach the file before anything else can happen.
+    SaveState();
+    return true;
 }
 
 void GameServer::SaveState() {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "AccountApi.h"
 #include "AdminApi.h"
@@ -52,6 +53,8 @@ private:
     std::unique_ptr<ServerState> state_;
     std::optional<StateFile> stateFile_;
     std::int64_t savedAt_ = 0;
+    // Sockets admitted since the last tick.
+    std::vector<ConnectionId> joined_;
     AccountApi accounts_;
     LobbyApi lobby_;
     AdminApi admin_;

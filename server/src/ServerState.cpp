@@ -1,10 +1,20 @@
 #include "ServerState.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "Crypto.h"
 
 namespace Zorvik::Server {
 
 namespace {
+
+// A lost match names its room, so the player learns that a match, not a registration, was cancelled.
+nlohmann::json CancelPushJson(const CancelledRegistration& cancelled) {
+    nlohmann::json data{{"tournament_id", cancelled.tournamentId}};
+    if (cancelled.roomId != 0) data["room_id"] = cancelled.roomId;
+    return data;
+}
 
 std::optional<std::chrono::milliseconds> BotFillDelay(const ServerOptions& options) {
     if (!options.fillWithBotsSeconds) return std::nullopt;
@@ -48,13 +58,48 @@ void ServerState::EndAllSessions(const std::string& userId, int pushEvent, std::
 }
 
 void ServerState::Refund(const CancelledRegistration& cancelled, bool notify) {
-    const std::string reference = "tournament:" + std::to_string(cancelled.tournamentId);
+    const std::string reference = cancelled.roomId != 0
+                                      ? "room:" + std::to_string(cancelled.roomId)
+                                      : "tournament:" + std::to_string(cancelled.tournamentId);
     const Balances& paid = cancelled.registration.paid;
     if (paid.Total() > 0) wallet.Apply(cancelled.registration.userId, paid, "entry_refund", reference, Now());
-    if (notify) {
-        hub.ToUser(cancelled.registration.userId, PushEvent::TournamentCancel,
-                   {{"tournament_id", cancelled.tournamentId}});
+    if (notify)
+        hub.ToUser(cancelled.registration.userId, PushEvent::TournamentCancel, CancelPushJson(cancelled));
+}
+
+void ServerState::RecordMatchFees(std::int32_t roomId, const SeatingGroup& group) {
+    for (const Registration& registration : group.players)
+        matchFees.push_back({group.terms.id, registration, roomId});
+}
+
+std::vector<CancelledRegistration> ServerState::HeldFees() const {
+    std::vector<CancelledRegistration> held = tournaments.OpenRegistrations();
+    // A player who left the match gave the fee up.
+    std::copy_if(
+        matchFees.begin(), matchFees.end(), std::back_inserter(held),
+        [this](const CancelledRegistration& fee) { return hall.IsPlaying(fee.registration.userId); });
+    return held;
+}
+
+void ServerState::RefundLost(const std::vector<CancelledRegistration>& lost) {
+    for (const CancelledRegistration& fee : lost) {
+        Refund(fee, false);
+        untoldRefunds.push_back(fee);
     }
+}
+
+void ServerState::TellRefunds(ConnectionId id) {
+    const Connection* connection = hub.Find(id);
+    if (!connection) return;
+    const std::string userId = connection->userId;
+    const auto told = std::stable_partition(
+        untoldRefunds.begin(), untoldRefunds.end(),
+        [&](const CancelledRegistration& fee) { return fee.registration.userId != userId; });
+    if (told == untoldRefunds.end()) return;
+    hub.ToConnection(id, PushEvent::WalletBalanceUpdated, WalletPushJson(userId, wallet.Get(userId)));
+    for (auto it = told; it != untoldRefunds.end(); ++it)
+        hub.ToConnection(id, PushEvent::TournamentCancel, CancelPushJson(*it));
+    untoldRefunds.erase(told, untoldRefunds.end());
 }
 
 void ServerState::PushJoinedCount(std::int64_t tournamentId) {
@@ -64,6 +109,7 @@ void ServerState::PushJoinedCount(std::int64_t tournamentId) {
 }
 
 void ServerState::OnMatchResult(const MatchResult& result) {
+    std::erase_if(matchFees, [&](const CancelledRegistration& fee) { return fee.roomId == result.roomId; });
     const std::string reference = "room:" + std::to_string(result.roomId);
     for (const PlayerResult& player : result.players) {
         if (player.isBot) continue;

@@ -10,10 +10,33 @@ namespace Zorvik::Server {
 
 namespace {
 
+nlohmann::json FeesJson(const std::vector<CancelledRegistration>& fees) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const CancelledRegistration& fee : fees)
+        list.push_back({{"tournament_id", fee.tournamentId},
+                        {"room_id", fee.roomId},
+                        {"user_id", fee.registration.userId},
+                        {"paid", SavedBalances(fee.registration.paid)}});
+    return list;
+}
+
+// Files written before fees were kept lack the list: nothing was held then.
+std::vector<CancelledRegistration> ReadFees(const nlohmann::json& saved, const char* name) {
+    std::vector<CancelledRegistration> fees;
+    if (!saved.contains(name)) return fees;
+    for (const auto& fee : saved.at(name))
+        fees.push_back({fee.at("tournament_id").get<std::int64_t>(),
+                        {fee.at("user_id").get<std::string>(), RestoreBalances(fee.at("paid"))},
+                        fee.at("room_id").get<std::int32_t>()});
+    return fees;
+}
+
 std::string Text(const ServerState& state) {
     return nlohmann::json{{"users", state.users.Saved()},
                           {"sessions", state.sessions.Saved()},
-                          {"wallet", state.wallet.Saved()}}
+                          {"wallet", state.wallet.Saved()},
+                          {"held_fees", FeesJson(state.HeldFees())},
+                          {"untold_refunds", FeesJson(state.untoldRefunds)}}
         .dump(1);
 }
 
@@ -49,6 +72,8 @@ bool StateFile::Load(ServerState& state, std::string& error) {
     if (!in) return true;
     std::stringstream text;
     text << in.rdbuf();
+    std::vector<CancelledRegistration> held;
+    std::vector<CancelledRegistration> untold;
     try {
         const nlohmann::json saved = nlohmann::json::parse(text.str());
         UserStore users;
@@ -57,6 +82,8 @@ bool StateFile::Load(ServerState& state, std::string& error) {
         users.Restore(saved.at("users"));
         sessions.Restore(saved.at("sessions"));
         wallet.Restore(saved.at("wallet"));
+        held = ReadFees(saved, "held_fees");
+        untold = ReadFees(saved, "untold_refunds");
         state.users = std::move(users);
         state.sessions = std::move(sessions);
         state.wallet.Restore(saved.at("wallet"));
@@ -64,7 +91,10 @@ bool StateFile::Load(ServerState& state, std::string& error) {
         error = path_.string() + " is damaged: " + e.what();
         return false;
     }
-    written_ = Text(state);
+    state.untoldRefunds = std::move(untold);
+    // The matches and registrations of the previous run ended with it.
+    state.RefundLost(held);
+    written_ = held.empty() ? Text(state) : std::string();
     return true;
 }
 

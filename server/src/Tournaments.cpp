@@ -112,6 +112,17 @@ std::optional<CancelledRegistration> Tournaments::Withdraw(const std::string& us
     return std::nullopt;
 }
 
+std::vector<CancelledRegistration> Tournaments::OpenRegistrations() const {
+    std::vector<CancelledRegistration> open;
+    for (const Window& window : windows_) {
+        for (const Registration& r : window.registered) open.push_back({window.terms.id, r});
+    }
+    for (const Waiting& waiting : waiting_) {
+        for (const Registration& r : waiting.group.players) open.push_back({waiting.group.terms.id, r});
+    }
+    return open;
+}
+
 void Tournaments::Close(Window& window, TournamentTick& tick) {
     const std::size_t seats = static_cast<std::size_t>(window.terms.Seats());
     std::vector<Registration>& players = window.registered;

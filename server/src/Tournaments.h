@@ -44,6 +44,8 @@ struct SeatingGroup {
 struct CancelledRegistration {
     std::int64_t tournamentId = 0;
     Registration registration;
+    // The room whose match the fee paid for, when it was lost unfinished; 0 for a registration.
+    std::int32_t roomId = 0;
 };
 
 struct TournamentTick {
@@ -75,6 +77,8 @@ public:
 
     void Register(std::int64_t id, Registration registration);
     std::optional<CancelledRegistration> Withdraw(const std::string& userId);
+    // Every registration still holding its fee, in an open window or waiting for bots.
+    std::vector<CancelledRegistration> OpenRegistrations() const;
 
     TournamentTick Tick();
     nlohmann::json List(const ListQuery& query, const std::string& userId) const;

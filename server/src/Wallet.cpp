@@ -57,30 +57,26 @@ nlohmann::json WalletPushJson(const std::string& userId, const Balances& balance
             {"total_winnings", std::llround(balances.winnings)}};
 }
 
-namespace {
-
-nlohmann::json BalancesJson(const Balances& balances) {
+nlohmann::json SavedBalances(const Balances& balances) {
     return {{"added", balances.amountAdded}, {"winnings", balances.winnings}, {"bonus", balances.bonus}};
 }
 
-Balances ReadBalances(const nlohmann::json& json) {
+Balances RestoreBalances(const nlohmann::json& json) {
     return {json.at("added").get<double>(), json.at("winnings").get<double>(),
             json.at("bonus").get<double>()};
 }
 
-}  // namespace
-
 nlohmann::json Wallet::Saved() const {
     nlohmann::json balances = nlohmann::json::object();
-    for (const auto& [userId, held] : balances_) balances[userId] = BalancesJson(held);
+    for (const auto& [userId, held] : balances_) balances[userId] = SavedBalances(held);
     nlohmann::json ledger = nlohmann::json::array();
     for (const LedgerEntry& entry : ledger_)
         ledger.push_back({{"id", entry.id},
                           {"user_id", entry.userId},
                           {"kind", entry.kind},
                           {"reference", entry.reference},
-                          {"delta", BalancesJson(entry.delta)},
-                          {"after", BalancesJson(entry.after)},
+                          {"delta", SavedBalances(entry.delta)},
+                          {"after", SavedBalances(entry.after)},
                           {"time", entry.time}});
     return {{"balances", balances}, {"ledger", ledger}};
 }
@@ -88,11 +84,11 @@ nlohmann::json Wallet::Saved() const {
 void Wallet::Restore(const nlohmann::json& saved) {
     balances_.clear();
     ledger_.clear();
-    for (const auto& [userId, held] : saved.at("balances").items()) balances_[userId] = ReadBalances(held);
+    for (const auto& [userId, held] : saved.at("balances").items()) balances_[userId] = RestoreBalances(held);
     for (const auto& entry : saved.at("ledger"))
         ledger_.push_back({entry.at("id").get<std::int64_t>(), entry.at("user_id").get<std::string>(),
                            entry.at("kind").get<std::string>(), entry.at("reference").get<std::string>(),
-                           ReadBalances(entry.at("delta")), ReadBalances(entry.at("after")),
+                           RestoreBalances(entry.at("delta")), RestoreBalances(entry.at("after")),
                            entry.at("time").get<std::int64_t>()});
 }
 

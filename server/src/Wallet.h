@@ -54,5 +54,8 @@ private:
 };
 
 nlohmann::json WalletPushJson(const std::string& userId, const Balances& balances);
+// The form balances take in the state file.
+nlohmann::json SavedBalances(const Balances& balances);
+Balances RestoreBalances(const nlohmann::json& json);
 
 }  // namespace Zorvik::Server

@@ -4,10 +4,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "PushHub.h"
+#include "game/MatchRoom.h"
 #include "support/Harness.h"
 
 namespace Zorvik::Server::Testing {
 namespace {
+
+using namespace std::chrono_literals;
 
 class StateFileTest : public ::testing::Test {
 protected:
@@ -19,9 +23,10 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    ServerOptions Options() const {
+    ServerOptions Options(std::optional<double> fillWithBots = std::nullopt) const {
         ServerOptions options = TestOptions();
         options.stateFile = (dir_ / "state.json").string();
+        options.fillWithBotsSeconds = fillWithBots;
         return options;
     }
 
@@ -67,6 +72,130 @@ TEST_F(StateFileTest, ADamagedFileIsRefusedAndAMissingOneIsAFreshStart) {
         EXPECT_FALSE(damaged.server.LoadState(error)) << text;
         EXPECT_NE(error.find("is damaged"), std::string::npos) << error;
     }
+}
+
+// How the previous run left the player's entry fee of 5 (tournaments 1 and 2 open 60-second windows).
+struct LostEntryCase {
+    const char* name;
+    std::optional<double> fillWithBots;
+    int tournamentId;
+    std::chrono::seconds played;
+    bool inMatch;
+    bool leftTheMatch;
+};
+
+TEST_F(StateFileTest, ARestartRefundsTheFeesOfLostRegistrationsAndMatchesAndTellsThePlayerOnce) {
+    const LostEntryCase cases[] = {
+        {"an open registration", std::nullopt, 1, 10s, false, false},
+        {"a registration waiting for bots", 30, 2, 70s, false, false},
+        {"a match under way", 0, 1, 70s, true, false},
+        {"a match the player had left, giving the fee up", 0, 2, 70s, true, true},
+    };
+    for (const LostEntryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir_ / "state.json");
+        std::string token, userId, error;
+        nlohmann::json roomId = 0;
+        {
+            CoreHarness first(Options(c.fillWithBots));
+            ASSERT_TRUE(first.server.LoadState(error)) << error;
+            token = first.GuestLogin("device-1");
+            userId = first.UserId(token);
+            const ConnectionId socket = *first.OpenSocket(token);
+            ASSERT_EQ(first.Call("tournament/join", {{"tournament_id", std::to_string(c.tournamentId)}},
+                                 token)["responseCode"],
+                      100001);
+            first.Advance(c.played);
+            roomId = first.Call("room/active", {}, token)["data"]["room_id"];
+            ASSERT_EQ(roomId != 0, c.inMatch) << roomId;
+            if (c.leftTheMatch) {
+                first.server.OnSocketText(socket, R"({"action":"sockets/room/leave","body":{}})");
+                ASSERT_FALSE(first.out.PushesOfType(socket, MatchEventType::UserRoomLeft).empty());
+            }
+            first.server.SaveState();
+        }
+
+        CoreHarness second(Options(c.fillWithBots));
+        ASSERT_TRUE(second.server.LoadState(error)) << error;
+        const auto ledger = second.server.State().wallet.LedgerOf(userId);
+        const double refunded = c.leftTheMatch ? 0 : 5;
+        EXPECT_DOUBLE_EQ(second.Call("user/details", {}, token)["data"]["cash_bonus"].get<double>(),
+                         95 + refunded);
+        if (!c.leftTheMatch) {
+            EXPECT_EQ(ledger.back().kind, "entry_refund");
+            EXPECT_EQ(ledger.back().reference,
+                      c.inMatch ? "room:" + roomId.dump() : "tournament:" + std::to_string(c.tournamentId));
+            EXPECT_DOUBLE_EQ(ledger.back().delta.bonus, 5);
+        }
+        EXPECT_EQ(second.Call("room/active", {}, token)["data"]["room_id"], 0);
+        EXPECT_EQ(second.Call("tournament/cancel", {}, token)["responseCode"], 409) << "nothing is held now";
+
+        const ConnectionId socket = *second.OpenSocket(token);
+        second.Advance(20ms);
+        const auto wallet = second.out.PushesOfType(socket, PushEvent::WalletBalanceUpdated);
+        const auto cancel = second.out.PushesOfType(socket, PushEvent::TournamentCancel);
+        if (c.leftTheMatch) {
+            EXPECT_TRUE(wallet.empty());
+            EXPECT_TRUE(cancel.empty());
+        } else {
+            ASSERT_EQ(wallet.size(), 1u);
+            EXPECT_EQ(wallet[0]["socketData"]["data"]["cash_bonus"], 100);
+            ASSERT_EQ(cancel.size(), 1u);
+            nlohmann::json told{{"tournament_id", c.tournamentId}};
+            if (c.inMatch) told["room_id"] = roomId;
+            EXPECT_EQ(cancel[0]["socketData"]["data"], told);
+        }
+        const ConnectionId again = *second.OpenSocket(token);
+        second.Advance(20ms);
+        EXPECT_TRUE(second.out.Pushes(again).empty()) << "the player is told once";
+        second.server.SaveState();
+
+        CoreHarness third(Options(c.fillWithBots));
+        ASSERT_TRUE(third.server.LoadState(error)) << error;
+        EXPECT_EQ(third.server.State().wallet.LedgerOf(userId).size(), ledger.size()) << "refunded once";
+    }
+}
+
+TEST_F(StateFileTest, RefundsNotYetToldSurviveAnotherRestart) {
+    std::string token, error;
+    {
+        CoreHarness first(Options());
+        ASSERT_TRUE(first.server.LoadState(error)) << error;
+        token = first.GuestLogin("device-1");
+        ASSERT_EQ(first.Call("tournament/join", {{"tournament_id", "3"}}, token)["responseCode"], 100001);
+        first.server.SaveState();
+    }
+    {
+        CoreHarness second(Options());
+        ASSERT_TRUE(second.server.LoadState(error)) << error;
+    }
+    CoreHarness third(Options());
+    ASSERT_TRUE(third.server.LoadState(error)) << error;
+    const ConnectionId socket = *third.OpenSocket(token);
+    third.Advance(20ms);
+    const auto cancel = third.out.PushesOfType(socket, PushEvent::TournamentCancel);
+    ASSERT_EQ(cancel.size(), 1u);
+    EXPECT_EQ(cancel[0]["socketData"]["data"], (nlohmann::json{{"tournament_id", 3}}));
+    EXPECT_DOUBLE_EQ(third.Call("user/details", {}, token)["data"]["cash_bonus"].get<double>(), 100);
+}
+
+TEST_F(StateFileTest, AFileWrittenBeforeFeesWereKeptStillLoads) {
+    std::string token, error;
+    {
+        CoreHarness first(Options());
+        ASSERT_TRUE(first.server.LoadState(error)) << error;
+        token = first.GuestLogin("device-1");
+        first.server.SaveState();
+    }
+    nlohmann::json saved;
+    std::ifstream(dir_ / "state.json") >> saved;
+    saved.erase("held_fees");
+    saved.erase("untold_refunds");
+    std::ofstream(dir_ / "state.json") << saved.dump();
+
+    CoreHarness second(Options());
+    ASSERT_TRUE(second.server.LoadState(error)) << error;
+    EXPECT_EQ(second.Call("user/details", {}, token)["responseCode"], 100001);
 }
 
 }  // namespace

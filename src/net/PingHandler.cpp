@@ -34,14 +34,14 @@ bool PingHandler::IsInternetAvailable() { return !reachability_ || reachability_
 void PingHandler::SetReachability(Platform::Reachability* reachability) { reachability_ = reachability; }
 
 PingVerdict PingHandler::Evaluate(bool reachable, bool answered, int milliseconds) {
-    if (!reachable) {
+    if (!reachable || !answered) {
         SetSlowPopup(false);
         slowInternetCounter = 0;
-        Engine::Log::Info("Internet Not Available");
+        Engine::Log::Info(reachable ? "Ping Not Answered" : "Internet Not Available");
         SetNoInternetPopup(true);
         return PingVerdict::Offline;
     }
-    if (!answered || milliseconds > SlowThresholdMilliseconds) {
+    if (milliseconds > SlowThresholdMilliseconds) {
         const int before = slowInternetCounter++;
         SetSlowPopup(before >= TolerantSlowMeasurements);
         return PingVerdict::Slow;

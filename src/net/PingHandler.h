@@ -15,7 +15,7 @@ class Reachability;
 
 namespace Zorvik::Networking::Internet {
 
-// What one measurement concluded.
+// What one measurement concluded. Offline: no network, or the fetch was not answered at all.
 enum class PingVerdict { Offline, Slow, Fast };
 
 // Measures, for the whole run of the app, how long a small web request takes, and drives the
@@ -54,8 +54,9 @@ public:
     // The service IsInternetAvailable asks; null forgets it. The app registers its own.
     static void SetReachability(Platform::Reachability* reachability);
 
-    // Judges one measurement and shows or hides the popups accordingly. A failed fetch is never
-    // taken for a good connection, however quickly it failed.
+    // Judges one measurement and shows or hides the popups accordingly. A failed fetch is a lost
+    // connection, however quickly it failed, not a slow one: the no-connection popup shows until a
+    // fetch is answered again.
     PingVerdict Evaluate(bool reachable, bool answered, int milliseconds);
 
 protected:

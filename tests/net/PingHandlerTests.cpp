@@ -107,12 +107,17 @@ TEST_F(PingHandlerTest, JudgesSequencesOfMeasurements) {
           {On, On, 1500, Slow, Off, Off},
           {On, On, 100, Fast, Off, Off},
           {On, On, 1500, Slow, Off, Off}}},
-        {"a fetch that fails at once is bad, never good",
-         {{Off, On, 5, Offline, Off, On},
-          {On, Off, 3, Slow, Off, On},
-          {On, Off, 3, Slow, Off, On},
-          {On, Off, 3, Slow, Off, On},
-          {On, Off, 3, Slow, On, On}}},
+        {"a fetch that is not answered is a lost connection, however quickly it failed, never a slow one",
+         {{On, On, 1500, Slow, Off, Off},
+          {On, On, 1500, Slow, Off, Off},
+          {On, On, 1500, Slow, Off, Off},
+          {On, On, 1500, Slow, On, Off},
+          {On, Off, 3, Offline, Off, On},
+          {On, Off, 3, Offline, Off, On},
+          {On, Off, 3, Offline, Off, On},
+          {On, Off, 3, Offline, Off, On},
+          {On, Off, 10000, Offline, Off, On},
+          {On, On, 100, Fast, Off, Off}}},
         {"no network hides the slow popup and shows the no-connection popup",
          {{On, On, 2000, Slow, Off, Off},
           {On, On, 2000, Slow, Off, Off},
@@ -160,7 +165,7 @@ TEST_F(PingHandlerTest, MeasuresTheFetchAndJudgesAfterTheSettlePause) {
     EXPECT_EQ(ping->slowInternetCounter, 0);
 }
 
-TEST_F(PingHandlerTest, RefusedFetchesKeepTheNoConnectionStateAndEndInTheSlowPopup) {
+TEST_F(PingHandlerTest, AServerThatStopsAnsweringShowsTheLostConnectionUntilItAnswersAgain) {
     RunFor(PingHandler::StartDelaySeconds + Dt);
     reachability.reachable = false;
     Measure(0.05, false);
@@ -168,11 +173,16 @@ TEST_F(PingHandlerTest, RefusedFetchesKeepTheNoConnectionStateAndEndInTheSlowPop
     EXPECT_TRUE(Logged("Internet Not Available"));
 
     reachability.reachable = true;
-    for (int i = 0; i < 3; ++i) Measure(0.01, false);
-    EXPECT_TRUE(NoInternetShown()) << "a quick failure must not pass for a restored connection";
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE("refused fetch " + std::to_string(i + 1));
+        Measure(0.01, false);
+        EXPECT_TRUE(NoInternetShown()) << "a quick failure must not pass for a restored connection";
+        EXPECT_FALSE(SlowShown()) << "the server is gone, not slow";
+    }
+    EXPECT_TRUE(Logged("Ping Not Answered"));
+    Measure(0.05, true);
+    EXPECT_FALSE(NoInternetShown()) << "the server answers again";
     EXPECT_FALSE(SlowShown());
-    Measure(0.01, false);
-    EXPECT_TRUE(SlowShown());
 }
 
 TEST_F(PingHandlerTest, RestoredNetworkHidesThePopupAndRetriesAPendingStartupCheck) {

@@ -48,6 +48,7 @@ void from_json(const nlohmann::json& json, TournamentUpdateData& data) {
 
 void from_json(const nlohmann::json& json, TournamentData& data) {
     ReadField(json, "tournament_id", data.tournament_id);
+    ReadField(json, "room_id", data.room_id);
 }
 
 }  // namespace Zorvik::Networking::Data

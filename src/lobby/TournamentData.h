@@ -63,6 +63,8 @@ struct TournamentUpdateData {
 // Push "TournamentCancel": the tournament whose window was cancelled.
 struct TournamentData {
     std::int64_t tournament_id = 0;
+    // The match the server lost unfinished (a restart) and refunded; 0 when a registration was cancelled.
+    std::int64_t room_id = 0;
 };
 
 void from_json(const nlohmann::json& json, PrizeDistribution& prizes);

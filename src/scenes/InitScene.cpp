@@ -13,6 +13,7 @@
 #include "engine/SpriteFactory.h"
 #include "l10n/BaseLocText.h"
 #include "l10n/Localizer.h"
+#include "lobby/join/CancelledMatchNotice.h"
 #include "net/PingHandler.h"
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
@@ -309,6 +310,8 @@ void BuildInitScene(Engine::Scene& scene) {
     scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
     // Lives for the whole run: nothing reopens the socket after a scene switch.
     scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
+    // After the socket manager, which takes its push registrations.
+    scene.CreateRoot("CancelledMatchNotice")->AddComponent<MainMenu::CancelledMatchNotice>();
     scene.CreateRoot("PingHandler")->AddComponent<Networking::Internet::PingHandler>();
 
     // Last: its first switch shows the splash, which must be wired by then.

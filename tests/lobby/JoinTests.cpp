@@ -7,6 +7,7 @@
 #include "lobby/JoinTestFixture.h"
 #include "lobby/MainMenuManager.h"
 #include "lobby/TournamentData.h"
+#include "lobby/join/CancelledMatchNotice.h"
 #include "lobby/join/JoinLeagueConfirmationPopup.h"
 #include "lobby/join/JoinPages.h"
 #include "lobby/join/JoinPopups.h"
@@ -207,6 +208,52 @@ TEST_F(JoinTest, ServerCancellationOpensItsPanelAndFreesTheCards) {
     PumpUntilRequests(1);
     EXPECT_FALSE(Shown("TournamentCancelledPanel"));
     EXPECT_EQ(RequestsTo("user/master/data"), 1u);
+}
+
+// "Init" with the lost-match notice; the lobby is loaded only when a test asks for it, as after a match.
+class CancelledMatchNoticeTest : public Testing::LobbyTest {
+protected:
+    CancelledMatchNoticeTest() {
+        engine.Scenes()
+            .GetSceneByName("Init")
+            ->CreateRoot("CancelledMatchNotice")
+            ->AddComponent<CancelledMatchNotice>();
+    }
+
+    bool PanelShown(const char* root) const {
+        const Engine::GameObject* popup = lobby ? lobby->Find(std::string(root) + "/Popup") : nullptr;
+        return popup && popup->ActiveInHierarchy();
+    }
+    UI::MainMenu::GenericPopup& Popup() const { return *UI::MainMenu::GenericPopup::Instance(); }
+
+    // Before the notice: its listeners register with the socket as they are made.
+    Testing::FakeSocket socket;
+    Engine::Scene* lobby = nullptr;
+};
+
+TEST_F(CancelledMatchNoticeTest, ALostMatchIsToldWhereverThePlayerIsAndACancelledRegistrationKeepsItsPanel) {
+    const nlohmann::json lostMatch{{"tournament_id", 7}, {"room_id", 3}};
+    PlayerData::Instance().hasJoinedTournament = true;
+    socket.Push(Networking::SocketResponseGameEventType::TournamentCancel, lostMatch);
+    Frames(1);
+    ASSERT_TRUE(Popup().IsShowing()) << "the word comes while the match scene is still up";
+    EXPECT_EQ(Popup().title->Text(), CancelledMatchNotice::TitleEnglish);
+    EXPECT_EQ(Popup().content->Text(), CancelledMatchNotice::MessageEnglish);
+    Popup().okayButton->onClick.Invoke();
+    EXPECT_FALSE(Popup().IsShowing());
+
+    lobby = LoadScene("MainMenu", [](Engine::Scene& menu) { BuildJoinPages(menu); });
+    socket.Push(Networking::SocketResponseGameEventType::TournamentCancel, lostMatch);
+    Frames(1);
+    EXPECT_TRUE(Popup().IsShowing());
+    EXPECT_FALSE(PanelShown("TournamentCancelledPanel"))
+        << "a lost match is not a tournament short of players";
+    Popup().okayButton->onClick.Invoke();
+
+    socket.Push(Networking::SocketResponseGameEventType::TournamentCancel, {{"tournament_id", 7}});
+    Frames(1);
+    EXPECT_FALSE(Popup().IsShowing());
+    EXPECT_TRUE(PanelShown("TournamentCancelledPanel"));
 }
 
 }  // namespace

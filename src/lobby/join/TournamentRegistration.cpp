@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "lobby/MainMenuManager.h"
 #include "lobby/TournamentData.h"
+#include "lobby/join/CancelledMatchNotice.h"
 #include "lobby/join/JoinPopups.h"
 #include "lobby/join/TournamentJoinEvents.h"
 #include "ui/PageStacker.h"
@@ -52,8 +53,9 @@ void TournamentRegistration::Awake() {
     instance_ = Engine::Ref<TournamentRegistration>(this);
     socketEvents_ = std::make_unique<Networking::Handlers::GameSocketEventsManager>();
     const Engine::Ref<TournamentRegistration> self(this);
-    socketEvents_->TournamentCancelled.Add([self](const nlohmann::json&) {
-        if (self) self->OnTournamentCancelledByServer();
+    socketEvents_->TournamentCancelled.Add([self](const nlohmann::json& data) {
+        // A lost match has a notice of its own.
+        if (self && !CancelledMatchNotice::NamesLostMatch(data)) self->OnTournamentCancelledByServer();
     });
 }
 

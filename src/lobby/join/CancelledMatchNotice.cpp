@@ -1,0 +1,31 @@
+#include "lobby/join/CancelledMatchNotice.h"
+
+#include "core/JsonFields.h"
+#include "engine/Log.h"
+#include "l10n/LocalizationConstants.h"
+#include "lobby/TournamentData.h"
+#include "ui/GenericPopup.h"
+
+namespace Zorvik::MainMenu {
+
+bool CancelledMatchNotice::NamesLostMatch(const nlohmann::json& data) {
+    const auto cancel = Common::DecodeRecord<Networking::Data::TournamentData>(data);
+    return cancel && cancel->room_id != 0;
+}
+
+void CancelledMatchNotice::Awake() {
+    socketEvents_ = std::make_unique<Networking::Handlers::GameSocketEventsManager>();
+    socketEvents_->TournamentCancelled.Add([](const nlohmann::json& data) {
+        if (!NamesLostMatch(data)) return;
+        Engine::Log::Info("MATCH CANCELLED AND REFUNDED");
+        auto* popup = UI::MainMenu::GenericPopup::Instance();
+        if (!popup) return;
+        using Constants::LocalizationConstants;
+        popup->ActivatePopup(LocalizationConstants::Pick(TitleEnglish, TitleHindi),
+                             LocalizationConstants::Pick(MessageEnglish, MessageHindi));
+    });
+}
+
+void CancelledMatchNotice::OnDestroy() { socketEvents_.reset(); }
+
+}  // namespace Zorvik::MainMenu

@@ -204,7 +204,7 @@ void GameServer::OnSocketText(ConnectionId id, std::string_view text) {
 
 void GameServer::OnSocketClosed(ConnectionId id) { state_->hub.Remove(id); }
 
-void GameServer::HandleTournamentTick() {
+bool GameServer::HandleTournamentTick() {
     TournamentTick tick = state_->tournaments.Tick();
     for (const CancelledRegistration& cancelled : tick.cancelled) state_->Refund(cancelled, true);
     for (const std::int64_t id : tick.restarted) state_->PushJoinedCount(id);
@@ -216,16 +216,19 @@ void GameServer::HandleTournamentTick() {
         for (const Registration& registration : group.players)
             state_->Refund({group.terms.id, registration}, true);
     }
+    return !tick.ready.empty();
 }
 
 void GameServer::Tick() {
     // A socket can carry pushes only once the listener has taken it, after its admission.
     for (const ConnectionId id : joined_) state_->TellRefunds(id);
     joined_.clear();
-    HandleTournamentTick();
+    // A match that has begun is saved at once: a restart before the next save would take it for a
+    // registration, and the player would not hear which was cancelled.
+    const bool matchesBegan = HandleTournamentTick();
     state_->hall.Tick();
     state_->otp.Sweep();
-    if (stateFile_ && state_->Now() != savedAt_) SaveState();
+    if (stateFile_ && (matchesBegan || state_->Now() != savedAt_)) SaveState();
 }
 
 bool GameServer::LoadState(std::string& error) {

@@ -48,7 +48,8 @@ private:
     ApiResult CallApi(std::string_view path, const HttpRequest& request);
     ApiResult CallAdmin(std::string_view action, const HttpRequest& request);
     const Session* RequestSession(const HttpRequest& request, const Params& params) const;
-    void HandleTournamentTick();
+    // True when matches began.
+    bool HandleTournamentTick();
 
     std::unique_ptr<ServerState> state_;
     std::optional<StateFile> stateFile_;

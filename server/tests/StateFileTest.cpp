@@ -156,6 +156,24 @@ TEST_F(StateFileTest, ARestartRefundsTheFeesOfLostRegistrationsAndMatchesAndTell
     }
 }
 
+TEST_F(StateFileTest, AMatchIsOnFileTheMomentItBeginsSoADeathRightAfterRefundsTheMatch) {
+    std::string token, userId, error;
+    {
+        CoreHarness first(Options(0.5));
+        ASSERT_TRUE(first.server.LoadState(error)) << error;
+        token = first.GuestLogin("device-1");
+        userId = first.UserId(token);
+        ASSERT_EQ(first.Call("tournament/join", {{"tournament_id", "1"}}, token)["responseCode"], 100001);
+        first.Advance(60s);
+        ASSERT_EQ(first.Call("room/active", {}, token)["data"]["room_id"], 0) << "still waiting for a bot";
+        first.Advance(500ms);
+        ASSERT_NE(first.Call("room/active", {}, token)["data"]["room_id"], 0);
+    }
+    CoreHarness second(Options(0.5));
+    ASSERT_TRUE(second.server.LoadState(error)) << error;
+    EXPECT_EQ(second.server.State().wallet.LedgerOf(userId).back().reference, "room:1");
+}
+
 TEST_F(StateFileTest, RefundsNotYetToldSurviveAnotherRestart) {
     std::string token, error;
     {

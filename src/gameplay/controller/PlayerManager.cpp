@@ -140,10 +140,11 @@ void PlayerManager::OnInvalidRoomReceived() {
     // scene would only ask for the same room again.
     const bool playing = PlayerData::Instance().currentGameState == Constants::GameStatus::Gameplay;
     if (!playing) {
+        // The server answered, so the connection is there: say what is wrong, the room.
         if (auto* errors = Utility::ServerErrorScreen::Instance()) {
             errors->ShowServerErrorPopup(
-                LocalizationConstants::Pick(LocalizationConstants::NO_INTERNET_ENGLISH,
-                                            LocalizationConstants::NO_INTERNET_HINDI),
+                LocalizationConstants::Pick(LocalizationConstants::INVALID_ROOM_ENGLISH,
+                                            LocalizationConstants::INVALID_ROOM_HINDI),
                 false, 0);
         }
     }

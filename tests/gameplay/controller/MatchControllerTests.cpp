@@ -25,10 +25,12 @@
 #include "gameplay/panels/SkippedChancsPanel.h"
 #include "gameplay/protocol/MatchSocketFixture.h"
 #include "gameplay/results/GameOverPanel.h"
+#include "l10n/LocalizationConstants.h"
 #include "lobby/MainMenuManager.h"
 #include "net/WSSocketManager.h"
 #include "scenes/GameplayScene.h"
 #include "ui/GenericPopup.h"
+#include "ui/ServerErrorScreen.h"
 
 namespace Zorvik::GamePlay {
 namespace {
@@ -426,6 +428,10 @@ TEST_F(MatchControllerTest, AnInvalidRoomOrARoomNoLongerActiveLeadsToTheLobby) {
         act();
         EXPECT_EQ(sceneRequests, std::vector<std::string>{"MainMenu"}) << what;
     }
+    const auto* errors = Utility::ServerErrorScreen::Instance();
+    ASSERT_NE(errors, nullptr);
+    EXPECT_EQ(errors->errorMessage->Text(), Constants::LocalizationConstants::INVALID_ROOM_ENGLISH)
+        << "the server's answer shows the connection is there; the room is what is gone";
 }
 
 TEST_F(MatchControllerTest, ABanEndsTheSessionOnceThePlayerConfirms) {

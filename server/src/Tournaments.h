@@ -44,7 +44,7 @@ struct SeatingGroup {
 struct CancelledRegistration {
     std::int64_t tournamentId = 0;
     Registration registration;
-    // The room whose match the fee paid for, when it was lost unfinished; 0 for a registration.
+    // The room whose match the fee paid for; 0 while it pays for a registration.
     std::int32_t roomId = 0;
 };
 

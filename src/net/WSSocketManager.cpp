@@ -204,24 +204,27 @@ void WSSocketManager::UnbindEntryPoints() {
 
 void WSSocketManager::ConnectSocket() {
     Log::Info("Inside Connect Method");
-    if (IsConnected()) {
-        Log::Info("SOCKET IS CONNECTED");
-        return;
-    }
     const std::string token = LoginToken();
     const std::string url =
         Config::DeploymentSettings::Current().server.GetSocketBaseUrl() + "?access_token=" + token;
-    if (!webSocket_) {
-        Log::Info("SOCKET IS NULL");
-        webSocket_ = CreateSocket();
-        url_ = url;
-        ++generation_;
-        Log::Info("<color=white>Connection Emit-> ", WithoutToken(url_), "</color>");
+    if (webSocket_ && url_ == url) {
+        const Platform::WebSocket::State state = webSocket_->GetState();
+        if (state == Platform::WebSocket::State::Open) {
+            Log::Info("SOCKET IS CONNECTED");
+            return;
+        }
+        if (state == Platform::WebSocket::State::Connecting) return;
     }
+    // A spent or closing socket, or one of another session, is replaced: one live socket, this token's.
+    DropSocket();
+    Log::Info("SOCKET IS NULL");
+    webSocket_ = CreateSocket();
+    url_ = url;
+    ++generation_;
+    Log::Info("<color=white>Connection Emit-> ", WithoutToken(url_), "</color>");
     webSocket_->SetIdleTimeout(IdleTimeoutSeconds);
     AttachHandlers(*webSocket_, generation_);
-    if (webSocket_->GetState() == Platform::WebSocket::State::Idle)
-        webSocket_->Open(url_, {{"access_token", token}});
+    webSocket_->Open(url_, {{"access_token", token}});
     internalState_ = ConnectionState::Connecting;
     Log::Info("SOCKET IS CONNECTED HERE");
 }
@@ -238,6 +241,8 @@ void WSSocketManager::ReConnectSocket() {
 }
 
 void WSSocketManager::CloseSocket() {
+    // Requests held back belong to the session that is ending.
+    eventQueue_.clear();
     if (!webSocket_) return;
     internalState_ = ConnectionState::Closing;
     webSocket_->Close();
@@ -353,10 +358,10 @@ void WSSocketManager::EmitEvent(const std::string& eventName, SocketParameters& 
                  empty ? 0 : parameters.size(), ", Socket ->", open ? "True" : "False", "</color>");
     if (!webSocket_) {
         Log::Info("webSocket ");
-        eventQueue_.push_back({eventName, parameters});
+        eventQueue_.push_back({eventName, parameters, LoginToken()});
     } else if (!open) {
         Log::Info("webSocket is closed");
-        eventQueue_.push_back({eventName, parameters});
+        eventQueue_.push_back({eventName, parameters, LoginToken()});
     }
 }
 
@@ -398,6 +403,10 @@ void WSSocketManager::Update() {
     if (!IsConnected() || eventQueue_.empty()) return;
     QueuedRequest request = std::move(eventQueue_.front());
     eventQueue_.pop_front();
+    if (request.token != LoginToken()) {
+        Log::Warning("Queued socket request ", request.eventName, " dropped: its session has ended");
+        return;
+    }
     EmitEvent(request.eventName, request.parameters);
 }
 

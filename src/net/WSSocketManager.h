@@ -143,6 +143,8 @@ private:
     struct QueuedRequest {
         std::string eventName;
         SocketParameters parameters;
+        // The login token when it was queued: it is never sent under another session.
+        std::string token;
     };
 
     void AttachHandlers(Platform::WebSocket& socket, std::uint64_t generation);

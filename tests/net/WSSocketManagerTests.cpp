@@ -25,6 +25,8 @@ using Handlers::GameSocketEventsManager;
 using Testing::ScriptedSocketServer;
 
 constexpr const char* Token = "tok-9f8e7d6c5b4a";
+// The account signed in after the first one.
+constexpr const char* NextToken = "tok-1a2b3c4d5e6f";
 
 std::string Push(int type, const std::string& data = "{}") {
     return R"({"event_name":"push","socketData":{"eventType":)" + std::to_string(type) + R"(,"data":)" +
@@ -78,12 +80,18 @@ protected:
         return RunUntil([this] { return manager->IsConnected(); });
     }
 
-    static SocketParameters Request(const std::string& action) {
+    static SocketParameters Request(const std::string& action, const char* token = Token) {
         SocketParameters request;
         request["method"] = "POST";
         request["action"] = action;
-        request["headers"] = {{"access_token", Token}};
+        request["headers"] = {{"access_token", token}};
         return request;
+    }
+
+    // A logout and the next account's login, as the session code does them.
+    static void SignInAs(const char* token) {
+        Common::PlayerData::Instance().loginData = std::make_shared<Data::LoginData>("u2", token);
+        WSSocketManager::Connect.Invoke();
     }
 
     int Count(const std::string& name) const {
@@ -147,6 +155,85 @@ TEST_F(SocketTest, RequestsMadeBeforeTheOpenAreSentInOrderOnePerFrame) {
     const auto last = nlohmann::json::parse(messages[2]);
     EXPECT_EQ(last["action"], "sockets/third");
     EXPECT_EQ(last["body"]["room_id"], 7);
+}
+
+struct ConnectCase {
+    const char* name;
+    // The token of the next login: the same account again, or another one.
+    const char* token;
+    // Brings the first account's socket to the state in which the next login's Connect comes.
+    std::function<void(ScriptedSocketServer&, const std::function<bool(const std::function<bool()>&)>&,
+                       const std::function<int(const std::string&)>&)>
+        before;
+};
+
+class SocketConnectTest : public SocketTest, public ::testing::WithParamInterface<ConnectCase> {};
+
+// Whatever state the old socket is in, the next login ends with one open socket for its own token
+// that delivers pushes.
+TEST_P(SocketConnectTest, TheNextLoginGetsOneLiveSocketForItsToken) {
+    GetParam().before(
+        server, [this](const std::function<bool()>& done) { return RunUntil(done); },
+        [this](const std::string& name) { return Count(name); });
+    SignInAs(GetParam().token);
+    ASSERT_TRUE(Connected());
+    int wallets = 0;
+    WSSocketManager::AddEvent.Invoke(
+        EventTypeName(SocketResponseGameEventType::WalletBalanceUpdated),
+        MakeSocketCallback([&wallets](Platform::WebSocket*, const std::vector<nlohmann::json>*,
+                                      const std::string*) { ++wallets; }));
+    server.Push(Push(18, R"({"user_id":"u2","amount_added":5})"));
+    ASSERT_TRUE(RunUntil([&wallets] { return wallets == 1; }));
+
+    EXPECT_EQ(server.Handshakes().back().target, std::string("/ws?access_token=") + GetParam().token);
+    EXPECT_EQ(server.OpenCount(), 1u);
+    EXPECT_EQ(manager->State(), ConnectionState::Connected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Connects, SocketConnectTest,
+    ::testing::Values(ConnectCase{"AfterAFailedFirstOpen", Token,
+                                  [](ScriptedSocketServer& s, const auto& runUntil, const auto& count) {
+                                      const std::uint16_t port = s.Port();
+                                      s.Stop();
+                                      WSSocketManager::Connect.Invoke();
+                                      ASSERT_TRUE(
+                                          runUntil([&] { return count(SocketEvents::Disconnection) == 1; }));
+                                      ASSERT_TRUE(s.Start(port));
+                                  }},
+                      ConnectCase{"WhileTheOldSocketIsClosing", Token,
+                                  [](ScriptedSocketServer&, const auto& runUntil, const auto&) {
+                                      WSSocketManager::Connect.Invoke();
+                                      ASSERT_TRUE(runUntil(
+                                          [] { return Common::PlayerData::Instance().isSocketConnected; }));
+                                      WSSocketManager::Close.Invoke();
+                                  }},
+                      ConnectCase{"WhileAnotherAccountsSocketIsOpen", NextToken,
+                                  [](ScriptedSocketServer&, const auto& runUntil, const auto&) {
+                                      WSSocketManager::Connect.Invoke();
+                                      ASSERT_TRUE(runUntil(
+                                          [] { return Common::PlayerData::Instance().isSocketConnected; }));
+                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SocketTest, ARequestQueuedBeforeALogoutNeverLeavesOnTheNextAccountsSocket) {
+    SocketParameters stale = Request("sockets/stale");
+    WSSocketManager::Emit.Invoke("stale", stale);
+    WSSocketManager::Close.Invoke();
+    EXPECT_EQ(manager->QueuedCount(), 0u);
+    SocketParameters later = Request("sockets/later");
+    WSSocketManager::Emit.Invoke("later", later);  // answered after the logout, still under the old token
+    SignInAs(NextToken);
+    SocketParameters own = Request("sockets/own", NextToken);
+    WSSocketManager::Emit.Invoke("own", own);
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(RunUntil([this] { return manager->QueuedCount() == 0 && !server.Messages().empty(); }));
+    for (int i = 0; i < 10; ++i) engine.Frame(1.0 / 60);
+
+    const auto messages = server.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(messages[0])["action"], "sockets/own");
+    for (const std::string& message : messages) EXPECT_EQ(message.find(Token), std::string::npos) << message;
 }
 
 struct DropCase {

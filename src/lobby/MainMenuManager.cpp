@@ -54,20 +54,18 @@ void MainMenuManager::Start() {
 }
 
 void MainMenuManager::Subscribe() {
-    using Networking::Handlers::GameSocketEventsManager;
-    using Events = GameSocketEventsManager;
     unsubscribe_.push_back(
         socketEvents_->PlayerBanned.Subscribe([this](const nlohmann::json&) { OnPlayerBanned(); }));
     unsubscribe_.push_back(
         UI::LoadingScreen::LoadingScreen::retryRequested.Subscribe([this] { CheckForForceUpdate(); }));
     unsubscribe_.push_back(
         Utility::ServerErrorScreen::startupCheckRequested.Subscribe([this] { CheckForForceUpdate(); }));
-    unsubscribe_.push_back(Events::OnServerMaintenance.Subscribe(
+    unsubscribe_.push_back(socketEvents_->OnServerMaintenance.Subscribe(
         [this](bool started, std::int64_t startTime) { OnServerMaintenance(started, startTime); }));
-    unsubscribe_.push_back(Events::OnUpdateAvailable.Subscribe([] {
+    unsubscribe_.push_back(socketEvents_->OnUpdateAvailable.Subscribe([] {
         if (auto* notices = Account::ServerNotices::Instance()) notices->ShowUpdateAvailable();
     }));
-    unsubscribe_.push_back(Events::OnWalletBalanceUpdated.Subscribe(
+    unsubscribe_.push_back(socketEvents_->OnWalletBalanceUpdated.Subscribe(
         [this](const nlohmann::json& data) { OnWalletBalanceUpdated(data); }));
     unsubscribe_.push_back(Networking::Handlers::LoginHandler::ConnectGuestLogin.Subscribe(
         [this](Constants::LoginType type) { OnConnectGuestLogin(type); }));
@@ -126,8 +124,8 @@ void MainMenuManager::OnForceUpdatePassed(const Networking::Data::ForceUpdateEve
     checking_ = false;
     PlayerData::Instance().hasCheckedForceUpdate = true;
     if (data.server_maintenance_start_time != 0)
-        Networking::Handlers::GameSocketEventsManager::OnServerMaintenance.Invoke(
-            data.current_time >= data.server_maintenance_start_time, data.server_maintenance_start_time);
+        OnServerMaintenance(data.current_time >= data.server_maintenance_start_time,
+                            data.server_maintenance_start_time);
     SetStartScreen();
     SetHouseColor();
     SetAudioState();

@@ -9,11 +9,14 @@
 
 #include "core/DeploymentSettings.h"
 #include "core/PlayerData.h"
+#include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "lobby/MainMenuManager.h"
 #include "net/WSSocketManager.h"
 #include "net/handlers/GameSocketEventsManager.h"
 #include "support/ScriptedSocketServer.h"
@@ -334,6 +337,13 @@ protected:
         events_->OrderCompletedGame.Add([this](const nlohmann::json&) { heard->push_back("order"); });
         events_->TournamentCancelled.Add([this](const nlohmann::json&) { heard->push_back("cancelled"); });
         events_->AccountValidated.Add([this](const nlohmann::json&) { heard->push_back("validated"); });
+        events_->OnWalletBalanceUpdated.Add([this](const nlohmann::json& data) {
+            heard->push_back("wallet " + data.value("amount_added", nlohmann::json()).dump());
+        });
+        events_->OnServerMaintenance.Add([this](bool begun, std::int64_t start) {
+            heard->push_back("maintenance " + std::to_string(begun) + " " + std::to_string(start));
+        });
+        events_->OnUpdateAvailable.Add([this] { heard->push_back("update"); });
     }
     void OnDestroy() override { events_.reset(); }
 
@@ -347,14 +357,6 @@ TEST_F(SocketTest, PushesReachTheReceiversOfTheirEventType) {
         scene.CreateRoot("Listener")->AddComponent<LobbyListener>()->heard = &heard;
     });
     engine.Scenes().LoadScene("Lobby");
-    const auto wallet =
-        GameSocketEventsManager::OnWalletBalanceUpdated.Add([&heard](const nlohmann::json& data) {
-            heard.push_back("wallet " + data.value("amount_added", nlohmann::json()).dump());
-        });
-    const auto maintenance =
-        GameSocketEventsManager::OnServerMaintenance.Add([&heard](bool begun, std::int64_t start) {
-            heard.push_back("maintenance " + std::to_string(begun) + " " + std::to_string(start));
-        });
     Common::PlayerData::Instance().hasJoinedTournament = true;
 
     struct Case {
@@ -370,6 +372,7 @@ TEST_F(SocketTest, PushesReachTheReceiversOfTheirEventType) {
         {Push(15, R"({"user_id":"u1","bank_account_number_verified":true,"upi_id_verified":false})"),
          {"validated"}},
         {Push(16, R"({"server_maintenance_start_time":100,"current_time":120})"), {"maintenance 1 100"}},
+        {Push(20), {"update"}},
         {Push(22), {}},
         // A chat line mentioning the word must not route the push by its text.
         {R"({"event_name":"eventType: 14, banned","socketData":{"eventType":19,"data":{"message":"\"eventType\":14,"}}})",
@@ -382,9 +385,6 @@ TEST_F(SocketTest, PushesReachTheReceiversOfTheirEventType) {
         EXPECT_EQ(heard, c.expected) << c.text;
     }
     EXPECT_FALSE(Common::PlayerData::Instance().hasJoinedTournament);
-
-    GameSocketEventsManager::OnWalletBalanceUpdated.Remove(wallet);
-    GameSocketEventsManager::OnServerMaintenance.Remove(maintenance);
 }
 
 TEST_F(SocketTest, MalformedPushesAreIgnoredAndDispatchGoesOn) {
@@ -442,7 +442,6 @@ TEST_F(SocketTest, AReceiverIsGoneOnceItsSceneUnloads) {
     server.SetScript([](const std::string&) { return std::vector<std::string>{Push(20)}; });
     WSSocketManager::Emit.Invoke("marker", marker);
     bool updateSeen = false;
-    const auto token = GameSocketEventsManager::OnUpdateAvailable.Add([&updateSeen] { updateSeen = true; });
     // Nobody listens to the update push now either; the answer to the marker only shows the earlier pushes
     // have been read.
     WSSocketManager::AddEvent.Invoke(
@@ -451,7 +450,52 @@ TEST_F(SocketTest, AReceiverIsGoneOnceItsSceneUnloads) {
                                          const std::string*) { updateSeen = true; }));
     ASSERT_TRUE(RunUntil([&updateSeen] { return updateSeen; }));
     EXPECT_TRUE(heard.empty());
-    GameSocketEventsManager::OnUpdateAvailable.Remove(token);
+}
+
+// The main menu's controller with a dozen tournament cards beside it, each card with its own listener set.
+class LobbyPushTest : public SocketTest {
+protected:
+    void SetUp() override {
+        SocketTest::SetUp();
+        Engine::Prefs::SetCurrent(&prefs);
+        SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
+        Common::PlayerData::Instance().hasCheckedForceUpdate = true;
+        Common::PlayerData::Instance().walletPlayerData = {};
+        engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
+            scene.CreateRoot("MainMenuManager")->AddComponent<MainMenu::MainMenuManager>();
+            for (int card = 0; card < 12; ++card)
+                scene.CreateRoot("TournamentItem" + std::to_string(card))
+                    ->AddComponent<LobbyListener>()
+                    ->heard = &heard;
+        });
+        engine.Scenes().LoadScene("MainMenu");
+        walletToken = MainMenu::MainMenuManager::OnWalletUpdated.Add([this] { ++walletUpdates; });
+    }
+    void TearDown() override {
+        MainMenu::MainMenuManager::OnWalletUpdated.Remove(walletToken);
+        engine.Scenes().UnloadAll();
+        Common::PlayerData::Instance().hasCheckedForceUpdate = false;
+        Engine::Prefs::SetCurrent(nullptr);
+        SocketTest::TearDown();
+    }
+
+    Engine::Prefs prefs;
+    std::vector<std::string> heard;
+    Engine::EventToken walletToken = 0;
+    int walletUpdates = 0;
+};
+
+TEST_F(LobbyPushTest, OneWalletPushHasOneEffectAndReachesEachCardOnce) {
+    WSSocketManager::Connect.Invoke();
+    ASSERT_TRUE(Connected());
+    server.Push(Push(18, R"({"user_id":"u1","amount_added":50,"cash_bonus":5,"total_winnings":1})"));
+    ASSERT_TRUE(RunUntil([this] { return walletUpdates > 0; }));
+    for (int i = 0; i < 10; ++i) engine.Frame(1.0 / 60);
+
+    EXPECT_EQ(walletUpdates, 1);
+    EXPECT_DOUBLE_EQ(Common::PlayerData::Instance().walletPlayerData.amount_added, 50);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "wallet 50"), 12);
+    EXPECT_EQ(heard.size(), 12u);
 }
 
 TEST_F(SocketTest, NoLoggedLineOfAnExchangeCarriesTheToken) {

@@ -45,17 +45,18 @@ GameSocketEventsManager::GameSocketEventsManager() {
     Register(Type::AccountValidated, [](GameSocketEventsManager& self, const nlohmann::json& data) {
         self.AccountValidated.Invoke(data);
     });
-    Register(Type::ServerMaintenance, [](GameSocketEventsManager&, const nlohmann::json& data) {
+    Register(Type::ServerMaintenance, [](GameSocketEventsManager& self, const nlohmann::json& data) {
         const std::int64_t start = IntegerOf(data, "server_maintenance_start_time");
-        OnServerMaintenance.Invoke(IntegerOf(data, "current_time") >= start, start);
+        self.OnServerMaintenance.Invoke(IntegerOf(data, "current_time") >= start, start);
     });
-    Register(Type::UploadImageDeleted,
-             [](GameSocketEventsManager&, const nlohmann::json& data) { OnUploadImageDeleted.Invoke(data); });
-    Register(Type::WalletBalanceUpdated, [](GameSocketEventsManager&, const nlohmann::json& data) {
-        OnWalletBalanceUpdated.Invoke(data);
+    Register(Type::UploadImageDeleted, [](GameSocketEventsManager& self, const nlohmann::json& data) {
+        self.OnUploadImageDeleted.Invoke(data);
+    });
+    Register(Type::WalletBalanceUpdated, [](GameSocketEventsManager& self, const nlohmann::json& data) {
+        self.OnWalletBalanceUpdated.Invoke(data);
     });
     Register(Type::UpdateAvailable,
-             [](GameSocketEventsManager&, const nlohmann::json&) { OnUpdateAvailable.Invoke(); });
+             [](GameSocketEventsManager& self, const nlohmann::json&) { self.OnUpdateAvailable.Invoke(); });
 }
 
 GameSocketEventsManager::~GameSocketEventsManager() {

@@ -11,7 +11,9 @@
 namespace Zorvik::Networking::Handlers {
 
 // The lobby pushes, for one interested component: each creates its own instance and so hears every
-// push while it lives. Listeners receive the push's "data" record (an empty object when it is absent).
+// push while it lives, and each instance tells only its own listeners, so a push has one effect per
+// listener however many instances live. Listeners receive the push's "data" record (an empty object
+// when it is absent).
 // The destructor unregisters everything, so an instance owned by a component of a scene is gone with it.
 class GameSocketEventsManager {
 public:
@@ -28,12 +30,11 @@ public:
     Listener TournamentCancelled;
     Listener AccountValidated;
 
-    // Effects the main menu binds; raised once per live instance, so they must be repeatable.
     // (maintenance has begun, server_maintenance_start_time)
-    static inline Engine::Event<bool, std::int64_t> OnServerMaintenance;
-    static inline Engine::Event<const nlohmann::json&> OnUploadImageDeleted;
-    static inline Engine::Event<const nlohmann::json&> OnWalletBalanceUpdated;
-    static inline Engine::Event<> OnUpdateAvailable;
+    Engine::Event<bool, std::int64_t> OnServerMaintenance;
+    Listener OnUploadImageDeleted;
+    Listener OnWalletBalanceUpdated;
+    Engine::Event<> OnUpdateAvailable;
 
 private:
     using Effect = void (*)(GameSocketEventsManager& self, const nlohmann::json& data);

@@ -11,72 +11,72 @@
 namespace Zorvik::Networking {
 
 void from_json(const nlohmann::json& json, ServerSettings& server) {
-    using Common::ReadField;
-    ReadField(json, "apiUrl", server.m_apiUrl);
-    ReadField(json, "socketUrl", server.socketUrl);
-    ReadField(json, "applicationKey", server.applicationKey);
-    ReadField(json, "nodeUrl", server.nodeUrl);
+    using Common::ReadStrictField;
+    ReadStrictField(json, "apiUrl", server.m_apiUrl);
+    ReadStrictField(json, "socketUrl", server.socketUrl);
+    ReadStrictField(json, "applicationKey", server.applicationKey);
+    ReadStrictField(json, "nodeUrl", server.nodeUrl);
 }
 
 }  // namespace Zorvik::Networking
 
 namespace Zorvik::Config {
 
-using Common::ReadField;
+using Common::ReadStrictField;
 
 void from_json(const nlohmann::json& json, EndPointLogsToggle& toggle) {
-    ReadField(json, "editorLogs", toggle.editorLogs);
-    ReadField(json, "nonEditorLogs", toggle.nonEditorLogs);
+    ReadStrictField(json, "editorLogs", toggle.editorLogs);
+    ReadStrictField(json, "nonEditorLogs", toggle.nonEditorLogs);
 }
 
 void from_json(const nlohmann::json& json, LogsSettings& logs) {
-    ReadField(json, "testEndpoint", logs.testEndpoint);
-    ReadField(json, "productionEndpoint", logs.productionEndpoint);
+    ReadStrictField(json, "testEndpoint", logs.testEndpoint);
+    ReadStrictField(json, "productionEndpoint", logs.productionEndpoint);
 }
 
 void from_json(const nlohmann::json& json, AdUnitPlatformIds& ids) {
-    ReadField(json, "androidAdUnitId", ids.androidAdUnitId);
-    ReadField(json, "iosAdUnitId", ids.iosAdUnitId);
+    ReadStrictField(json, "androidAdUnitId", ids.androidAdUnitId);
+    ReadStrictField(json, "iosAdUnitId", ids.iosAdUnitId);
 }
 
 void from_json(const nlohmann::json& json, AdUnitId& unit) {
-    ReadField(json, "testEndPoint", unit.testEndPoint);
-    ReadField(json, "productionEndPoint", unit.productionEndPoint);
+    ReadStrictField(json, "testEndPoint", unit.testEndPoint);
+    ReadStrictField(json, "productionEndPoint", unit.productionEndPoint);
 }
 
 void from_json(const nlohmann::json& json, AdsData& ads) {
-    ReadField(json, "enableAdMob", ads.enableAdMob);
-    ReadField(json, "appId", ads.appId);
-    ReadField(json, "bannerAds", ads.bannerAds);
-    ReadField(json, "interstitialAds", ads.interstitialAds);
-    ReadField(json, "rewardAds", ads.rewardAds);
-    ReadField(json, "gameId", ads.gameId);
-    ReadField(json, "testMode", ads.testMode);
+    ReadStrictField(json, "enableAdMob", ads.enableAdMob);
+    ReadStrictField(json, "appId", ads.appId);
+    ReadStrictField(json, "bannerAds", ads.bannerAds);
+    ReadStrictField(json, "interstitialAds", ads.interstitialAds);
+    ReadStrictField(json, "rewardAds", ads.rewardAds);
+    ReadStrictField(json, "gameId", ads.gameId);
+    ReadStrictField(json, "testMode", ads.testMode);
 }
 
 void from_json(const nlohmann::json& json, DeploymentLinks& links) {
-    ReadField(json, "websiteUrl", links.websiteUrl);
-    ReadField(json, "playStoreUrl", links.playStoreUrl);
-    ReadField(json, "appStoreUrl", links.appStoreUrl);
-    ReadField(json, "dynamicLinkPrefix", links.dynamicLinkPrefix);
-    ReadField(json, "supportEmail", links.supportEmail);
-    ReadField(json, "supportPhone", links.supportPhone);
+    ReadStrictField(json, "websiteUrl", links.websiteUrl);
+    ReadStrictField(json, "playStoreUrl", links.playStoreUrl);
+    ReadStrictField(json, "appStoreUrl", links.appStoreUrl);
+    ReadStrictField(json, "dynamicLinkPrefix", links.dynamicLinkPrefix);
+    ReadStrictField(json, "supportEmail", links.supportEmail);
+    ReadStrictField(json, "supportPhone", links.supportPhone);
 }
 
 // Members read into the settings in place, so each file overrides only what it names.
 void from_json(const nlohmann::json& json, DeploymentSettings& settings) {
-    ReadField(json, "server", settings.server);
-    ReadField(json, "pingAddress", settings.pingAddress);
-    ReadField(json, "links", settings.links);
-    ReadField(json, "googleWebClientId", settings.googleWebClientId);
-    ReadField(json, "googleClientId", settings.googleClientId);
-    ReadField(json, "googleSigningKey", settings.googleSigningKey);
-    ReadField(json, "logsSettings", settings.logsSettings);
-    ReadField(json, "ads", settings.ads);
-    ReadField(json, "smartlookProjectKey", settings.smartlookProjectKey);
-    ReadField(json, "prefsCipherKey", settings.prefsCipherKey);
-    ReadField(json, "offline", settings.offline);
-    ReadField(json, "caBundlePath", settings.caBundlePath);
+    ReadStrictField(json, "server", settings.server);
+    ReadStrictField(json, "pingAddress", settings.pingAddress);
+    ReadStrictField(json, "links", settings.links);
+    ReadStrictField(json, "googleWebClientId", settings.googleWebClientId);
+    ReadStrictField(json, "googleClientId", settings.googleClientId);
+    ReadStrictField(json, "googleSigningKey", settings.googleSigningKey);
+    ReadStrictField(json, "logsSettings", settings.logsSettings);
+    ReadStrictField(json, "ads", settings.ads);
+    ReadStrictField(json, "smartlookProjectKey", settings.smartlookProjectKey);
+    ReadStrictField(json, "prefsCipherKey", settings.prefsCipherKey);
+    ReadStrictField(json, "offline", settings.offline);
+    ReadStrictField(json, "caBundlePath", settings.caBundlePath);
 }
 
 namespace {

@@ -11,10 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Log.h"
+
 namespace Zorvik::Common {
 
 // A member that is there but holds what its field cannot take (text for a number, a fraction or
-// an out-of-range number for an integer, ...).
+// an out-of-range number for an integer, ...). Thrown only for members read with ReadStrictField.
 class RecordError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -88,24 +90,48 @@ void ReadValue(const nlohmann::json& value, T& out, const char* key) {
         out = std::move(items);
     } else {
         if (!value.is_object()) Fail(key, "an object");
-        from_json(value, out);
+        // Into a copy: a nested record refused half-way leaves the field as it was.
+        T read = out;
+        from_json(value, read);
+        out = std::move(read);
     }
+}
+
+inline const nlohmann::json* MemberOf(const nlohmann::json& object, const char* key) {
+    if (!object.is_object()) return nullptr;
+    const auto member = object.find(key);
+    return member == object.end() || member->is_null() ? nullptr : &*member;
 }
 
 }  // namespace Detail
 
 // Copies member `key` into `field` when the member is there and not null, so a record keeps its
-// defaults for what the server leaves out. Throws RecordError on a member of the wrong kind.
+// defaults for what the server leaves out. A member of the wrong kind keeps the field as it was and
+// logs one line (its name, never its value): the rest of the record still counts.
 template <class T>
 void ReadField(const nlohmann::json& object, const char* key, T& field) {
-    if (!object.is_object()) return;
-    const auto member = object.find(key);
-    if (member == object.end() || member->is_null()) return;
-    Detail::ReadValue(*member, field, key);
+    const nlohmann::json* member = Detail::MemberOf(object, key);
+    if (!member) return;
+    T read = field;
+    try {
+        Detail::ReadValue(*member, read, key);
+    } catch (const RecordError& error) {
+        Engine::Log::Warning("Record ", error.what(), ": it keeps its default");
+        return;
+    }
+    field = std::move(read);
+}
+
+// As ReadField, for a member the record cannot do without (an id, the settings of a file): one of the
+// wrong kind throws RecordError and so refuses the whole record.
+template <class T>
+void ReadStrictField(const nlohmann::json& object, const char* key, T& field) {
+    const nlohmann::json* member = Detail::MemberOf(object, key);
+    if (member) Detail::ReadValue(*member, field, key);
 }
 
 // The record read from a JSON object, or nullopt (with the reason in `error`) when it is not one
-// or a member is of the wrong kind. Never throws.
+// or a member it cannot do without is of the wrong kind. Never throws.
 template <class T>
 std::optional<T> DecodeRecord(const nlohmann::json& value, std::string* error = nullptr) {
     try {

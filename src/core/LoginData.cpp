@@ -6,9 +6,10 @@ namespace Zorvik::Networking::Data {
 
 void from_json(const nlohmann::json& json, LoginData& data) {
     using Common::ReadField;
-    ReadField(json, "user_id", data.user_id);
+    // Without a usable account and token the login cannot go on.
+    Common::ReadStrictField(json, "user_id", data.user_id);
     ReadField(json, "user_name", data.user_name);
-    ReadField(json, "access_token", data.access_token);
+    Common::ReadStrictField(json, "access_token", data.access_token);
     ReadField(json, "is_new_user", data.is_new_user);
 }
 

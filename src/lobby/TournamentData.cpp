@@ -38,16 +38,18 @@ void from_json(const nlohmann::json& json, TournamentList& tournament) {
 void from_json(const nlohmann::json& json, TournamentListUserData& data) {
     ReadField(json, "joined_tournament_id", data.joined_tournament_id);
     ReadField(json, "total_count", data.total_count);
-    ReadField(json, "tournament_list", data.tournament_list);
+    // The cards are what the answer is for: a list that is none is a failed page, not an empty one.
+    Common::ReadStrictField(json, "tournament_list", data.tournament_list);
 }
 
+// The count is all the update carries, and the id says whose it is.
 void from_json(const nlohmann::json& json, TournamentUpdateData& data) {
-    ReadField(json, "tournament_id", data.tournament_id);
-    ReadField(json, "joined_player_count", data.joined_player_count);
+    Common::ReadStrictField(json, "tournament_id", data.tournament_id);
+    Common::ReadStrictField(json, "joined_player_count", data.joined_player_count);
 }
 
 void from_json(const nlohmann::json& json, TournamentData& data) {
-    ReadField(json, "tournament_id", data.tournament_id);
+    Common::ReadStrictField(json, "tournament_id", data.tournament_id);
     ReadField(json, "room_id", data.room_id);
 }
 

@@ -14,11 +14,8 @@ void from_json(const nlohmann::json& json, RoomActive& room) {
 }
 
 void from_json(const nlohmann::json& json, UserDataEventData& data) {
-    if (!json.is_object()) return;
-    if (const auto it = json.find("user_details"); it != json.end() && it->is_object())
-        it->get_to(data.user_details);
-    if (const auto it = json.find("room_active"); it != json.end() && it->is_object())
-        it->get_to(data.room_active);
+    Common::ReadField(json, "user_details", data.user_details);
+    Common::ReadField(json, "room_active", data.room_active);
 }
 
 void from_json(const nlohmann::json& json, RoomActiveEventData& data) {

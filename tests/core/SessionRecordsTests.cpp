@@ -69,28 +69,39 @@ TEST(SessionRecordsTest, NullsAndMissingMembersKeepTheDefaultsAndUnknownOnesAreI
     EXPECT_TRUE(empty->referred_friends.empty());
 }
 
-TEST(SessionRecordsTest, AMemberOfTheWrongKindMakesTheRecordUndecodable) {
-    const std::vector<std::string> cases = {
-        R"({"total_match_played": "5"})",
-        R"({"kill_count": 2.5})",
-        R"({"kill_count": 1e20})",
-        R"({"kill_count": 2147483648})",
-        R"({"is_state_blocked": -2147483649})",
-        R"({"user_id": 17})",
-        R"({"amount_added": "20.0"})",
-        R"({"amount_added": {"value": 20}})",
-        R"([{"user_id": "u-1"}])",
-        R"("u-1")",
-        "not json",
+TEST(SessionRecordsTest, AMemberOfTheWrongKindKeepsItsDefaultAndTheRestIsRead) {
+    const std::vector<std::string> members = {
+        R"("total_match_played": "5")",
+        R"("kill_count": 2.5)",
+        R"("kill_count": 1e30)",
+        R"("kill_count": 2147483648)",
+        R"("is_state_blocked": -2147483649)",
+        R"("user_id": 17)",
+        R"("amount_added": "20.0")",
+        R"("amount_added": {"value": 20})",
     };
-    for (const std::string& text : cases) {
+    for (const std::string& member : members) {
+        const auto details =
+            ParseRecord<UserDetails>(R"({"user_name": "Asha", "region": "Goa", )" + member + "}");
+        ASSERT_TRUE(details) << member;
+        EXPECT_EQ(details->user_name, "Asha") << member;
+        EXPECT_EQ(details->region, "Goa") << member;
+        EXPECT_EQ(details->user_id, "") << member;
+        EXPECT_EQ(details->total_match_played, 0) << member;
+        EXPECT_EQ(details->kill_count, 0) << member;
+        EXPECT_EQ(details->is_state_blocked, 0) << member;
+        EXPECT_EQ(details->amount_added, 0.0) << member;
+    }
+    for (const std::string text : {R"([{"user_id": "u-1"}])", R"("u-1")", "not json"}) {
         std::string error;
         EXPECT_FALSE(ParseRecord<UserDetails>(text, &error)) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
+    // A login cannot go on without its account and token.
     std::string error;
-    EXPECT_FALSE(ParseRecord<UserDetails>(R"({"kill_count": "many"})", &error));
-    EXPECT_EQ(error, "member \"kill_count\" is not a whole number");
+    EXPECT_FALSE(ParseRecord<LoginData>(R"({"user_id": 17, "access_token": "tok"})", &error));
+    EXPECT_EQ(error, "member \"user_id\" is not a text");
+    EXPECT_FALSE(ParseRecord<LoginData>(R"({"user_id": "u-1", "access_token": ["tok"]})"));
 }
 
 TEST(SessionRecordsTest, LoginDataTakesTheNewUserFlagAsBoolOrNumber) {
@@ -108,7 +119,9 @@ TEST(SessionRecordsTest, LoginDataTakesTheNewUserFlagAsBoolOrNumber) {
         EXPECT_EQ(login->access_token, "tok");
         EXPECT_EQ(login->is_new_user, c.isNew) << c.flag;
     }
-    EXPECT_FALSE(ParseRecord<LoginData>(R"({"is_new_user": "yes"})"));
+    const auto unreadFlag = ParseRecord<LoginData>(R"({"user_id": "u-9", "is_new_user": "yes"})");
+    ASSERT_TRUE(unreadFlag);
+    EXPECT_FALSE(unreadFlag->is_new_user);
 
     const auto verified = DecodeRecord<VerifyOtpData>(json{{"user_id", "u-2"}, {"access_token", "t2"}});
     ASSERT_TRUE(verified);
@@ -128,10 +141,16 @@ TEST(SessionRecordsTest, ReferAndEarnDataReadsTheWholeUnsignedRangeAndListsWithN
     EXPECT_EQ(data->referral_amount, 18446744073709551615ull);
     EXPECT_EQ(data->referral_percentage, 10);
     EXPECT_EQ(data->referred_friends, (std::vector<std::string>{"Asha", "", "Ravi"}));
-    EXPECT_FALSE(ParseRecord<ReferAndEarnData>(R"({"referral_amount": -1})"));
-    EXPECT_FALSE(ParseRecord<ReferAndEarnData>(R"({"referral_amount": 1.8446744073709552e19})"));
-    EXPECT_FALSE(ParseRecord<ReferAndEarnData>(R"({"referred_friends": "Asha"})"));
-    EXPECT_FALSE(ParseRecord<ReferAndEarnData>(R"({"referred_friends": ["Asha", 7]})"));
+    // Out of range or of another kind: the member keeps its default and the code still counts.
+    for (const std::string member :
+         {R"("referral_amount": -1)", R"("referral_amount": 1.8446744073709552e19)",
+          R"("referred_friends": "Asha")", R"("referred_friends": ["Asha", 7])"}) {
+        const auto read = ParseRecord<ReferAndEarnData>(R"({"referral_code": "R2", )" + member + "}");
+        ASSERT_TRUE(read) << member;
+        EXPECT_EQ(read->referral_code, "R2") << member;
+        EXPECT_EQ(read->referral_amount, 0u) << member;
+        EXPECT_TRUE(read->referred_friends.empty()) << member;
+    }
 }
 
 TEST(SessionRecordsTest, TheWalletTotalIsWinningsPlusAddedPlusBonus) {

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "account/LoginHandler.h"
 #include "core/LoginData.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
@@ -16,6 +17,9 @@
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "l10n/LocaliserKeyConstants.h"
+#include "lobby/UserDataEventData.h"
+#include "lobby/join/TournamentJoinHandlers.h"
+#include "net/ForceUpdateEventHandler.h"
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
 #include "support/ScriptedHttpServer.h"
@@ -281,15 +285,6 @@ TEST_F(RestApiTest, EnvelopesDecideSuccessFailureAndPopup) {
          false,
          false,
          ""},
-        {"members of the wrong kind",
-         {200, R"({"responseCode":100001,"data":{"name":null,"amount":"x"}})"},
-         true,
-         100001,
-         "",
-         "",
-         false,
-         false,
-         ""},
         {"server error",
          {200, R"({"responseCode":1002,"responseMessage":"Bad input","data":null})"},
          false,
@@ -373,6 +368,103 @@ TEST_F(RestApiTest, EnvelopesDecideSuccessFailureAndPopup) {
             EXPECT_EQ(GenericPopup::Instance()->title->Text(), "ERROR") << c.name;
             EXPECT_EQ(GenericPopup::Instance()->content->Text(), c.popupText) << c.name;
         }
+    }
+}
+
+// What reached the callbacks of one request: the count of each and the record, shown as text.
+struct Heard {
+    int successes = 0;
+    int failures = 0;
+    std::string record;
+};
+
+template <class T>
+std::function<void(const T&)> Hear(Heard& heard, bool success, std::function<std::string(const T&)> show) {
+    return [&heard, success, show](const T& record) {
+        ++(success ? heard.successes : heard.failures);
+        heard.record = show(record);
+    };
+}
+
+TEST_F(RestApiTest, MembersOfTheWrongKindKeepTheirDefaultsAndOnlyAnUnusableIdRefusesTheAnswer) {
+    using namespace Networking::Data;
+    const auto join = [](Heard& heard) {
+        const auto show = [](const TournamentJoinEventData& d) {
+            return std::to_string(d.tournament_id) + " " + std::to_string(d.has_joined);
+        };
+        auto handler = std::make_shared<Handlers::TournamentJoinEventHandler>(
+            7, Hear<TournamentJoinEventData>(heard, true, show),
+            Hear<TournamentJoinEventData>(heard, false, show));
+        handler->SendPostRequest();
+        return std::shared_ptr<void>(handler);
+    };
+    const auto config = [](Heard& heard) {
+        const auto show = [](const ForceUpdateEventData& d) {
+            return d.android_build_version + " " + std::to_string(d.server_maintenance_start_time) + " " +
+                   std::to_string(d.current_time);
+        };
+        auto handler = std::make_shared<Handlers::ForceUpdateEventHandler>();
+        handler->RequestForceUpdate(Hear<ForceUpdateEventData>(heard, true, show),
+                                    Hear<ForceUpdateEventData>(heard, false, show));
+        return std::shared_ptr<void>(handler);
+    };
+    const auto login = [this](Heard& heard) {
+        const auto show = [](const LoginResponse& d) { return d.user_id + " " + d.user_name; };
+        RequestParameters parameters = Method("user/login");
+        manager->CreateRequestPost<LoginResponse>(parameters, Hear<LoginResponse>(heard, true, show),
+                                                  Hear<LoginResponse>(heard, false, show));
+        return std::shared_ptr<void>();
+    };
+    const auto userData = [this](Heard& heard) {
+        const auto show = [](const UserDataEventData& d) {
+            return d.user_details.user_name + " " + std::to_string(d.user_details.kill_count) + " " +
+                   std::to_string(d.room_active.room_id);
+        };
+        RequestParameters parameters = Method("user/master/data");
+        manager->CreateRequestGet<UserDataEventData>(parameters, Hear<UserDataEventData>(heard, true, show),
+                                                     Hear<UserDataEventData>(heard, false, show));
+        return std::shared_ptr<void>();
+    };
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<void>(Heard&)> send;
+        std::string data;
+        bool success;
+        std::string record;
+        int keptDefaults;
+    } cases[] = {
+        {"a join whose flag is text", join, R"({"tournament_id":7,"has_joined":"yes"})", true, "7 0", 1},
+        {"a check with a time as text and one out of range", config,
+         R"({"android_build_version":"1.0.5","server_maintenance_start_time":"soon","current_time":1e30})",
+         true, "1.0.5 0 0", 2},
+        {"user data with a count as text", userData,
+         R"({"user_details":{"user_name":"Asha","kill_count":"many"},"room_active":{"room_id":[4]}})", true,
+         "Asha 0 0", 2},
+        {"a login with its name as a number", login,
+         R"({"user_id":"u-9","user_name":12,"access_token":"tok-1","is_new_user":false})", true, "u-9 ", 1},
+        {"a login whose token is unusable", login,
+         R"({"user_id":"u-9","user_name":"Ravi","access_token":12})", false, " ", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        server.Script({200, R"({"responseCode":100001,"data":)" + c.data + "}"});
+        Heard heard;
+        const auto handler = c.send(heard);
+        PumpUntil([&] { return heard.successes + heard.failures > 0; });
+        for (int i = 0; i < 5; ++i) engine.Frame(Dt);
+        EXPECT_EQ(heard.successes, c.success ? 1 : 0);
+        EXPECT_EQ(heard.failures, c.success ? 0 : 1);
+        EXPECT_EQ(heard.record, c.record);
+        EXPECT_FALSE(PopupShowing());
+        int kept = 0;
+        for (const std::string& line : lines) {
+            if (line.find("keeps its default") == std::string::npos) continue;
+            ++kept;
+            for (const char* value : {"yes", "soon", "many"})
+                EXPECT_EQ(line.find(value), std::string::npos) << line;
+        }
+        EXPECT_EQ(kept, c.keptDefaults);
     }
 }
 

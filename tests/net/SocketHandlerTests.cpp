@@ -28,7 +28,8 @@ void from_json(const nlohmann::json& json, ChatPush& push) {
     const auto socketData = json.find("socketData");
     if (socketData == json.end() || !socketData->is_object()) throw Common::RecordError("no socketData");
     const auto data = socketData->find("data");
-    if (data != socketData->end()) Common::ReadField(*data, "text", push.text);
+    // The text is all a chat line carries.
+    if (data != socketData->end()) Common::ReadStrictField(*data, "text", push.text);
 }
 
 namespace {

@@ -372,6 +372,8 @@ TEST_F(SocketTest, PushesReachTheReceiversOfTheirEventType) {
         {Push(15, R"({"user_id":"u1","bank_account_number_verified":true,"upi_id_verified":false})"),
          {"validated"}},
         {Push(16, R"({"server_maintenance_start_time":100,"current_time":120})"), {"maintenance 1 100"}},
+        // Out of range for the time it is read into: the member keeps its default.
+        {Push(16, R"({"server_maintenance_start_time":1e30,"current_time":120})"), {"maintenance 1 0"}},
         {Push(20), {"update"}},
         {Push(22), {}},
         // A chat line mentioning the word must not route the push by its text.

@@ -10,17 +10,8 @@ namespace Zorvik::Networking::Data {
 namespace {
 
 using Common::ReadField;
-
-// Members the client carries unread: one of an unexpected kind keeps its default rather than cost
-// the whole push.
-template <class T>
-void ReadUnread(const nlohmann::json& json, const char* key, T& field) {
-    try {
-        ReadField(json, key, field);
-    } catch (const Common::RecordError&) {
-        field = T{};
-    }
-}
+// What the board, the turn and the result are built from: a push with one of these unusable is dropped.
+using Common::ReadStrictField;
 
 void ReadHomePositions(const nlohmann::json& json, HomePositions& positions) {
     const auto member = json.find("home_position");
@@ -29,7 +20,7 @@ void ReadHomePositions(const nlohmann::json& json, HomePositions& positions) {
     HomePositions read;
     for (const auto& [userId, seat] : member->items()) {
         if (seat.is_null()) continue;
-        ReadField(*member, userId.c_str(), read[userId]);
+        ReadStrictField(*member, userId.c_str(), read[userId]);
     }
     positions = std::move(read);
 }
@@ -97,147 +88,147 @@ GameStartEventData RoomStateResEventData::GetGameStartEventData() const {
 }
 
 void from_json(const nlohmann::json& json, GameStartEventActivePlayer& record) {
-    ReadUnread(json, "room_player_id", record.room_player_id);
-    ReadField(json, "user_id", record.user_id);
+    ReadField(json, "room_player_id", record.room_player_id);
+    ReadStrictField(json, "user_id", record.user_id);
     ReadField(json, "username", record.username);
     ReadField(json, "profile_picture", record.profile_picture);
-    ReadUnread(json, "player_position", record.player_position);
-    ReadUnread(json, "pawn_color", record.pawn_color);
-    ReadField(json, "pawn_positions", record.pawn_positions);
-    ReadUnread(json, "total_match_played", record.total_match_played);
-    ReadUnread(json, "game_win_count", record.game_win_count);
-    ReadUnread(json, "game_lose_count", record.game_lose_count);
-    ReadField(json, "points", record.points);
+    ReadField(json, "player_position", record.player_position);
+    ReadField(json, "pawn_color", record.pawn_color);
+    ReadStrictField(json, "pawn_positions", record.pawn_positions);
+    ReadField(json, "total_match_played", record.total_match_played);
+    ReadField(json, "game_win_count", record.game_win_count);
+    ReadField(json, "game_lose_count", record.game_lose_count);
+    ReadStrictField(json, "points", record.points);
 }
 
 void from_json(const nlohmann::json& json, GameStartEventData& record) {
-    ReadField(json, "tournament_id", record.tournament_id);
-    ReadField(json, "tournament_type", record.tournament_type);
-    ReadField(json, "prize_pool", record.prize_pool);
-    ReadField(json, "room_id", record.room_id);
-    ReadField(json, "player_turn", record.player_turn);
+    ReadStrictField(json, "tournament_id", record.tournament_id);
+    ReadStrictField(json, "tournament_type", record.tournament_type);
+    ReadStrictField(json, "prize_pool", record.prize_pool);
+    ReadStrictField(json, "room_id", record.room_id);
+    ReadStrictField(json, "player_turn", record.player_turn);
     ReadHomePositions(json, record.home_position);
-    ReadUnread(json, "max_turn_skip_count", record.max_turn_skip_count);
-    ReadField(json, "turn_time", record.turn_time);
-    ReadField(json, "remaining_time", record.remaining_time);
-    ReadField(json, "event_time", record.event_time);
-    ReadField(json, "game_start_time", record.game_start_time);
-    ReadField(json, "max_gameplay_time", record.max_gameplay_time);
-    ReadField(json, "active_player_list", record.active_player_list);
+    ReadField(json, "max_turn_skip_count", record.max_turn_skip_count);
+    ReadStrictField(json, "turn_time", record.turn_time);
+    ReadStrictField(json, "remaining_time", record.remaining_time);
+    ReadStrictField(json, "event_time", record.event_time);
+    ReadStrictField(json, "game_start_time", record.game_start_time);
+    ReadStrictField(json, "max_gameplay_time", record.max_gameplay_time);
+    ReadStrictField(json, "active_player_list", record.active_player_list);
 }
 
 void from_json(const nlohmann::json& json, DiceThrowResEventData& record) {
-    ReadField(json, "room_id", record.room_id);
-    ReadField(json, "user_id", record.user_id);
-    ReadField(json, "dice_value", record.dice_value);
-    ReadField(json, "can_move_token", record.can_move_token);
-    ReadField(json, "six_roll_skip_turn", record.six_roll_skip_turn);
+    ReadStrictField(json, "room_id", record.room_id);
+    ReadStrictField(json, "user_id", record.user_id);
+    ReadStrictField(json, "dice_value", record.dice_value);
+    ReadStrictField(json, "can_move_token", record.can_move_token);
+    ReadStrictField(json, "six_roll_skip_turn", record.six_roll_skip_turn);
 }
 
 void from_json(const nlohmann::json& json, AttackData& record) {
-    ReadField(json, "pawn_id", record.pawn_id);
-    ReadField(json, "pawn_position", record.pawn_position);
-    ReadField(json, "points", record.points);
-    ReadField(json, "user_id", record.user_id);
+    ReadStrictField(json, "pawn_id", record.pawn_id);
+    ReadStrictField(json, "pawn_position", record.pawn_position);
+    ReadStrictField(json, "points", record.points);
+    ReadStrictField(json, "user_id", record.user_id);
 }
 
 void from_json(const nlohmann::json& json, PawnData& record) {
-    ReadField(json, "pawn_positions", record.pawn_positions);
-    ReadField(json, "user_id", record.user_id);
+    ReadStrictField(json, "pawn_positions", record.pawn_positions);
+    ReadStrictField(json, "user_id", record.user_id);
 }
 
 void from_json(const nlohmann::json& json, TurnUpdateEventData& record) {
-    ReadField(json, "room_id", record.room_id);
-    ReadField(json, "user_id", record.user_id);
-    ReadField(json, "pawn_id", record.pawn_id);
-    ReadField(json, "points", record.points);
-    ReadField(json, "pawn_from", record.pawn_from);
-    ReadField(json, "pawn_to", record.pawn_to);
-    ReadField(json, "attack_data", record.attack_data);
-    ReadField(json, "pawn_data", record.pawn_data);
-    ReadField(json, "player_turn", record.player_turn);
-    ReadUnread(json, "event_time", record.event_time);
-    ReadField(json, "turn_time", record.turn_time);
-    ReadField(json, "last_turn_update", record.last_turn_update);
-    ReadField(json, "turn_skip_count", record.turn_skip_count);
-    ReadField(json, "is_skip_turn", record.is_skip_turn);
+    ReadStrictField(json, "room_id", record.room_id);
+    ReadStrictField(json, "user_id", record.user_id);
+    ReadStrictField(json, "pawn_id", record.pawn_id);
+    ReadStrictField(json, "points", record.points);
+    ReadStrictField(json, "pawn_from", record.pawn_from);
+    ReadStrictField(json, "pawn_to", record.pawn_to);
+    ReadStrictField(json, "attack_data", record.attack_data);
+    ReadStrictField(json, "pawn_data", record.pawn_data);
+    ReadStrictField(json, "player_turn", record.player_turn);
+    ReadField(json, "event_time", record.event_time);
+    ReadStrictField(json, "turn_time", record.turn_time);
+    ReadStrictField(json, "last_turn_update", record.last_turn_update);
+    ReadStrictField(json, "turn_skip_count", record.turn_skip_count);
+    ReadStrictField(json, "is_skip_turn", record.is_skip_turn);
 }
 
 void from_json(const nlohmann::json& json, MatchCompleteEventActivePlayer& record) {
-    ReadField(json, "user_id", record.user_id);
+    ReadStrictField(json, "user_id", record.user_id);
     ReadField(json, "username", record.username);
     ReadField(json, "profile_picture", record.profile_picture);
-    ReadField(json, "points", record.points);
-    ReadField(json, "kill_count", record.kill_count);
-    ReadField(json, "rank", record.rank);
-    ReadField(json, "amount_won", record.amount_won);
+    ReadStrictField(json, "points", record.points);
+    ReadStrictField(json, "kill_count", record.kill_count);
+    ReadStrictField(json, "rank", record.rank);
+    ReadStrictField(json, "amount_won", record.amount_won);
 }
 
 void from_json(const nlohmann::json& json, MatchCompleteData& record) {
-    ReadField(json, "room_id", record.room_id);
-    ReadField(json, "tournament_id", record.tournament_id);
-    ReadField(json, "tournament_type", record.tournament_type);
-    ReadField(json, "active_player_list", record.active_player_list);
-    ReadField(json, "is_game_completed", record.is_game_completed);
+    ReadStrictField(json, "room_id", record.room_id);
+    ReadStrictField(json, "tournament_id", record.tournament_id);
+    ReadStrictField(json, "tournament_type", record.tournament_type);
+    ReadStrictField(json, "active_player_list", record.active_player_list);
+    ReadStrictField(json, "is_game_completed", record.is_game_completed);
 }
 
 void from_json(const nlohmann::json& json, UserRoomLeftEventData& record) {
-    ReadField(json, "user_id", record.user_id);
-    ReadField(json, "room_id", record.room_id);
-    ReadField(json, "points", record.points);
+    ReadStrictField(json, "user_id", record.user_id);
+    ReadStrictField(json, "room_id", record.room_id);
+    ReadStrictField(json, "points", record.points);
 }
 
 void from_json(const nlohmann::json&, InvalidRoomEventData&) {}
 
 void from_json(const nlohmann::json& json, RoomStateResEventActivePlayer& record) {
-    ReadUnread(json, "autoplay_left", record.autoplay_left);
-    ReadUnread(json, "avatar_id", record.avatar_id);
-    ReadUnread(json, "league_rank", record.league_rank);
-    ReadUnread(json, "magic_dice", record.magic_dice);
-    ReadUnread(json, "pawn_color", record.pawn_color);
-    ReadField(json, "pawn_positions", record.pawn_positions);
-    ReadUnread(json, "player_position", record.player_position);
-    ReadField(json, "points", record.points);
+    ReadField(json, "autoplay_left", record.autoplay_left);
+    ReadField(json, "avatar_id", record.avatar_id);
+    ReadField(json, "league_rank", record.league_rank);
+    ReadField(json, "magic_dice", record.magic_dice);
+    ReadField(json, "pawn_color", record.pawn_color);
+    ReadStrictField(json, "pawn_positions", record.pawn_positions);
+    ReadField(json, "player_position", record.player_position);
+    ReadStrictField(json, "points", record.points);
     ReadField(json, "profile_picture", record.profile_picture);
-    ReadUnread(json, "save_token", record.save_token);
-    ReadUnread(json, "status", record.status);
-    ReadField(json, "user_id", record.user_id);
+    ReadField(json, "save_token", record.save_token);
+    ReadField(json, "status", record.status);
+    ReadStrictField(json, "user_id", record.user_id);
     ReadField(json, "username", record.username);
-    ReadUnread(json, "room_player_id", record.room_player_id);
-    ReadUnread(json, "total_match_played", record.total_match_played);
-    ReadUnread(json, "game_win_count", record.game_win_count);
-    ReadUnread(json, "game_lose_count", record.game_lose_count);
+    ReadField(json, "room_player_id", record.room_player_id);
+    ReadField(json, "total_match_played", record.total_match_played);
+    ReadField(json, "game_win_count", record.game_win_count);
+    ReadField(json, "game_lose_count", record.game_lose_count);
 }
 
 void from_json(const nlohmann::json& json, RoomStateResEventData& record) {
-    ReadField(json, "tournament_id", record.tournament_id);
-    ReadField(json, "tournament_type", record.tournament_type);
-    ReadField(json, "prize_pool", record.prize_pool);
-    ReadField(json, "room_id", record.room_id);
-    ReadField(json, "player_turn", record.player_turn);
-    ReadField(json, "turn_time", record.turn_time);
-    ReadUnread(json, "save_token_time", record.save_token_time);
-    ReadUnread(json, "max_autoplay_count", record.max_autoplay_count);
-    ReadField(json, "max_gameplay_time", record.max_gameplay_time);
-    ReadUnread(json, "last_event_time", record.last_event_time);
-    ReadField(json, "remaining_time", record.remaining_time);
-    ReadUnread(json, "total_gameplay_time", record.total_gameplay_time);
-    ReadUnread(json, "spectator_count", record.spectator_count);
-    ReadUnread(json, "board_size", record.board_size);
-    ReadUnread(json, "is_game_started", record.is_game_started);
+    ReadStrictField(json, "tournament_id", record.tournament_id);
+    ReadStrictField(json, "tournament_type", record.tournament_type);
+    ReadStrictField(json, "prize_pool", record.prize_pool);
+    ReadStrictField(json, "room_id", record.room_id);
+    ReadStrictField(json, "player_turn", record.player_turn);
+    ReadStrictField(json, "turn_time", record.turn_time);
+    ReadField(json, "save_token_time", record.save_token_time);
+    ReadField(json, "max_autoplay_count", record.max_autoplay_count);
+    ReadStrictField(json, "max_gameplay_time", record.max_gameplay_time);
+    ReadField(json, "last_event_time", record.last_event_time);
+    ReadStrictField(json, "remaining_time", record.remaining_time);
+    ReadField(json, "total_gameplay_time", record.total_gameplay_time);
+    ReadField(json, "spectator_count", record.spectator_count);
+    ReadField(json, "board_size", record.board_size);
+    ReadField(json, "is_game_started", record.is_game_started);
     if (const auto member = json.find("last_broadcast_data"); member != json.end())
         record.last_broadcast_data = *member;
-    ReadUnread(json, "time_left", record.time_left);
-    ReadUnread(json, "max_player", record.max_player);
-    ReadField(json, "active_player_list", record.active_player_list);
+    ReadField(json, "time_left", record.time_left);
+    ReadField(json, "max_player", record.max_player);
+    ReadStrictField(json, "active_player_list", record.active_player_list);
     ReadHomePositions(json, record.home_position);
 }
 
 void from_json(const nlohmann::json& json, RoomChatData& record) {
-    ReadField(json, "user_id", record.user_id);
-    ReadField(json, "room_id", record.room_id);
-    ReadField(json, "type", record.type);
-    ReadField(json, "predefined_chat_id", record.predefined_chat_id);
+    ReadStrictField(json, "user_id", record.user_id);
+    ReadStrictField(json, "room_id", record.room_id);
+    ReadStrictField(json, "type", record.type);
+    ReadStrictField(json, "predefined_chat_id", record.predefined_chat_id);
 }
 
 const nlohmann::json& PushDataOf(const nlohmann::json& push) {

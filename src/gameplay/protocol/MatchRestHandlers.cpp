@@ -16,13 +16,14 @@ std::string RejoinData::ToString() const {
 
 void from_json(const nlohmann::json& json, RejoinData& data) {
     using Common::ReadField;
-    ReadField(json, "room_id", data.room_id);
+    Common::ReadStrictField(json, "room_id", data.room_id);
     ReadField(json, "game_start_remaining_time", data.game_start_remaining_time);
     ReadField(json, "gameplay_remaining_time", data.gameplay_remaining_time);
 }
 
 void from_json(const nlohmann::json& json, RoomUserTurnEventData& data) {
-    Common::ReadField(json, "remaining_turn_users", data.remaining_turn_users);
+    // The list is all the answer carries.
+    Common::ReadStrictField(json, "remaining_turn_users", data.remaining_turn_users);
 }
 
 }  // namespace Zorvik::Networking::Data

@@ -23,7 +23,8 @@ void from_json(const nlohmann::json& json, GameList& game) {
 
 void from_json(const nlohmann::json& json, GameHistoryData& data) {
     Common::ReadField(json, "user_id", data.user_id);
-    Common::ReadField(json, "game_list", data.game_list);
+    // The list is all the answer carries.
+    Common::ReadStrictField(json, "game_list", data.game_list);
 }
 
 }  // namespace Zorvik::Networking::Data

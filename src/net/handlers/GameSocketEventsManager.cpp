@@ -1,5 +1,6 @@
 #include "net/handlers/GameSocketEventsManager.h"
 
+#include "core/JsonFields.h"
 #include "core/PlayerData.h"
 
 namespace Zorvik::Networking::Handlers {
@@ -21,8 +22,9 @@ nlohmann::json DataOf(const std::string* message) {
 }
 
 std::int64_t IntegerOf(const nlohmann::json& data, const char* key) {
-    const auto found = data.find(key);
-    return found != data.end() && found->is_number() ? found->get<std::int64_t>() : 0;
+    std::int64_t value = 0;
+    Common::ReadField(data, key, value);
+    return value;
 }
 
 }  // namespace

@@ -216,8 +216,8 @@ void WSSocketManager::ConnectSocket() {
         if (state == Platform::WebSocket::State::Connecting) return;
     }
     // A spent or closing socket, or one of another session, is replaced: one live socket, this token's.
+    if (!webSocket_) Log::Info("SOCKET IS NULL");
     DropSocket();
-    Log::Info("SOCKET IS NULL");
     webSocket_ = CreateSocket();
     url_ = url;
     ++generation_;

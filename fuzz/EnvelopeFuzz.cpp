@@ -4,34 +4,15 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "account/LoginHandler.h"
 #include "engine/Log.h"
+#include "lobby/TournamentData.h"
+#include "lobby/UserDataEventData.h"
+#include "net/ForceUpdateEventData.h"
 #include "net/ResponseMessage.h"
 #include "net/RestApiManager.h"
 #include "platform/Http.h"
-
-namespace Zorvik::Networking {
-
-// A record with the member kinds the server's records use.
-struct FuzzRecord : ResponseMessage {
-    std::string text;
-    double amount = 0;
-    std::vector<int> list;
-};
-
-void from_json(const nlohmann::json& json, FuzzRecord& record) {
-    if (!json.is_object()) return;
-    if (const auto it = json.find("text"); it != json.end() && it->is_string())
-        record.text = it->get<std::string>();
-    if (const auto it = json.find("amount"); it != json.end() && it->is_number())
-        record.amount = it->get<double>();
-    if (const auto it = json.find("list"); it != json.end() && it->is_array())
-        for (const auto& item : *it)
-            if (item.is_number_integer()) record.list.push_back(item.get<int>());
-}
-
-}  // namespace Zorvik::Networking
 
 namespace {
 
@@ -51,6 +32,17 @@ struct QuietLog {
     Engine::Log log;
 };
 
+// One answer decoded as one of the product's records.
+template <class T>
+void Check(const Platform::HttpResponse& response, const Platform::HttpResponse& lost, bool isEnvelope) {
+    const T record = Networking::RestApiManager::GetResponse<T>(response, "fuzz");
+    if (!isEnvelope)
+        Require(record.isError && record.responseCode == 0, "a non-envelope was not a plain error");
+    if (!record.isError)
+        Require(record.responseCode == 100001 || record.responseCode == 1005, "wrong success code");
+    Require(Networking::RestApiManager::GetResponse<T>(lost).isError, "a lost answer passed");
+}
+
 }  // namespace
 
 // Whatever the server answers, decoding yields a success or an error record, never a crash, and an
@@ -65,13 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         isEnvelope = false;
     }
     const Platform::HttpResponse response{Platform::HttpState::Ok, 200, text, {}};
-    const auto record = Networking::RestApiManager::GetResponse<Networking::FuzzRecord>(response, "fuzz");
-    if (!isEnvelope)
-        Require(record.isError && record.responseCode == 0, "a non-envelope was not a plain error");
-    if (!record.isError)
-        Require(record.responseCode == 100001 || record.responseCode == 1005, "wrong success code");
     const Platform::HttpResponse lost{Platform::HttpState::TimedOut, 0, text, {}};
-    Require(Networking::RestApiManager::GetResponse<Networking::FuzzRecord>(lost).isError,
-            "a lost answer passed");
+    Check<Networking::Data::ForceUpdateEventData>(response, lost, isEnvelope);
+    Check<Networking::Data::LoginResponse>(response, lost, isEnvelope);
+    Check<Networking::Data::TournamentListUserData>(response, lost, isEnvelope);
+    Check<Networking::Data::UserDataEventData>(response, lost, isEnvelope);
     return 0;
 }

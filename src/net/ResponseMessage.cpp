@@ -11,6 +11,9 @@ ResponseString ResponseString::Parse(std::string_view text) {
     const auto code = json.find("responseCode");
     if (code == json.end() || !code->is_number_integer())
         throw nlohmann::json::type_error::create(302, "the answer has no integer responseCode", &json);
+    // Above the signed range an unsigned code would read back as a negative one.
+    if (code->is_number_unsigned() && code->get<std::uint64_t>() > INT32_MAX)
+        throw nlohmann::json::out_of_range::create(406, "responseCode out of range", &json);
     const auto value = code->get<std::int64_t>();
     if (value < INT32_MIN || value > INT32_MAX)
         throw nlohmann::json::out_of_range::create(406, "responseCode out of range", &json);

@@ -351,6 +351,15 @@ TEST_F(RestApiTest, EnvelopesDecideSuccessFailureAndPopup) {
         {"invalid JSON", {200, R"({"responseCode":100001,)"}, false, 0, missing, "", false, false, ""},
         {"not an object", {200, "[1,2]"}, false, 0, missing, "", false, false, ""},
         {"code is text", {200, R"({"responseCode":"100001"})"}, false, 0, missing, "", false, false, ""},
+        {"code beyond every integer",
+         {200, R"({"responseCode":18446744073709551615})"},
+         false,
+         0,
+         missing,
+         "",
+         false,
+         false,
+         ""},
         {"empty body", {200, ""}, false, 0, missing, "", false, false, ""},
     };
     for (const auto& c : cases) {

@@ -38,26 +38,17 @@ Engine::Routine ResendCountdown::Run() {
     if (resendButton) resendButton->interactable = false;
     if (resendTime) resendTime->gameObject()->SetActive(true);
     remaining_ = Seconds;
-    backgroundTime_ = 0;
     while (remaining_ > 0) {
         if (resendTime) resendTime->SetText(Text(remaining_));
+        const double waitStart = Engine::Time::realtimeSinceStartup();
         co_await Engine::RealSeconds{1};
-        remaining_ -= 1 + static_cast<int>(backgroundTime_);
-        backgroundTime_ = 0;
+        // Seconds no frame saw (the app was in the background) make the wait overrun; they passed too.
+        remaining_ -= 1 + static_cast<int>(Engine::Time::realtimeSinceStartup() - waitStart - 1);
     }
     remaining_ = 0;
     if (resendTime) resendTime->gameObject()->SetActive(false);
     if (resendButton) resendButton->interactable = true;
     timer_.reset();
-}
-
-void ResendCountdown::OnApplicationPause(bool paused) {
-    const double now = Engine::Time::realtimeSinceStartup();
-    if (paused) {
-        pauseStartTime_ = now;
-        return;
-    }
-    backgroundTime_ += now - pauseStartTime_;
 }
 
 }  // namespace Zorvik::Account

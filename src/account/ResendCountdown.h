@@ -28,15 +28,10 @@ public:
     void Stop();
     int Remaining() const { return remaining_; }
 
-protected:
-    void OnApplicationPause(bool paused) override;
-
 private:
     Engine::Routine Run();
 
     int remaining_ = 0;
-    double pauseStartTime_ = 0;
-    double backgroundTime_ = 0;
     std::optional<Engine::RoutineId> timer_;
 };
 

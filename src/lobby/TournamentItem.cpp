@@ -78,18 +78,6 @@ void TournamentItem::OnDisable() {
 
 void TournamentItem::OnDestroy() { gameSocketEventsManager_.reset(); }
 
-void TournamentItem::OnApplicationPause(bool paused) {
-    if (paused) {
-        pauseStartTime = Engine::Time::realtimeSinceStartup();
-        pauseNoted_ = true;
-        return;
-    }
-    // A card made during the pause started from the server's figure of that moment: nothing to take off.
-    if (!pauseNoted_) return;
-    pauseNoted_ = false;
-    bgTime = Engine::Time::realtimeSinceStartup() - pauseStartTime;
-}
-
 void TournamentItem::SetData(const TournamentList& data, std::int64_t joinedId) {
     tournamentData = data;
     gameObject()->SetName("TournamentItem" + std::to_string(data.tournament_id));
@@ -194,9 +182,10 @@ void TournamentItem::StartCountdown(int seconds) {
 Engine::Routine TournamentItem::Countdown(int seconds) {
     int s = seconds;
     const int window = tournamentData.registration_duration;
+    double missed = 0;
     while (true) {
-        s -= 1 + static_cast<int>(bgTime);
-        bgTime = 0;
+        s -= 1 + static_cast<int>(missed);
+        missed = 0;
         if (s < 0) {
             // Back from the background after the window ended: the time left in the one running now.
             if (window <= 0) {
@@ -208,7 +197,10 @@ Engine::Routine TournamentItem::Countdown(int seconds) {
         }
         if (s > 0) remainingTime = static_cast<float>(s);
         SetText(timerTMP, FormatCountdown(s));
+        const double waitStart = Engine::Time::realtimeSinceStartup();
         co_await Engine::RealSeconds{1};
+        // Seconds no frame saw (the app was in the background) make the wait overrun; they passed too.
+        missed = Engine::Time::realtimeSinceStartup() - waitStart - 1;
         if (s == 0) {
             ShowRegistered(0);
             if (window <= 0) co_return;

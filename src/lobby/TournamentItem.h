@@ -67,8 +67,6 @@ public:
     Networking::Data::TournamentList tournamentData;
     // The user is registered in some tournament, so this card's join is off.
     bool isTournamentJoined = false;
-    double pauseStartTime = 0;
-    double bgTime = 0;
     // Seconds left in the window, handed over when the user joins.
     float remainingTime = 0;
 
@@ -92,7 +90,6 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void OnApplicationPause(bool paused) override;
 
 private:
     void ShowKind(const Networking::Data::TournamentList& data);
@@ -107,8 +104,6 @@ private:
     void OnTournamentJoined(std::int64_t id);
 
     ButtonState state_ = ButtonState::Orange;
-    // This card saw the pause begin, so pauseStartTime is its start.
-    bool pauseNoted_ = false;
     Engine::RoutineId timer_ = 0;
     std::unique_ptr<Networking::Handlers::GameSocketEventsManager> gameSocketEventsManager_;
     std::vector<std::function<void()>> unsubscribe_;

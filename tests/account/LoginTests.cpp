@@ -290,7 +290,7 @@ TEST_F(LoginTest, ResendTimerCountsTheTimeSpentInTheBackground) {
     engine.Frame(30);
     engine.SetApplicationPaused(false);
     for (int i = 0; i < 70; ++i) engine.Frame(Dt);
-    EXPECT_LE(popup->RemainingResendSeconds(), 19);
+    EXPECT_EQ(popup->RemainingResendSeconds(), 19) << "the 30 s were counted once";
     for (int i = 0; i < 60 * 20; ++i) engine.Frame(Dt);
     EXPECT_EQ(popup->RemainingResendSeconds(), 0);
     EXPECT_TRUE(popup->resendButton->interactable);

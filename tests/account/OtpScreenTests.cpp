@@ -121,7 +121,7 @@ TEST_F(OtpScreenTest, TheResendTimerCountsTheBackground) {
     engine.Frame(30);
     engine.SetApplicationPaused(false);
     PumpFrames(70);
-    EXPECT_LE(screen->RemainingResendSeconds(), 19);
+    EXPECT_EQ(screen->RemainingResendSeconds(), 19) << "the 30 s were counted once";
     PumpFrames(60 * 20);
     EXPECT_TRUE(screen->resendButton->interactable);
 }

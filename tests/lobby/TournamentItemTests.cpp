@@ -235,20 +235,29 @@ TEST_F(TournamentItemTest, TimeInTheBackgroundIsTakenOffAndAnEndedWindowRollsOve
     struct Case {
         int remaining;
         double background;
+        bool framesRun;  // a desktop window without focus keeps drawing; a phone in the background does not
         const char* next;
     };
-    // 5 - (1 + 65) = -61 rolls into the running window: 60 + (-61 mod 60) = 59, shown after one more
-    // step as 00:58.
-    const Case cases[] = {{6, 65, "00:58"}, {30, 10, "00:18"}, {6, 130, "00:53"}};
+    // 5 - 65 = -60 rolls into the running window: 60 + (-60 mod 60) = 60, shown after one more step as
+    // 00:59. The second the card was waiting is part of the 65 s, not one more.
+    const Case cases[] = {{6, 65, false, "00:59"},
+                          {30, 10, false, "00:19"},
+                          {6, 130, false, "00:54"},
+                          {30, 10, true, "00:18"},
+                          {6, 65, true, "00:59"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.background);
+        SCOPED_TRACE(testing::Message()
+                     << c.background << (c.framesRun ? " with frames" : " without frames"));
         TournamentList t = Tournament(1);
         t.registration_remaining_time = c.remaining;
         card->SetData(t, 0);
         engine.Frame(1.0 / 60);
         ASSERT_EQ(Text(card->timerTMP), TournamentItem::FormatCountdown(c.remaining - 1));
         engine.SetApplicationPaused(true);
-        engine.Clock().Advance(c.background);
+        if (c.framesRun)
+            Advance(c.background);
+        else
+            engine.Clock().Advance(c.background);
         engine.SetApplicationPaused(false);
         Advance(1.0);
         EXPECT_EQ(Text(card->timerTMP), c.next);

@@ -293,6 +293,8 @@ void UpdatedGamePlayManager::WirePanel(Player* panel, House* house) {
     wiring.mask = panel->diceMaskChanged.Add([owner](bool shown) {
         if (owner && owner->dice) owner->dice->SetDiceMask(shown);
     });
+    // The panel only reports changes, so the die starts from the panel's cover, not the seating's.
+    if (house->dice) house->dice->SetDiceMask(panel->IsDiceMaskShown());
     wiring_.push_back(wiring);
 }
 

@@ -117,6 +117,7 @@ public:
     void CheckForSkippedChances(bool isSkipTurn, int turnSkipCount);
     void CheckForSkippedChances(const Networking::Data::TurnUpdateEventData& turnUpdate);
     void SetDiceMask(bool on);
+    bool IsDiceMaskShown() const { return diceMaskShown_; }
 
     // The score animation towards newPoints, from the number shown now.
     void UpdatePoints(int newPoints);

@@ -204,6 +204,15 @@ protected:
         return house && house->dice && house->dice->diceButton && house->dice->diceButton->interactable;
     }
     std::size_t PawnCount() { return engine.Scenes().FindObjectsOfType<Pawn>(true).size(); }
+    // A pointer press and release on the object's centre, as a player taps.
+    void Tap(Engine::GameObject* object) {
+        const Engine::Vec2 centre = object->ScreenRect().Center();
+        engine.GetInput().QueuePointer({Engine::PointerEvent::Type::Down, centre, {}});
+        RunFrames(1);
+        engine.GetInput().QueuePointer({Engine::PointerEvent::Type::Up, centre, {}});
+        RunFrames(1);
+    }
+    void TapLocalDice() { Tap(HouseOf("u1")->dice->gameObject()); }
 
     UpdatedGamePlayManager* match = nullptr;
     std::vector<std::string> sceneRequests;
@@ -233,6 +242,25 @@ TEST_F(MatchControllerTest, TheRoomStateSeatsThePlayersAndResumesTheTurnUnderWay
     EXPECT_TRUE(Session().isGameplaySetupComplete);
     EXPECT_EQ(Session().roomId, 41);
     EXPECT_EQ(Session().currentGameState, Constants::GameStatus::Gameplay);
+}
+
+TEST_F(MatchControllerTest, TheFirstLocalTurnAfterEveryRoomStateRollsOnTheFirstTap) {
+    // Each room state arrives during the local turn, the roll before it still unanswered.
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"match start", [this] { JoinRoom(); }},
+        {"rejoin in the same scene", [this] { Deliver(9, RoomState("u1", 7)); }},
+        {"reconnection",
+         [this] {
+             socketServer.CloseAll(1006);
+             AwaitRequest("sockets/room/rejoin");
+             Deliver(9, RoomState("u1", 7));
+         }},
+    };
+    for (const auto& [what, enter] : cases) {
+        enter();
+        TapLocalDice();
+        ASSERT_FALSE(AwaitRequest("sockets/dice/throw").is_null()) << what << ": the tap landed on the cover";
+    }
 }
 
 TEST_F(MatchControllerTest, AWholeMatchFollowsTheServer) {

@@ -288,6 +288,7 @@ void UpdatedGamePlayManager::WirePanel(Player* panel, House* house) {
     wiring.stopped = panel->turnStopped.Add([owner] {
         if (!owner) return;
         owner->UpdateHouseDice(false);
+        if (owner->dice) owner->dice->StopUserDiceAnimation();
         owner->DisableAllPawns();
     });
     wiring.mask = panel->diceMaskChanged.Add([owner](bool shown) {

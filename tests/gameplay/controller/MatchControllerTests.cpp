@@ -263,6 +263,15 @@ TEST_F(MatchControllerTest, TheFirstLocalTurnAfterEveryRoomStateRollsOnTheFirstT
     }
 }
 
+TEST_F(MatchControllerTest, TheRingsEndStopsARollThatGotNoAnswer) {
+    JoinRoom(RoomState("u1", 2));
+    TapLocalDice();
+    AwaitRequest("sockets/dice/throw");
+    ASSERT_TRUE(HouseOf("u1")->dice->IsRolling());
+    ASSERT_TRUE(RunUntil([this] { return !PanelOf("u1")->IsTimerRunning(); }));
+    EXPECT_FALSE(HouseOf("u1")->dice->IsRolling());
+}
+
 TEST_F(MatchControllerTest, AWholeMatchFollowsTheServer) {
     JoinRoom();
 

@@ -227,10 +227,20 @@ Engine::Routine Pawn::LocalWalk(int destination) {
 }
 
 void Pawn::Move(const Networking::Data::TurnUpdateEventData& turnUpdate, TurnUpdateCallback onComplete) {
+    auto confirmed = std::make_shared<const Networking::Data::TurnUpdateEventData>(turnUpdate);
+    if (turnUpdateGameEventData) {
+        waitingConfirmations_.push_back({std::move(confirmed), std::move(onComplete)});
+        return;
+    }
+    ApplyConfirmation(confirmed, std::move(onComplete));
+}
+
+void Pawn::ApplyConfirmation(const std::shared_ptr<const Networking::Data::TurnUpdateEventData>& turnUpdate,
+                             TurnUpdateCallback onComplete) {
     gotTurnUpdate = true;
-    turnUpdateGameEventData = std::make_shared<const Networking::Data::TurnUpdateEventData>(turnUpdate);
+    turnUpdateGameEventData = turnUpdate;
     onMovementComplete = std::move(onComplete);
-    const int to = ClampPosition(turnUpdate.pawn_to, "confirmed at");
+    const int to = ClampPosition(turnUpdate->pawn_to, "confirmed at");
     if (diceTo == to) {
         OnMoveDone();
         return;
@@ -239,7 +249,7 @@ void Pawn::Move(const Networking::Data::TurnUpdateEventData& turnUpdate, TurnUpd
     if (walkRoutine_) StopRoutine(walkRoutine_);
     walking_ = 0;
     diceTo = to;
-    walkRoutine_ = StartRoutine(ConfirmedWalk(ClampPosition(turnUpdate.pawn_from, "confirmed from"), to));
+    walkRoutine_ = StartRoutine(ConfirmedWalk(ClampPosition(turnUpdate->pawn_from, "confirmed from"), to));
 }
 
 Engine::Routine Pawn::ConfirmedWalk(int from, int to) {
@@ -295,6 +305,10 @@ void Pawn::FinishMove() {
             },
             this);
     }
+    if (waitingConfirmations_.empty()) return;
+    Confirmation next = std::move(waitingConfirmations_.front());
+    waitingConfirmations_.pop_front();
+    ApplyConfirmation(next.turnUpdate, std::move(next.onComplete));
 }
 
 void Pawn::CheckForSafeZone(int pawnTo) {

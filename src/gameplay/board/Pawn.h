@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -81,7 +82,8 @@ public:
     void OnClickPawn();
     // The local walk to `destination`, started by the player's choice.
     void MovePawn(int destination);
-    // The walk confirmed by a turn update; onComplete runs once the move is finished.
+    // The walk confirmed by a turn update; onComplete runs once the move is finished. A confirmation
+    // that arrives while an earlier one of this token is still under way waits for it to finish.
     void Move(const Networking::Data::TurnUpdateEventData& turnUpdate, TurnUpdateCallback onComplete);
     // Captured: walks back to the start square.
     void Killed();
@@ -103,6 +105,8 @@ private:
     Engine::Routine Step(PathNode* node, double seconds);
     Engine::Routine WalkBack(int from);
     Engine::Routine FinishAfter(double seconds);
+    void ApplyConfirmation(const std::shared_ptr<const Networking::Data::TurnUpdateEventData>& turnUpdate,
+                           TurnUpdateCallback onComplete);
     void PrepareWalk(int steps);
     void ReachHomeEffects(int position);
     void OnMoveDone();
@@ -120,6 +124,11 @@ private:
     Engine::RoutineId walkRoutine_ = 0;
     int walking_ = 0;
     bool finishPending_ = false;
+    struct Confirmation {
+        std::shared_ptr<const Networking::Data::TurnUpdateEventData> turnUpdate;
+        TurnUpdateCallback onComplete;
+    };
+    std::deque<Confirmation> waitingConfirmations_;
 };
 
 }  // namespace Zorvik::GamePlay

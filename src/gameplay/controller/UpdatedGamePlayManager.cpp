@@ -376,10 +376,12 @@ void UpdatedGamePlayManager::CheckForAttack(const Data::TurnUpdateEventData& tu)
 }
 
 void UpdatedGamePlayManager::StartCurrentHouseTurn(const Data::TurnUpdateEventData& tu) {
-    House* current = Session().currentHouse.Get();
+    // A later turn update may have arrived while this one's token walked; its house is still the one
+    // whose positions these are, but only the latest turn offers the die.
+    House* current = HouseOf(tu.player_turn);
     if (current) current->OnCurrentHouseTurn(tu);
     ShowCurrentPlayersTurn(tu);
-    if (current) current->UpdateHouseDice(current->IsMyHouse());
+    if (current) current->UpdateHouseDice(current->IsMyHouse() && current->IsCurrentHouse());
 }
 
 void UpdatedGamePlayManager::ShowCurrentPlayersTurn(const Data::TurnUpdateEventData& tu) {
@@ -388,7 +390,10 @@ void UpdatedGamePlayManager::ShowCurrentPlayersTurn(const Data::TurnUpdateEventD
         next->StartTimer(tu.turn_time, tu.player_turn, 0);
     }
     for (const auto& [userId, panel] : Players) {
-        if (panel && userId != tu.player_turn) panel->SetDiceMask(true);
+        if (!panel || userId == tu.player_turn) continue;
+        // Only one ring runs: an earlier turn start that finished late may have left one on.
+        if (panel->IsTimerRunning()) panel->StopTimer();
+        panel->SetDiceMask(true);
     }
     if (GameSceneManager* scene = Scene(); scene && scene->gameplayUIController)
         scene->gameplayUIController->AnimateHandSymbol(IsLocal(tu.player_turn));

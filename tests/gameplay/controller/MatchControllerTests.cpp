@@ -334,6 +334,27 @@ TEST_F(MatchControllerTest, AWholeMatchFollowsTheServer) {
     EXPECT_FALSE(PanelOf("u2")->IsTimerRunning());
 }
 
+TEST_F(MatchControllerTest, TwoConfirmationsOfAWalkingTokenFinishInOrderEachOnce) {
+    json room = RoomState("u2");
+    room["active_player_list"] =
+        json::array({Seat("u1", "Asha", 1, {20, 0, 0, 0}, 30.0), Seat("u2", "Ravi", 3, {1, 0, 0, 0}, 2.0)});
+    JoinRoom(room);
+    // A capture with a six keeps the turn; the same token moves again while its first walk runs.
+    const json attacks =
+        json::array({{{"pawn_id", 1}, {"pawn_position", 20}, {"points", 11.0}, {"user_id", "u1"}}});
+    Deliver({MatchPushText(4, TurnUpdate({"u2", 1, 1, 7, 28, "u2", {1, 0, 0, 0}, {7, 0, 0, 0}, attacks})),
+             MatchPushText(4, TurnUpdate({"u2", 1, 7, 10, 31, "u1", {1, 0, 0, 0}, {10, 0, 0, 0}}))});
+    FinishWalks();
+    EXPECT_EQ(Positions("u1"), (std::vector<int>{1, 0, 0, 0})) << "the first confirmation's capture";
+    EXPECT_EQ(Positions("u2"), (std::vector<int>{10, 0, 0, 0}));
+    EXPECT_EQ(PanelOf("u1")->score, 11);
+    EXPECT_EQ(PanelOf("u2")->score, 31);
+    EXPECT_EQ(Session().killedCount, 1) << "the capture counted once";
+    EXPECT_TRUE(PanelOf("u1")->IsTimerRunning()) << "the second confirmation's next turn";
+    EXPECT_FALSE(PanelOf("u2")->IsTimerRunning());
+    EXPECT_TRUE(DiceEnabled("u1"));
+}
+
 TEST_F(MatchControllerTest, AResultAfterTheLastMoveFinishedIsShownAtOnce) {
     JoinRoom();
     Deliver(4, TurnUpdate({"u1", 0, 0, 0, 4, "u2", {1, 0, 0, 0}, {1, 0, 0, 0}, json::array(), true}));

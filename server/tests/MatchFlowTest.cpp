@@ -97,6 +97,39 @@ TEST(MatchFlowTest, TheChosenDiceValueCountsOnlyWhenTheServerAllowsIt) {
     }
 }
 
+TEST(MatchFlowTest, ARollBeforePlayBeginsIsRefusedAndTheRoomStateWaitsForTheFirstTurn) {
+    CoreHarness core(BotOptions(5));
+    const std::string token = core.GuestLogin("device-1");
+    const ConnectionId socket = *core.OpenSocket(token);
+    ASSERT_EQ(core.Call("tournament/join", {{"tournament_id", "1"}}, token)["responseCode"], 100001);
+    for (int step = 0; step < 100 && core.out.PushesOfType(socket, MatchEventType::GameStart).empty(); ++step)
+        core.Advance(100ms);
+    ASSERT_EQ(core.out.PushesOfType(socket, MatchEventType::GameStart).size(), 1u);
+    const auto send = [&](const char* action) {
+        core.server.OnSocketText(
+            socket,
+            nlohmann::json({{"method", "POST"}, {"action", action}, {"headers", {{"access_token", token}}}})
+                .dump());
+    };
+    send("sockets/room/rejoin");
+    send("sockets/dice/throw");
+    const auto refused = core.out.PushesOfType(socket, MatchEventType::RequestRefused);
+    ASSERT_EQ(refused.size(), 1u);
+    const nlohmann::json& refusal = refused[0]["socketData"]["data"];
+    EXPECT_EQ(refusal["action"], "sockets/dice/throw");
+    EXPECT_EQ(refusal["message"], "play has not begun");
+    EXPECT_TRUE(core.out.PushesOfType(socket, MatchEventType::RoomStateResponse).empty());
+
+    for (int step = 0; step < 100 && core.out.PushesOfType(socket, MatchEventType::RoomStateResponse).empty();
+         ++step)
+        core.Advance(100ms);
+    const auto states = core.out.PushesOfType(socket, MatchEventType::RoomStateResponse);
+    ASSERT_EQ(states.size(), 1u);
+    const nlohmann::json& state = states[0]["socketData"]["data"];
+    EXPECT_EQ(state["is_game_started"], true);
+    EXPECT_EQ(state["remaining_time"], state["turn_time"]) << "the first turn has just begun";
+}
+
 TEST(MatchFlowTest, MatchRequestsWithoutARoomAnswerInvalidRoom) {
     CoreHarness core;
     const std::string token = core.GuestLogin("device-1");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <set>
+#include <utility>
 
 #include "game/BotPolicy.h"
 
@@ -96,25 +97,53 @@ bool MatchRoom::OnRequest(const std::string& userId, std::string_view action, co
     const bool known = action == MatchAction::DiceThrow || action == MatchAction::TokenMove ||
                        action == MatchAction::RoomLeave || action == MatchAction::RoomChat;
     if (!known) return false;
+    if (const std::string_view reason = Apply(userId, action, body, now); !reason.empty())
+        Refuse(userId, action, reason);
+    return true;
+}
 
+std::string_view MatchRoom::Apply(const std::string& userId, std::string_view action, const json& body,
+                                  Ms at) {
     const std::optional<std::size_t> index = IndexOf(userId);
-    if (!index || players_[*index].left || players_[*index].seat.isBot) return true;
-    if (phase_ == Phase::Idle || phase_ == Phase::Finished) return true;
+    if (!index || players_[*index].left || players_[*index].seat.isBot) return "not playing in this room";
+    if (phase_ == Phase::Idle || phase_ == Phase::Finished) return "the match is not running";
 
     const std::size_t player = *index;
     if (action == MatchAction::RoomLeave) {
-        Leave(player, now);
-    } else if (action == MatchAction::RoomChat) {
-        Chat(player, body);
-    } else if (player != current_) {
-        return true;
-    } else if (action == MatchAction::DiceThrow && phase_ == Phase::AwaitRoll) {
-        Roll(player, body, now);
-    } else if (action == MatchAction::TokenMove && phase_ == Phase::AwaitMove) {
-        const std::optional<std::int64_t> pawnId = IntField(body, "pawn_id");
-        if (pawnId && *pawnId >= 0 && *pawnId <= kPawnCount) Move(player, static_cast<int>(*pawnId), now);
+        Leave(player, at);
+        return {};
     }
-    return true;
+    if (action == MatchAction::RoomChat) {
+        const std::optional<std::int64_t> type = IntField(body, "type");
+        const std::optional<std::int64_t> chatId = IntField(body, "predefined_chat_id");
+        if (!type || (*type != 1 && *type != 2) || !chatId || *chatId < 1 ||
+            *chatId > std::numeric_limits<std::int32_t>::max())
+            return "not an emoji or taunt";
+        Chat(player, *type, *chatId);
+        return {};
+    }
+    if (phase_ == Phase::Countdown) return "play has not begun";
+    if (player != current_) return "not your turn";
+    if (action == MatchAction::DiceThrow) {
+        if (phase_ != Phase::AwaitRoll) return "already rolled";
+        Roll(player, body, at);
+        return {};
+    }
+    if (phase_ != Phase::AwaitMove) return "roll first";
+    const std::optional<std::int64_t> pawnId = IntField(body, "pawn_id");
+    if (!pawnId || *pawnId < 0 || *pawnId > kPawnCount) return "pawn_id is not 0 to 4";
+    if (*pawnId != 0) {
+        const std::vector<int> legal = LegalMoves(board_[player].pawns, roll_);
+        if (std::find(legal.begin(), legal.end(), *pawnId) == legal.end()) return "that token cannot move";
+    }
+    Move(player, static_cast<int>(*pawnId), at);
+    return {};
+}
+
+void MatchRoom::Refuse(const std::string& userId, std::string_view action, std::string_view reason) {
+    if (push_)
+        push_(userId, MatchEventType::RequestRefused,
+              {{"room_id", config_.roomId}, {"action", action}, {"message", reason}});
 }
 
 std::pair<Ms, MatchRoom::Due> MatchRoom::NextDue() const {
@@ -132,8 +161,7 @@ void MatchRoom::Tick(Ms now) {
         if (due == Due::None || at > now) return;
         switch (due) {
             case Due::Play:
-                sixesInRow_ = 0;
-                StartTurn(current_, at);
+                BeginPlay(at);
                 break;
             case Due::MatchClock:
                 // The turn under way is its player's final one; everyone else gets one more.
@@ -189,6 +217,12 @@ json MatchRoom::RoomUserTurn(const std::string& userId, Ms now) const {
         names.push_back(players_[k].seat.username);
     }
     return {{"remaining_turn_users", names}};
+}
+
+void MatchRoom::BeginPlay(Ms at) {
+    sixesInRow_ = 0;
+    StartTurn(current_, at);
+    for (const std::string& userId : std::exchange(waitingRejoins_, {})) Rejoin(userId, at);
 }
 
 void MatchRoom::StartTurn(std::size_t player, Ms at) {
@@ -270,7 +304,8 @@ void MatchRoom::EndTurn(std::size_t player, const TurnEnd& end, Ms at) {
         Finish();
         return;
     }
-    StartTurn(*next, at);
+    const Ms walk = end.pawnId != 0 ? StepTime * (end.to - end.from) + SettleTime : Ms::zero();
+    StartTurn(*next, at + walk);
 }
 
 void MatchRoom::RunBot(Ms at) {
@@ -319,22 +354,21 @@ void MatchRoom::Rejoin(const std::string& userId, Ms now) {
         if (push_) push_(userId, MatchEventType::InvalidRoom, {{"room_id", config_.roomId}});
         return;
     }
-    if (push_ && !players_[*IndexOf(userId)].seat.isBot) {
-        push_(userId, MatchEventType::RoomStateResponse, RoomStateData(now));
-    }
-}
-
-void MatchRoom::Chat(std::size_t player, const json& body) {
-    const std::optional<std::int64_t> type = IntField(body, "type");
-    const std::optional<std::int64_t> chatId = IntField(body, "predefined_chat_id");
-    if (!type || (*type != 1 && *type != 2) || !chatId || *chatId < 1 ||
-        *chatId > std::numeric_limits<std::int32_t>::max()) {
+    if (players_[*IndexOf(userId)].seat.isBot) return;
+    // A board shown before play begins would offer a die the room does not take yet.
+    if (phase_ == Phase::Countdown) {
+        if (std::find(waitingRejoins_.begin(), waitingRejoins_.end(), userId) == waitingRejoins_.end())
+            waitingRejoins_.push_back(userId);
         return;
     }
+    if (push_) push_(userId, MatchEventType::RoomStateResponse, RoomStateData(now));
+}
+
+void MatchRoom::Chat(std::size_t player, std::int64_t type, std::int64_t chatId) {
     Broadcast(MatchEventType::RoomChat, {{"user_id", players_[player].seat.userId},
                                          {"room_id", config_.roomId},
-                                         {"type", *type},
-                                         {"predefined_chat_id", *chatId}});
+                                         {"type", type},
+                                         {"predefined_chat_id", chatId}});
 }
 
 int MatchRoom::DrawDie() {

@@ -23,6 +23,8 @@ inline constexpr int TurnUpdate = 4;
 inline constexpr int MatchComplete = 5;
 inline constexpr int UserRoomLeft = 6;
 inline constexpr int InvalidRoom = 7;
+// The asker's request was refused: {"room_id", "action", "message"}.
+inline constexpr int RequestRefused = 8;
 inline constexpr int RoomStateResponse = 9;
 inline constexpr int RoomChat = 19;
 }  // namespace MatchEventType
@@ -149,7 +151,17 @@ private:
         bool allHome = false;
     };
 
+    // A token's walk on the client: 0.15 s a square and 0.1 s to settle; the next turn is counted from
+    // its end.
+    static constexpr Ms StepTime{150};
+    static constexpr Ms SettleTime{100};
+
     std::pair<Ms, Due> NextDue() const;
+    // Carries out a player's request; the reason when it is refused, else empty.
+    std::string_view Apply(const std::string& userId, std::string_view action, const nlohmann::json& body,
+                           Ms at);
+    void Refuse(const std::string& userId, std::string_view action, std::string_view reason);
+    void BeginPlay(Ms at);
     void StartTurn(std::size_t player, Ms at);
     void Roll(std::size_t player, const nlohmann::json& body, Ms at);
     void Move(std::size_t player, int pawnId, Ms at);
@@ -159,7 +171,7 @@ private:
     void Depart(std::size_t player);
     void Finish();
     void Rejoin(const std::string& userId, Ms now);
-    void Chat(std::size_t player, const nlohmann::json& body);
+    void Chat(std::size_t player, std::int64_t type, std::int64_t chatId);
 
     int DrawDie();
     int DebugDie(const nlohmann::json& body) const;
@@ -201,6 +213,8 @@ private:
     Ms matchEnd_{0};
     Ms turnDeadline_{0};
     std::optional<Ms> botActAt_;
+    // Asked for the room before play began; answered when it begins.
+    std::vector<std::string> waitingRejoins_;
     nlohmann::json lastBroadcast_ = nlohmann::json::object();
 };
 

@@ -53,16 +53,18 @@ TEST(MatchRoomTest, ScriptedMatchPushesInOrder) {
     const std::string first = start["player_turn"];
     const std::string second = Other(first);
 
-    // The gameplay scene asks for the room; only the asker hears back.
+    // The gameplay scene asks for the room before play begins: only the asker hears back, once the first
+    // turn has started, so that the board it builds offers the die only when a roll counts.
     h.Send(second, MatchAction::RoomRejoin);
+    EXPECT_TRUE(h.Take().empty());
+    h.Advance(Ms{4999});
+    EXPECT_TRUE(h.Take().empty());
+    h.Advance(Ms{1});
     pushes = h.Take();
     ASSERT_EQ(Events(pushes), (EventList{{second, 9}}));
     EXPECT_EQ(pushes[0].data["player_turn"], first);
-    EXPECT_EQ(pushes[0].data["is_game_started"], false);
-    EXPECT_EQ(pushes[0].data["remaining_time"], 0);
-
-    h.Advance(Ms{5000});
-    EXPECT_TRUE(h.Take().empty());
+    EXPECT_EQ(pushes[0].data["is_game_started"], true);
+    EXPECT_EQ(pushes[0].data["remaining_time"], 10);
 
     h.Roll(6);
     h.MovePawn(1);
@@ -146,7 +148,7 @@ TEST(MatchRoomTest, RoomStateAndRoomActiveMirrorTheMatch) {
     h.MovePawn(1);
     h.Roll(4);
     h.MovePawn(1);
-    h.Advance(Ms{3500});
+    h.Advance(Ms{3800});
     h.Take();
 
     h.Send(second, MatchAction::RoomRejoin);
@@ -154,7 +156,7 @@ TEST(MatchRoomTest, RoomStateAndRoomActiveMirrorTheMatch) {
     ASSERT_EQ(Events(pushes), (EventList{{second, 9}}));
     const json state = pushes[0].data;
     EXPECT_EQ(state["player_turn"], second);
-    EXPECT_EQ(state["remaining_time"], 7) << "6.5 seconds of the turn are left";
+    EXPECT_EQ(state["remaining_time"], 7) << "6.9 seconds of the turn are left after the 0.7 s walk";
     EXPECT_EQ(state["is_game_started"], true);
     EXPECT_EQ(state["time_left"], 597);
     EXPECT_EQ(state["max_autoplay_count"], 3);
@@ -172,7 +174,7 @@ TEST(MatchRoomTest, RoomStateAndRoomActiveMirrorTheMatch) {
               json({{"room_id", 42}, {"game_start_remaining_time", 0}, {"gameplay_remaining_time", 597}}));
 }
 
-TEST(MatchRoomTest, RequestsOutOfPlaceChangeNothing) {
+TEST(MatchRoomTest, RequestsOutOfPlaceChangeNothingAndAreRefused) {
     using Step = std::function<void(RoomHarness&, const std::string& first, const std::string& second)>;
     struct Case {
         std::string name;
@@ -245,10 +247,32 @@ TEST(MatchRoomTest, RequestsOutOfPlaceChangeNothing) {
         h.Take();
         const std::optional<Ms> deadline = h.Room().NextDeadline();
         c.act(h, first, Other(first));
-        EXPECT_TRUE(h.Take().empty()) << c.name;
+        const std::vector<Push> answers = h.Take();
+        EXPECT_FALSE(answers.empty()) << c.name << ": refused without a word";
+        for (const Push& answer : answers) {
+            EXPECT_EQ(answer.eventType, MatchEventType::RequestRefused) << c.name;
+            EXPECT_FALSE(answer.data.value("message", "").empty()) << c.name;
+        }
         EXPECT_EQ(h.Room().NextDeadline(), deadline) << c.name;
         EXPECT_EQ(h.Turn(), first) << c.name;
     }
+}
+
+TEST(MatchRoomTest, TheNextTurnIsCountedFromTheEndOfTheTokensWalk) {
+    RoomHarness h(MakeConfig({Human("u1"), Human("u2")}));
+    h.Start();
+    h.Advance(Ms{5000});
+    const std::string first = h.Turn();
+    h.Roll(6);
+    h.MovePawn(1);
+    h.Take();
+    // One square walked: 0.15 s and 0.1 s to settle, then the full ten seconds.
+    h.Advance(Ms{10249});
+    EXPECT_TRUE(h.Take().empty()) << "the turn ran out while the client still walked the token";
+    h.Advance(Ms{1});
+    const json skipped = h.Last(MatchEventType::TurnUpdate);
+    EXPECT_EQ(skipped["user_id"], first);
+    EXPECT_EQ(skipped["is_skip_turn"], true);
 }
 
 TEST(MatchRoomTest, UnknownActionsAreNotTheRoomsToAnswer) {
@@ -256,8 +280,9 @@ TEST(MatchRoomTest, UnknownActionsAreNotTheRoomsToAnswer) {
     h.Start();
     h.Take();
     EXPECT_FALSE(h.Send("u1", "sockets/room/dance"));
-    EXPECT_TRUE(h.Send("u1", MatchAction::DiceThrow));
     EXPECT_TRUE(h.Take().empty());
+    EXPECT_TRUE(h.Send("u1", MatchAction::DiceThrow));
+    EXPECT_EQ(Events(h.Take()), (EventList{{"u1", MatchEventType::RequestRefused}}));
 }
 
 std::vector<int> DiceValues(bool allowDebugDice, const json& body) {
@@ -332,7 +357,7 @@ TEST(MatchRoomTest, ThirdSixInARowSkipsTheTurn) {
     h.Roll(6);
     EXPECT_EQ(h.Last(MatchEventType::DiceThrowResponse)["six_roll_skip_turn"], false);
     // Two sixes and a run-out turn: the other player's first six is a first six.
-    h.Advance(Ms{10000});
+    h.Advance(Ms{11000});
     ASSERT_EQ(h.Turn(), second);
     h.Roll(6);
     EXPECT_EQ(h.Last(MatchEventType::DiceThrowResponse)["six_roll_skip_turn"], false);
@@ -550,6 +575,7 @@ TEST(MatchRoomTest, LeavingBeforePlayHandsTheFirstTurnOn) {
     h.Send(leaver, MatchAction::RoomLeave);
     h.Take();
     h.Send(next, MatchAction::RoomRejoin);
+    h.Advance(Ms{5000});
     const json state = h.Last(MatchEventType::RoomStateResponse);
     EXPECT_EQ(state["player_turn"], next);
     EXPECT_EQ(state["active_player_list"].size(), 3u);

@@ -72,5 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Harness::Decode<Data::UserRoomLeftEventData>(text);
     Harness::Decode<Data::RoomStateResEventData>(text);
     Harness::Decode<Data::RoomChatData>(text);
+    Harness::Decode<Data::RequestRefusedEventData>(text);
     return 0;
 }

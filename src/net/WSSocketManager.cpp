@@ -129,6 +129,8 @@ std::string EventTypeName(int value) {
             return "UserRoomLeft";
         case SocketResponseGameEventType::InvalidRoom:
             return "InvalidRoom";
+        case SocketResponseGameEventType::RequestRefused:
+            return "RequestRefused";
         case SocketResponseGameEventType::RoomStateResponse:
             return "RoomStateResponse";
         case SocketResponseGameEventType::TournamentCancel:

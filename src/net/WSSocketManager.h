@@ -30,6 +30,7 @@ enum class SocketResponseGameEventType : int {
     MatchComplete = 5,
     UserRoomLeft = 6,
     InvalidRoom = 7,
+    RequestRefused = 8,
     RoomStateResponse = 9,
     TournamentCancel = 10,
     OrderCompleted = 11,

@@ -68,6 +68,9 @@ void PlayerManager::Awake() {
     listeners.InvalidRoomRecieved.Add([this] { OnInvalidRoomReceived(); });
     listeners.RoomStateUpdated.Add(
         [this](const Data::RoomStateResEventData& data) { OnRoomStateReceived(data); });
+    listeners.RequestRefusedTriggered.Add([this](const Data::RequestRefusedEventData& data) {
+        if (auto* manager = Manager()) manager->OnRequestRefused(data);
+    });
     _gameSocketEventsManager->PlayerBanned.Add([this](const nlohmann::json&) { OnPlayerBanned(); });
 
     unsubscribe_.push_back(PublisherEvent::OnLeavePanel.Subscribe([this] { LeaveRoom(); }));

@@ -25,6 +25,7 @@
 #include "gameplay/panels/Player.h"
 #include "gameplay/panels/SideMenuGameplayScreenController.h"
 #include "gameplay/panels/SkippedChancsPanel.h"
+#include "gameplay/protocol/MatchEventDispatchers.h"
 #include "gameplay/results/GameOverPanel.h"
 #include "ui/PageStacker.h"
 
@@ -309,6 +310,16 @@ void UpdatedGamePlayManager::StartBoard(const Data::GameStartEventData& gs) {
 void UpdatedGamePlayManager::OnDiceThrown(const Data::DiceThrowResEventData& diceResult) {
     if (!BoardManager) return;
     BoardManager->AnimateDice(diceResult);
+}
+
+void UpdatedGamePlayManager::OnRequestRefused(const Data::RequestRefusedEventData& refusal) {
+    Log::Warning("The server refused ", refusal.action, ": ", refusal.message);
+    if (refusal.action != Networking::Handlers::DiceThrowEventDispatcher::Action) return;
+    House* mine = Session().myHouse.Get();
+    const Player* panel = PanelOf(LocalUserId());
+    if (!mine || !mine->IsCurrentHouse() || !panel || !panel->IsTimerRunning()) return;
+    if (mine->dice) mine->dice->StopUserDiceAnimation();
+    mine->UpdateHouseDice(true);
 }
 
 void UpdatedGamePlayManager::OnTurnUpdated(const Data::TurnUpdateEventData& tu) {

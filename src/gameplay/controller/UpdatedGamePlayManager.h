@@ -50,6 +50,8 @@ public:
     void StartGame();
     void OnRoomStateReceived(const Networking::Data::RoomStateResEventData& roomState);
     void OnDiceThrown(const Networking::Data::DiceThrowResEventData& diceResult);
+    // Logged; a refused roll offers the die again while the local turn lasts.
+    void OnRequestRefused(const Networking::Data::RequestRefusedEventData& refusal);
     void OnTurnUpdated(const Networking::Data::TurnUpdateEventData& turnUpdate);
     void OnMatchCompleted(const Networking::Data::MatchCompleteData& matchComplete);
     void OnUserLeftRoom(const Networking::Data::UserRoomLeftEventData& userLeft);

@@ -26,6 +26,7 @@ GamePlaySocketEventsListnerManager::GamePlaySocketEventsListnerManager()
       userRoomLeft_([this](const auto& push) { OnUserRoomLeft(push.data); }),
       invalidRoom_([this](const auto&) { InvalidRoomRecieved.Invoke(); }),
       roomState_([this](const auto& push) { OnRoomState(push.data); }),
+      requestRefused_([this](const auto& push) { RequestRefusedTriggered.Invoke(push.data); }),
       roomChat_([this](const auto& push) { OnRoomChatReceived(push.data); }),
       // The board goes with the scene; the next one must be set up before results count again.
       unloadHook_([] { Session().isGameplaySetupComplete = false; }) {

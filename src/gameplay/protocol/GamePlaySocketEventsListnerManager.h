@@ -31,6 +31,8 @@ public:
     // room_id stored as roomId; the board must be built again from it.
     Engine::Event<const Data::RoomStateResEventData&> RoomStateUpdated;
     Engine::Event<> InvalidRoomRecieved;
+    // The server refused one of this client's requests.
+    Engine::Event<const Data::RequestRefusedEventData&> RequestRefusedTriggered;
 
     // Raised after UserLeftRoomTriggered, by every instance. Chat messages go to the in-match hub
     // (PublisherEvent::OnRoomChat), once per push whatever the number of instances.
@@ -54,6 +56,7 @@ private:
     UserRoomLeftEventReceiver userRoomLeft_;
     InvalidRoomEventReceiver invalidRoom_;
     RoomStateEventReceiver roomState_;
+    RequestRefusedEventReceiver requestRefused_;
     RoomChatEventReceiver roomChat_;
     SceneUnloadHook unloadHook_;
 

@@ -180,6 +180,12 @@ void from_json(const nlohmann::json& json, UserRoomLeftEventData& record) {
 
 void from_json(const nlohmann::json&, InvalidRoomEventData&) {}
 
+void from_json(const nlohmann::json& json, RequestRefusedEventData& record) {
+    ReadField(json, "room_id", record.room_id);
+    ReadField(json, "action", record.action);
+    ReadField(json, "message", record.message);
+}
+
 void from_json(const nlohmann::json& json, RoomStateResEventActivePlayer& record) {
     ReadField(json, "autoplay_left", record.autoplay_left);
     ReadField(json, "avatar_id", record.avatar_id);

@@ -137,6 +137,15 @@ struct UserRoomLeftEventData {
 // Push 7 carries nothing the client reads.
 struct InvalidRoomEventData {};
 
+// The server did not carry out the asker's request; nothing in the room changed.
+struct RequestRefusedEventData {
+    std::int32_t room_id = 0;
+    // The refused request's action, e.g. "sockets/dice/throw".
+    std::string action;
+    // Why, in the server's words.
+    std::string message;
+};
+
 struct RoomStateResEventActivePlayer {
     std::int32_t autoplay_left = 0;
     std::int32_t avatar_id = 0;
@@ -215,6 +224,7 @@ void from_json(const nlohmann::json& json, MatchCompleteEventActivePlayer& recor
 void from_json(const nlohmann::json& json, MatchCompleteData& record);
 void from_json(const nlohmann::json& json, UserRoomLeftEventData& record);
 void from_json(const nlohmann::json& json, InvalidRoomEventData& record);
+void from_json(const nlohmann::json& json, RequestRefusedEventData& record);
 void from_json(const nlohmann::json& json, RoomStateResEventActivePlayer& record);
 void from_json(const nlohmann::json& json, RoomStateResEventData& record);
 void from_json(const nlohmann::json& json, RoomChatData& record);

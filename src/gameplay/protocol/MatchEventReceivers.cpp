@@ -49,6 +49,9 @@ InvalidRoomEventReceiver::InvalidRoomEventReceiver(Listener listener)
 RoomStateEventReceiver::RoomStateEventReceiver(Listener listener)
     : SocketEventReceiver(Type::RoomStateResponse, std::move(listener)) {}
 
+RequestRefusedEventReceiver::RequestRefusedEventReceiver(Listener listener)
+    : SocketEventReceiver(Type::RequestRefused, std::move(listener)) {}
+
 RoomChatEventReceiver::RoomChatEventReceiver(Listener listener)
     : SocketEventReceiver(Type::RoomChat, std::move(listener)) {}
 

@@ -47,6 +47,12 @@ public:
     explicit InvalidRoomEventReceiver(Listener listener);
 };
 
+class RequestRefusedEventReceiver
+    : public SocketEventReceiver<Data::MatchPush<Data::RequestRefusedEventData>> {
+public:
+    explicit RequestRefusedEventReceiver(Listener listener);
+};
+
 class RoomStateEventReceiver : public SocketEventReceiver<Data::MatchPush<Data::RoomStateResEventData>> {
 public:
     explicit RoomStateEventReceiver(Listener listener);

@@ -272,6 +272,25 @@ TEST_F(MatchControllerTest, TheRingsEndStopsARollThatGotNoAnswer) {
     EXPECT_FALSE(HouseOf("u1")->dice->IsRolling());
 }
 
+TEST_F(MatchControllerTest, ARefusedRollIsLoggedAndTheDieIsOfferedAgainWhileTheTurnLasts) {
+    const json refusal = {
+        {"room_id", 41}, {"action", "sockets/dice/throw"}, {"message", "play has not begun"}};
+    JoinRoom();
+    TapLocalDice();
+    AwaitRequest("sockets/dice/throw");
+    Deliver(8, refusal);
+    EXPECT_GE(LinesContaining("play has not begun"), 1);
+    EXPECT_FALSE(HouseOf("u1")->dice->IsRolling());
+    TapLocalDice();
+    EXPECT_FALSE(AwaitRequest("sockets/dice/throw").is_null()) << "the second tap rolls";
+
+    // Once the turn has passed, a late refusal offers nothing.
+    Deliver(3, Dice("u1", 2, false));
+    Deliver(4, TurnUpdate({"u1", 0, 0, 0, 4, "u2", {1, 0, 0, 0}, {1, 0, 0, 0}}));
+    Deliver(8, refusal);
+    EXPECT_FALSE(DiceEnabled("u1"));
+}
+
 TEST_F(MatchControllerTest, AWholeMatchFollowsTheServer) {
     JoinRoom();
 

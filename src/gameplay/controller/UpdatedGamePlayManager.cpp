@@ -340,6 +340,7 @@ void UpdatedGamePlayManager::OnTurnUpdated(const Data::TurnUpdateEventData& tu) 
         panel->_pointsFrom = ShownPoints(*panel);
         panel->score = panel->_pointsTo = Data::TruncatedScore(tu.points);
     }
+    ++turnUpdatesHeard_;
     OnBoardTurnUpdate(tu);
     UpdateCrowns();
 }
@@ -352,15 +353,16 @@ void UpdatedGamePlayManager::OnBoardTurnUpdate(const Data::TurnUpdateEventData& 
     BoardManager->previousHouse = previous;
     Session().currentHouse = current;
     previous->UpdateHouseDice(false);
+    const int turnNumber = turnUpdatesHeard_;
     if (tu.pawn_id == 0) {
-        CheckForAttack(tu);
+        CheckForAttack(tu, turnNumber);
         return;
     }
     const bool walks = previous->GetPawn(tu.pawn_id) != nullptr;
     const auto shared = std::make_shared<const Data::TurnUpdateEventData>(tu);
     const Engine::Ref<UpdatedGamePlayManager> self(this);
-    previous->ShowPreviousHouseTurnOutcome(tu, [self, shared](const Data::TurnUpdateEventData&) {
-        if (self) self->CheckForAttack(*shared);
+    previous->ShowPreviousHouseTurnOutcome(tu, [self, shared, turnNumber](const Data::TurnUpdateEventData&) {
+        if (self) self->CheckForAttack(*shared, turnNumber);
     });
     // No token walked, so no walk's end will let a held result through.
     if (!walks && tu.last_turn_update) {
@@ -368,10 +370,12 @@ void UpdatedGamePlayManager::OnBoardTurnUpdate(const Data::TurnUpdateEventData& 
     }
 }
 
-void UpdatedGamePlayManager::CheckForAttack(const Data::TurnUpdateEventData& tu) {
+void UpdatedGamePlayManager::CheckForAttack(const Data::TurnUpdateEventData& tu, int turnNumber) {
+    // A later turn update arrived while this one's token walked: that one starts the turn under way.
+    const bool latest = turnNumber == turnUpdatesHeard_;
     if (tu.attack_data.empty()) {
         if (House* previous = HouseOf(tu.user_id)) previous->StopMagicDiceEffect();
-        StartCurrentHouseTurn(tu);
+        if (latest) StartCurrentHouseTurn(tu);
         return;
     }
     for (const Data::AttackData& attack : tu.attack_data) {
@@ -382,17 +386,15 @@ void UpdatedGamePlayManager::CheckForAttack(const Data::TurnUpdateEventData& tu)
     }
     for (const Data::AttackData& attack : tu.attack_data) UpdatePoints(attack.user_id, attack.points);
     UpdateCrowns();
-    StartCurrentHouseTurn(tu);
+    if (latest) StartCurrentHouseTurn(tu);
     if (!IsLocal(tu.user_id)) ++Session().killedCount;
 }
 
 void UpdatedGamePlayManager::StartCurrentHouseTurn(const Data::TurnUpdateEventData& tu) {
-    // A later turn update may have arrived while this one's token walked; its house is still the one
-    // whose positions these are, but only the latest turn offers the die.
-    House* current = HouseOf(tu.player_turn);
+    House* current = Session().currentHouse.Get();
     if (current) current->OnCurrentHouseTurn(tu);
     ShowCurrentPlayersTurn(tu);
-    if (current) current->UpdateHouseDice(current->IsMyHouse() && current->IsCurrentHouse());
+    if (current) current->UpdateHouseDice(current->IsMyHouse());
 }
 
 void UpdatedGamePlayManager::ShowCurrentPlayersTurn(const Data::TurnUpdateEventData& tu) {
@@ -401,10 +403,7 @@ void UpdatedGamePlayManager::ShowCurrentPlayersTurn(const Data::TurnUpdateEventD
         next->StartTimer(tu.turn_time, tu.player_turn, 0);
     }
     for (const auto& [userId, panel] : Players) {
-        if (!panel || userId == tu.player_turn) continue;
-        // Only one ring runs: an earlier turn start that finished late may have left one on.
-        if (panel->IsTimerRunning()) panel->StopTimer();
-        panel->SetDiceMask(true);
+        if (panel && userId != tu.player_turn) panel->SetDiceMask(true);
     }
     if (GameSceneManager* scene = Scene(); scene && scene->gameplayUIController)
         scene->gameplayUIController->AnimateHandSymbol(IsLocal(tu.player_turn));

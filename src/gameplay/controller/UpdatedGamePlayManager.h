@@ -80,7 +80,8 @@ private:
     void WirePanel(Player* panel, House* house);
     void StartBoard(const Networking::Data::GameStartEventData& gameStart);
     void OnBoardTurnUpdate(const Networking::Data::TurnUpdateEventData& turnUpdate);
-    void CheckForAttack(const Networking::Data::TurnUpdateEventData& turnUpdate);
+    // turnNumber counts the turn updates heard; only the latest one starts the next turn.
+    void CheckForAttack(const Networking::Data::TurnUpdateEventData& turnUpdate, int turnNumber);
     void StartCurrentHouseTurn(const Networking::Data::TurnUpdateEventData& turnUpdate);
     void UpdateCrowns();
     void SendStartAnalytics(const Networking::Data::GameStartEventData& gameStart) const;
@@ -100,6 +101,7 @@ private:
     Engine::EventToken chatToken_ = 0;
     Engine::EventToken resultToken_ = 0;
     bool setUp_ = false;
+    int turnUpdatesHeard_ = 0;
 };
 
 }  // namespace Zorvik::GamePlay::UpdatedGamePlay

@@ -374,6 +374,20 @@ TEST_F(MatchControllerTest, TwoConfirmationsOfAWalkingTokenFinishInOrderEachOnce
     EXPECT_TRUE(DiceEnabled("u1"));
 }
 
+TEST_F(MatchControllerTest, AWalkThatEndsAfterTheNextTurnUpdateDoesNotTakeThatTurnBack) {
+    JoinRoom(RoomState("u2"));
+    // A six walks six squares; before it ends, the bonus roll's three sixes pass the turn on.
+    Deliver({MatchPushText(4, TurnUpdate({"u2", 1, 1, 7, 8, "u2", {1, 0, 0, 0}, {7, 0, 0, 0}})),
+             MatchPushText(4, TurnUpdate({"u2", 0, 0, 0, 8, "u1", {1, 0, 0, 0}, {7, 0, 0, 0}}))});
+    ASSERT_TRUE(AnyWalking());
+    FinishWalks();
+    EXPECT_TRUE(PanelOf("u1")->IsTimerRunning());
+    EXPECT_FALSE(PanelOf("u2")->IsTimerRunning());
+    EXPECT_TRUE(DiceEnabled("u1"));
+    TapLocalDice();
+    EXPECT_FALSE(AwaitRequest("sockets/dice/throw").is_null()) << "the local turn still rolls";
+}
+
 TEST_F(MatchControllerTest, AResultAfterTheLastMoveFinishedIsShownAtOnce) {
     JoinRoom();
     Deliver(4, TurnUpdate({"u1", 0, 0, 0, 4, "u2", {1, 0, 0, 0}, {1, 0, 0, 0}, json::array(), true}));

@@ -317,11 +317,20 @@ void Pawn::CheckForSafeZone(int pawnTo) {
 }
 
 void Pawn::Killed() {
+    // The server moved this token before capturing it: every confirmed move still under way ends first,
+    // once, so that its turn goes on and later confirmations of this token are not held back.
+    while (turnUpdateGameEventData) {
+        if (walkRoutine_) StopRoutine(walkRoutine_);
+        walkRoutine_ = 0;
+        walking_ = 0;
+        FinishMove();
+    }
     usedPathNodeList.clear();
     PlaySound(AudioClipsType::TokenKill);
     OnPlayDust.Invoke(gameObject()->ScreenRect().Center());
     if (walkRoutine_) StopRoutine(walkRoutine_);
     walkRoutine_ = 0;
+    walking_ = 0;
     const int from = positionId;
     const Engine::Vec2 at = gameObject()->ScreenRect().Center();
     PathNode* node = path.At(std::clamp(from, 0, static_cast<int>(path.GetPathNodesList().size()) - 1));

@@ -388,6 +388,23 @@ TEST_F(MatchControllerTest, AWalkThatEndsAfterTheNextTurnUpdateDoesNotTakeThatTu
     EXPECT_FALSE(AwaitRequest("sockets/dice/throw").is_null()) << "the local turn still rolls";
 }
 
+TEST_F(MatchControllerTest, ATokenCapturedMidWalkStillFinishesThatMoveAndMovesAgainLater) {
+    JoinRoom();
+    const json attacks =
+        json::array({{{"pawn_id", 1}, {"pawn_position", 7}, {"points", 1.0}, {"user_id", "u1"}}});
+    // The other player's short capturing walk ends while the local token's long walk still runs.
+    Deliver({MatchPushText(4, TurnUpdate({"u1", 1, 1, 7, 10, "u2", {7, 0, 0, 0}, {1, 0, 0, 0}})),
+             MatchPushText(4, TurnUpdate({"u2", 1, 1, 2, 23, "u1", {1, 0, 0, 0}, {2, 0, 0, 0}, attacks}))});
+    FinishWalks();
+    EXPECT_EQ(Positions("u1"), (std::vector<int>{1, 0, 0, 0}));
+    EXPECT_TRUE(PanelOf("u1")->IsTimerRunning());
+
+    Deliver(4, TurnUpdate({"u1", 1, 1, 4, 4, "u2", {4, 0, 0, 0}, {2, 0, 0, 0}}));
+    FinishWalks();
+    EXPECT_EQ(Positions("u1"), (std::vector<int>{4, 0, 0, 0})) << "the captured token's next move walks";
+    EXPECT_TRUE(PanelOf("u2")->IsTimerRunning()) << "and passes the turn";
+}
+
 TEST_F(MatchControllerTest, AResultAfterTheLastMoveFinishedIsShownAtOnce) {
     JoinRoom();
     Deliver(4, TurnUpdate({"u1", 0, 0, 0, 4, "u2", {1, 0, 0, 0}, {1, 0, 0, 0}, json::array(), true}));

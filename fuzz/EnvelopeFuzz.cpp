@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -6,9 +7,15 @@
 #include <string_view>
 
 #include "account/LoginHandler.h"
+#include "core/PlayerData.h"
+#include "core/ReferAndEarnData.h"
+#include "core/UserDetails.h"
 #include "engine/Log.h"
+#include "gameplay/protocol/MatchRestHandlers.h"
 #include "lobby/TournamentData.h"
 #include "lobby/UserDataEventData.h"
+#include "lobby/history/GameHistory.h"
+#include "lobby/join/TournamentJoinHandlers.h"
 #include "net/ForceUpdateEventData.h"
 #include "net/ResponseMessage.h"
 #include "net/RestApiManager.h"
@@ -17,6 +24,7 @@
 namespace {
 
 using namespace Zorvik;
+namespace Data = Networking::Data;
 
 void Require(bool condition, const char* what) {
     if (condition) return;
@@ -32,24 +40,20 @@ struct QuietLog {
     Engine::Log log;
 };
 
-// One answer decoded as one of the product's records.
-template <class T>
-void Check(const Platform::HttpResponse& response, const Platform::HttpResponse& lost, bool isEnvelope) {
-    const T record = Networking::RestApiManager::GetResponse<T>(response, "fuzz");
-    if (!isEnvelope)
-        Require(record.isError && record.responseCode == 0, "a non-envelope was not a plain error");
-    if (!record.isError)
-        Require(record.responseCode == 100001 || record.responseCode == 1005, "wrong success code");
-    Require(Networking::RestApiManager::GetResponse<T>(lost).isError, "a lost answer passed");
+// An answer whose "data" is one of the records the client reads only as a member of other answers.
+template <class Record>
+struct Answer : Networking::ResponseMessage {
+    Record data;
+};
+
+template <class Record>
+void from_json(const nlohmann::json& json, Answer<Record>& answer) {
+    from_json(json, answer.data);
 }
 
-}  // namespace
-
-// Whatever the server answers, decoding yields a success or an error record, never a crash, and an
-// answer that is not an envelope is always an error without a code.
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QuietLog quiet;
-    const std::string text(reinterpret_cast<const char*>(data), size);
+// One answer decoded as one of the product's records.
+template <class T>
+void Check(const std::string& text) {
     bool isEnvelope = true;
     try {
         Networking::ResponseString::Parse(text);
@@ -57,10 +61,51 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         isEnvelope = false;
     }
     const Platform::HttpResponse response{Platform::HttpState::Ok, 200, text, {}};
+    const T record = Networking::RestApiManager::GetResponse<T>(response, "fuzz");
+    if (!isEnvelope)
+        Require(record.isError && record.responseCode == 0, "a non-envelope was not a plain error");
+    if (!record.isError)
+        Require(record.responseCode == 100001 || record.responseCode == 1005, "wrong success code");
     const Platform::HttpResponse lost{Platform::HttpState::TimedOut, 0, text, {}};
-    Check<Networking::Data::ForceUpdateEventData>(response, lost, isEnvelope);
-    Check<Networking::Data::LoginResponse>(response, lost, isEnvelope);
-    Check<Networking::Data::TournamentListUserData>(response, lost, isEnvelope);
-    Check<Networking::Data::UserDataEventData>(response, lost, isEnvelope);
+    Require(Networking::RestApiManager::GetResponse<T>(lost).isError, "a lost answer passed");
+}
+
+struct Route {
+    char key;
+    void (*check)(const std::string&);
+};
+
+// The first byte names the request the rest answers; any other byte picks one by its value.
+constexpr std::array Routes = {
+    Route{'c', &Check<Data::ForceUpdateEventData>},  // config/get
+    Route{'l', &Check<Data::LoginResponse>},         // user/login, user/phone/verify
+    Route{'m', &Check<Data::UserDataEventData>},     // user/master/data
+    Route{'u', &Check<Answer<Data::UserDetails>>},   // the user record of profile answers
+    Route{'w', &Check<Answer<Common::PlayerData::WalletPlayerData>>},
+    Route{'r', &Check<Answer<Data::ReferAndEarnData>>},  // the referral summary
+    Route{'t', &Check<Data::TournamentListUserData>},    // tournament/list
+    Route{'h', &Check<Data::GameHistoryData>},           // user/game/history
+    Route{'a', &Check<Data::RoomActiveEventData>},       // room/active from the lobby
+    Route{'R', &Check<Data::RejoinData>},                // room/active from the match
+    Route{'n', &Check<Data::RoomUserTurnEventData>},     // room/user/turn
+    Route{'j', &Check<Data::TournamentJoinEventData>},   // tournament/join
+    Route{'x', &Check<Data::CancelTournamentAPIData>},   // tournament/cancel
+    Route{'e', &Check<Data::EmptyEventData>},            // user/home/screen, user/logout, user/update
+};
+
+const Route& RouteOf(std::uint8_t byte) {
+    for (const Route& route : Routes)
+        if (static_cast<std::uint8_t>(route.key) == byte) return route;
+    return Routes[byte % Routes.size()];
+}
+
+}  // namespace
+
+// Whatever the server answers to any request, decoding yields a success or an error record, never a
+// crash, and an answer that is not an envelope is always an error without a code.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static QuietLog quiet;
+    if (size == 0) return 0;
+    RouteOf(data[0]).check(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
     return 0;
 }

@@ -1,8 +1,10 @@
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "FuzzServer.h"
@@ -51,6 +53,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Fuzz::Require(!error.empty(), "StateFileFuzz", "a refused state file gave no reason");
             return 0;
         }
+        // The players the file names come back with their tokens; new ones get new accounts.
+        for (const nlohmann::json& session : core.server.State().sessions.Saved()) {
+            const std::string token = session["token"].get<std::string>();
+            Fuzz::Require(Fuzz::IsEnvelope(core.Post("/api/user/master/data", "", token)), "StateFileFuzz",
+                          "an answer was not an envelope");
+            HttpRequest upgrade;
+            upgrade.method = "GET";
+            upgrade.target = "/ws?access_token=" + token;
+            core.server.AdmitSocket(upgrade);
+        }
+        core.Advance(std::chrono::seconds(1));
         for (const char* device : {"fuzz-device", "device-1"}) {
             const std::string token = core.GuestLogin(device);
             Fuzz::Require(Fuzz::IsEnvelope(core.Post("/api/user/master/data", "", token)), "StateFileFuzz",

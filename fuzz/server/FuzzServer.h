@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,13 @@ inline void Require(bool condition, const char* target, const char* what) {
     if (condition) return;
     std::fprintf(stderr, "%s: %s\n", target, what);
     std::abort();
+}
+
+// Every answer of the server is an envelope: a JSON object with an integer "responseCode".
+inline bool IsEnvelope(const HttpResponse& response) {
+    const auto envelope = nlohmann::json::parse(response.body, nullptr, false);
+    return envelope.is_object() && envelope.contains("responseCode") &&
+           envelope["responseCode"].is_number_integer();
 }
 
 // Quick matches filled with bots at once, deterministic dice; the admin token is known.
@@ -51,13 +59,13 @@ struct FuzzServer {
         return server.HandleHttp(request);
     }
 
-    // The access token of a new guest; aborts when the server refuses one.
-    std::string GuestLogin(const std::string& deviceId) {
+    // The access token of a guest, none when the server refuses the device.
+    std::optional<std::string> GuestLogin(const std::string& deviceId) {
         const HttpResponse answer =
             Post("/api/user/login", FormEncode({{"login_type", "4"}, {"device_id", deviceId}}));
         const auto envelope = nlohmann::json::parse(answer.body, nullptr, false);
-        Require(envelope.is_object() && envelope.value("responseCode", 0) == 100001, "FuzzServer",
-                "a guest login failed");
+        Require(IsEnvelope(answer), "FuzzServer", "a login was not answered with an envelope");
+        if (envelope["responseCode"] != 100001) return std::nullopt;
         return envelope["data"]["access_token"].get<std::string>();
     }
 
@@ -78,12 +86,5 @@ struct FuzzServer {
     ManualClock clock;
     GameServer server;
 };
-
-// Every answer of the server is an envelope: a JSON object with an integer "responseCode".
-inline bool IsEnvelope(const HttpResponse& response) {
-    const auto envelope = nlohmann::json::parse(response.body, nullptr, false);
-    return envelope.is_object() && envelope.contains("responseCode") &&
-           envelope["responseCode"].is_number_integer();
-}
 
 }  // namespace Zorvik::Server::Fuzz

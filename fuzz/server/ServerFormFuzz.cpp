@@ -55,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Route& route = RouteOf(data[0]);
     const std::string body(reinterpret_cast<const char*>(data) + 1, size - 1);
     Fuzz::FuzzServer core;
-    const std::string token = core.GuestLogin("fuzz-device");
+    const std::optional<std::string> signedIn = core.GuestLogin("fuzz-device");
+    Fuzz::Require(signedIn.has_value(), "ServerFormFuzz", "a new guest could not sign in");
+    const std::string token = *signedIn;
     if (route.target == "/ws?") {
         HttpRequest upgrade;
         upgrade.method = "GET";

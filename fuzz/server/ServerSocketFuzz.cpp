@@ -16,7 +16,9 @@ using namespace std::chrono_literals;
 // goes on with the match and stays up.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Fuzz::FuzzServer core;
-    const std::string token = core.GuestLogin("fuzz-device");
+    const std::optional<std::string> signedIn = core.GuestLogin("fuzz-device");
+    Fuzz::Require(signedIn.has_value(), "ServerSocketFuzz", "a new guest could not sign in");
+    const std::string token = *signedIn;
     const ConnectionId socket = core.OpenSocket(token);
     core.Post("/api/tournament/join", "tournament_id=1", token);
     core.Advance(2s);

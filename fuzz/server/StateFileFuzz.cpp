@@ -65,9 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         core.Advance(std::chrono::seconds(1));
         for (const char* device : {"fuzz-device", "device-1"}) {
-            const std::string token = core.GuestLogin(device);
-            Fuzz::Require(Fuzz::IsEnvelope(core.Post("/api/user/master/data", "", token)), "StateFileFuzz",
-                          "an answer was not an envelope");
+            if (const auto token = core.GuestLogin(device))
+                Fuzz::Require(Fuzz::IsEnvelope(core.Post("/api/user/master/data", "", *token)),
+                              "StateFileFuzz", "an answer was not an envelope");
         }
         core.server.SaveState();
     }

@@ -11,6 +11,8 @@ namespace Zorvik::Server {
 
 namespace {
 
+constexpr const char* kLockedMessage = "Too many wrong codes for this number; try again later";
+
 bool AllDigits(std::string_view text) {
     return !text.empty() &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -122,8 +124,7 @@ ApiResult AccountApi::PhoneLogin(const ApiCall& call, const LoginRequest& reques
     const std::string phone = RequirePhone(call.params);
     const bool silent = call.params.OptionalInt("is_silent_login", 0, 1).value_or(0) == 1;
     if (state_.otp.IsLocked(phone)) {
-        throw ApiError(ResponseCode::TooManyAttempts,
-                       "Too many wrong codes for this number; try again later");
+        throw ApiError(ResponseCode::TooManyAttempts, kLockedMessage);
     }
     const User* existing = state_.users.FindByPhone(phone);
     if (existing && existing->banned) {
@@ -134,7 +135,15 @@ ApiResult AccountApi::PhoneLogin(const ApiCall& call, const LoginRequest& reques
     if (silent && existing && held && held->userId == existing->id && held->deviceId == request.deviceId) {
         return FinishLogin(request, Identity{LoginType::PhoneNumber, phone, {}, {}});
     }
-    state_.otp.Issue(phone);
+    switch (state_.otp.Issue(phone, call.clientAddress)) {
+        case OtpIssue::Locked:
+            throw ApiError(ResponseCode::TooManyAttempts, kLockedMessage);
+        case OtpIssue::TooManyForPhone:
+        case OtpIssue::TooManyForAddress:
+            throw ApiError(ResponseCode::TooManyAttempts, "Too many codes were sent; try again later");
+        case OtpIssue::Sent:
+            break;
+    }
     return {ResponseCode::OtpSent, "OTP sent", nlohmann::json::object()};
 }
 
@@ -247,8 +256,7 @@ ApiResult AccountApi::PhoneVerify(const ApiCall& call) {
     }
     switch (state_.otp.Check(phone, code)) {
         case OtpCheck::Locked:
-            throw ApiError(ResponseCode::TooManyAttempts,
-                           "Too many wrong codes for this number; try again later");
+            throw ApiError(ResponseCode::TooManyAttempts, kLockedMessage);
         case OtpCheck::NotRequested:
             throw ApiError(ResponseCode::InvalidOtp, "No code was sent to this number; ask for a new one");
         case OtpCheck::Expired:

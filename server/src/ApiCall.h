@@ -13,6 +13,7 @@ struct ApiCall {
     const Session* session = nullptr;
     // Set for every route that needs a login.
     User* user = nullptr;
+    std::string clientAddress;
 };
 
 }  // namespace Zorvik::Server

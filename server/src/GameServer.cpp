@@ -112,7 +112,7 @@ ApiResult GameServer::CallApi(std::string_view path, const HttpRequest& request)
     }
     const Params params = ReadForm(request);
     const Session* session = RequestSession(request, params);
-    ApiCall call{params, session, nullptr};
+    ApiCall call{params, session, nullptr, request.clientAddress};
     if (route->second.needsLogin) {
         if (!session) throw ApiError(ResponseCode::AuthenticationInvalid, "Invalid or expired access token");
         call.user = state_->users.Find(session->userId);

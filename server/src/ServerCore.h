@@ -16,6 +16,8 @@ struct HttpRequest {
     std::string adminToken;
     std::string body;
     bool fromLoopback = true;
+    // The peer's IP address; the send limits of one-time codes count per address.
+    std::string clientAddress;
 };
 
 struct HttpResponse {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "FormBody.h"
 #include "GoogleIdToken.h"
 #include "PushHub.h"
 #include "support/Harness.h"
@@ -100,6 +101,53 @@ TEST_F(LoginTest, WrongTriesCountAcrossResentCodes) {
     }
     AskCode("device-1");
     EXPECT_EQ(Verify("device-1", WrongCode(*core.otp.Last(kPhone)))["responseCode"], 429);
+}
+
+TEST_F(LoginTest, WrongTriesCountOverFifteenMinutesEvenAsCodesExpire) {
+    AskCode("device-1");
+    const std::string expiring = *core.otp.Last(kPhone);
+    for (int attempt = 1; attempt <= 4; ++attempt) {
+        EXPECT_EQ(Verify("device-1", WrongCode(expiring))["responseCode"], 1006) << attempt;
+    }
+    core.Advance(6min);
+    EXPECT_EQ(Verify("device-1", expiring)["responseCode"], 1006) << "expired";
+    core.Advance(1min);
+    ASSERT_EQ(AskCode("device-1")["responseCode"], 1005);
+    EXPECT_EQ(Verify("device-1", WrongCode(*core.otp.Last(kPhone)))["responseCode"], 429)
+        << "the fifth wrong try within fifteen minutes, though the first four were on an expired code";
+
+    // Tries older than fifteen minutes no longer count.
+    core.Advance(16min);
+    for (int attempt = 1; attempt <= 4; ++attempt) {
+        ASSERT_EQ(AskCode("device-1")["responseCode"], 1005);
+        EXPECT_EQ(Verify("device-1", WrongCode(*core.otp.Last(kPhone)))["responseCode"], 1006) << attempt;
+        core.Advance(4min);
+    }
+    ASSERT_EQ(AskCode("device-1")["responseCode"], 1005);
+    EXPECT_EQ(Verify("device-1", WrongCode(*core.otp.Last(kPhone)))["responseCode"], 1006)
+        << "the first of these tries is sixteen minutes old";
+}
+
+TEST_F(LoginTest, CodesAreSentAtMostFivePerNumberAndThirtyPerAddressInFifteenMinutes) {
+    const auto ask = [&](const std::string& phone, const std::string& address) {
+        HttpRequest request;
+        request.method = "POST";
+        request.target = "/api/user/login?";
+        request.clientAddress = address;
+        request.body = FormEncode({{"login_type", "3"}, {"device_id", "device-1"}, {"phone", phone}});
+        return core.CallRaw(request)["responseCode"].get<int>();
+    };
+    for (int sent = 1; sent <= 5; ++sent) EXPECT_EQ(ask(kPhone, "10.0.0.1"), 1005) << sent;
+    EXPECT_EQ(ask(kPhone, "10.0.0.2"), 429) << "a sixth code for the number, from anywhere";
+    EXPECT_EQ(core.otp.Count(kPhone), 5);
+
+    for (int phone = 1; phone <= 25; ++phone)
+        EXPECT_EQ(ask("+91900000" + std::to_string(1000 + phone), "10.0.0.1"), 1005) << phone;
+    EXPECT_EQ(ask("+919000009999", "10.0.0.1"), 429) << "a thirty-first code from the address";
+    EXPECT_EQ(ask("+919000009999", "10.0.0.2"), 1005) << "another address is not held back";
+
+    core.Advance(15min);
+    EXPECT_EQ(ask(kPhone, "10.0.0.1"), 1005) << "the window has passed";
 }
 
 TEST_F(LoginTest, ACodeExpiresAfterFiveMinutes) {

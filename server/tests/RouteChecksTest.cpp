@@ -121,7 +121,7 @@ TEST(RouteChecksTest, BodiesThatAreNotFormsNeverReachAHandler) {
         {"text/plain", "tournament_id=1"},
     };
     for (const auto& [type, body] : bodies) {
-        HttpRequest request{"POST", "/api/tournament/join?", type, token, {}, body, true};
+        HttpRequest request{"POST", "/api/tournament/join?", type, token, {}, body, true, {}};
         const HttpResponse response = core.server.HandleHttp(request);
         EXPECT_EQ(response.status, 200u) << body;
         const nlohmann::json answer = nlohmann::json::parse(response.body);
@@ -148,7 +148,7 @@ TEST(RouteChecksTest, UnknownPathsAndMethodsAnswerWithAnEnvelope) {
     };
     for (const auto& c : cases) {
         const HttpResponse response =
-            core.server.HandleHttp(HttpRequest{c.method, c.target, {}, {}, {}, {}, true});
+            core.server.HandleHttp(HttpRequest{c.method, c.target, {}, {}, {}, {}, true, {}});
         EXPECT_EQ(response.status, c.status) << c.target;
         const nlohmann::json answer = nlohmann::json::parse(response.body);
         EXPECT_EQ(answer["responseCode"], c.code) << c.target;

@@ -85,7 +85,7 @@ TEST(AdminTest, AdminActionsNeedLoopbackAndTheToken) {
     const std::string userId = core.UserId(token);
     const auto admin = [&](const std::string& action, const std::string& body, const std::string& adminToken,
                            bool loopback) {
-        return core.CallRaw(HttpRequest{"POST", "/admin/" + action, {}, {}, adminToken, body, loopback});
+        return core.CallRaw(HttpRequest{"POST", "/admin/" + action, {}, {}, adminToken, body, loopback, {}});
     };
     EXPECT_EQ(admin("ban", "user_id=" + userId, "test-admin-token", false)["responseCode"], 403);
     EXPECT_EQ(admin("ban", "user_id=" + userId, "test-admin-tokeN", true)["responseCode"], 403);
@@ -109,7 +109,7 @@ TEST(AdminTest, MaintenanceStopsNewEntries) {
     CoreHarness core;
     const std::string token = core.GuestLogin("device-1");
     const nlohmann::json set = core.CallRaw(
-        HttpRequest{"POST", "/admin/maintenance", {}, {}, "test-admin-token", "in_seconds=60", true});
+        HttpRequest{"POST", "/admin/maintenance", {}, {}, "test-admin-token", "in_seconds=60", true, {}});
     ASSERT_EQ(set["responseCode"], 100001);
     EXPECT_EQ(core.Call("tournament/join", {{"tournament_id", "1"}}, token)["responseCode"], 100001)
         << "maintenance has not begun";

@@ -51,6 +51,7 @@ HttpRequest ToCoreRequest(const http::request<http::string_body>& request, const
     beast::error_code ec;
     const auto remote = socket.remote_endpoint(ec);
     out.fromLoopback = !ec && remote.address().is_loopback();
+    if (!ec) out.clientAddress = remote.address().to_string();
     return out;
 }
 

@@ -90,7 +90,7 @@ public:
     BenchServer()
         : server_(BenchOptions(), clock_, [](const std::string&, const std::string&) {}),
           core_(server_),
-          listener_(core_) {
+          listener_(core_, server_.State().options.socketIdleTime) {
         std::string error;
         const auto port = listener_.Listen(0, error);
         if (!port) throw std::runtime_error(error);

@@ -61,6 +61,15 @@ std::string FramePush(int eventType, const nlohmann::json& data) {
 
 ConnectionId PushHub::Add(const std::string& userId, const std::string& token) {
     const ConnectionId id = nextId_++;
+    // Ids only grow, so a user's first is the oldest. Remove may drop the user's set, so it is looked up
+    // anew.
+    for (auto user = byUser_.find(userId);
+         user != byUser_.end() && static_cast<int>(user->second.size()) >= maxPerUser_;
+         user = byUser_.find(userId)) {
+        const ConnectionId oldest = *user->second.begin();
+        Remove(oldest);
+        if (out_) out_->Close(oldest, CloseCode::PolicyViolation, "too many sockets");
+    }
     connections_[id] = Connection{id, userId, token};
     byUser_[userId].insert(id);
     return id;

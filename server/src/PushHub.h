@@ -37,8 +37,11 @@ struct Connection {
 // The open sockets and who they belong to.
 class PushHub {
 public:
+    explicit PushHub(int maxPerUser) : maxPerUser_(maxPerUser) {}
+
     void SetOut(ISocketOut* out) { out_ = out; }
 
+    // Past the user's limit, the user's oldest socket is closed to make room.
     ConnectionId Add(const std::string& userId, const std::string& token);
     void Remove(ConnectionId id);
     const Connection* Find(ConnectionId id) const;
@@ -52,6 +55,7 @@ public:
 
 private:
     ISocketOut* out_ = nullptr;
+    int maxPerUser_;
     ConnectionId nextId_ = 1;
     std::map<ConnectionId, Connection> connections_;
     std::map<std::string, std::set<ConnectionId>> byUser_;

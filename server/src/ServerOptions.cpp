@@ -78,6 +78,18 @@ const std::map<std::string, Setter, std::less<>>& ValueFlags() {
              o.stateFile = std::string(v);
              return !v.empty();
          }},
+        {"--max-sockets-per-user",
+         [](ServerOptions& o, std::string_view v) {
+             const auto n = ParseNumber<int>(v);
+             if (n && *n >= 1 && *n <= 1000) o.maxSocketsPerUser = *n;
+             return n && *n >= 1 && *n <= 1000;
+         }},
+        {"--socket-idle-time",
+         [](ServerOptions& o, std::string_view v) {
+             const auto s = ParseSeconds(v);
+             if (s && *s >= 0.1) o.socketIdleTime = std::chrono::milliseconds(std::llround(*s * 1000));
+             return s && *s >= 0.1;
+         }},
         {"--google-client-id",
          [](ServerOptions& o, std::string_view v) {
              o.googleClientId = std::string(v);
@@ -133,6 +145,9 @@ std::string ServerUsage() {
            "  --fill-with-bots S     fill empty seats with bots S seconds after registration closes\n"
            "  --registration-time S  length of every registration window\n"
            "  --state FILE           keep accounts, sign-ins and balances in FILE across restarts\n"
+           "  --max-sockets-per-user N  open sockets per user; a new one closes the oldest (default 4)\n"
+           "  --socket-idle-time S   close a socket silent for S seconds, pinging it after S/2 (default "
+           "300)\n"
            "  --admin-token T        admin token (default: random, printed at start)\n"
            "  --allow-debug-dice     honour the client's chosen dice value\n"
            "  --google-client-id ID  audience that Google id tokens must name\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,10 @@ struct ServerOptions {
     std::string googleSigningKey = "ludo-local-google-signing-key";
     // Where accounts, sign-ins and balances outlive a restart; empty: they live in memory only.
     std::string stateFile;
+    // A user's next socket beyond this closes the user's oldest.
+    int maxSocketsPerUser = 4;
+    // A socket from which nothing arrives for this long is closed; it is pinged after half of it.
+    std::chrono::milliseconds socketIdleTime = std::chrono::minutes(5);
 };
 
 struct OptionsParse {

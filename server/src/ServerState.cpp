@@ -28,6 +28,7 @@ ServerState::ServerState(ServerOptions serverOptions, const IClock& serverClock,
       clock(serverClock),
       adminToken(options.adminToken.empty() ? RandomHex(16) : options.adminToken),
       otp(clock, std::move(otpSink)),
+      hub(options.maxSocketsPerUser),
       tournaments(clock, DefaultTournaments(), options.registrationSeconds, BotFillDelay(options)),
       hall(
           clock, options,

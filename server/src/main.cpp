@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         std::cerr << "ludo-server: " << stateError << std::endl;
         return 1;
     }
-    HttpListener listener(server);
+    HttpListener listener(server, parsed.options->socketIdleTime);
     std::string error;
     const auto port = listener.Listen(parsed.options->port, error);
     if (!port) {

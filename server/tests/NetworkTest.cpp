@@ -158,6 +158,53 @@ TEST_F(NetworkTest, TheAdminInterfaceNeedsItsTokenAndSendsTheNotices) {
     EXPECT_TRUE(watcher.WaitClosed(kWait));
 }
 
+ServerOptions SocketLimitOptions() {
+    ServerOptions options = TestOptions();
+    options.maxSocketsPerUser = 2;
+    options.socketIdleTime = 1s;
+    return options;
+}
+
+class NetworkSocketLimitTest : public NetworkTest {
+protected:
+    NetworkSocketLimitTest() : NetworkTest(SocketLimitOptions()) {}
+};
+
+TEST_F(NetworkSocketLimitTest, AUsersNewSocketPastTheLimitClosesTheOldest) {
+    const std::string token = Guest("net-1");
+    SocketClient oldest;
+    SocketClient middle;
+    SocketClient newest;
+    ASSERT_EQ(oldest.Connect(server_.Port(), "/ws?access_token=" + token), 101);
+    ASSERT_EQ(middle.Connect(server_.Port(), "/ws?access_token=" + token), 101);
+    ASSERT_EQ(newest.Connect(server_.Port(), "/ws?access_token=" + token), 101);
+    int code = 0;
+    EXPECT_TRUE(oldest.WaitClosed(kWait, &code));
+    EXPECT_EQ(code, CloseCode::PolicyViolation);
+
+    SocketClient otherUser;
+    ASSERT_EQ(otherUser.Connect(server_.Port(), "/ws?access_token=" + Guest("net-2")), 101)
+        << "the limit is per user";
+    ASSERT_EQ(Api("tournament/join", {{"tournament_id", "1"}}, token).envelope["responseCode"], 100001);
+    EXPECT_TRUE(middle.WaitFor(PushEvent::WalletBalanceUpdated, kWait));
+    EXPECT_TRUE(newest.WaitFor(PushEvent::WalletBalanceUpdated, kWait));
+}
+
+TEST_F(NetworkSocketLimitTest, ASilentSocketIsClosedWhileOneThatAnswersPingsStays) {
+    const std::string silentToken = Guest("net-1");
+    const std::string liveToken = Guest("net-2");
+    SocketClient silent;
+    SocketClient live;
+    ASSERT_EQ(silent.Connect(server_.Port(), "/ws?access_token=" + silentToken), 101);
+    ASSERT_EQ(live.Connect(server_.Port(), "/ws?access_token=" + liveToken), 101);
+    // Only `live` reads, and so answers the server's pings, through three idle times.
+    for (int i = 0; i < 30; ++i) live.Next(100ms);
+
+    EXPECT_TRUE(silent.WaitClosed(kWait));
+    ASSERT_EQ(Api("tournament/join", {{"tournament_id", "1"}}, liveToken).envelope["responseCode"], 100001);
+    EXPECT_TRUE(live.WaitFor(PushEvent::WalletBalanceUpdated, kWait));
+}
+
 ServerOptions MatchOptions() {
     ServerOptions options = TestOptions();
     options.fillWithBotsSeconds = 0;

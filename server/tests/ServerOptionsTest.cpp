@@ -6,10 +6,10 @@ namespace Zorvik::Server {
 namespace {
 
 TEST(ServerOptionsTest, ReadsEveryFlag) {
-    const OptionsParse parsed =
-        ParseServerOptions({"--port", "0", "--seed=9", "--turn-time", "5", "--match-time", "60",
-                            "--bot-delay", "0.25", "--fill-with-bots", "3", "--admin-token", "secret-token",
-                            "--allow-debug-dice", "--registration-time", "10"});
+    const OptionsParse parsed = ParseServerOptions(
+        {"--port", "0", "--seed=9", "--turn-time", "5", "--match-time", "60", "--bot-delay", "0.25",
+         "--fill-with-bots", "3", "--admin-token", "secret-token", "--allow-debug-dice",
+         "--registration-time", "10", "--max-sockets-per-user=2", "--socket-idle-time=1.5"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const ServerOptions& o = *parsed.options;
     EXPECT_EQ(o.port, 0);
@@ -21,6 +21,8 @@ TEST(ServerOptionsTest, ReadsEveryFlag) {
     EXPECT_EQ(o.adminToken, "secret-token");
     EXPECT_TRUE(o.allowDebugDice);
     EXPECT_EQ(o.registrationSeconds, 10);
+    EXPECT_EQ(o.maxSocketsPerUser, 2);
+    EXPECT_EQ(o.socketIdleTime, std::chrono::milliseconds(1500));
 }
 
 TEST(ServerOptionsTest, DefaultsKeepBotsAndDebugDiceOff) {

@@ -5,10 +5,13 @@
 #include <utility>
 // clang-format on
 
+#include <sys/resource.h>
+
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
+#include <cerrno>
 #include <chrono>
 #include <deque>
 #include <iostream>
@@ -31,6 +34,18 @@ constexpr std::size_t kMessageLimit = 64 * 1024;
 constexpr std::size_t kMaxQueuedPushes = 4096;
 constexpr auto kRequestTimeout = std::chrono::seconds(30);
 constexpr auto kTickPeriod = std::chrono::milliseconds(20);
+// With descriptors exhausted the pending connection stays queued; accepting again at once would spin.
+constexpr auto kAcceptBackoff = std::chrono::milliseconds(50);
+// Descriptors WebSockets may not take, so sign-in and the other requests are still served when sockets
+// pile up.
+constexpr std::size_t kDescriptorReserve = 256;
+
+std::size_t WebSocketLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+    const auto descriptors = static_cast<std::size_t>(limit.rlim_cur);
+    return descriptors > 2 * kDescriptorReserve ? descriptors - kDescriptorReserve : descriptors / 2;
+}
 
 std::string HeaderValue(const http::request<http::string_body>& request, std::string_view name) {
     const auto it = request.find(beast::string_view(name.data(), name.size()));
@@ -72,8 +87,14 @@ struct HttpListener::Impl final : ISocketOut {
     class HttpSession;
     class WsSession;
 
-    explicit Impl(IServerCore& serverCore)
-        : core(serverCore), acceptor(context), ticker(context), signals(context) {
+    Impl(IServerCore& serverCore, std::chrono::milliseconds idleTime)
+        : core(serverCore),
+          socketIdleTime(idleTime),
+          socketLimit(WebSocketLimit()),
+          acceptor(context),
+          acceptPause(context),
+          ticker(context),
+          signals(context) {
         core.SetSocketOut(this);
     }
     ~Impl() override { core.SetSocketOut(nullptr); }
@@ -85,8 +106,11 @@ struct HttpListener::Impl final : ISocketOut {
     void ScheduleTick();
 
     IServerCore& core;
+    const std::chrono::milliseconds socketIdleTime;
+    const std::size_t socketLimit;
     asio::io_context context{1};
     tcp::acceptor acceptor;
+    asio::steady_timer acceptPause;
     asio::steady_timer ticker;
     asio::signal_set signals;
     std::map<ConnectionId, std::weak_ptr<WsSession>> sockets;
@@ -99,7 +123,11 @@ public:
 
     void Accept(http::request<http::string_body> request) {
         beast::get_lowest_layer(ws_).expires_never();
-        ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+        websocket::stream_base::timeout timeout =
+            websocket::stream_base::timeout::suggested(beast::role_type::server);
+        timeout.idle_timeout = impl_.socketIdleTime;
+        timeout.keep_alive_pings = true;
+        ws_.set_option(timeout);
         ws_.set_option(websocket::stream_base::decorator(
             [](websocket::response_type& response) { response.set(http::field::server, "ludo-server"); }));
         ws_.read_message_max(kMessageLimit);
@@ -218,6 +246,12 @@ private:
     }
 
     void Upgrade(http::request<http::string_body> request, const HttpRequest& coreRequest) {
+        if (impl_.sockets.size() >= impl_.socketLimit) {
+            return Reply(
+                HttpResponse{503,
+                             R"({"responseCode":503,"responseMessage":"too many open sockets","data":{}})"},
+                request.version(), false);
+        }
         SocketAdmission admission = impl_.core.AdmitSocket(coreRequest);
         if (!admission.accepted) return Reply(admission.refusal, request.version(), false);
         auto session = std::make_shared<WsSession>(stream_.release_socket(), admission.id, impl_);
@@ -261,6 +295,13 @@ void HttpListener::Impl::Close(ConnectionId id, std::uint16_t code, std::string 
 void HttpListener::Impl::Accept() {
     acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted) return;
+        if (ec == asio::error::no_descriptors || ec.value() == ENFILE) {
+            acceptPause.expires_after(kAcceptBackoff);
+            acceptPause.async_wait([this](beast::error_code waited) {
+                if (!waited) Accept();
+            });
+            return;
+        }
         if (!ec) {
             // Pushes often go out in pairs (a roll, then the turn); none may wait for an acknowledgement.
             beast::error_code ignored;
@@ -280,7 +321,8 @@ void HttpListener::Impl::ScheduleTick() {
     });
 }
 
-HttpListener::HttpListener(IServerCore& core) : impl_(std::make_unique<Impl>(core)) {}
+HttpListener::HttpListener(IServerCore& core, std::chrono::milliseconds socketIdleTime)
+    : impl_(std::make_unique<Impl>(core, socketIdleTime)) {}
 
 HttpListener::~HttpListener() = default;
 

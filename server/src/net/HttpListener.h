@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,7 +14,9 @@ namespace Zorvik::Server {
 // ISocketOut. Everything, including the core's periodic Tick, runs on the thread that calls Run.
 class HttpListener {
 public:
-    explicit HttpListener(IServerCore& core);
+    // A WebSocket from which nothing arrives (a message, a ping, or the answer to the listener's ping, sent
+    // after half the time) for `socketIdleTime` is closed.
+    HttpListener(IServerCore& core, std::chrono::milliseconds socketIdleTime);
     ~HttpListener();
     HttpListener(const HttpListener&) = delete;
     HttpListener& operator=(const HttpListener&) = delete;

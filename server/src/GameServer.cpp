@@ -6,6 +6,7 @@
 
 #include "Crypto.h"
 #include "FormBody.h"
+#include "OutsideJson.h"
 #include "game/MatchRoom.h"
 
 namespace Zorvik::Server {
@@ -14,6 +15,8 @@ namespace {
 
 constexpr std::string_view kApiPrefix = "/api/";
 constexpr std::string_view kAdminPrefix = "/admin/";
+// A match request is a few hundred bytes; anything far longer is no request of the game.
+constexpr std::size_t kMaxSocketMessage = 16 * 1024;
 
 struct Target {
     std::string_view path;
@@ -182,7 +185,7 @@ void GameServer::OnSocketText(ConnectionId id, std::string_view text) {
     const Connection* connection = state_->hub.Find(id);
     if (!connection) return;
     const std::string userId = connection->userId;
-    const auto message = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json message = ParseOutsideJson(text, kMaxSocketMessage);
     if (!message.is_object() || !message.contains("action") || !message["action"].is_string()) return;
     // A token inside the message must be a live one of the socket's own user.
     if (const auto headers = message.find("headers"); headers != message.end() && headers->is_object()) {
@@ -196,8 +199,8 @@ void GameServer::OnSocketText(ConnectionId id, std::string_view text) {
     const std::string action = message["action"].get<std::string>();
     if (!IsMatchAction(action)) return;
     const auto body = message.find("body");
-    const nlohmann::json requestBody = body != message.end() ? *body : nlohmann::json::object();
-    if (!state_->hall.Request(userId, action, requestBody)) {
+    const nlohmann::json none = nlohmann::json::object();
+    if (!state_->hall.Request(userId, action, body != message.end() ? *body : none)) {
         state_->hub.ToConnection(id, MatchEventType::InvalidRoom, {{"room_id", 0}});
     }
 }

@@ -1,6 +1,7 @@
 #include "GoogleIdToken.h"
 
 #include "Crypto.h"
+#include "OutsideJson.h"
 
 namespace Zorvik::Server {
 
@@ -13,7 +14,7 @@ GoogleTokenCheck Refuse(std::string error) { return {std::nullopt, std::move(err
 std::optional<nlohmann::json> DecodeJsonPart(std::string_view part) {
     const auto bytes = Base64UrlDecode(part);
     if (!bytes) return std::nullopt;
-    auto value = nlohmann::json::parse(*bytes, nullptr, false);
+    auto value = ParseOutsideJson(*bytes, bytes->size());
     if (!value.is_object()) return std::nullopt;
     return value;
 }

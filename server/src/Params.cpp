@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Envelope.h"
+#include "OutsideJson.h"
 
 namespace Zorvik::Server {
 
@@ -62,7 +63,7 @@ std::optional<std::int64_t> Params::OptionalInt(std::string_view name, std::int6
 std::vector<int> Params::RequireIntList(std::string_view name, std::size_t maxItems) const {
     const auto text = Find(name);
     if (!text) Fail(name, "is missing");
-    const auto parsed = nlohmann::json::parse(*text, nullptr, false);
+    const nlohmann::json parsed = ParseOutsideJson(*text, text->size());
     if (!parsed.is_array() || parsed.size() > maxItems) {
         Fail(name, "must be a JSON array of at most " + std::to_string(maxItems) + " whole numbers");
     }

@@ -205,6 +205,28 @@ TEST_F(NetworkSocketLimitTest, ASilentSocketIsClosedWhileOneThatAnswersPingsStay
     EXPECT_TRUE(live.WaitFor(PushEvent::WalletBalanceUpdated, kWait));
 }
 
+TEST_F(NetworkTest, ADeeplyNestedSocketMessageIsDroppedAndTheServerKeepsServing) {
+    const std::string token = Guest("net-1");
+    SocketClient client;
+    ASSERT_EQ(client.Connect(server_.Port(), "/ws?access_token=" + token), 101);
+    const struct {
+        const char* what;
+        int depth;
+    } cases[] = {
+        {"a body 30,000 deep, under the frame limit", 30000},
+        {"a body 8,000 deep, under the message limit", 8000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        client.SendText(R"({"action":"sockets/room/rejoin","body":)" + std::string(c.depth, '[') +
+                        std::string(c.depth, ']') + "}");
+        client.Send({{"action", "sockets/room/rejoin"}, {"body", nlohmann::json::object()}});
+        const auto invalid = client.WaitFor(MatchEventType::InvalidRoom, kWait);
+        ASSERT_TRUE(invalid) << "the server stopped answering";
+        EXPECT_EQ(Api("user/details", {}, token).envelope["responseCode"], 100001);
+    }
+}
+
 ServerOptions MatchOptions() {
     ServerOptions options = TestOptions();
     options.fillWithBotsSeconds = 0;

@@ -126,10 +126,12 @@ int SocketClient::Connect(std::uint16_t port, const std::string& target, const s
     return HttpCall(port, "GET", target, {}, headers).status;
 }
 
-void SocketClient::Send(const nlohmann::json& message) {
+void SocketClient::Send(const nlohmann::json& message) { SendText(message.dump()); }
+
+void SocketClient::SendText(const std::string& text) {
     beast::error_code ec;
     impl_->ws.text(true);
-    impl_->ws.write(asio::buffer(message.dump()), ec);
+    impl_->ws.write(asio::buffer(text), ec);
 }
 
 std::optional<nlohmann::json> SocketClient::Next(std::chrono::milliseconds wait) {

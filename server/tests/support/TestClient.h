@@ -36,6 +36,8 @@ public:
     // 101 when the upgrade was accepted, otherwise the HTTP status of the refusal (0: no answer).
     int Connect(std::uint16_t port, const std::string& target, const std::string& headerToken = {});
     void Send(const nlohmann::json& message);
+    // Sends the text as it stands, for messages no JSON value of the test could hold.
+    void SendText(const std::string& text);
     // The next push, or none when `wait` passes first or the socket closed.
     std::optional<nlohmann::json> Next(std::chrono::milliseconds wait);
     // Skips other pushes until one with this event type arrives.

@@ -66,6 +66,33 @@ TEST_F(NetworkTest, RestAnswersCarryTheEnvelope) {
     EXPECT_EQ(json.envelope["responseCode"], 400);
 }
 
+TEST_F(NetworkTest, AMalformedRequestIsAnsweredWith400AndItsConnectionClosed) {
+    const std::string head = "POST /api/config/get? HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    // A second request rides behind each one, as a smuggler would place it.
+    const std::string smuggled = "GET /api/config/get? HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a Content-Length that is no number", head + "Content-Length: 4x\r\n\r\nabcd" + smuggled},
+        {"two different Content-Lengths",
+         head + "Content-Length: 4\r\nContent-Length: 6\r\n\r\nabcd" + smuggled},
+        {"Content-Length and Transfer-Encoding",
+         head + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + smuggled},
+        {"a chunk size that is no number",
+         head + "Transfer-Encoding: chunked\r\n\r\nzz\r\nabcd\r\n0\r\n\r\n" + smuggled},
+        {"an HTTP/0.9 request line", "GET /api/config/get?\r\n" + smuggled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string reply = RawExchange(server_.Port(), c.bytes, kWait);
+        EXPECT_TRUE(reply.starts_with("HTTP/1.1 400 ")) << reply;
+        EXPECT_NE(reply.find(R"("responseCode":400)"), std::string::npos) << reply;
+        EXPECT_EQ(reply.find("HTTP/1.1", 1), std::string::npos)
+            << "only the bad request is answered: " << reply;
+    }
+}
+
 TEST_F(NetworkTest, TheSocketAdmitsOnlyALiveToken) {
     const std::string token = Guest("net-1");
     const std::string other = Guest("net-2");

@@ -238,6 +238,14 @@ private:
                 HttpResponse{413, R"({"responseCode":400,"responseMessage":"request too large","data":{}})"},
                 11, false);
         }
+        // A request the parser refuses (bad or repeated Content-Length, Content-Length with
+        // Transfer-Encoding, a bad chunk, no HTTP version) is answered, and nothing after it on the
+        // connection is read.
+        if (ec.category() == http::make_error_code(http::error::bad_version).category()) {
+            return Reply(
+                HttpResponse{400, R"({"responseCode":400,"responseMessage":"malformed request","data":{}})"},
+                11, false);
+        }
         if (ec) return Shutdown();
         http::request<http::string_body> request = parser_->release();
         const HttpRequest coreRequest = ToCoreRequest(request, stream_.socket());

@@ -5,6 +5,7 @@
 #include <utility>
 // clang-format on
 
+#include <array>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -56,6 +57,28 @@ HttpReply HttpCall(std::uint16_t port, const std::string& method, const std::str
     reply.envelope = nlohmann::json::parse(reply.body, nullptr, false);
     if (reply.envelope.is_discarded()) reply.envelope = nullptr;
     return reply;
+}
+
+std::string RawExchange(std::uint16_t port, const std::string& bytes, std::chrono::milliseconds wait) {
+    asio::io_context context;
+    beast::tcp_stream stream(context);
+    beast::error_code ec;
+    stream.connect(Loopback(port), ec);
+    if (ec) return {};
+    asio::write(stream.socket(), asio::buffer(bytes), ec);
+    std::string received;
+    std::array<char, 4096> chunk{};
+    stream.expires_after(wait);
+    bool open = true;
+    while (open) {
+        stream.async_read_some(asio::buffer(chunk), [&](beast::error_code error, std::size_t n) {
+            received.append(chunk.data(), n);
+            open = !error;
+        });
+        context.restart();
+        context.run();
+    }
+    return received;
 }
 
 struct SocketClient::Impl {

@@ -24,6 +24,10 @@ using Headers = std::vector<std::pair<std::string, std::string>>;
 HttpReply HttpCall(std::uint16_t port, const std::string& method, const std::string& target,
                    const std::string& body, const Headers& headers = {});
 
+// Writes `bytes` as they stand on a fresh loopback connection and answers all the server sends until it
+// closes the connection or `wait` passes.
+std::string RawExchange(std::uint16_t port, const std::string& bytes, std::chrono::milliseconds wait);
+
 // A WebSocket client that reads only while a test waits for a message, so nothing runs behind the test's
 // back.
 class SocketClient {

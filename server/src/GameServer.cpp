@@ -78,21 +78,22 @@ void GameServer::AddRoutes() {
     const auto lobby = [this](ApiResult (LobbyApi::*method)(const ApiCall&)) {
         return [this, method](const ApiCall& call) { return (lobby_.*method)(call); };
     };
+    constexpr bool kReads = false;
     routes_ = {
-        {"config/get", {false, account(&AccountApi::Config)}},
+        {"config/get", {false, account(&AccountApi::Config), kReads}},
         {"user/login", {false, account(&AccountApi::Login)}},
         {"user/phone/verify", {false, account(&AccountApi::PhoneVerify)}},
         {"user/logout", {true, account(&AccountApi::Logout)}},
-        {"user/master/data", {true, account(&AccountApi::MasterData)}},
-        {"user/home/screen", {true, account(&AccountApi::HomeScreen)}},
+        {"user/master/data", {true, account(&AccountApi::MasterData), kReads}},
+        {"user/home/screen", {true, account(&AccountApi::HomeScreen), kReads}},
         {"user/update", {true, account(&AccountApi::Update)}},
-        {"user/details", {true, account(&AccountApi::Details)}},
-        {"user/game/history", {true, account(&AccountApi::GameHistory)}},
-        {"tournament/list", {true, lobby(&LobbyApi::TournamentList)}},
+        {"user/details", {true, account(&AccountApi::Details), kReads}},
+        {"user/game/history", {true, account(&AccountApi::GameHistory), kReads}},
+        {"tournament/list", {true, lobby(&LobbyApi::TournamentList), kReads}},
         {"tournament/join", {true, lobby(&LobbyApi::TournamentJoin)}},
         {"tournament/cancel", {true, lobby(&LobbyApi::TournamentCancel)}},
-        {"room/active", {true, lobby(&LobbyApi::RoomActive)}},
-        {"room/user/turn", {true, lobby(&LobbyApi::RoomUserTurn)}},
+        {"room/active", {true, lobby(&LobbyApi::RoomActive), kReads}},
+        {"room/user/turn", {true, lobby(&LobbyApi::RoomUserTurn), kReads}},
     };
 }
 
@@ -113,6 +114,7 @@ ApiResult GameServer::CallApi(std::string_view path, const HttpRequest& request)
     if (route == routes_.end()) {
         throw ApiError(ResponseCode::UnknownMethod, "unknown method path \"" + std::string(path) + "\"");
     }
+    if (route->second.changesState) ++state_->changes;
     const Params params = ReadForm(request);
     const Session* session = RequestSession(request, params);
     ApiCall call{params, session, nullptr, request.clientAddress};
@@ -131,6 +133,7 @@ ApiResult GameServer::CallAdmin(std::string_view action, const HttpRequest& requ
     if (request.adminToken.empty() || !ConstantTimeEquals(request.adminToken, state_->adminToken)) {
         throw ApiError(ResponseCode::Forbidden, "wrong admin token");
     }
+    ++state_->changes;
     return admin_.Handle(action, ReadForm(request));
 }
 
@@ -231,7 +234,10 @@ void GameServer::Tick() {
     const bool matchesBegan = HandleTournamentTick();
     state_->hall.Tick();
     state_->otp.Sweep();
-    if (stateFile_ && (matchesBegan || state_->Now() != savedAt_)) SaveState();
+    if (stateFile_ && (matchesBegan || state_->Now() != savedAt_)) {
+        savedAt_ = state_->Now();
+        stateFile_->Save(*state_);
+    }
 }
 
 bool GameServer::LoadState(std::string& error) {
@@ -246,8 +252,8 @@ bool GameServer::LoadState(std::string& error) {
 void GameServer::SaveState() {
     if (!stateFile_) return;
     savedAt_ = state_->Now();
-    std::string error;
-    if (!stateFile_->Save(*state_, error)) std::cerr << "ludo-server: " << error << std::endl;
+    stateFile_->Save(*state_);
+    stateFile_->Flush();
 }
 
 }  // namespace Zorvik::Server

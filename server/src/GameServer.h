@@ -32,7 +32,8 @@ public:
 
     // Reads the state file of the options, if any; false with the reason when it cannot be used.
     bool LoadState(std::string& error);
-    // Writes the state file now (it is also written about once a second while the server runs).
+    // Writes the state file now and waits for it (while the server runs it is handed to the writer about
+    // once a second when something changed).
     void SaveState();
 
     const std::string& AdminToken() const { return state_->adminToken; }
@@ -42,6 +43,8 @@ private:
     struct Route {
         bool needsLogin = true;
         std::function<ApiResult(const ApiCall&)> handler;
+        // False for the routes that only read: they leave the state file as it is.
+        bool changesState = true;
     };
 
     void AddRoutes();

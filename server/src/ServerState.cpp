@@ -37,6 +37,7 @@ ServerState::ServerState(ServerOptions serverOptions, const IClock& serverClock,
           },
           [this](const MatchResult& result) { OnMatchResult(result); }) {
     wallet.SetChangeListener([this](const std::string& userId, const Balances& balances) {
+        ++changes;
         hub.ToUser(userId, PushEvent::WalletBalanceUpdated, WalletPushJson(userId, balances));
     });
 }
@@ -110,6 +111,7 @@ void ServerState::PushJoinedCount(std::int64_t tournamentId) {
 }
 
 void ServerState::OnMatchResult(const MatchResult& result) {
+    ++changes;
     std::erase_if(matchFees, [&](const CancelledRegistration& fee) { return fee.roomId == result.roomId; });
     const std::string reference = "room:" + std::to_string(result.roomId);
     for (const PlayerResult& player : result.players) {

@@ -1,6 +1,7 @@
 #include "SessionStore.h"
 
 #include "Crypto.h"
+#include "SavedValue.h"
 
 namespace Zorvik::Server {
 
@@ -32,13 +33,18 @@ nlohmann::json SessionStore::Saved() const {
     return saved;
 }
 
-void SessionStore::Restore(const nlohmann::json& saved) {
-    sessions_.clear();
+void SessionStore::Restore(const nlohmann::json& saved, const UserStore& users) {
+    std::map<std::string, Session> restored;
     for (const auto& entry : saved) {
-        Session session{entry.at("token").get<std::string>(), entry.at("user_id").get<std::string>(),
-                        entry.at("device_id").get<std::string>()};
-        sessions_.emplace(session.token, std::move(session));
+        Session session{SavedText(entry, "token"), SavedText(entry, "user_id"),
+                        SavedText(entry, "device_id")};
+        if (session.token.empty()) throw DamagedState("a session has no token");
+        if (!users.Find(session.userId))
+            throw DamagedState("a session belongs to the unknown account \"" + session.userId + "\"");
+        const std::string token = session.token;
+        if (!restored.emplace(token, std::move(session)).second) throw DamagedState("a token is given twice");
     }
+    sessions_ = std::move(restored);
 }
 
 }  // namespace Zorvik::Server

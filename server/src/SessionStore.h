@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "UserStore.h"
+
 namespace Zorvik::Server {
 
 struct Session {
@@ -22,7 +24,8 @@ public:
     std::vector<Session> SessionsOf(const std::string& userId) const;
 
     nlohmann::json Saved() const;
-    void Restore(const nlohmann::json& saved);
+    // Every token once, each of an account in `users`; otherwise throws and changes nothing.
+    void Restore(const nlohmann::json& saved, const UserStore& users);
 
 private:
     std::map<std::string, Session> sessions_;

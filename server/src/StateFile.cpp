@@ -3,8 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <fstream>
+#include <iostream>
 #include <sstream>
+
+#include "SavedValue.h"
 
 namespace Zorvik::Server {
 
@@ -21,55 +27,107 @@ nlohmann::json FeesJson(const std::vector<CancelledRegistration>& fees) {
 }
 
 // Files written before fees were kept lack the list: nothing was held then.
-std::vector<CancelledRegistration> ReadFees(const nlohmann::json& saved, const char* name) {
+std::vector<CancelledRegistration> ReadFees(const nlohmann::json& saved, const char* name,
+                                            const UserStore& users) {
     std::vector<CancelledRegistration> fees;
     if (!saved.contains(name)) return fees;
-    for (const auto& fee : saved.at(name))
-        fees.push_back({fee.at("tournament_id").get<std::int64_t>(),
-                        {fee.at("user_id").get<std::string>(), RestoreBalances(fee.at("paid"))},
-                        fee.at("room_id").get<std::int32_t>()});
+    for (const auto& fee : saved.at(name)) {
+        CancelledRegistration read{SavedInt(fee, "tournament_id", 1, INT32_MAX),
+                                   {SavedText(fee, "user_id"), RestoreBalances(fee.at("paid"), 0)},
+                                   static_cast<std::int32_t>(SavedInt(fee, "room_id", 0, INT32_MAX))};
+        if (!users.Find(read.registration.userId))
+            throw DamagedState(std::string("\"") + name + "\" names the unknown account \"" +
+                               read.registration.userId + "\"");
+        fees.push_back(std::move(read));
+    }
     return fees;
 }
 
-std::string Text(const ServerState& state) {
-    return nlohmann::json{{"users", state.users.Saved()},
-                          {"sessions", state.sessions.Saved()},
-                          {"wallet", state.wallet.Saved()},
-                          {"held_fees", FeesJson(state.HeldFees())},
-                          {"untold_refunds", FeesJson(state.untoldRefunds)}}
+std::string Text(const StateSnapshot& snapshot) {
+    return nlohmann::json{{"users", snapshot.users.Saved()},
+                          {"sessions", snapshot.sessions.Saved()},
+                          {"wallet", snapshot.wallet.Saved()},
+                          {"held_fees", FeesJson(snapshot.heldFees)},
+                          {"untold_refunds", FeesJson(snapshot.untoldRefunds)}}
         .dump(1);
 }
 
-bool WriteAtomically(const std::filesystem::path& path, const std::string& text, std::string& error) {
-    const std::filesystem::path temporary = path.string() + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) {
-        error = "cannot write " + temporary.string();
-        return false;
-    }
+std::string SystemError(const std::string& what, const std::filesystem::path& path) {
+    return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+bool WriteAll(int fd, const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
-        if (wrote <= 0) break;
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
         done += static_cast<std::size_t>(wrote);
-    }
-    const bool complete = done == text.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    std::error_code ec;
-    if (complete) std::filesystem::rename(temporary, path, ec);
-    if (!complete || ec) {
-        std::filesystem::remove(temporary, ec);
-        error = "cannot write " + path.string();
-        return false;
     }
     return true;
 }
 
+// A fresh temporary name each time (never a file or link someone left there), the file synced, renamed over
+// the old one, and the directory synced so that the rename itself survives a crash.
+bool WriteAtomically(const std::filesystem::path& path, const std::string& text, std::string& error) {
+    std::string temporary = path.string() + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = SystemError("cannot create a file beside", path);
+        return false;
+    }
+    bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    if (!written) error = SystemError("cannot write", temporary);
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = SystemError("cannot write", temporary);
+    }
+    if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        written = false;
+        error = SystemError("cannot replace", path);
+    }
+    if (!written) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
+    const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = dirFd >= 0 && ::fsync(dirFd) == 0;
+    if (!synced) error = SystemError("cannot sync", directory);
+    if (dirFd >= 0) ::close(dirFd);
+    return synced;
+}
+
+std::filesystem::path FreeAsideName(const std::filesystem::path& path) {
+    const std::string base = path.string() + ".damaged-" + std::to_string(std::time(nullptr));
+    std::filesystem::path candidate = base;
+    std::error_code ec;
+    for (int suffix = 1; std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)); ++suffix)
+        candidate = base + "-" + std::to_string(suffix);
+    return candidate;
+}
+
 }  // namespace
 
+StateFile::StateFile(std::filesystem::path path) : path_(std::move(path)), writer_([this] { WriteLoop(); }) {}
+
+StateFile::~StateFile() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    writer_.join();
+}
+
 bool StateFile::Load(ServerState& state, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path_, ec))) return true;
     std::ifstream in(path_);
-    if (!in) return true;
+    if (!in) {
+        error = SystemError("cannot read", path_);
+        return false;
+    }
     std::stringstream text;
     text << in.rdbuf();
     std::vector<CancelledRegistration> held;
@@ -80,30 +138,71 @@ bool StateFile::Load(ServerState& state, std::string& error) {
         SessionStore sessions;
         Wallet wallet;
         users.Restore(saved.at("users"));
-        sessions.Restore(saved.at("sessions"));
-        wallet.Restore(saved.at("wallet"));
-        held = ReadFees(saved, "held_fees");
-        untold = ReadFees(saved, "untold_refunds");
+        sessions.Restore(saved.at("sessions"), users);
+        wallet.Restore(saved.at("wallet"), users);
+        held = ReadFees(saved, "held_fees", users);
+        untold = ReadFees(saved, "untold_refunds", users);
         state.users = std::move(users);
         state.sessions = std::move(sessions);
-        state.wallet.Restore(saved.at("wallet"));
-    } catch (const nlohmann::json::exception& e) {
-        error = path_.string() + " is damaged: " + e.what();
+        state.wallet.Restore(saved.at("wallet"), state.users);
+    } catch (const std::exception& e) {
+        const std::filesystem::path aside = FreeAsideName(path_);
+        std::filesystem::rename(path_, aside, ec);
+        error = path_.string() + " is damaged: " + e.what() +
+                (ec ? "; it could not be moved aside: " + ec.message() : "; kept as " + aside.string());
         return false;
     }
     state.untoldRefunds = std::move(untold);
     // The matches and registrations of the previous run ended with it.
     state.RefundLost(held);
-    written_ = held.empty() ? Text(state) : std::string();
     return true;
 }
 
-bool StateFile::Save(const ServerState& state, std::string& error) {
-    std::string text = Text(state);
-    if (text == written_) return true;
-    if (!WriteAtomically(path_, text, error)) return false;
-    written_ = std::move(text);
-    return true;
+void StateFile::Save(const ServerState& state) {
+    std::vector<CancelledRegistration> held = state.HeldFees();
+    // The fees are few; comparing them finds what no counted change shows, such as a player leaving a match.
+    nlohmann::json fees{FeesJson(held), FeesJson(state.untoldRefunds)};
+    {
+        std::lock_guard lock(mutex_);
+        const bool unchanged = !failed_ && state.changes == handedChanges_ && fees == handedFees_;
+        if (unchanged) return;
+        failed_ = false;
+    }
+    handedChanges_ = state.changes;
+    handedFees_ = std::move(fees);
+    StateSnapshot snapshot{state.users, state.sessions, state.wallet, std::move(held), state.untoldRefunds};
+    snapshot.wallet.SetChangeListener(nullptr);
+    {
+        std::lock_guard lock(mutex_);
+        pending_ = std::move(snapshot);
+    }
+    wake_.notify_one();
+}
+
+void StateFile::Flush() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !pending_ && !writing_; });
+}
+
+void StateFile::WriteLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return pending_ || stopping_; });
+        if (!pending_) return;
+        std::optional<StateSnapshot> snapshot = std::move(pending_);
+        pending_.reset();
+        writing_ = true;
+        lock.unlock();
+        std::string error;
+        const bool written = WriteAtomically(path_, Text(*snapshot), error);
+        if (!written) std::cerr << "ludo-server: " << error << std::endl;
+        snapshot.reset();
+        lock.lock();
+        // The next save writes even an unchanged state again.
+        if (!written) failed_ = true;
+        writing_ = false;
+        idle_.notify_all();
+    }
 }
 
 }  // namespace Zorvik::Server

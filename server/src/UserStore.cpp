@@ -1,6 +1,17 @@
 #include "UserStore.h"
 
+#include "SavedValue.h"
+
 namespace Zorvik::Server {
+
+UserStore::UserStore(const UserStore& other)
+    : guestByDevice_(other.guestByDevice_),
+      byPhone_(other.byPhone_),
+      byGoogle_(other.byGoogle_),
+      nextId_(other.nextId_) {
+    for (const auto& [id, user] : other.users_)
+        users_.emplace_hint(users_.end(), id, std::make_unique<User>(*user));
+}
 
 User& UserStore::Create(LoginType type, const std::string& deviceId) {
     auto user = std::make_unique<User>();
@@ -72,19 +83,19 @@ nlohmann::json ProfileJson(const UserProfile& p) {
 
 UserProfile ReadProfile(const nlohmann::json& j) {
     UserProfile p;
-    j.at("first_name").get_to(p.firstName);
-    j.at("last_name").get_to(p.lastName);
-    j.at("dob").get_to(p.dob);
-    j.at("address").get_to(p.address);
-    j.at("city").get_to(p.city);
-    j.at("pincode").get_to(p.pincode);
-    j.at("state").get_to(p.state);
-    j.at("country").get_to(p.country);
-    j.at("email").get_to(p.email);
-    j.at("unverified_phone").get_to(p.unverifiedPhone);
-    j.at("gender").get_to(p.gender);
-    j.at("is_hidden").get_to(p.isHidden);
-    j.at("display_full_name").get_to(p.canDisplayFullName);
+    p.firstName = SavedText(j, "first_name");
+    p.lastName = SavedText(j, "last_name");
+    p.dob = SavedText(j, "dob");
+    p.address = SavedText(j, "address");
+    p.city = SavedText(j, "city");
+    p.pincode = SavedText(j, "pincode");
+    p.state = SavedText(j, "state");
+    p.country = SavedText(j, "country");
+    p.email = SavedText(j, "email");
+    p.unverifiedPhone = SavedText(j, "unverified_phone");
+    p.gender = static_cast<int>(SavedInt(j, "gender", 0, 3));
+    p.isHidden = SavedFlag(j, "is_hidden");
+    p.canDisplayFullName = SavedFlag(j, "display_full_name");
     return p;
 }
 
@@ -114,29 +125,39 @@ nlohmann::json UserJson(const User& u) {
 }
 
 std::unique_ptr<User> ReadUser(const nlohmann::json& j) {
+    constexpr std::int64_t kMaxCount = INT32_MAX;
     auto u = std::make_unique<User>();
-    j.at("id").get_to(u->id);
-    j.at("name").get_to(u->name);
-    u->loginType = static_cast<LoginType>(j.at("login_type").get<int>());
-    j.at("device_id").get_to(u->deviceId);
-    j.at("phone").get_to(u->phone);
-    j.at("google_id").get_to(u->googleId);
-    j.at("google_email").get_to(u->googleEmail);
-    j.at("push_token").get_to(u->pushToken);
-    j.at("language").get_to(u->language);
-    j.at("referral_code").get_to(u->referralCode);
-    j.at("password_hash").get_to(u->passwordHash);
-    j.at("enable_notification").get_to(u->enableNotification);
-    j.at("has_username_changed").get_to(u->hasUsernameChanged);
-    j.at("matches_played").get_to(u->matchesPlayed);
-    j.at("wins").get_to(u->wins);
-    j.at("kills").get_to(u->kills);
-    j.at("banned").get_to(u->banned);
+    u->id = SavedText(j, "id");
+    u->name = SavedText(j, "name");
+    u->loginType = static_cast<LoginType>(
+        SavedInt(j, "login_type", static_cast<int>(LoginType::None), static_cast<int>(LoginType::Email)));
+    u->deviceId = SavedText(j, "device_id");
+    u->phone = SavedText(j, "phone");
+    u->googleId = SavedText(j, "google_id");
+    u->googleEmail = SavedText(j, "google_email");
+    u->pushToken = SavedText(j, "push_token");
+    u->language = SavedText(j, "language");
+    u->referralCode = SavedText(j, "referral_code");
+    u->passwordHash = SavedText(j, "password_hash");
+    u->enableNotification = static_cast<int>(SavedInt(j, "enable_notification", 0, 2));
+    u->hasUsernameChanged = static_cast<int>(SavedInt(j, "has_username_changed", 0, 1));
+    u->matchesPlayed = static_cast<int>(SavedInt(j, "matches_played", 0, kMaxCount));
+    u->wins = static_cast<int>(SavedInt(j, "wins", 0, u->matchesPlayed));
+    u->kills = static_cast<int>(SavedInt(j, "kills", 0, kMaxCount));
+    u->banned = SavedFlag(j, "banned");
     u->profile = ReadProfile(j.at("profile"));
     for (const auto& game : j.at("history"))
-        u->history.push_back({game.at("game_id").get<std::int64_t>(), game.at("rank").get<int>(),
-                              game.at("amount_won").get<double>()});
+        u->history.push_back({SavedInt(game, "game_id", 0, kMaxSavedId),
+                              static_cast<int>(SavedInt(game, "rank", 0, 4)),
+                              SavedAmount(game, "amount_won", 0, kMaxSavedAmount)});
     return u;
+}
+
+// Each index names one account; two accounts claiming the same key would make a lookup pick either.
+void Claim(std::map<std::string, std::string>& index, const std::string& key, const User& user,
+           const char* what) {
+    if (!index.emplace(key, user.id).second)
+        throw DamagedState(std::string("two accounts have the ") + what + " \"" + key + "\"");
 }
 
 }  // namespace
@@ -148,18 +169,22 @@ nlohmann::json UserStore::Saved() const {
 }
 
 void UserStore::Restore(const nlohmann::json& saved) {
-    users_.clear();
-    guestByDevice_.clear();
-    byPhone_.clear();
-    byGoogle_.clear();
-    saved.at("next_id").get_to(nextId_);
+    UserStore restored;
+    restored.nextId_ = SavedInt(saved, "next_id", 1, kMaxSavedId);
     for (const auto& entry : saved.at("users")) {
         std::unique_ptr<User> user = ReadUser(entry);
-        if (user->loginType == LoginType::Guest) guestByDevice_[user->deviceId] = user->id;
-        if (!user->phone.empty()) byPhone_[user->phone] = user->id;
-        if (!user->googleId.empty()) byGoogle_[user->googleId] = user->id;
-        users_.emplace(user->id, std::move(user));
+        // Create gives out next_id: an id at or above it would be given out again.
+        if (SavedIdNumber(user->id) >= restored.nextId_)
+            throw DamagedState("account " + user->id + " is not below \"next_id\"");
+        if (user->loginType == LoginType::Guest)
+            Claim(restored.guestByDevice_, user->deviceId, *user, "guest device");
+        if (!user->phone.empty()) Claim(restored.byPhone_, user->phone, *user, "phone");
+        if (!user->googleId.empty()) Claim(restored.byGoogle_, user->googleId, *user, "Google id");
+        const std::string id = user->id;
+        if (!restored.users_.emplace(id, std::move(user)).second)
+            throw DamagedState("two accounts have the id " + id);
     }
+    *this = std::move(restored);
 }
 
 nlohmann::json UserDetailsJson(const User& user, double amountAdded, double cashBonus, double winnings) {

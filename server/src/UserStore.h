@@ -49,6 +49,12 @@ struct User {
 
 class UserStore {
 public:
+    UserStore() = default;
+    // A deep copy, for the state file's writer.
+    UserStore(const UserStore& other);
+    UserStore(UserStore&&) = default;
+    UserStore& operator=(UserStore&&) = default;
+
     User& Create(LoginType type, const std::string& deviceId);
     User* Find(const std::string& id);
     const User* Find(const std::string& id) const;
@@ -60,7 +66,8 @@ public:
     // Turns a guest into a phone or Google account, keeping its wallet and history.
     void Link(User& user, LoginType type, const std::string& identity);
 
-    // Every account, for the state file; Restore replaces the store's contents.
+    // Every account, for the state file. Restore replaces the store's contents; a file this server could not
+    // have written (a value out of range, an id given twice or not below next_id) throws and changes nothing.
     nlohmann::json Saved() const;
     void Restore(const nlohmann::json& saved);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Envelope.h"
+#include "SavedValue.h"
 
 namespace Zorvik::Server {
 
@@ -61,9 +62,10 @@ nlohmann::json SavedBalances(const Balances& balances) {
     return {{"added", balances.amountAdded}, {"winnings", balances.winnings}, {"bonus", balances.bonus}};
 }
 
-Balances RestoreBalances(const nlohmann::json& json) {
-    return {json.at("added").get<double>(), json.at("winnings").get<double>(),
-            json.at("bonus").get<double>()};
+Balances RestoreBalances(const nlohmann::json& json, double min) {
+    return {SavedAmount(json, "added", min, kMaxSavedAmount),
+            SavedAmount(json, "winnings", min, kMaxSavedAmount),
+            SavedAmount(json, "bonus", min, kMaxSavedAmount)};
 }
 
 nlohmann::json Wallet::Saved() const {
@@ -81,15 +83,28 @@ nlohmann::json Wallet::Saved() const {
     return {{"balances", balances}, {"ledger", ledger}};
 }
 
-void Wallet::Restore(const nlohmann::json& saved) {
-    balances_.clear();
-    ledger_.clear();
-    for (const auto& [userId, held] : saved.at("balances").items()) balances_[userId] = RestoreBalances(held);
-    for (const auto& entry : saved.at("ledger"))
-        ledger_.push_back({entry.at("id").get<std::int64_t>(), entry.at("user_id").get<std::string>(),
-                           entry.at("kind").get<std::string>(), entry.at("reference").get<std::string>(),
-                           RestoreBalances(entry.at("delta")), RestoreBalances(entry.at("after")),
-                           entry.at("time").get<std::int64_t>()});
+void Wallet::Restore(const nlohmann::json& saved, const UserStore& users) {
+    const auto known = [&users](const std::string& userId) {
+        if (!users.Find(userId))
+            throw DamagedState("the wallet names the unknown account \"" + userId + "\"");
+    };
+    std::map<std::string, Balances> balances;
+    for (const auto& [userId, held] : saved.at("balances").items()) {
+        known(userId);
+        balances[userId] = RestoreBalances(held, 0);
+    }
+    std::vector<LedgerEntry> ledger;
+    for (const auto& entry : saved.at("ledger")) {
+        // Apply numbers the next entry after the last.
+        const auto next = static_cast<std::int64_t>(ledger.size()) + 1;
+        ledger.push_back({SavedInt(entry, "id", next, next), SavedText(entry, "user_id"),
+                          SavedText(entry, "kind"), SavedText(entry, "reference"),
+                          RestoreBalances(entry.at("delta"), -kMaxSavedAmount),
+                          RestoreBalances(entry.at("after"), 0), SavedInt(entry, "time", 0, kMaxSavedId)});
+        known(ledger.back().userId);
+    }
+    balances_ = std::move(balances);
+    ledger_ = std::move(ledger);
 }
 
 }  // namespace Zorvik::Server

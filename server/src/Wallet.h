@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "UserStore.h"
+
 namespace Zorvik::Server {
 
 struct Balances {
@@ -45,7 +47,9 @@ public:
     std::vector<LedgerEntry> LedgerOf(const std::string& userId) const;
 
     nlohmann::json Saved() const;
-    void Restore(const nlohmann::json& saved);
+    // Balances of accounts in `users` only, the ledger numbered 1, 2, ... in order; otherwise throws and
+    // changes nothing.
+    void Restore(const nlohmann::json& saved, const UserStore& users);
 
 private:
     std::map<std::string, Balances> balances_;
@@ -54,8 +58,8 @@ private:
 };
 
 nlohmann::json WalletPushJson(const std::string& userId, const Balances& balances);
-// The form balances take in the state file.
+// The form balances take in the state file; restored, each part lies from `min` to kMaxSavedAmount.
 nlohmann::json SavedBalances(const Balances& balances);
-Balances RestoreBalances(const nlohmann::json& json);
+Balances RestoreBalances(const nlohmann::json& json, double min);
 
 }  // namespace Zorvik::Server

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "PushHub.h"
 #include "game/MatchRoom.h"
@@ -72,6 +73,120 @@ TEST_F(StateFileTest, ADamagedFileIsRefusedAndAMissingOneIsAFreshStart) {
         EXPECT_FALSE(damaged.server.LoadState(error)) << text;
         EXPECT_NE(error.find("is damaged"), std::string::npos) << error;
     }
+}
+
+// A file as the server wrote it, with one value changed.
+struct DamageCase {
+    const char* name;
+    std::function<void(nlohmann::json&)> damage;
+};
+
+TEST_F(StateFileTest, AFileThisServerCouldNotHaveWrittenIsRefusedWholeAndKeptAside) {
+    {
+        CoreHarness first(Options());
+        std::string error;
+        ASSERT_TRUE(first.server.LoadState(error)) << error;
+        const std::string token = first.GuestLogin("device-1");
+        first.GuestLogin("device-2");
+        ASSERT_EQ(first.Call("tournament/join", {{"tournament_id", "1"}}, token)["responseCode"], 100001);
+        first.server.SaveState();
+    }
+    nlohmann::json good;
+    std::ifstream(dir_ / "state.json") >> good;
+    ASSERT_EQ(good["users"]["users"].size(), 2u);
+    const auto user = [](nlohmann::json& saved, int index) -> nlohmann::json& {
+        return saved["users"]["users"][index];
+    };
+    const DamageCase cases[] = {
+        {"next_id is the id of an account",
+         [&](nlohmann::json& s) { s["users"]["next_id"] = std::stoll(user(s, 1)["id"].get<std::string>()); }},
+        {"next_id is the largest 64-bit number",
+         [](nlohmann::json& s) { s["users"]["next_id"] = INT64_MAX; }},
+        {"two accounts share an id", [&](nlohmann::json& s) { user(s, 1)["id"] = user(s, 0)["id"]; }},
+        {"an id is no number", [&](nlohmann::json& s) { user(s, 1)["id"] = "abc"; }},
+        {"a count is 1e300", [&](nlohmann::json& s) { user(s, 0)["matches_played"] = 1e300; }},
+        {"a count is negative", [&](nlohmann::json& s) { user(s, 0)["kills"] = -1; }},
+        {"a login type is unknown", [&](nlohmann::json& s) { user(s, 0)["login_type"] = 99; }},
+        {"two guests share a device",
+         [&](nlohmann::json& s) { user(s, 1)["device_id"] = user(s, 0)["device_id"]; }},
+        {"a session of no account", [](nlohmann::json& s) { s["sessions"][0]["user_id"] = "999999"; }},
+        {"a token given twice", [](nlohmann::json& s) { s["sessions"].push_back(s["sessions"][0]); }},
+        {"a balance is 1e300",
+         [](nlohmann::json& s) { s["wallet"]["balances"].begin().value()["bonus"] = 1e300; }},
+        {"a balance is negative",
+         [](nlohmann::json& s) { s["wallet"]["balances"].begin().value()["added"] = -5; }},
+        {"a ledger entry out of order", [](nlohmann::json& s) { s["wallet"]["ledger"][0]["id"] = 7; }},
+        {"a held fee of no account", [](nlohmann::json& s) { s["held_fees"][0]["user_id"] = "999999"; }},
+        {"a held fee in a room beyond the range",
+         [](nlohmann::json& s) { s["held_fees"][0]["room_id"] = INT64_MAX; }},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : std::filesystem::directory_iterator(dir_)) std::filesystem::remove(entry);
+        nlohmann::json damaged = good;
+        c.damage(damaged);
+        std::ofstream(dir_ / "state.json") << damaged.dump();
+
+        CoreHarness server(Options());
+        std::string error;
+        EXPECT_FALSE(server.server.LoadState(error));
+        EXPECT_NE(error.find("is damaged"), std::string::npos) << error;
+        EXPECT_NE(error.find("kept as"), std::string::npos) << error;
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "state.json")) << "no later write may replace it";
+        std::vector<std::filesystem::path> aside;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_)) aside.push_back(entry.path());
+        ASSERT_EQ(aside.size(), 1u);
+        nlohmann::json kept;
+        std::ifstream(aside[0]) >> kept;
+        EXPECT_EQ(kept, damaged);
+    }
+}
+
+TEST_F(StateFileTest, TheWriteNeverFollowsWhatLiesAtATemporaryName) {
+    // What an earlier run, or someone else, may have left beside the file.
+    std::ofstream(dir_ / "elsewhere") << "keep";
+    std::filesystem::create_symlink(dir_ / "elsewhere", dir_ / "state.json.tmp");
+    std::string token;
+    {
+        CoreHarness first(Options());
+        std::string error;
+        ASSERT_TRUE(first.server.LoadState(error)) << error;
+        token = first.GuestLogin("device-1");
+        first.server.SaveState();
+    }
+    std::string kept;
+    std::ifstream(dir_ / "elsewhere") >> kept;
+    EXPECT_EQ(kept, "keep");
+    CoreHarness second(Options());
+    std::string error;
+    ASSERT_TRUE(second.server.LoadState(error)) << error;
+    EXPECT_EQ(second.Call("user/details", {}, token)["responseCode"], 100001);
+}
+
+TEST_F(StateFileTest, ChangesReachTheFileWhileTheServerRunsWithoutASaveAtExit) {
+    std::string token;
+    std::string error;
+    {
+        CoreHarness first(Options(0));
+        ASSERT_TRUE(first.server.LoadState(error)) << error;
+        token = first.GuestLogin("device-1");
+        const ConnectionId socket = *first.OpenSocket(token);
+        ASSERT_EQ(first.Call("tournament/join", {{"tournament_id", "1"}}, token)["responseCode"], 100001);
+        first.Advance(61s);
+        ASSERT_NE(first.Call("room/active", {}, token)["data"]["room_id"], 0);
+        ASSERT_EQ(first.Call("user/update", {{"update_type", "1"}, {"user_name", "renamed_1"}},
+                             token)["responseCode"],
+                  100001);
+        first.Advance(1s);
+        // Leaving gives the fee up; nothing but the held fees shows it.
+        first.server.OnSocketText(socket, R"({"action":"sockets/room/leave","body":{}})");
+        first.Advance(1s);
+    }
+    CoreHarness second(Options(0));
+    ASSERT_TRUE(second.server.LoadState(error)) << error;
+    const nlohmann::json details = second.Call("user/details", {}, token);
+    EXPECT_EQ(details["data"]["user_name"], "renamed_1");
+    EXPECT_DOUBLE_EQ(details["data"]["cash_bonus"].get<double>(), 95) << "the fee given up is not refunded";
 }
 
 // How the previous run left the player's entry fee of 5 (tournaments 1 and 2 open 60-second windows).

@@ -1,9 +1,11 @@
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -87,11 +89,12 @@ ServerOptions BenchOptions() {
 // A real server on a free loopback port, on the system clock, served from its own thread.
 class BenchServer {
 public:
-    BenchServer()
-        : server_(BenchOptions(), clock_, [](const std::string&, const std::string&) {}),
+    explicit BenchServer(ServerOptions options = BenchOptions())
+        : server_(std::move(options), clock_, [](const std::string&, const std::string&) {}),
           core_(server_),
           listener_(core_, server_.State().options.socketIdleTime) {
         std::string error;
+        if (!server_.LoadState(error)) throw std::runtime_error(error);
         const auto port = listener_.Listen(0, error);
         if (!port) throw std::runtime_error(error);
         port_ = *port;
@@ -106,11 +109,11 @@ public:
 
     std::uint16_t Port() const { return port_; }
 
-    // Runs `task` with the server's state on its own thread and waits for it.
-    void RunOnServer(const std::function<void(ServerState&)>& task) {
+    // Runs `task` with the server on its own thread and waits for it.
+    void RunOnServer(const std::function<void(GameServer&)>& task) {
         std::promise<void> done;
         core_.Post([&] {
-            task(server_.State());
+            task(server_);
             done.set_value();
         });
         done.get_future().wait();
@@ -233,7 +236,8 @@ void BM_ConcurrentBotMatches(benchmark::State& state) {
         for (int i = 0; i < kMatches; ++i) humans.push_back(SignIn(server.Port(), i));
         const long rssSignedIn = ResidentKb();
 
-        server.RunOnServer([&humans](ServerState& serverState) {
+        server.RunOnServer([&humans](GameServer& gameServer) {
+            ServerState& serverState = gameServer.State();
             const auto all = DefaultTournaments();
             const auto four =
                 std::find_if(all.begin(), all.end(), [](const auto& t) { return t.Seats() == 4; });
@@ -277,6 +281,90 @@ void BM_ConcurrentBotMatches(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ConcurrentBotMatches)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A server with --state and N stored accounts: the CPU it uses while idle, and the latency of requests
+// that only read and of requests that change an account (so that the file is rewritten every second).
+void BM_RequestLatencyWithStoredAccounts(benchmark::State& state) {
+    const auto accounts = static_cast<int>(state.range(0));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ludo-bench-state-" + std::to_string(::getpid()));
+    for (auto _ : state) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        ServerOptions options = BenchOptions();
+        options.stateFile = (dir / "state.json").string();
+        BenchServer server(options);
+        server.RunOnServer([accounts](GameServer& gameServer) {
+            ServerState& serverState = gameServer.State();
+            for (int i = 0; i < accounts; ++i) {
+                const User& user = serverState.users.Create(LoginType::Guest, "stored-" + std::to_string(i));
+                serverState.sessions.Issue(user.id, user.deviceId);
+                serverState.wallet.Apply(user.id, {0, 0, ServerState::kSignupBonus}, "signup_bonus", "",
+                                         serverState.Now());
+            }
+            gameServer.SaveState();
+        });
+        const auto login = Testing::HttpCall(server.Port(), "POST", "/api/user/login?",
+                                             "login_type=4&device_id=bench-reader");
+        const std::string token = login.envelope["data"]["access_token"].get<std::string>();
+        const Testing::Headers headers{{"access_token", token}};
+        // Idle from here: the sign-in is on disk.
+        server.RunOnServer([](GameServer& gameServer) { gameServer.SaveState(); });
+
+        const double cpuBefore = CpuSeconds();
+        const auto idleStart = Clock::now();
+        std::this_thread::sleep_for(3s);
+        const double idleCpu = (CpuSeconds() - cpuBefore) / (MillisecondsSince(idleStart) / 1000.0);
+
+        std::vector<double> reads;
+        std::vector<double> writes;
+        const auto until = Clock::now() + 4s;
+        for (int i = 0; Clock::now() < until; ++i) {
+            const bool write = i % 2 == 1;
+            const auto start = Clock::now();
+            const auto reply =
+                write ? Testing::HttpCall(server.Port(), "POST", "/api/user/update?",
+                                          std::string("update_type=2&language=") + (i % 4 == 1 ? "hi" : "en"),
+                                          headers)
+                      : Testing::HttpCall(server.Port(), "GET", "/api/user/details?", "", headers);
+            (write ? writes : reads).push_back(MillisecondsSince(start));
+            if (reply.envelope.is_null() || reply.envelope["responseCode"] != 100001)
+                throw std::runtime_error("request failed: " + reply.body);
+            std::this_thread::sleep_for(5ms);
+        }
+        std::sort(reads.begin(), reads.end());
+        std::sort(writes.begin(), writes.end());
+        state.counters["idle_cpu_pct"] = idleCpu * 100;
+        state.counters["read_p50_ms"] = Percentile(reads, 0.50);
+        state.counters["read_p99_ms"] = Percentile(reads, 0.99);
+        state.counters["read_max_ms"] = reads.empty() ? 0.0 : reads.back();
+        state.counters["write_p50_ms"] = Percentile(writes, 0.50);
+        state.counters["write_p99_ms"] = Percentile(writes, 0.99);
+        state.counters["write_max_ms"] = writes.empty() ? 0.0 : writes.back();
+        state.counters["file_mb"] =
+            static_cast<double>(std::filesystem::file_size(dir / "state.json")) / (1024.0 * 1024.0);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+BENCHMARK(BM_RequestLatencyWithStoredAccounts)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -78,22 +78,21 @@ void GameServer::AddRoutes() {
     const auto lobby = [this](ApiResult (LobbyApi::*method)(const ApiCall&)) {
         return [this, method](const ApiCall& call) { return (lobby_.*method)(call); };
     };
-    constexpr bool kReads = false;
     routes_ = {
-        {"config/get", {false, account(&AccountApi::Config), kReads}},
+        {"config/get", {false, account(&AccountApi::Config)}},
         {"user/login", {false, account(&AccountApi::Login)}},
         {"user/phone/verify", {false, account(&AccountApi::PhoneVerify)}},
         {"user/logout", {true, account(&AccountApi::Logout)}},
-        {"user/master/data", {true, account(&AccountApi::MasterData), kReads}},
-        {"user/home/screen", {true, account(&AccountApi::HomeScreen), kReads}},
+        {"user/master/data", {true, account(&AccountApi::MasterData)}},
+        {"user/home/screen", {true, account(&AccountApi::HomeScreen)}},
         {"user/update", {true, account(&AccountApi::Update)}},
-        {"user/details", {true, account(&AccountApi::Details), kReads}},
-        {"user/game/history", {true, account(&AccountApi::GameHistory), kReads}},
-        {"tournament/list", {true, lobby(&LobbyApi::TournamentList), kReads}},
+        {"user/details", {true, account(&AccountApi::Details)}},
+        {"user/game/history", {true, account(&AccountApi::GameHistory)}},
+        {"tournament/list", {true, lobby(&LobbyApi::TournamentList)}},
         {"tournament/join", {true, lobby(&LobbyApi::TournamentJoin)}},
         {"tournament/cancel", {true, lobby(&LobbyApi::TournamentCancel)}},
-        {"room/active", {true, lobby(&LobbyApi::RoomActive), kReads}},
-        {"room/user/turn", {true, lobby(&LobbyApi::RoomUserTurn), kReads}},
+        {"room/active", {true, lobby(&LobbyApi::RoomActive)}},
+        {"room/user/turn", {true, lobby(&LobbyApi::RoomUserTurn)}},
     };
 }
 
@@ -114,7 +113,6 @@ ApiResult GameServer::CallApi(std::string_view path, const HttpRequest& request)
     if (route == routes_.end()) {
         throw ApiError(ResponseCode::UnknownMethod, "unknown method path \"" + std::string(path) + "\"");
     }
-    if (route->second.changesState) ++state_->changes;
     const Params params = ReadForm(request);
     const Session* session = RequestSession(request, params);
     ApiCall call{params, session, nullptr, request.clientAddress};
@@ -133,7 +131,6 @@ ApiResult GameServer::CallAdmin(std::string_view action, const HttpRequest& requ
     if (request.adminToken.empty() || !ConstantTimeEquals(request.adminToken, state_->adminToken)) {
         throw ApiError(ResponseCode::Forbidden, "wrong admin token");
     }
-    ++state_->changes;
     return admin_.Handle(action, ReadForm(request));
 }
 

@@ -43,8 +43,6 @@ private:
     struct Route {
         bool needsLogin = true;
         std::function<ApiResult(const ApiCall&)> handler;
-        // False for the routes that only read: they leave the state file as it is.
-        bool changesState = true;
     };
 
     void AddRoutes();

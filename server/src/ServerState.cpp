@@ -37,7 +37,6 @@ ServerState::ServerState(ServerOptions serverOptions, const IClock& serverClock,
           },
           [this](const MatchResult& result) { OnMatchResult(result); }) {
     wallet.SetChangeListener([this](const std::string& userId, const Balances& balances) {
-        ++changes;
         hub.ToUser(userId, PushEvent::WalletBalanceUpdated, WalletPushJson(userId, balances));
     });
 }
@@ -111,7 +110,6 @@ void ServerState::PushJoinedCount(std::int64_t tournamentId) {
 }
 
 void ServerState::OnMatchResult(const MatchResult& result) {
-    ++changes;
     std::erase_if(matchFees, [&](const CancelledRegistration& fee) { return fee.roomId == result.roomId; });
     const std::string reference = "room:" + std::to_string(result.roomId);
     for (const PlayerResult& player : result.players) {

@@ -36,9 +36,6 @@ struct ServerState {
     std::vector<CancelledRegistration> matchFees;
     // Fees of the previous run given back, that their players have not been told of yet.
     std::vector<CancelledRegistration> untoldRefunds;
-    // Counts the changes to accounts, sessions and balances, so that the state file is written only when
-    // one happened; the fees above are compared instead.
-    std::uint64_t changes = 0;
 
     std::int64_t Now() const { return clock.UnixSeconds(); }
     bool MaintenanceStarted() const { return maintenanceStart != 0 && Now() >= maintenanceStart; }

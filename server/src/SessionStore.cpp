@@ -1,5 +1,7 @@
 #include "SessionStore.h"
 
+#include <utility>
+
 #include "Crypto.h"
 #include "SavedValue.h"
 
@@ -7,7 +9,9 @@ namespace Zorvik::Server {
 
 const Session& SessionStore::Issue(const std::string& userId, const std::string& deviceId) {
     std::string token = RandomHex(32);
-    return sessions_.emplace(token, Session{token, userId, deviceId}).first->second;
+    const Session& session = sessions_.emplace(token, Session{token, userId, deviceId}).first->second;
+    changed_[token] = session;
+    return session;
 }
 
 const Session* SessionStore::Find(const std::string& token) const {
@@ -16,7 +20,11 @@ const Session* SessionStore::Find(const std::string& token) const {
     return it == sessions_.end() ? nullptr : &it->second;
 }
 
-bool SessionStore::Revoke(const std::string& token) { return sessions_.erase(token) > 0; }
+bool SessionStore::Revoke(const std::string& token) {
+    if (sessions_.erase(token) == 0) return false;
+    changed_[token] = std::nullopt;
+    return true;
+}
 
 std::vector<Session> SessionStore::SessionsOf(const std::string& userId) const {
     std::vector<Session> found;
@@ -26,11 +34,12 @@ std::vector<Session> SessionStore::SessionsOf(const std::string& userId) const {
     return found;
 }
 
-nlohmann::json SessionStore::Saved() const {
-    nlohmann::json saved = nlohmann::json::array();
-    for (const auto& [token, session] : sessions_)
-        saved.push_back({{"token", token}, {"user_id", session.userId}, {"device_id", session.deviceId}});
-    return saved;
+std::map<std::string, std::optional<Session>> SessionStore::TakeChanges() {
+    return std::exchange(changed_, {});
+}
+
+nlohmann::json SavedSession(const Session& session) {
+    return {{"token", session.token}, {"user_id", session.userId}, {"device_id", session.deviceId}};
 }
 
 void SessionStore::Restore(const nlohmann::json& saved, const UserStore& users) {
@@ -44,6 +53,8 @@ void SessionStore::Restore(const nlohmann::json& saved, const UserStore& users) 
         const std::string token = session.token;
         if (!restored.emplace(token, std::move(session)).second) throw DamagedState("a token is given twice");
     }
+    changed_.clear();
+    for (const auto& [token, session] : restored) changed_[token] = session;
     sessions_ = std::move(restored);
 }
 

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct Session {
     std::string token;
     std::string userId;
     std::string deviceId;
+
+    bool operator==(const Session&) const = default;
 };
 
 // Access tokens are random and opaque; a token names its user, so no request is trusted to name one.
@@ -23,12 +26,17 @@ public:
     bool Revoke(const std::string& token);
     std::vector<Session> SessionsOf(const std::string& userId) const;
 
-    nlohmann::json Saved() const;
+    // The tokens issued, revoked or restored since the last call: each one's session, none when revoked.
+    std::map<std::string, std::optional<Session>> TakeChanges();
     // Every token once, each of an account in `users`; otherwise throws and changes nothing.
     void Restore(const nlohmann::json& saved, const UserStore& users);
 
 private:
     std::map<std::string, Session> sessions_;
+    std::map<std::string, std::optional<Session>> changed_;
 };
+
+// The form a session takes in the state file.
+nlohmann::json SavedSession(const Session& session);
 
 }  // namespace Zorvik::Server

@@ -43,13 +43,48 @@ std::vector<CancelledRegistration> ReadFees(const nlohmann::json& saved, const c
     return fees;
 }
 
-std::string Text(const StateSnapshot& snapshot) {
-    return nlohmann::json{{"users", snapshot.users.Saved()},
-                          {"sessions", snapshot.sessions.Saved()},
-                          {"wallet", snapshot.wallet.Saved()},
-                          {"held_fees", FeesJson(snapshot.heldFees)},
-                          {"untold_refunds", FeesJson(snapshot.untoldRefunds)}}
+std::string Text(const StateMirror& mirror) {
+    nlohmann::json users = nlohmann::json::array();
+    for (const auto& [id, user] : mirror.users) users.push_back(SavedUser(user));
+    nlohmann::json sessions = nlohmann::json::array();
+    for (const auto& [token, session] : mirror.sessions) sessions.push_back(SavedSession(session));
+    nlohmann::json balances = nlohmann::json::object();
+    for (const auto& [userId, held] : mirror.balances) balances[userId] = SavedBalances(held);
+    nlohmann::json ledger = nlohmann::json::array();
+    for (const LedgerEntry& entry : mirror.ledger) ledger.push_back(SavedLedgerEntry(entry));
+    return nlohmann::json{{"users", {{"next_id", mirror.nextId}, {"users", std::move(users)}}},
+                          {"sessions", std::move(sessions)},
+                          {"wallet", {{"balances", std::move(balances)}, {"ledger", std::move(ledger)}}},
+                          {"held_fees", mirror.fees.at(0)},
+                          {"untold_refunds", mirror.fees.at(1)}}
         .dump(1);
+}
+
+// True when the mirror changed: an account handed out for change may have been only read.
+bool ApplyChanges(StateMirror& mirror, StateChanges& changes) {
+    bool changed =
+        mirror.nextId != changes.users.nextId || mirror.fees != changes.fees || !changes.ledger.empty();
+    mirror.nextId = changes.users.nextId;
+    mirror.fees = std::move(changes.fees);
+    for (User& user : changes.users.users) {
+        const auto [it, added] = mirror.users.try_emplace(user.id, user);
+        if (!added && it->second == user) continue;
+        it->second = std::move(user);
+        changed = true;
+    }
+    for (auto& [token, session] : changes.sessions) {
+        changed = true;
+        if (session) {
+            mirror.sessions.insert_or_assign(token, std::move(*session));
+        } else {
+            mirror.sessions.erase(token);
+        }
+    }
+    for (LedgerEntry& entry : changes.ledger) {
+        mirror.balances[entry.userId] = entry.after;
+        mirror.ledger.push_back(std::move(entry));
+    }
+    return changed;
 }
 
 std::string SystemError(const std::string& what, const std::filesystem::path& path) {
@@ -158,48 +193,45 @@ bool StateFile::Load(ServerState& state, std::string& error) {
     return true;
 }
 
-void StateFile::Save(const ServerState& state) {
-    std::vector<CancelledRegistration> held = state.HeldFees();
-    // The fees are few; comparing them finds what no counted change shows, such as a player leaving a match.
-    nlohmann::json fees{FeesJson(held), FeesJson(state.untoldRefunds)};
+void StateFile::Save(ServerState& state) {
+    StateChanges changes{state.users.TakeChanges(), state.sessions.TakeChanges(),
+                         state.wallet.LedgerFrom(handedLedger_),
+                         nlohmann::json{FeesJson(state.HeldFees()), FeesJson(state.untoldRefunds)}};
+    handedLedger_ += changes.ledger.size();
     {
         std::lock_guard lock(mutex_);
-        const bool unchanged = !failed_ && state.changes == handedChanges_ && fees == handedFees_;
+        const bool unchanged = changes.users.users.empty() && changes.sessions.empty() &&
+                               changes.ledger.empty() && changes.fees == handedFees_ && !unwritten_;
         if (unchanged) return;
-        failed_ = false;
-    }
-    handedChanges_ = state.changes;
-    handedFees_ = std::move(fees);
-    StateSnapshot snapshot{state.users, state.sessions, state.wallet, std::move(held), state.untoldRefunds};
-    snapshot.wallet.SetChangeListener(nullptr);
-    {
-        std::lock_guard lock(mutex_);
-        pending_ = std::move(snapshot);
+        handedFees_ = changes.fees;
+        pending_.push_back(std::move(changes));
     }
     wake_.notify_one();
 }
 
 void StateFile::Flush() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return !pending_ && !writing_; });
+    idle_.wait(lock, [this] { return pending_.empty() && !writing_; });
 }
 
 void StateFile::WriteLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return pending_ || stopping_; });
-        if (!pending_) return;
-        std::optional<StateSnapshot> snapshot = std::move(pending_);
-        pending_.reset();
+        wake_.wait(lock, [this] { return !pending_.empty() || stopping_; });
+        if (pending_.empty()) return;
+        std::vector<StateChanges> changes = std::move(pending_);
+        pending_.clear();
         writing_ = true;
+        bool unwritten = unwritten_;
         lock.unlock();
+        for (StateChanges& change : changes) unwritten = ApplyChanges(mirror_, change) || unwritten;
+        changes.clear();
         std::string error;
-        const bool written = WriteAtomically(path_, Text(*snapshot), error);
-        if (!written) std::cerr << "ludo-server: " << error << std::endl;
-        snapshot.reset();
+        if (unwritten && WriteAtomically(path_, Text(mirror_), error)) unwritten = false;
+        if (!error.empty()) std::cerr << "ludo-server: " << error << std::endl;
         lock.lock();
-        // The next save writes even an unchanged state again.
-        if (!written) failed_ = true;
+        // A failed write is tried again with the next hand-over, changed or not.
+        unwritten_ = unwritten;
         writing_ = false;
         idle_.notify_all();
     }

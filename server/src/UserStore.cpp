@@ -4,15 +4,6 @@
 
 namespace Zorvik::Server {
 
-UserStore::UserStore(const UserStore& other)
-    : guestByDevice_(other.guestByDevice_),
-      byPhone_(other.byPhone_),
-      byGoogle_(other.byGoogle_),
-      nextId_(other.nextId_) {
-    for (const auto& [id, user] : other.users_)
-        users_.emplace_hint(users_.end(), id, std::make_unique<User>(*user));
-}
-
 User& UserStore::Create(LoginType type, const std::string& deviceId) {
     auto user = std::make_unique<User>();
     user->id = std::to_string(nextId_++);
@@ -22,13 +13,16 @@ User& UserStore::Create(LoginType type, const std::string& deviceId) {
     user->referralCode = "LUDO" + user->id;
     User& stored = *user;
     if (type == LoginType::Guest) guestByDevice_[deviceId] = stored.id;
+    changed_.insert(stored.id);
     users_.emplace(stored.id, std::move(user));
     return stored;
 }
 
 User* UserStore::Find(const std::string& id) {
     const auto it = users_.find(id);
-    return it == users_.end() ? nullptr : it->second.get();
+    if (it == users_.end()) return nullptr;
+    changed_.insert(id);
+    return it->second.get();
 }
 
 const User* UserStore::Find(const std::string& id) const {
@@ -46,12 +40,13 @@ User* UserStore::FindByPhone(const std::string& phone) { return Lookup(byPhone_,
 User* UserStore::FindByGoogle(const std::string& googleId) { return Lookup(byGoogle_, googleId); }
 User* UserStore::FindByName(const std::string& name) {
     for (auto& [id, user] : users_) {
-        if (user->name == name) return user.get();
+        if (user->name == name) return Find(id);
     }
     return nullptr;
 }
 
 void UserStore::Link(User& user, LoginType type, const std::string& identity) {
+    changed_.insert(user.id);
     if (user.loginType == LoginType::Guest) guestByDevice_.erase(user.deviceId);
     user.loginType = type;
     if (type == LoginType::PhoneNumber) {
@@ -99,7 +94,9 @@ UserProfile ReadProfile(const nlohmann::json& j) {
     return p;
 }
 
-nlohmann::json UserJson(const User& u) {
+}  // namespace
+
+nlohmann::json SavedUser(const User& u) {
     nlohmann::json history = nlohmann::json::array();
     for (const GameRecord& game : u.history)
         history.push_back({{"game_id", game.gameId}, {"rank", game.rank}, {"amount_won", game.amountWon}});
@@ -123,6 +120,8 @@ nlohmann::json UserJson(const User& u) {
             {"profile", ProfileJson(u.profile)},
             {"history", history}};
 }
+
+namespace {
 
 std::unique_ptr<User> ReadUser(const nlohmann::json& j) {
     constexpr std::int64_t kMaxCount = INT32_MAX;
@@ -162,10 +161,12 @@ void Claim(std::map<std::string, std::string>& index, const std::string& key, co
 
 }  // namespace
 
-nlohmann::json UserStore::Saved() const {
-    nlohmann::json users = nlohmann::json::array();
-    for (const auto& [id, user] : users_) users.push_back(UserJson(*user));
-    return {{"next_id", nextId_}, {"users", users}};
+UserChanges UserStore::TakeChanges() {
+    UserChanges changes{nextId_, {}};
+    changes.users.reserve(changed_.size());
+    for (const std::string& id : changed_) changes.users.push_back(*users_.at(id));
+    changed_.clear();
+    return changes;
 }
 
 void UserStore::Restore(const nlohmann::json& saved) {
@@ -183,6 +184,7 @@ void UserStore::Restore(const nlohmann::json& saved) {
         const std::string id = user->id;
         if (!restored.users_.emplace(id, std::move(user)).second)
             throw DamagedState("two accounts have the id " + id);
+        restored.changed_.insert(id);
     }
     *this = std::move(restored);
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct GameRecord {
     std::int64_t gameId = 0;
     int rank = 0;
     double amountWon = 0;
+
+    bool operator==(const GameRecord&) const = default;
 };
 
 struct UserProfile {
@@ -22,6 +25,8 @@ struct UserProfile {
     int gender = 0;
     bool isHidden = false;
     bool canDisplayFullName = false;
+
+    bool operator==(const UserProfile&) const = default;
 };
 
 struct User {
@@ -45,16 +50,18 @@ struct User {
     bool banned = false;
     UserProfile profile;
     std::vector<GameRecord> history;
+
+    bool operator==(const User&) const = default;
+};
+
+// Copies of the accounts that may have changed, for the state file's writer.
+struct UserChanges {
+    std::int64_t nextId = 0;
+    std::vector<User> users;
 };
 
 class UserStore {
 public:
-    UserStore() = default;
-    // A deep copy, for the state file's writer.
-    UserStore(const UserStore& other);
-    UserStore(UserStore&&) = default;
-    UserStore& operator=(UserStore&&) = default;
-
     User& Create(LoginType type, const std::string& deviceId);
     User* Find(const std::string& id);
     const User* Find(const std::string& id) const;
@@ -66,9 +73,11 @@ public:
     // Turns a guest into a phone or Google account, keeping its wallet and history.
     void Link(User& user, LoginType type, const std::string& identity);
 
-    // Every account, for the state file. Restore replaces the store's contents; a file this server could not
-    // have written (a value out of range, an id given twice or not below next_id) throws and changes nothing.
-    nlohmann::json Saved() const;
+    // Every account handed out for change (by a non-const lookup, Create or Link) or restored since the last
+    // call; the writer finds out which of them did change.
+    UserChanges TakeChanges();
+    // Replaces the store's contents; a file this server could not have written (a value out of range, an id
+    // given twice or not below next_id) throws and changes nothing.
     void Restore(const nlohmann::json& saved);
 
 private:
@@ -77,9 +86,13 @@ private:
     std::map<std::string, std::string> byPhone_;
     std::map<std::string, std::string> byGoogle_;
     std::int64_t nextId_ = 1001;
+    std::set<std::string> changed_;
 
     User* Lookup(const std::map<std::string, std::string>& index, const std::string& key);
 };
+
+// The form an account takes in the state file.
+nlohmann::json SavedUser(const User& user);
 
 // The user record of the user data answer and of the profile answers.
 nlohmann::json UserDetailsJson(const User& user, double amountAdded, double cashBonus, double winnings);

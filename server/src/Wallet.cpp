@@ -68,19 +68,18 @@ Balances RestoreBalances(const nlohmann::json& json, double min) {
             SavedAmount(json, "bonus", min, kMaxSavedAmount)};
 }
 
-nlohmann::json Wallet::Saved() const {
-    nlohmann::json balances = nlohmann::json::object();
-    for (const auto& [userId, held] : balances_) balances[userId] = SavedBalances(held);
-    nlohmann::json ledger = nlohmann::json::array();
-    for (const LedgerEntry& entry : ledger_)
-        ledger.push_back({{"id", entry.id},
-                          {"user_id", entry.userId},
-                          {"kind", entry.kind},
-                          {"reference", entry.reference},
-                          {"delta", SavedBalances(entry.delta)},
-                          {"after", SavedBalances(entry.after)},
-                          {"time", entry.time}});
-    return {{"balances", balances}, {"ledger", ledger}};
+nlohmann::json SavedLedgerEntry(const LedgerEntry& entry) {
+    return {{"id", entry.id},
+            {"user_id", entry.userId},
+            {"kind", entry.kind},
+            {"reference", entry.reference},
+            {"delta", SavedBalances(entry.delta)},
+            {"after", SavedBalances(entry.after)},
+            {"time", entry.time}};
+}
+
+std::vector<LedgerEntry> Wallet::LedgerFrom(std::size_t first) const {
+    return {ledger_.begin() + static_cast<std::ptrdiff_t>(std::min(first, ledger_.size())), ledger_.end()};
 }
 
 void Wallet::Restore(const nlohmann::json& saved, const UserStore& users) {
@@ -103,6 +102,9 @@ void Wallet::Restore(const nlohmann::json& saved, const UserStore& users) {
                           RestoreBalances(entry.at("after"), 0), SavedInt(entry, "time", 0, kMaxSavedId)});
         known(ledger.back().userId);
     }
+    std::map<std::string, Balances> left;
+    for (const LedgerEntry& entry : ledger) left[entry.userId] = entry.after;
+    if (left != balances) throw DamagedState("the balances are not the ones the ledger left");
     balances_ = std::move(balances);
     ledger_ = std::move(ledger);
 }

@@ -18,6 +18,7 @@ struct Balances {
     double bonus = 0;
 
     double Total() const { return amountAdded + winnings + bonus; }
+    bool operator==(const Balances&) const = default;
 };
 
 // One entry per change; the deltas are signed and "after" is the state the change left.
@@ -46,9 +47,10 @@ public:
                                   const std::string& reference, std::int64_t time);
     std::vector<LedgerEntry> LedgerOf(const std::string& userId) const;
 
-    nlohmann::json Saved() const;
-    // Balances of accounts in `users` only, the ledger numbered 1, 2, ... in order; otherwise throws and
-    // changes nothing.
+    // The ledger from entry `first` (counted from 0) on; the last entry of an account holds its balance.
+    std::vector<LedgerEntry> LedgerFrom(std::size_t first) const;
+    // Accounts of `users` only, the ledger numbered 1, 2, ... in order, each balance the one its account's
+    // last entry left; otherwise throws and changes nothing.
     void Restore(const nlohmann::json& saved, const UserStore& users);
 
 private:
@@ -60,6 +62,7 @@ private:
 nlohmann::json WalletPushJson(const std::string& userId, const Balances& balances);
 // The form balances take in the state file; restored, each part lies from `min` to kMaxSavedAmount.
 nlohmann::json SavedBalances(const Balances& balances);
+nlohmann::json SavedLedgerEntry(const LedgerEntry& entry);
 Balances RestoreBalances(const nlohmann::json& json, double min);
 
 }  // namespace Zorvik::Server

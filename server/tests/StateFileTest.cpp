@@ -115,6 +115,8 @@ TEST_F(StateFileTest, AFileThisServerCouldNotHaveWrittenIsRefusedWholeAndKeptAsi
          [](nlohmann::json& s) { s["wallet"]["balances"].begin().value()["bonus"] = 1e300; }},
         {"a balance is negative",
          [](nlohmann::json& s) { s["wallet"]["balances"].begin().value()["added"] = -5; }},
+        {"a balance the ledger did not leave",
+         [](nlohmann::json& s) { s["wallet"]["balances"].begin().value()["bonus"] = 50; }},
         {"a ledger entry out of order", [](nlohmann::json& s) { s["wallet"]["ledger"][0]["id"] = 7; }},
         {"a held fee of no account", [](nlohmann::json& s) { s["held_fees"][0]["user_id"] = "999999"; }},
         {"a held fee in a room beyond the range",

@@ -240,7 +240,11 @@ void GameServer::Tick() {
 bool GameServer::LoadState(std::string& error) {
     if (state_->options.stateFile.empty()) return true;
     stateFile_.emplace(state_->options.stateFile);
-    if (!stateFile_->Load(*state_, error)) return false;
+    if (!stateFile_->Load(*state_, error)) {
+        // Nothing may be written over a file the server refused.
+        stateFile_.reset();
+        return false;
+    }
     // The refunds of the lost matches and registrations reach the file before anything else can happen.
     SaveState();
     return true;

@@ -132,6 +132,9 @@ TEST_F(StateFileTest, AFileThisServerCouldNotHaveWrittenIsRefusedWholeAndKeptAsi
         CoreHarness server(Options());
         std::string error;
         EXPECT_FALSE(server.server.LoadState(error));
+        server.GuestLogin("device-3");
+        server.Advance(2s);
+        server.server.SaveState();
         EXPECT_NE(error.find("is damaged"), std::string::npos) << error;
         EXPECT_NE(error.find("kept as"), std::string::npos) << error;
         EXPECT_FALSE(std::filesystem::exists(dir_ / "state.json")) << "no later write may replace it";

@@ -10,7 +10,7 @@ namespace Zorvik::Server {
 const Session& SessionStore::Issue(const std::string& userId, const std::string& deviceId) {
     std::string token = RandomHex(32);
     const Session& session = sessions_.emplace(token, Session{token, userId, deviceId}).first->second;
-    changed_[token] = session;
+    if (tracking_) changed_[token] = session;
     return session;
 }
 
@@ -22,7 +22,7 @@ const Session* SessionStore::Find(const std::string& token) const {
 
 bool SessionStore::Revoke(const std::string& token) {
     if (sessions_.erase(token) == 0) return false;
-    changed_[token] = std::nullopt;
+    if (tracking_) changed_[token] = std::nullopt;
     return true;
 }
 

@@ -28,12 +28,15 @@ public:
 
     // The tokens issued, revoked or restored since the last call: each one's session, none when revoked.
     std::map<std::string, std::optional<Session>> TakeChanges();
+    // Only a server with a state file takes the changes; without one they are not kept.
+    void TrackChanges() { tracking_ = true; }
     // Every token once, each of an account in `users`; otherwise throws and changes nothing.
     void Restore(const nlohmann::json& saved, const UserStore& users);
 
 private:
     std::map<std::string, Session> sessions_;
     std::map<std::string, std::optional<Session>> changed_;
+    bool tracking_ = false;
 };
 
 // The form a session takes in the state file.

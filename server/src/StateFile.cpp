@@ -157,7 +157,11 @@ StateFile::~StateFile() {
 
 bool StateFile::Load(ServerState& state, std::string& error) {
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path_, ec))) return true;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path_, ec))) {
+        state.users.TrackChanges();
+        state.sessions.TrackChanges();
+        return true;
+    }
     std::ifstream in(path_);
     if (!in) {
         error = SystemError("cannot read", path_);
@@ -179,6 +183,8 @@ bool StateFile::Load(ServerState& state, std::string& error) {
         untold = ReadFees(saved, "untold_refunds", users);
         state.users = std::move(users);
         state.sessions = std::move(sessions);
+        state.users.TrackChanges();
+        state.sessions.TrackChanges();
         state.wallet.Restore(saved.at("wallet"), state.users);
     } catch (const std::exception& e) {
         const std::filesystem::path aside = FreeAsideName(path_);

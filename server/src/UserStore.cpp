@@ -13,7 +13,7 @@ User& UserStore::Create(LoginType type, const std::string& deviceId) {
     user->referralCode = "LUDO" + user->id;
     User& stored = *user;
     if (type == LoginType::Guest) guestByDevice_[deviceId] = stored.id;
-    changed_.insert(stored.id);
+    MarkChanged(stored.id);
     users_.emplace(stored.id, std::move(user));
     return stored;
 }
@@ -21,7 +21,7 @@ User& UserStore::Create(LoginType type, const std::string& deviceId) {
 User* UserStore::Find(const std::string& id) {
     const auto it = users_.find(id);
     if (it == users_.end()) return nullptr;
-    changed_.insert(id);
+    MarkChanged(id);
     return it->second.get();
 }
 
@@ -46,7 +46,7 @@ User* UserStore::FindByName(const std::string& name) {
 }
 
 void UserStore::Link(User& user, LoginType type, const std::string& identity) {
-    changed_.insert(user.id);
+    MarkChanged(user.id);
     if (user.loginType == LoginType::Guest) guestByDevice_.erase(user.deviceId);
     user.loginType = type;
     if (type == LoginType::PhoneNumber) {
@@ -160,6 +160,10 @@ void Claim(std::map<std::string, std::string>& index, const std::string& key, co
 }
 
 }  // namespace
+
+void UserStore::MarkChanged(const std::string& id) {
+    if (tracking_) changed_.insert(id);
+}
 
 UserChanges UserStore::TakeChanges() {
     UserChanges changes{nextId_, {}};

@@ -76,6 +76,8 @@ public:
     // Every account handed out for change (by a non-const lookup, Create or Link) or restored since the last
     // call; the writer finds out which of them did change.
     UserChanges TakeChanges();
+    // Only a server with a state file takes the changes; without one they are not kept.
+    void TrackChanges() { tracking_ = true; }
     // Replaces the store's contents; a file this server could not have written (a value out of range, an id
     // given twice or not below next_id) throws and changes nothing.
     void Restore(const nlohmann::json& saved);
@@ -87,8 +89,10 @@ private:
     std::map<std::string, std::string> byGoogle_;
     std::int64_t nextId_ = 1001;
     std::set<std::string> changed_;
+    bool tracking_ = false;
 
     User* Lookup(const std::map<std::string, std::string>& index, const std::string& key);
+    void MarkChanged(const std::string& id);
 };
 
 // The form an account takes in the state file.

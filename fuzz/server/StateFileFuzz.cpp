@@ -53,9 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Fuzz::Require(!error.empty(), "StateFileFuzz", "a refused state file gave no reason");
             return 0;
         }
-        // The players the file names come back with their tokens; new ones get new accounts.
-        for (const nlohmann::json& session : core.server.State().sessions.Saved()) {
-            const std::string token = session["token"].get<std::string>();
+        // The players the file names come back with their tokens; new ones get new accounts. The server
+        // took the file, so it is a state file with its sessions.
+        const nlohmann::json saved = nlohmann::json::parse(data, data + size);
+        for (const nlohmann::json& session : saved.at("sessions")) {
+            const std::string token = session.at("token").get<std::string>();
             Fuzz::Require(Fuzz::IsEnvelope(core.Post("/api/user/master/data", "", token)), "StateFileFuzz",
                           "an answer was not an envelope");
             HttpRequest upgrade;

@@ -44,6 +44,8 @@ fuzz_nested_seed(ServerFormFuzz deep_filter "tpage=1&limit=1&tournament_type_fil
 fuzz_seed(ServerFormFuzz huge_filter "tpage=1&limit=1&entry_amount_filter=[1]&tournament_type_filter=[" "1," 45000 "1]")
 fuzz_seed(ServerFormFuzz huge_value "uupdate_type=1&user_name=" "%41" 30000 "")
 fuzz_nested_seed(ServerSocketFuzz deep_body "{\"action\":\"sockets/token/move\",\"body\":" "[" "1" "]" ${DEPTH} "}")
+fuzz_nested_seed(ServerSocketFuzz deep_body_30000 "{\"action\":\"sockets/token/move\",\"body\":" "[" "1" "]" 30000 "}")
+fuzz_nested_seed(ServerSocketFuzz deep_body_8000 "{\"action\":\"sockets/token/move\",\"body\":" "[" "1" "]" 8000 "}")
 fuzz_nested_seed(ServerSocketFuzz deep_headers "{\"action\":\"sockets/dice/throw\",\"headers\":{\"x\":" "{\"y\":" "1" "}" ${DEPTH} "}}")
 fuzz_seed(ServerSocketFuzz many_messages "" "{\"action\":\"sockets/dice/throw\"}\n{\"action\":\"sockets/token/move\",\"body\":{\"pawn_id\":1}}\n" 300 "")
 fuzz_nested_seed(StateFileFuzz deep_member "{\"extra\":" "[" "" "]" ${DEPTH} "}")

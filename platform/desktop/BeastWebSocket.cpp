@@ -83,6 +83,7 @@ public:
     }
 
     void Open(const ParsedUrl& url, const WebSocketHeaders& headers, double idleSeconds) {
+        ws_.read_message_max(MaxMessageBytes);
         url_ = url;
         headers_ = headers;
         idleSeconds_ = idleSeconds;

@@ -14,6 +14,8 @@ namespace {
 
 struct Transfer {
     HttpRequestId id = 0;
+    std::size_t maxBodyBytes = 0;
+    bool tooLarge = false;
     HttpCompletion completion;
     std::string requestBody;
     std::string responseBody;
@@ -28,8 +30,15 @@ struct Transfer {
 };
 
 size_t AppendBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<Transfer*>(user)->responseBody.append(data, size * count);
-    return size * count;
+    auto& transfer = *static_cast<Transfer*>(user);
+    const size_t bytes = size * count;
+    // Returning less than was given makes libcurl abort the transfer.
+    if (bytes > transfer.maxBodyBytes - transfer.responseBody.size()) {
+        transfer.tooLarge = true;
+        return 0;
+    }
+    transfer.responseBody.append(data, bytes);
+    return bytes;
 }
 
 std::string EncodeFields(const std::vector<HttpFormField>& fields) {
@@ -106,6 +115,9 @@ public:
                 response.state = HttpState::Ok;
                 curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
                 response.body = std::move(transfer->responseBody);
+            } else if (transfer->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+                response.error =
+                    "the answer is larger than " + std::to_string(settings_.maxBodyBytes) + " bytes";
             } else {
                 response.state =
                     result == CURLE_OPERATION_TIMEDOUT ? HttpState::TimedOut : HttpState::ConnectionError;
@@ -128,6 +140,9 @@ private:
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+        transfer.maxBodyBytes = settings_.maxBodyBytes;
+        // A declared length past the limit fails before any of the body is read.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings_.maxBodyBytes));
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_TCP_NODELAY, 1L);
         curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);

@@ -145,12 +145,20 @@ std::optional<T> DecodeRecord(const nlohmann::json& value, std::string* error = 
     }
 }
 
+// Answers and pushes of this protocol nest a few levels; deeper text is refused before it is built,
+// so that no recursive copy, dump or destruction of it can run out of stack.
+inline constexpr int MaxOutsideDepth = 256;
+
+// The document of text from outside (an answer, a push), or a discarded value when the text is not
+// JSON or nests deeper than MaxOutsideDepth. Never throws.
+nlohmann::json ParseOutside(std::string_view text);
+
 // As DecodeRecord, from JSON text.
 template <class T>
 std::optional<T> ParseRecord(std::string_view text, std::string* error = nullptr) {
-    const auto value = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json value = ParseOutside(text);
     if (value.is_discarded()) {
-        if (error) *error = "not JSON";
+        if (error) *error = "not JSON, or nested too deep";
         return std::nullopt;
     }
     return DecodeRecord<T>(value, error);

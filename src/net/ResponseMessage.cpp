@@ -1,11 +1,16 @@
 #include "net/ResponseMessage.h"
 
 #include <cstdint>
+#include <utility>
+
+#include "core/JsonFields.h"
 
 namespace Zorvik::Networking {
 
 ResponseString ResponseString::Parse(std::string_view text) {
-    const nlohmann::json json = nlohmann::json::parse(text);
+    nlohmann::json json = Common::ParseOutside(text);
+    if (json.is_discarded())
+        throw nlohmann::json::type_error::create(302, "the answer is not JSON or nests too deep", &json);
     if (!json.is_object())
         throw nlohmann::json::type_error::create(302, "the answer is not an object", &json);
     const auto code = json.find("responseCode");
@@ -23,7 +28,7 @@ ResponseString ResponseString::Parse(std::string_view text) {
     if (const auto message = json.find("responseMessage"); message != json.end() && !message->is_null())
         envelope.responseMessage = message->is_string() ? message->get<std::string>() : message->dump();
     if (const auto data = json.find("data"); data != json.end() && !data->is_null()) {
-        envelope.data = *data;
+        envelope.data = std::move(*data);
         envelope.hasData = true;
     }
     return envelope;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/DeploymentSettings.h"
+#include "core/JsonFields.h"
 #include "core/PlayerData.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -77,12 +78,16 @@ struct EventTypeReader : nlohmann::json_sax<nlohmann::json> {
     bool number_float(number_float_t, const string_t&) override { return Value(); }
     bool string(string_t&) override { return Value(); }
     bool binary(binary_t&) override { return Value(); }
+    // A text nested past the limit is no push: the scan stops there.
+    bool Opens(char container) {
+        containers.push_back(container);
+        return containers.size() <= static_cast<std::size_t>(Common::MaxOutsideDepth);
+    }
     bool start_object(std::size_t) override {
         const bool opensSocketData = socketDataKey;
         Value();
         if (opensSocketData) inSocketData = true;
-        containers.push_back('o');
-        return true;
+        return Opens('o');
     }
     bool end_object() override {
         containers.pop_back();
@@ -91,8 +96,7 @@ struct EventTypeReader : nlohmann::json_sax<nlohmann::json> {
     }
     bool start_array(std::size_t) override {
         Value();
-        containers.push_back('a');
-        return true;
+        return Opens('a');
     }
     bool end_array() override {
         containers.pop_back();

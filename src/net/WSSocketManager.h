@@ -132,7 +132,8 @@ public:
     // text carries no readable integer at socketData.eventType (logged and ignored).
     bool DispatchMessage(const std::string& text);
 
-    // The event type of a push, read from socketData.eventType; nullopt when absent or not an int.
+    // The event type of a push, read from socketData.eventType; nullopt when absent or not an int,
+    // or when the text nests deeper than Common::MaxOutsideDepth.
     static std::optional<int> ReadEventType(std::string_view text);
 
 protected:

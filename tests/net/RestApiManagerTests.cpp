@@ -507,6 +507,38 @@ TEST_F(RestApiTest, TransportFailuresReachFailOnce) {
     }
 }
 
+TEST_F(RestApiTest, AnswersNestedTooDeepOrTooLargeFailWithoutBeingBuilt) {
+    const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const std::string wellFormed = R"({"responseCode":100001,"data":{"name":"Asha","amount":1}})";
+    const struct {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"data nested 20,000 deep",
+         R"({"responseCode":100001,"data":{"name":"Asha","x":)" + nested(20000) + "}}"},
+        {"the whole answer nested 20,000 deep", nested(20000)},
+        {"an error message nested 20,000 deep",
+         R"({"responseCode":1002,"responseMessage":)" + nested(20000) + "}"},
+        {"a 5 MB answer",
+         R"({"responseCode":100001,"data":{"name":"Asha","pad":")" + std::string(5 << 20, 'x') + "\"}}"},
+    };
+    for (const auto& c : cases) {
+        for (const RequestParameters& parameters : {Method("config/get"), Method("tournament/list")}) {
+            server.Script({200, c.body});
+            const Outcome outcome = Get(parameters);
+            EXPECT_EQ(outcome.failures, 1) << c.name;
+            EXPECT_EQ(outcome.record.infoMessage, Constants::LocaliserKeyConstants::REQUEST_NOT_COMPLETED())
+                << c.name;
+            EXPECT_FALSE(PopupShowing()) << c.name;
+        }
+    }
+    // Nesting within the limit still reads.
+    server.Script({200, R"({"responseCode":100001,"data":{"name":"Asha","x":)" + nested(200) + "}}"});
+    EXPECT_EQ(Get(Method("config/get")).record.name, "Asha");
+    server.Script({200, wellFormed});
+    EXPECT_EQ(Get(Method("config/get")).successes, 1);
+}
+
 TEST_F(RestApiTest, SocketDisconnectedAsksForOneReconnectWhenASocketListens) {
     const std::string answer = R"({"responseCode":1012,"responseMessage":"socket gone"})";
     server.Script({200, answer});

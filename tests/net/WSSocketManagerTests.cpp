@@ -423,6 +423,28 @@ TEST_F(SocketTest, MalformedPushesAreIgnoredAndDispatchGoesOn) {
     EXPECT_TRUE(manager->DispatchMessage(Push(42)));  // no name: keyed by "42", nobody listens
 }
 
+TEST_F(SocketTest, PushesNestedTooDeepOrTooLargeAreRefused) {
+    std::vector<std::string> heard;
+    engine.Scenes().RegisterScene("Lobby", [&heard](Engine::Scene& scene) {
+        scene.CreateRoot("Listener")->AddComponent<LobbyListener>()->heard = &heard;
+    });
+    engine.Scenes().LoadScene("Lobby");
+    WSSocketManager::Connect.Invoke();
+    ASSERT_TRUE(Connected());
+
+    const std::size_t depth = 20000;
+    server.Push(
+        Push(13, R"({"tournament_id":1,"x":)" + std::string(depth, '[') + std::string(depth, ']') + "}"));
+    server.Push(Push(13, R"({"tournament_id":2})"));
+    ASSERT_TRUE(RunUntil([&heard] { return !heard.empty(); }));
+    EXPECT_EQ(heard, std::vector<std::string>{"tournament 2"});
+
+    heard.clear();
+    server.Push(Push(13, R"({"tournament_id":3,"pad":")" + std::string(2 << 20, 'x') + "\"}"));
+    ASSERT_TRUE(RunUntil([this] { return Count(SocketEvents::SocketClosed) == 1; }));
+    EXPECT_TRUE(heard.empty());
+}
+
 TEST_F(SocketTest, AReceiverIsGoneOnceItsSceneUnloads) {
     std::vector<std::string> heard;
     engine.Scenes().RegisterScene("Lobby", [&heard](Engine::Scene& scene) {

@@ -69,6 +69,8 @@ public:
 struct HttpSettings {
     // PEM bundle that verifies servers; empty: the system's. Verification itself is never off.
     std::string caBundlePath;
+    // An answer body past this size is not received further: the request fails as a connection error.
+    std::size_t maxBodyBytes = std::size_t{4} << 20;
 };
 
 // The desktop client (libcurl).

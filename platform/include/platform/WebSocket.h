@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +18,9 @@ struct WebSocketError {
     int statusCode = 0;
     std::string statusMessage;
 };
+
+// A received message past this size closes the socket (code 1009) before it is kept.
+inline constexpr std::size_t MaxMessageBytes = std::size_t{1} << 20;
 
 // One client WebSocket (ws:// or wss:// with the system's certificates verified). Events are
 // delivered from Poll(), which the owner calls once per frame on the main thread; nothing runs on

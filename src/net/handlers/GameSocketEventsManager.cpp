@@ -1,5 +1,7 @@
 #include "net/handlers/GameSocketEventsManager.h"
 
+#include <utility>
+
 #include "core/JsonFields.h"
 #include "core/PlayerData.h"
 
@@ -12,13 +14,13 @@ using Type = SocketResponseGameEventType;
 // The "data" record of a push; the manager has already checked that the text is a push.
 nlohmann::json DataOf(const std::string* message) {
     if (!message) return nlohmann::json::object();
-    const nlohmann::json push = nlohmann::json::parse(*message, nullptr, false);
+    nlohmann::json push = Common::ParseOutside(*message);
     if (!push.is_object()) return nlohmann::json::object();
     const auto socketData = push.find("socketData");
     if (socketData == push.end() || !socketData->is_object()) return nlohmann::json::object();
     const auto data = socketData->find("data");
     if (data == socketData->end() || !data->is_object()) return nlohmann::json::object();
-    return *data;
+    return std::move(*data);
 }
 
 std::int64_t IntegerOf(const nlohmann::json& data, const char* key) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "gameplay/protocol/MatchEventData.h"
 #include "lobby/JoinTestFixture.h"
 #include "lobby/MainMenuManager.h"
+#include "lobby/TournamentData.h"
 #include "lobby/UserDataEventData.h"
 #include "lobby/join/JoinPages.h"
 #include "lobby/join/MatchStartController.h"
@@ -60,6 +62,13 @@ protected:
     std::size_t Emitted(const std::string& action) const {
         return static_cast<std::size_t>(std::count(socket.emitted.begin(), socket.emitted.end(), action));
     }
+    // As an accepted join leaves the player: registered in this tournament.
+    static void RegisterIn(std::int64_t tournament) {
+        PlayerData& player = PlayerData::Instance();
+        player.tournamentInfo = std::make_shared<Networking::Data::TournamentList>();
+        player.tournamentInfo->tournament_id = tournament;
+        player.hasJoinedTournament = true;
+    }
     static Networking::Data::UserDataEventData UserData(int room) {
         Networking::Data::UserDataEventData data;
         data.room_active.room_id = room;
@@ -76,6 +85,7 @@ protected:
 };
 
 TEST_F(MatchStartTest, GameStartHandsTheMatchOverThroughOneCountdown) {
+    RegisterIn(7);
     socket.Push(SocketResponseGameEventType::GameStart, GameStart(11, 3));
     Seconds(1);
     ASSERT_EQ(countdownsOpened, 1);
@@ -95,6 +105,30 @@ TEST_F(MatchStartTest, GameStartHandsTheMatchOverThroughOneCountdown) {
     EXPECT_EQ(countdownsOpened, 1);
     EXPECT_EQ(switches, (std::vector<std::string>{"Gameplay"})) << "one scene load";
     EXPECT_EQ(MatchStartController::Instance()->StartedRoomId(), 11);
+}
+
+TEST_F(MatchStartTest, AGameStartForATournamentThePlayerIsNotRegisteredInKeepsTheLobby) {
+    struct Case {
+        const char* name;
+        std::int64_t registeredIn;
+        bool joined;
+    };
+    for (const Case c :
+         {Case{"never registered", 0, false}, Case{"registered in another tournament", 8, true},
+          Case{"the join was refused", 7, false}}) {
+        if (c.registeredIn != 0) RegisterIn(c.registeredIn);
+        PlayerData::Instance().hasJoinedTournament = c.joined;
+        socket.Push(SocketResponseGameEventType::GameStart, GameStart(11, 3));
+        Seconds(5);
+        EXPECT_EQ(countdownsOpened, 0) << c.name;
+        EXPECT_TRUE(switches.empty()) << c.name;
+        EXPECT_EQ(MatchStartController::Instance()->StartedRoomId(), 0) << c.name;
+    }
+    RegisterIn(7);
+    socket.Push(SocketResponseGameEventType::GameStart, GameStart(11, 3));
+    Seconds(5);
+    EXPECT_EQ(countdownsOpened, 1);
+    EXPECT_EQ(switches, (std::vector<std::string>{"Gameplay"}));
 }
 
 TEST_F(MatchStartTest, RestartWithARunningRoomAsksForItsStateOnce) {

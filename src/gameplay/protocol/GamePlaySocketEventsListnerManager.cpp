@@ -1,6 +1,7 @@
 #include "gameplay/protocol/GamePlaySocketEventsListnerManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "core/PlayerData.h"
@@ -9,12 +10,21 @@
 #include "engine/Log.h"
 #include "gameplay/controller/GameSceneManager.h"
 #include "gameplay/dice/PublisherEvent.h"
+#include "lobby/TournamentData.h"
 
 namespace Zorvik::Networking::Handlers {
 
 namespace {
 
 Common::PlayerData& Session() { return Common::PlayerData::Instance(); }
+
+// The server accepted this player's join of the tournament (its join answer, or the joined
+// tournament of its list); a start for any other tournament must not take the player out of the lobby.
+bool IsRegisteredIn(std::int64_t tournamentId) {
+    const Common::PlayerData& session = Session();
+    return session.hasJoinedTournament && session.tournamentInfo &&
+           session.tournamentInfo->tournament_id == tournamentId;
+}
 
 }  // namespace
 
@@ -44,6 +54,11 @@ bool GamePlaySocketEventsListnerManager::IsFirstListening() const {
 }
 
 void GamePlaySocketEventsListnerManager::OnGameStart(const Data::GameStartEventData& data) {
+    if (!IsRegisteredIn(data.tournament_id)) {
+        Engine::Log::Warning("Game start for room ", data.room_id, " of tournament ", data.tournament_id,
+                             " ignored: the player is not registered in it");
+        return;
+    }
     Engine::Log::Info("OnGameStart");
     Common::PlayerData& session = Session();
     // A new match: whatever board exists belongs to an earlier one. Cleared by the first listener

@@ -22,7 +22,7 @@ protected:
 
     static std::string GameStart(int roomId, int eventTime, int startTime) {
         return Push(2, R"({"room_id":)" + std::to_string(roomId) +
-                           R"(,"tournament_type":1,"prize_pool":40,)" + R"("event_time":)" +
+                           R"(,"tournament_id":7,"tournament_type":1,"prize_pool":40,)" + R"("event_time":)" +
                            std::to_string(eventTime) + R"(,"game_start_time":)" + std::to_string(startTime) +
                            R"(,"turn_time":30,"player_turn":"me"})");
     }

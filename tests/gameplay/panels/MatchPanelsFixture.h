@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/Scene.h"
 #include "gameplay/protocol/MatchEventData.h"
 #include "l10n/Localizer.h"
+#include "lobby/TournamentData.h"
 #include "net/WSSocketManager.h"
 #include "ui/PageStacker.h"
 
@@ -43,6 +45,7 @@ protected:
         Engine::Prefs::SetCurrent(&prefs);
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         ResetSession();
+        RegisterIn(RegisteredTournament);
         Utility::PageStacker::Refresh();
         engine.SetAudio(&device);
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
@@ -106,6 +109,15 @@ protected:
                data + "}}";
     }
 
+    // The tournament whose game starts the player is registered for, as an accepted join leaves it.
+    static constexpr std::int64_t RegisteredTournament = 7;
+    static void RegisterIn(std::int64_t tournament) {
+        auto& player = Common::PlayerData::Instance();
+        player.tournamentInfo = std::make_shared<Networking::Data::TournamentList>();
+        player.tournamentInfo->tournament_id = tournament;
+        player.hasJoinedTournament = true;
+    }
+
     static void ResetSession() {
         auto& player = Common::PlayerData::Instance();
         player.loginData = std::make_shared<Networking::Data::LoginData>("me", "token-1");
@@ -113,6 +125,8 @@ protected:
         player.matchCompleteData.reset();
         player.roomLeftData.reset();
         player.isRoomRejoin = false;
+        player.hasJoinedTournament = false;
+        player.tournamentInfo.reset();
         player.isSpectator = false;
         player.isVibrationOn = true;
         player.isSfxOn = true;

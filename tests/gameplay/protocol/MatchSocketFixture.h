@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -20,6 +21,7 @@
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "lobby/TournamentData.h"
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
 #include "support/ScriptedHttpServer.h"
@@ -52,6 +54,7 @@ protected:
         Engine::Prefs::SetCurrent(&prefs);
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         ResetSession();
+        RegisterIn(RegisteredTournament);
         Common::PlayerData::Instance().loginData =
             std::make_shared<Networking::Data::LoginData>(LocalUserId, MatchToken);
     }
@@ -83,6 +86,15 @@ protected:
         ASSERT_TRUE(RunUntil([this] { return socket->IsConnected(); })) << "the socket did not open";
     }
 
+    // The tournament whose game starts the player is registered for, as an accepted join leaves it.
+    static constexpr std::int64_t RegisteredTournament = 7;
+    static void RegisterIn(std::int64_t tournament) {
+        auto& player = Common::PlayerData::Instance();
+        player.tournamentInfo = std::make_shared<Networking::Data::TournamentList>();
+        player.tournamentInfo->tournament_id = tournament;
+        player.hasJoinedTournament = true;
+    }
+
     static void ResetSession() {
         auto& session = Common::PlayerData::Instance();
         session.loginData.reset();
@@ -93,6 +105,7 @@ protected:
         session.roomLeftData.reset();
         session.roomId = 0;
         session.hasJoinedTournament = false;
+        session.tournamentInfo.reset();
         session.isGameStartEventReceived = false;
         session.isGameplaySetupComplete = false;
         session.isSocketConnected = false;

@@ -286,7 +286,12 @@ TEST_F(MatchSocketTest, ResultsWaitForTheCurrentBoard) {
 
     const std::pair<const char*, std::function<void()>> resets[] = {
         {"after the match completed", [&] { Deliver(5, ResultData()); }},
-        {"after a new game start", [&] { Deliver(2, GameStartData()); }},
+        // The match that completed ended the registration: the next start follows a new join.
+        {"after a new game start",
+         [&] {
+             RegisterIn(RegisteredTournament);
+             Deliver(2, GameStartData());
+         }},
         {"after a room state",
          [&] {
              Deliver(9, {{"room_id", 41}});

@@ -12,6 +12,7 @@
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Log.h"
+#include "l10n/LocaliserKeyConstants.h"
 #include "lobby/VersionCheck.h"
 #include "ui/GenericPopup.h"
 #include "ui/PageStacker.h"
@@ -233,6 +234,18 @@ void MainMenuManager::OnUserProfileSuccess(const Networking::Data::UserDataEvent
 void MainMenuManager::OnUserProfileFailed(const Networking::Data::UserDataEventData& data) {
     LoadingOff();
     Engine::Log::Warning("User data failed: ", data.infoMessage);
+    // In the lobby the figures it shows stay; before it, nothing else would ever leave the empty screen.
+    if (homeScreen && homeScreen->IsActive()) return;
+    auto* popup = UI::MainMenu::GenericPopup::Instance();
+    if (!popup) return;
+    const Engine::Ref<MainMenuManager> self(this);
+    popup->ActivatePopup(Constants::LocaliserKeyConstants::ERROR(), data.infoMessage,
+                         Constants::LocaliserKeyConstants::TRY_AGAIN(), [self] {
+                             if (auto* open = UI::MainMenu::GenericPopup::Instance()) open->DeactivatePopup();
+                             if (!self) return;
+                             if (auto* loading = Loading()) loading->On();
+                             self->LoadUserDetail(self->checkDeepLink_);
+                         });
 }
 
 void MainMenuManager::OpenHomeScreen() { OpenHomePage(); }

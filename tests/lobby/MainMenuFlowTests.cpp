@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,8 +13,11 @@
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Input.h"
+#include "engine/Label.h"
+#include "l10n/LocaliserKeyConstants.h"
 #include "lobby/MainMenuManager.h"
 #include "lobby/join/MatchStartController.h"
+#include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
 
 namespace Zorvik::Testing {
@@ -118,6 +122,43 @@ TEST_F(MainMenuFlowTest, TheUserDataSetsTheRegionBlockAndTheRejoin) {
         EXPECT_EQ(std::count(emitted.begin(), emitted.end(), "sockets/room/rejoin"), c.roomId != 0 ? 1 : 0);
     }
     Networking::WSSocketManager::Emit.Remove(token);
+}
+
+TEST_F(MainMenuFlowTest, AFailedUserDataShowsTheErrorAndARetryThatReachesTheLobby) {
+    constexpr const char* Okay = "Init/GenericPopup/PopUp/Panel/OkayButton";
+    const std::string notCompleted = Constants::LocaliserKeyConstants::REQUEST_NOT_COMPLETED();
+    const struct {
+        const char* name;
+        Reply reply;
+        std::string shown;
+    } cases[] = {
+        {"a 500 with a page", {500, "<html><body>Internal Server Error</body></html>"}, notCompleted},
+        {"a stall past the time-out", {200, OkAnswer, std::chrono::milliseconds(1500)}, notCompleted},
+        {"a server error",
+         {200, R"({"responseCode":1500,"responseMessage":"Down for a moment"})"},
+         "Down for a moment"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshInstall();
+        server.ScriptFor("user/master/data", c.reply);
+        engine.Scenes().LoadScene("Init");
+        At("Init/RestApiManager")->GetComponent<Networking::RestApiManager>()->requestTimeout =
+            std::chrono::milliseconds(500);
+        StartMainMenu();
+        Tap(Guest);
+        ASSERT_TRUE(PumpUntil([this] { return Shown(Okay); }));
+        EXPECT_EQ(At("Init/GenericPopup/PopUp/Panel/Text")->GetComponent<Engine::Label>()->Text(), c.shown);
+        EXPECT_FALSE(Shown(Home));
+        const std::size_t asked = RequestsTo("user/master/data").size();
+
+        server.ScriptFor("user/master/data",
+                         {200, R"({"responseCode":100001,"data":{"user_details":{"user_name":"Asha"}}})"});
+        Tap(Okay);
+        EXPECT_TRUE(PumpUntil([this] { return Shown(Home); }));
+        EXPECT_FALSE(Shown(Okay));
+        EXPECT_EQ(RequestsTo("user/master/data").size(), asked + 1);
+    }
 }
 
 TEST_F(MainMenuFlowTest, TheRejoinCheckWaitsForALoginAndAsksRoomActive) {

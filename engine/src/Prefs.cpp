@@ -184,6 +184,13 @@ void Prefs::MoveAside(std::string_view reason) {
     Log::Warning("Prefs: ", file_.string(), " ", reason, "; kept as ", aside.string(), ", starting empty");
 }
 
+void Prefs::KeepAside(std::string_view reason) {
+    std::error_code ec;
+    if (!file_.empty() && fs::exists(fs::symlink_status(file_, ec))) MoveAside(reason);
+    values_.clear();
+    dirty_ = false;
+}
+
 template <class T>
 const T* Prefs::Find(std::string_view key) const {
     const auto it = values_.find(key);

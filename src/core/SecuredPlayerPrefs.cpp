@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -220,6 +221,31 @@ std::optional<T> ReadNumber(std::string_view key) {
     return value;
 }
 
+// A stored name as this facade writes it: whole cipher blocks in lower-case hex.
+bool LooksEnciphered(std::string_view name) {
+    if (name.empty() || name.size() % kKeyDigits != 0) return false;
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Entries enciphered with another key (a changed key setting, a lost key file) would linger unread
+// beside the new ones: the file is kept aside and the store starts empty, as for a damaged file.
+void KeepAsideWhenWrittenWithAnotherKey() {
+    if (!Prefs::HasCurrent()) return;
+    Prefs& prefs = Prefs::Current();
+    bool enciphered = false;
+    for (const std::string& name : prefs.Keys()) {
+        if (prefs.TypeOf(name) != Engine::PrefType::String || !LooksEnciphered(name)) continue;
+        if (SecuredPlayerPrefs::IsSecuredEntry(name)) return;
+        enciphered = true;
+    }
+    if (!enciphered) return;
+    Log::Warning("the secured preferences were written with another key (a changed ",
+                 SecuredPlayerPrefs::kKeyEnvironmentVariable, " or setting, or a lost ",
+                 SecuredPlayerPrefs::kKeyFileName, ") and cannot be read");
+    prefs.KeepAside("was written with another preference key");
+}
+
 }  // namespace
 
 bool SecuredPlayerPrefs::IsWellFormedKey(std::string_view hexKey) {
@@ -254,6 +280,7 @@ std::optional<SecuredPrefsError> SecuredPlayerPrefs::Initialise(const SecuredPre
     auto cipher = CipherFromKey(std::get<std::string>(resolved));
     if (!cipher) return SecuredPrefsError{"the preference key cannot be used"};
     Cipher() = std::move(cipher);
+    KeepAsideWhenWrittenWithAnotherKey();
     return std::nullopt;
 }
 

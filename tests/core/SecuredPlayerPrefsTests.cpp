@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -278,8 +279,8 @@ TEST_F(SecuredPrefsKeyTest, AGeneratedKeyIsPrivateAndReusedByEveryLaterStart) {
     Prefs installPrefs(fresh);
     Prefs::SetCurrent(&installPrefs);
     SecuredPlayerPrefs::SetString("session_id", "s-1");
-    ASSERT_FALSE(SecuredPlayerPrefs::Initialise({kKey, "", fresh}));
-    EXPECT_NE(SecuredPlayerPrefs::GetString("session_id"), "s-1");
+    EXPECT_FALSE(installPrefs.HasKey(cipher.Encrypt_ECB("session_id")))
+        << "enciphered with the generated key";
 
     Prefs laterStart(fresh);
     Prefs::SetCurrent(&laterStart);
@@ -290,6 +291,55 @@ TEST_F(SecuredPrefsKeyTest, AGeneratedKeyIsPrivateAndReusedByEveryLaterStart) {
 
     const auto elsewhere = SecuredPlayerPrefs::ResolveKey({std::nullopt, "", root / "other"});
     EXPECT_NE(std::get<std::string>(elsewhere), key.substr(0, 16));
+}
+
+TEST_F(SecuredPrefsKeyTest, AStoreWrittenWithAnotherKeyIsKeptAsideAndTheLogSaysSo) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> firstKey;
+        std::optional<std::string> laterKey;
+        bool loseKeyFile;
+    };
+    const Case cases[] = {
+        {"a changed environment key", kKey, kOtherKey, false},
+        {"a lost key file", std::nullopt, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = root / c.name;
+        Prefs firstStart(dir);
+        Prefs::SetCurrent(&firstStart);
+        ASSERT_FALSE(SecuredPlayerPrefs::Initialise({c.firstKey, "", dir}));
+        SecuredPlayerPrefs::SetString("mobileNum", "9876543210");
+        firstStart.SetString("apple_id", "apple-user");
+        ASSERT_TRUE(firstStart.Save());
+        const std::string written = ReadText(dir / "prefs.json");
+        if (c.loseKeyFile) fs::remove(dir / SecuredPlayerPrefs::kKeyFileName);
+
+        warnings.clear();
+        Prefs laterStart(dir);
+        Prefs::SetCurrent(&laterStart);
+        ASSERT_FALSE(SecuredPlayerPrefs::Initialise({c.laterKey, "", dir}));
+        EXPECT_TRUE(laterStart.Keys().empty());
+        std::vector<fs::path> aside;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().filename().string().starts_with("prefs.json.corrupt-"))
+                aside.push_back(entry.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadText(aside.front()), written);
+        EXPECT_FALSE(fs::exists(dir / "prefs.json"));
+        const bool said = std::any_of(warnings.begin(), warnings.end(), [](const std::string& line) {
+            return line.find("written with another key") != std::string::npos;
+        });
+        EXPECT_TRUE(said);
+        for (const std::string& line : warnings) EXPECT_EQ(line.find(kOtherKey), std::string::npos) << line;
+
+        // The new entries go into a file of their own.
+        SecuredPlayerPrefs::SetString("mobileNum", "9000000000");
+        EXPECT_EQ(ReadText(dir / "prefs.json").find("apple_id"), std::string::npos);
+        EXPECT_EQ(SecuredPlayerPrefs::DecipheredEntries().size(), 1u);
+        Prefs::SetCurrent(prefs.get());
+    }
 }
 
 TEST_F(SecuredPrefsKeyTest, AKeyFileOfTheWrongFormStopsTheStartAndIsKept) {

@@ -46,6 +46,9 @@ public:
     void DeleteAll();
     // Sorted.
     std::vector<std::string> Keys() const;
+    // Moves prefs.json aside as prefs.json.corrupt-<unix time>, as a file that cannot be read, and
+    // empties the store; the reason goes to the log.
+    void KeepAside(std::string_view reason);
 
     // Writes when dirty: prefs.json.tmp (mode 0600), fsync, rename over prefs.json, fsync of the
     // directory. False (logged) when the write fails; the store stays dirty and the next Save retries.

@@ -41,6 +41,23 @@ size_t AppendBody(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
+HttpState StateOf(CURLcode result) {
+    switch (result) {
+        case CURLE_OPERATION_TIMEDOUT:
+            return HttpState::TimedOut;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+            return HttpState::NotSecure;
+        default:
+            return HttpState::ConnectionError;
+    }
+}
+
 std::string EncodeFields(const std::vector<HttpFormField>& fields) {
     std::string text;
     for (const HttpFormField& field : fields) {
@@ -119,8 +136,7 @@ public:
                 response.error =
                     "the answer is larger than " + std::to_string(settings_.maxBodyBytes) + " bytes";
             } else {
-                response.state =
-                    result == CURLE_OPERATION_TIMEDOUT ? HttpState::TimedOut : HttpState::ConnectionError;
+                response.state = StateOf(result);
                 response.error = transfer->error[0] ? transfer->error : curl_easy_strerror(result);
             }
             curl_easy_cleanup(easy);

@@ -142,6 +142,22 @@ void MainMenuManager::OnForceUpdateFailed(const Networking::Data::ForceUpdateEve
     // The overlay stays: a server error has shown its popup, and a lost connection is reported by the
     // ping monitor, whose retry starts this check again.
     Engine::Log::Warning("Configuration check failed: ", data.infoMessage);
+    // Nothing else tells the player that the server could not be trusted.
+    if (data.State == static_cast<int>(Networking::RequestState::NotSecure))
+        ShowRetry(data.infoMessage, [this] { CheckForForceUpdate(); });
+}
+
+void MainMenuManager::ShowRetry(const std::string& text, const std::function<void()>& retry) {
+    auto* popup = UI::MainMenu::GenericPopup::Instance();
+    if (!popup) return;
+    const Engine::Ref<MainMenuManager> self(this);
+    popup->ActivatePopup(Constants::LocaliserKeyConstants::ERROR(), text,
+                         Constants::LocaliserKeyConstants::TRY_AGAIN(), [self, retry] {
+                             if (auto* open = UI::MainMenu::GenericPopup::Instance()) open->DeactivatePopup();
+                             if (!self) return;
+                             if (auto* loading = Loading()) loading->On();
+                             retry();
+                         });
 }
 
 void MainMenuManager::SetStartScreen() {
@@ -236,16 +252,7 @@ void MainMenuManager::OnUserProfileFailed(const Networking::Data::UserDataEventD
     Engine::Log::Warning("User data failed: ", data.infoMessage);
     // In the lobby the figures it shows stay; before it, nothing else would ever leave the empty screen.
     if (homeScreen && homeScreen->IsActive()) return;
-    auto* popup = UI::MainMenu::GenericPopup::Instance();
-    if (!popup) return;
-    const Engine::Ref<MainMenuManager> self(this);
-    popup->ActivatePopup(Constants::LocaliserKeyConstants::ERROR(), data.infoMessage,
-                         Constants::LocaliserKeyConstants::TRY_AGAIN(), [self] {
-                             if (auto* open = UI::MainMenu::GenericPopup::Instance()) open->DeactivatePopup();
-                             if (!self) return;
-                             if (auto* loading = Loading()) loading->On();
-                             self->LoadUserDetail(self->checkDeepLink_);
-                         });
+    ShowRetry(data.infoMessage, [this] { LoadUserDetail(checkDeepLink_); });
 }
 
 void MainMenuManager::OpenHomeScreen() { OpenHomePage(); }

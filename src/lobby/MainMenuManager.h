@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,8 @@ private:
     void CheckForRejoin(bool deepLink);
     void OnUserProfileSuccess(const Networking::Data::UserDataEventData& data);
     void OnUserProfileFailed(const Networking::Data::UserDataEventData& data);
+    // The error popup with a try-again button that runs `retry` while this manager lives.
+    void ShowRetry(const std::string& text, const std::function<void()>& retry);
     void OpenHomeScreen();
     void SendHomeScreenReached();
     void OnPlayerBanned();

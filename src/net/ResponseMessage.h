@@ -8,7 +8,8 @@
 namespace Zorvik::Networking {
 
 // How far a request got, as the answer records carry it.
-enum class RequestState : int { None = 0, TimedOut = 1, ConnectionError = 2, Finished = 3 };
+// NotSecure: the secure connection to the server failed.
+enum class RequestState : int { None = 0, TimedOut = 1, ConnectionError = 2, Finished = 3, NotSecure = 4 };
 
 // The base of every answer record; a record adds the members of the server's "data" object.
 struct ResponseMessage {

@@ -173,6 +173,8 @@ int RestApiManager::StateOf(const Platform::HttpResponse& response) {
             return static_cast<int>(RequestState::Finished);
         case Platform::HttpState::TimedOut:
             return static_cast<int>(RequestState::TimedOut);
+        case Platform::HttpState::NotSecure:
+            return static_cast<int>(RequestState::NotSecure);
         case Platform::HttpState::ConnectionError:
             break;
     }
@@ -200,8 +202,12 @@ void RestApiManager::LogException(const std::exception& error) {
 
 void RestApiManager::LogFailure(const std::string& infoMessage) { Engine::Log::Warning(infoMessage); }
 
-std::string RestApiManager::NotCompletedText() {
-    return Constants::LocaliserKeyConstants::REQUEST_NOT_COMPLETED();
+std::string RestApiManager::NotCompletedText(const Platform::HttpResponse& response, const std::string& url) {
+    if (response.state != Platform::HttpState::NotSecure)
+        return Constants::LocaliserKeyConstants::REQUEST_NOT_COMPLETED();
+    // The transport's reason names the certificate problem; the address carries no token.
+    Engine::Log::Error("Secure connection to ", url, " failed: ", response.error);
+    return Constants::LocaliserKeyConstants::CONNECTION_NOT_SECURE();
 }
 
 }  // namespace Zorvik::Networking

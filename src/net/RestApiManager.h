@@ -143,7 +143,7 @@ private:
     static T NotCompleted(const Platform::HttpResponse& response, const std::string& url) {
         T result{};
         result.isError = true;
-        result.infoMessage = NotCompletedText();
+        result.infoMessage = NotCompletedText(response, url);
         result.lastRequest = url;
         result.SetState(StateOf(response));
         return result;
@@ -164,7 +164,8 @@ private:
     static void LogPayload(const ResponseString& envelope);
     static void LogException(const std::exception& error);
     static void LogFailure(const std::string& infoMessage);
-    static std::string NotCompletedText();
+    // The player's text for an answer that could not be read; a failed secure connection says so.
+    static std::string NotCompletedText(const Platform::HttpResponse& response, const std::string& url);
 
     std::unique_ptr<Platform::HttpClient> http_;
     std::optional<Engine::EventToken> pollToken_;

@@ -68,7 +68,7 @@ TEST(LanguageFiles, BothFilesHoldTheSameKeys) {
 
 TEST(LanguageFiles, EveryKeyTheCodeAsksForIsInBothFiles) {
     std::set<std::string> wanted(LocaliserKeyConstants::Keys().begin(), LocaliserKeyConstants::Keys().end());
-    EXPECT_EQ(wanted.size(), 126u) << "one getter per key, no key twice";
+    EXPECT_EQ(wanted.size(), 127u) << "one getter per key, no key twice";
     const std::set<std::string> inSources = KeysInSources();
     EXPECT_TRUE(inSources.contains("SELECT_LANGUAGE")) << "the source scan finds the keys of labels";
     wanted.insert(inSources.begin(), inSources.end());

@@ -19,6 +19,7 @@
 #include "lobby/join/MatchStartController.h"
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
+#include "support/TlsTestServer.h"
 
 namespace Zorvik::Testing {
 namespace {
@@ -159,6 +160,25 @@ TEST_F(MainMenuFlowTest, AFailedUserDataShowsTheErrorAndARetryThatReachesTheLobb
         EXPECT_FALSE(Shown(Okay));
         EXPECT_EQ(RequestsTo("user/master/data").size(), asked + 1);
     }
+}
+
+TEST_F(MainMenuFlowTest, AnUntrustedServerAtStartSaysTheConnectionIsNotSecure) {
+    constexpr const char* Okay = "Init/GenericPopup/PopUp/Panel/OkayButton";
+    AcceptFirstPages();
+    TlsTestServer secure;
+    At("Init/RestApiManager")->GetComponent<Networking::RestApiManager>()->serverSettings.m_apiUrl =
+        "https://127.0.0.1:" + std::to_string(secure.Port()) + "/api/";
+    engine.Scenes().LoadScene("MainMenu");
+    ASSERT_TRUE(PumpUntil([this] { return Shown(Okay); }));
+    EXPECT_EQ(At("Init/GenericPopup/PopUp/Panel/Text")->GetComponent<Engine::Label>()->Text(),
+              Constants::LocaliserKeyConstants::CONNECTION_NOT_SECURE());
+
+    // Trusted again (the network changed): the try-again button checks once more and the start goes on.
+    At("Init/RestApiManager")->GetComponent<Networking::RestApiManager>()->serverSettings.m_apiUrl =
+        server.BaseUrl();
+    Tap(Okay);
+    EXPECT_TRUE(PumpUntil([this] { return Shown(Guest); }));
+    EXPECT_EQ(RequestsTo("config/get").size(), 1u);
 }
 
 TEST_F(MainMenuFlowTest, TheRejoinCheckWaitsForALoginAndAsksRoomActive) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -23,6 +24,7 @@
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
 #include "support/ScriptedHttpServer.h"
+#include "support/TlsTestServer.h"
 #include "ui/GenericPopup.h"
 #include "ui/PopupBuilders.h"
 
@@ -537,6 +539,20 @@ TEST_F(RestApiTest, AnswersNestedTooDeepOrTooLargeFailWithoutBeingBuilt) {
     EXPECT_EQ(Get(Method("config/get")).record.name, "Asha");
     server.Script({200, wellFormed});
     EXPECT_EQ(Get(Method("config/get")).successes, 1);
+}
+
+TEST_F(RestApiTest, AnUntrustedCertificateSaysTheConnectionIsNotSecureAndLogsWhy) {
+    Testing::TlsTestServer secure;
+    manager->serverSettings.m_apiUrl = "https://127.0.0.1:" + std::to_string(secure.Port()) + "/api/";
+    const Outcome outcome = Get(Method("config/get"));
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_EQ(outcome.record.infoMessage, Constants::LocaliserKeyConstants::CONNECTION_NOT_SECURE());
+    EXPECT_EQ(outcome.record.State, static_cast<int>(RequestState::NotSecure));
+    const bool reasonLogged = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("Secure connection to") != std::string::npos &&
+               line.find("certificate") != std::string::npos;
+    });
+    EXPECT_TRUE(reasonLogged);
 }
 
 TEST_F(RestApiTest, SocketDisconnectedAsksForOneReconnectWhenASocketListens) {

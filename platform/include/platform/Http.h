@@ -40,7 +40,9 @@ struct HttpRequest {
     std::chrono::milliseconds connectTimeout{std::chrono::seconds(60)};
 };
 
-enum class HttpState { Ok, TimedOut, ConnectionError };
+// NotSecure: the TLS handshake failed (the certificate was not trusted, or no secure channel
+// could be agreed); error holds the reason.
+enum class HttpState { Ok, TimedOut, ConnectionError, NotSecure };
 
 struct HttpResponse {
     HttpState state = HttpState::ConnectionError;

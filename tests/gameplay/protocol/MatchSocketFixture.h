@@ -112,12 +112,13 @@ protected:
     }
 
     // Frames on the manual clock until `done`; the real-time limit only keeps a broken exchange from
-    // hanging the run.
-    bool RunUntil(const std::function<bool()>& done) {
+    // hanging the run. Frames of no time wait for the network without letting the game clock run on by
+    // however many frames a fast build fits into the round trip.
+    bool RunUntil(const std::function<bool()>& done, double frameSeconds = Dt) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
-            engine.Frame(Dt);
+            engine.Frame(frameSeconds);
             std::this_thread::yield();
         }
         return true;
@@ -132,7 +133,7 @@ protected:
         for (const std::string& text : pushes) socketServer.Push(text);
         const int expected = markers_ + 1;
         socketServer.Push(MatchPushText(MarkerType, nlohmann::json::object()));
-        ASSERT_TRUE(RunUntil([&] { return markers_ >= expected; })) << "the pushes did not arrive";
+        ASSERT_TRUE(RunUntil([&] { return markers_ >= expected; }, 0)) << "the pushes did not arrive";
     }
     void Deliver(int eventType, const nlohmann::json& data) { Deliver({MatchPushText(eventType, data)}); }
 

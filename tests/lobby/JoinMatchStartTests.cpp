@@ -19,6 +19,7 @@
 #include "lobby/join/MatchStartController.h"
 #include "lobby/join/TournamentJoinEvents.h"
 #include "net/WSSocketManager.h"
+#include "support/Registration.h"
 
 namespace Zorvik::MainMenu {
 namespace {
@@ -26,6 +27,7 @@ namespace {
 using Common::PlayerData;
 using Constants::PlayerPrefsConstants;
 using Networking::SocketResponseGameEventType;
+using Testing::RegisterIn;
 
 nlohmann::json GameStart(int room, int countdown) {
     return {{"room_id", room},
@@ -61,13 +63,6 @@ protected:
     void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60)); }
     std::size_t Emitted(const std::string& action) const {
         return static_cast<std::size_t>(std::count(socket.emitted.begin(), socket.emitted.end(), action));
-    }
-    // As an accepted join leaves the player: registered in this tournament.
-    static void RegisterIn(std::int64_t tournament) {
-        PlayerData& player = PlayerData::Instance();
-        player.tournamentInfo = std::make_shared<Networking::Data::TournamentList>();
-        player.tournamentInfo->tournament_id = tournament;
-        player.hasJoinedTournament = true;
     }
     static Networking::Data::UserDataEventData UserData(int room) {
         Networking::Data::UserDataEventData data;

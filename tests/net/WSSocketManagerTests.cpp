@@ -351,12 +351,17 @@ private:
     std::unique_ptr<GameSocketEventsManager> events_;
 };
 
-TEST_F(SocketTest, PushesReachTheReceiversOfTheirEventType) {
-    std::vector<std::string> heard;
+// Loads a "Lobby" scene whose listener writes down what it hears.
+void LoadListeningLobby(Engine::Engine& engine, std::vector<std::string>& heard) {
     engine.Scenes().RegisterScene("Lobby", [&heard](Engine::Scene& scene) {
         scene.CreateRoot("Listener")->AddComponent<LobbyListener>()->heard = &heard;
     });
     engine.Scenes().LoadScene("Lobby");
+}
+
+TEST_F(SocketTest, PushesReachTheReceiversOfTheirEventType) {
+    std::vector<std::string> heard;
+    LoadListeningLobby(engine, heard);
     Common::PlayerData::Instance().hasJoinedTournament = true;
 
     struct Case {
@@ -425,10 +430,7 @@ TEST_F(SocketTest, MalformedPushesAreIgnoredAndDispatchGoesOn) {
 
 TEST_F(SocketTest, PushesNestedTooDeepOrTooLargeAreRefused) {
     std::vector<std::string> heard;
-    engine.Scenes().RegisterScene("Lobby", [&heard](Engine::Scene& scene) {
-        scene.CreateRoot("Listener")->AddComponent<LobbyListener>()->heard = &heard;
-    });
-    engine.Scenes().LoadScene("Lobby");
+    LoadListeningLobby(engine, heard);
     WSSocketManager::Connect.Invoke();
     ASSERT_TRUE(Connected());
 
@@ -447,10 +449,7 @@ TEST_F(SocketTest, PushesNestedTooDeepOrTooLargeAreRefused) {
 
 TEST_F(SocketTest, AReceiverIsGoneOnceItsSceneUnloads) {
     std::vector<std::string> heard;
-    engine.Scenes().RegisterScene("Lobby", [&heard](Engine::Scene& scene) {
-        scene.CreateRoot("Listener")->AddComponent<LobbyListener>()->heard = &heard;
-    });
-    engine.Scenes().LoadScene("Lobby");
+    LoadListeningLobby(engine, heard);
     WSSocketManager::Connect.Invoke();
     ASSERT_TRUE(Connected());
     server.Push(Push(14, R"({"user_id":"u1"})"));

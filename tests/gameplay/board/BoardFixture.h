@@ -23,6 +23,7 @@
 #include "gameplay/dice/PublisherEvent.h"
 #include "gameplay/protocol/MatchEventData.h"
 #include "scenes/GameplayScene.h"
+#include "support/PointerTap.h"
 
 namespace Zorvik::Testing {
 
@@ -95,13 +96,7 @@ protected:
     }
     void RunSeconds(double seconds) { RunFrames(static_cast<int>(seconds / Dt + 0.5)); }
 
-    void Tap(Engine::GameObject* object) {
-        const Engine::Vec2 centre = object->ScreenRect().Center();
-        engine.GetInput().QueuePointer({Engine::PointerEvent::Type::Down, centre, {}});
-        RunFrames(1);
-        engine.GetInput().QueuePointer({Engine::PointerEvent::Type::Up, centre, {}});
-        RunFrames(1);
-    }
+    void Tap(Engine::GameObject* object) { Zorvik::Testing::TapCentre(engine, object, Dt); }
 
     static Networking::Data::DiceThrowResEventData Roll(const std::string& user, int value,
                                                         bool canMove = true) {

@@ -29,6 +29,7 @@
 #include "lobby/MainMenuManager.h"
 #include "net/WSSocketManager.h"
 #include "scenes/GameplayScene.h"
+#include "support/PointerTap.h"
 #include "ui/GenericPopup.h"
 #include "ui/ServerErrorScreen.h"
 
@@ -204,14 +205,7 @@ protected:
         return house && house->dice && house->dice->diceButton && house->dice->diceButton->interactable;
     }
     std::size_t PawnCount() { return engine.Scenes().FindObjectsOfType<Pawn>(true).size(); }
-    // A pointer press and release on the object's centre, as a player taps.
-    void Tap(Engine::GameObject* object) {
-        const Engine::Vec2 centre = object->ScreenRect().Center();
-        engine.GetInput().QueuePointer({Engine::PointerEvent::Type::Down, centre, {}});
-        RunFrames(1);
-        engine.GetInput().QueuePointer({Engine::PointerEvent::Type::Up, centre, {}});
-        RunFrames(1);
-    }
+    void Tap(Engine::GameObject* object) { Zorvik::Testing::TapCentre(engine, object, Dt); }
     void TapLocalDice() { Tap(HouseOf("u1")->dice->gameObject()); }
 
     UpdatedGamePlayManager* match = nullptr;

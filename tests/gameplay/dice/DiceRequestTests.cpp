@@ -12,6 +12,7 @@
 #include "gameplay/protocol/MatchEventData.h"
 #include "gameplay/protocol/MatchSocketFixture.h"
 #include "scenes/GameplayScene.h"
+#include "support/PointerTap.h"
 
 namespace Zorvik::GamePlay {
 namespace {
@@ -49,13 +50,7 @@ protected:
         Common::PlayerData::Instance().currentHouse = nullptr;
     }
 
-    void Tap(Engine::GameObject* object) {
-        const Engine::Vec2 centre = object->ScreenRect().Center();
-        engine.GetInput().QueuePointer({Engine::PointerEvent::Type::Down, centre, {}});
-        RunFrames(1);
-        engine.GetInput().QueuePointer({Engine::PointerEvent::Type::Up, centre, {}});
-        RunFrames(1);
-    }
+    void Tap(Engine::GameObject* object) { Zorvik::Testing::TapCentre(engine, object, Dt); }
 
     std::unique_ptr<FourHousesGameBoardManager> board_;
     House* mine_ = nullptr;

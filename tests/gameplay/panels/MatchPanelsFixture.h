@@ -24,9 +24,13 @@
 #include "l10n/Localizer.h"
 #include "lobby/TournamentData.h"
 #include "net/WSSocketManager.h"
+#include "support/Registration.h"
 #include "ui/PageStacker.h"
 
 namespace Zorvik::GamePlay::Testing {
+
+using Zorvik::Testing::RegisteredTournament;
+using Zorvik::Testing::RegisterIn;
 
 // An engine with a fake audio device and the sound manager on "Init", the socket manager there (never
 // connected: pushes are handed to it directly), a signed-in local user "me", a memory-only
@@ -107,15 +111,6 @@ protected:
     static std::string Push(int eventType, const std::string& data) {
         return R"({"event_name":"x","socketData":{"eventType":)" + std::to_string(eventType) + R"(,"data":)" +
                data + "}}";
-    }
-
-    // The tournament whose game starts the player is registered for, as an accepted join leaves it.
-    static constexpr std::int64_t RegisteredTournament = 7;
-    static void RegisterIn(std::int64_t tournament) {
-        auto& player = Common::PlayerData::Instance();
-        player.tournamentInfo = std::make_shared<Networking::Data::TournamentList>();
-        player.tournamentInfo->tournament_id = tournament;
-        player.hasJoinedTournament = true;
     }
 
     static void ResetSession() {

@@ -24,6 +24,7 @@
 #include "lobby/TournamentData.h"
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
+#include "support/Registration.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/ScriptedSocketServer.h"
 #include "ui/PopupBuilders.h"
@@ -84,15 +85,6 @@ protected:
         Networking::WSSocketManager::AddEvent.Invoke(Networking::EventTypeName(MarkerType), marker_);
         Networking::WSSocketManager::Connect.Invoke();
         ASSERT_TRUE(RunUntil([this] { return socket->IsConnected(); })) << "the socket did not open";
-    }
-
-    // The tournament whose game starts the player is registered for, as an accepted join leaves it.
-    static constexpr std::int64_t RegisteredTournament = 7;
-    static void RegisterIn(std::int64_t tournament) {
-        auto& player = Common::PlayerData::Instance();
-        player.tournamentInfo = std::make_shared<Networking::Data::TournamentList>();
-        player.tournamentInfo->tournament_id = tournament;
-        player.hasJoinedTournament = true;
     }
 
     static void ResetSession() {

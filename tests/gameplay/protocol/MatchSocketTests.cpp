@@ -21,6 +21,8 @@ namespace {
 using nlohmann::json;
 using Testing::MatchPushText;
 using Testing::MatchToken;
+using Testing::RegisteredTournament;
+using Testing::RegisterIn;
 
 Common::PlayerData& Session() { return Common::PlayerData::Instance(); }
 

@@ -1,6 +1,7 @@
 #include "lobby/MainMenuManager.h"
 
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "account/LoginHandler.h"
 #include "account/LoginSession.h"
@@ -12,7 +13,9 @@
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "l10n/LocaliserKeyConstants.h"
+#include "l10n/LocalizationConstants.h"
 #include "lobby/VersionCheck.h"
 #include "ui/GenericPopup.h"
 #include "ui/PageStacker.h"
@@ -25,10 +28,6 @@ namespace {
 using Common::PlayerData;
 using Constants::PlayerPrefsConstants;
 using Zorvik::SecuredPlayerPrefs;
-
-constexpr const char* BannedTitle = "USER BANNED!";
-constexpr const char* BannedText = "You have been banned from playing the game";
-constexpr const char* BannedButton = "Exit";
 
 UI::LoadingScreen::LoadingScreen* Loading() { return UI::LoadingScreen::LoadingScreen::Instance(); }
 
@@ -58,9 +57,10 @@ void MainMenuManager::Subscribe() {
     unsubscribe_.push_back(
         socketEvents_->PlayerBanned.Subscribe([this](const nlohmann::json&) { OnPlayerBanned(); }));
     unsubscribe_.push_back(
-        UI::LoadingScreen::LoadingScreen::retryRequested.Subscribe([this] { CheckForForceUpdate(); }));
+        UI::LoadingScreen::LoadingScreen::retryRequested.Subscribe([this] { RetryCheckNow(); }));
     unsubscribe_.push_back(
-        Utility::ServerErrorScreen::startupCheckRequested.Subscribe([this] { CheckForForceUpdate(); }));
+        Utility::ServerErrorScreen::startupCheckRequested.Subscribe([this] { RetryCheckNow(); }));
+    networkReturn_ = std::make_unique<Networking::Internet::NetworkReturnHook>([this] { RetryCheckNow(); });
     unsubscribe_.push_back(socketEvents_->OnServerMaintenance.Subscribe(
         [this](bool started, std::int64_t startTime) { OnServerMaintenance(started, startTime); }));
     unsubscribe_.push_back(socketEvents_->OnUpdateAvailable.Subscribe([] {
@@ -75,6 +75,7 @@ void MainMenuManager::Subscribe() {
 void MainMenuManager::OnDestroy() {
     for (const auto& remove : unsubscribe_) remove();
     unsubscribe_.clear();
+    networkReturn_.reset();
     socketEvents_.reset();
     internet_.reset();
     if (instance_.Get() == this) instance_ = {};
@@ -105,9 +106,19 @@ void MainMenuManager::Init() {
     SetAudioState();
 }
 
+void MainMenuManager::Update() {
+    if (checkBackoff.Due(Engine::Time::realtimeSinceStartup())) CheckForForceUpdate();
+}
+
+void MainMenuManager::RetryCheckNow() {
+    checkBackoff.TryNow(Engine::Time::realtimeSinceStartup());
+    CheckForForceUpdate();
+}
+
 void MainMenuManager::CheckForForceUpdate() {
     if (checking_ || PlayerData::Instance().hasCheckedForceUpdate || !restApi_) return;
     checking_ = true;
+    checkBackoff.Started();
     if (auto* loading = Loading()) loading->On();
     Engine::Log::Info("Checking the server configuration");
     // The answer may come after the scene is gone.
@@ -123,7 +134,10 @@ void MainMenuManager::CheckForForceUpdate() {
 
 void MainMenuManager::OnForceUpdatePassed(const Networking::Data::ForceUpdateEventData& data) {
     checking_ = false;
+    checkBackoff.Succeeded();
     PlayerData::Instance().hasCheckedForceUpdate = true;
+    if (std::exchange(retryPanelShown_, false))
+        if (auto* loading = Loading()) loading->SetInternetRetryPopup(false);
     if (data.server_maintenance_start_time != 0)
         OnServerMaintenance(data.current_time >= data.server_maintenance_start_time,
                             data.server_maintenance_start_time);
@@ -139,12 +153,21 @@ void MainMenuManager::OnForceUpdatePassed(const Networking::Data::ForceUpdateEve
 
 void MainMenuManager::OnForceUpdateFailed(const Networking::Data::ForceUpdateEventData& data) {
     checking_ = false;
-    // The overlay stays: a server error has shown its popup, and a lost connection is reported by the
-    // ping monitor, whose retry starts this check again.
     Engine::Log::Warning("Configuration check failed: ", data.infoMessage);
-    // Nothing else tells the player that the server could not be trusted.
-    if (data.State == static_cast<int>(Networking::RequestState::NotSecure))
+    // Nothing else tells the player that the server could not be trusted, and only the player can
+    // judge when the network is one to trust again.
+    if (data.State == static_cast<int>(Networking::RequestState::NotSecure)) {
         ShowRetry(data.infoMessage, [this] { CheckForForceUpdate(); });
+        return;
+    }
+    // The overlay stays while the check is tried again, each time a little later.
+    checkBackoff.Failed(Engine::Time::realtimeSinceStartup());
+    // A server error has shown its own popup; no answer, or none that could be read, offers the retry.
+    if (data.responseCode != 0) return;
+    if (auto* loading = Loading()) {
+        loading->SetInternetRetryPopup(true);
+        retryPanelShown_ = true;
+    }
 }
 
 void MainMenuManager::ShowRetry(const std::string& text, const std::function<void()>& retry) {
@@ -313,10 +336,17 @@ void MainMenuManager::OnPlayerBanned() {
         SignOutBanned();
         return;
     }
-    popup->ActivatePopup(BannedTitle, BannedText, BannedButton, [] {
-        if (auto* open = UI::MainMenu::GenericPopup::Instance()) open->DeactivatePopup();
-        if (auto* self = Instance()) self->SignOutBanned();
-    });
+    using Constants::LocalizationConstants;
+    popup->ActivatePopup(LocalizationConstants::Pick(LocalizationConstants::BANNED_ENGLISH,
+                                                     LocalizationConstants::BANNED_HINDI),
+                         LocalizationConstants::Pick(LocalizationConstants::BANNED_MESSAGE_ENGLISH,
+                                                     LocalizationConstants::BANNED_MESSAGE_HINDI),
+                         LocalizationConstants::PickShaped(LocalizationConstants::EXIT_ENGLISH,
+                                                           LocalizationConstants::EXIT_HINDI),
+                         [] {
+                             if (auto* open = UI::MainMenu::GenericPopup::Instance()) open->DeactivatePopup();
+                             if (auto* self = Instance()) self->SignOutBanned();
+                         });
 }
 
 void MainMenuManager::SignOutBanned() {

@@ -14,6 +14,8 @@
 #include "lobby/UserDataEventData.h"
 #include "net/IInternetConnectionCallbacks.h"
 #include "net/InternetHandler.h"
+#include "net/NetworkReturnHook.h"
+#include "net/RetryBackoff.h"
 #include "net/handlers/GameSocketEventsManager.h"
 
 namespace Zorvik::MainMenu {
@@ -42,12 +44,17 @@ public:
     static inline Engine::Event<> roomNotActive;
 
     Engine::Ref<HomeScreen> homeScreen;
+    // The waits between the tries of a start-up check that failed, on the engine's unscaled clock.
+    Networking::RetryBackoff checkBackoff;
 
     static MainMenuManager* Instance();
 
     // Sends "config/get" unless it passed already in this process or one is on its way.
     void CheckForForceUpdate();
     bool IsChecking() const { return checking_; }
+    // The player tapped retry or the network came back: a pending start-up check is sent now, and
+    // its waits start over.
+    void RetryCheckNow();
     // Sends "user/master/data"; with deepLink the answer opens the home page.
     void LoadUserDetail(bool deepLink);
     // Sends "user/master/data" and refreshes the user's record; the callbacks get the answer.
@@ -67,6 +74,7 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -94,7 +102,10 @@ private:
     std::unique_ptr<MainMenuRestApiManager> restApi_;
     std::unique_ptr<Networking::InternetHandler> internet_;
     std::unique_ptr<Networking::Handlers::GameSocketEventsManager> socketEvents_;
+    std::unique_ptr<Networking::Internet::NetworkReturnHook> networkReturn_;
     bool checking_ = false;
+    // The retry panel was asked for by a failed check; the pass takes it away.
+    bool retryPanelShown_ = false;
     bool checkDeepLink_ = false;
     bool languageChosen_ = true;
     // Static events outlive the component: each subscription is removed on destroy.

@@ -53,6 +53,7 @@ public:
     static bool IsInternetAvailable();
     // The service IsInternetAvailable asks; null forgets it. The app registers its own.
     static void SetReachability(Platform::Reachability* reachability);
+    static Platform::Reachability* RegisteredReachability() { return reachability_; }
 
     // Judges one measurement and shows or hides the popups accordingly. A failed fetch is a lost
     // connection, however quickly it failed, not a slow one: the no-connection popup shows until a

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Routine.h"
+#include "engine/Time.h"
 #include "platform/WebSocket.h"
 
 namespace Zorvik::Networking {
@@ -175,11 +176,13 @@ void WSSocketManager::Awake() {
     isDestroyed_ = false;
     BindEntryPoints();
     beforeUpdateToken_ = Engine::Engine::Current().beforeUpdate.Add([this] { BeforeUpdate(); });
+    networkReturn_ = std::make_unique<Internet::NetworkReturnHook>([this] { RetryNow(); });
     StartRoutine(Watchdog());
 }
 
 void WSSocketManager::OnDestroy() {
     isDestroyed_ = true;
+    networkReturn_.reset();
     UnbindEntryPoints();
     Engine::Engine::Current().beforeUpdate.Remove(beforeUpdateToken_);
     if (webSocket_) webSocket_->Close();
@@ -284,6 +287,7 @@ void WSSocketManager::AttachHandlers(Platform::WebSocket& socket, std::uint64_t 
 void WSSocketManager::OnOpened() {
     const ConnectionState previous = internalState_;
     internalState_ = ConnectionState::Connected;
+    reconnectBackoff.Succeeded();
     if (previous == ConnectionState::Reconnecting || previous == ConnectionState::Error) {
         Log::Info("RECONNECTING Socket ");
         RaiseConnectionEvent(SocketEvents::Reconnection);
@@ -400,6 +404,8 @@ bool WSSocketManager::IsClosingOrClosed() const {
     return internalState_ == ConnectionState::Closing || internalState_ == ConnectionState::Closed;
 }
 
+bool WSSocketManager::IsReconnecting() const { return ShouldReconnect() && !IsConnected(); }
+
 void WSSocketManager::BeforeUpdate() {
     retired_.clear();
     if (webSocket_) webSocket_->Poll();
@@ -421,20 +427,22 @@ Engine::Routine WSSocketManager::Watchdog() {
         if (internalState_ == ConnectionState::Error) {
             internalState_ = ConnectionState::Closed;
             if (webSocket_) webSocket_->Close();
-            if (ShouldReconnect()) ReConnectSocket();
-            co_await Engine::RealSeconds{RequestSendWaitSeconds};
         }
-        if (internalState_ == ConnectionState::Closed) {
-            Log::Info("<color=green>WHEN STATE IS CLOSED</color>");
-            if (ShouldReconnect()) {
+        if (internalState_ == ConnectionState::Closed && ShouldReconnect()) {
+            const double now = Engine::Time::realtimeSinceStartup();
+            // Each failed try waits longer than the last before the next one.
+            if (!reconnectBackoff.Waiting()) reconnectBackoff.Failed(now);
+            if (reconnectBackoff.Due(now)) {
                 Log::Info("<color=green>After closing web socket INSIDE RECONNECT</color>");
+                reconnectBackoff.Started();
                 ReConnectSocket();
             }
-            co_await Engine::RealSeconds{RequestSendWaitSeconds};
         }
         co_await Engine::NextFrame{};
     }
 }
+
+void WSSocketManager::RetryNow() { reconnectBackoff.TryNow(Engine::Time::realtimeSinceStartup()); }
 
 bool WSSocketManager::ShouldReconnect() const {
     return !isDestroyed_ && Common::PlayerData::Instance().isSocketConnected;

@@ -15,6 +15,8 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
+#include "net/NetworkReturnHook.h"
+#include "net/RetryBackoff.h"
 #include "platform/WebSocket.h"
 
 namespace Zorvik::Networking {
@@ -110,8 +112,9 @@ public:
 
     // Silence after which the socket is closed.
     static constexpr double IdleTimeoutSeconds = 3600;
-    // Pause of the reconnection watchdog, in real time.
-    static constexpr double RequestSendWaitSeconds = 5;
+
+    // The waits of the reconnection watchdog, on the engine's unscaled clock.
+    RetryBackoff reconnectBackoff;
 
     void ConnectSocket();
     void ReConnectSocket();
@@ -124,6 +127,10 @@ public:
     bool IsConnected() const;
     bool IsConnecting() const;
     bool IsClosingOrClosed() const;
+    // Down after having been up, and not closed by the client: the watchdog is bringing it back.
+    bool IsReconnecting() const;
+    // The player asked or the network came back: a reconnection waiting out its pause is tried now.
+    void RetryNow();
     ConnectionState State() const { return internalState_; }
     std::size_t QueuedCount() const { return eventQueue_.size(); }
     const std::string& LastSentText() const { return encryptedString_; }
@@ -181,6 +188,7 @@ private:
     Engine::EventToken addToken_ = 0;
     Engine::EventToken removeToken_ = 0;
     Engine::EventToken beforeUpdateToken_ = 0;
+    std::unique_ptr<Internet::NetworkReturnHook> networkReturn_;
 };
 
 }  // namespace Zorvik::Networking

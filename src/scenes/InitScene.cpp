@@ -15,6 +15,7 @@
 #include "l10n/Localizer.h"
 #include "lobby/join/CancelledMatchNotice.h"
 #include "net/PingHandler.h"
+#include "net/ReconnectingBanner.h"
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
 #include "scenes/BoardArt.h"
@@ -36,6 +37,8 @@ using UI::LoadingScreen::LoadingScreen;
 
 // Above every content scene.
 constexpr int LoadingScreenSortingOrder = 100;
+constexpr int ReconnectingBannerSortingOrder = 95;
+constexpr float ReconnectingBannerY = -590;
 
 // Offsets from the screen's centre.
 constexpr float LogoY = -205;
@@ -219,14 +222,18 @@ void BuildBusyOverlay(GameObject* root, LoadingScreen& screen) {
 
 enum class PanelIcon { Alert, Signal };
 
+// Each text is shown as its key gives it in the player's language; the English stands until then.
 struct PanelArt {
     const char* name;
     PanelIcon icon;
     Color iconColor;
     const char* title;
+    const char* titleKey;
     const char* text;
+    const char* textKey;
     const char* buttonName;
     const char* buttonText;
+    const char* buttonKey;
     Color buttonColor;
 };
 
@@ -257,25 +264,29 @@ Engine::Button* BuildPanel(GameObject* root, const PanelArt& art) {
         AddLabel(icon->gameObject(), "Glyph", "!", 84, {120, 120}, {0, 0}, Color::White(), true);
     else
         AddSignalBars(icon->gameObject());
-    AddLabel(card->gameObject(), "Title", art.title, 44, {540, 60}, {0, -95}, Ink, true);
-    AddLabel(card->gameObject(), "Text", art.text, 30, {520, 110}, {0, -5}, Color::Rgb(0x5b5675));
+    Localize(AddLabel(card->gameObject(), "Title", art.title, 44, {540, 60}, {0, -95}, Ink, true),
+             art.titleKey);
+    Localize(AddLabel(card->gameObject(), "Text", art.text, 30, {520, 110}, {0, -5}, Color::Rgb(0x5b5675)),
+             art.textKey);
 
     Image* face = UI::AddDecor(card->gameObject(), art.buttonName, {320, 96}, {0, 135}, art.buttonColor,
                                ImageShape::RoundedRect, 48);
     face->borderColor = Color::Lerp(art.buttonColor, Color::Black(), 0.3f);
     face->borderWidth = 5;
     face->raycastTarget = true;
-    AddLabel(face->gameObject(), "Label", art.buttonText, 38, {300, 80}, {0, 0}, Color::White(), true);
+    Localize(
+        AddLabel(face->gameObject(), "Label", art.buttonText, 38, {300, 80}, {0, 0}, Color::White(), true),
+        art.buttonKey);
     panel->SetActive(false);
     return face->gameObject()->AddComponent<Engine::Button>();
 }
 
 void BuildConnectionPanels(GameObject* root, LoadingScreen& screen) {
     const Engine::Ref<LoadingScreen> self(&screen);
-    Engine::Button* retry =
-        BuildPanel(root, {"InternetRetryScreen", PanelIcon::Alert, Color::Rgb(0xff5a5f), "No Internet",
-                          "Connection lost. Please connect to wifi or mobile data.", "RetryButton", "RETRY",
-                          Color::Rgb(0x2ecc71)});
+    Engine::Button* retry = BuildPanel(
+        root, {"InternetRetryScreen", PanelIcon::Alert, Color::Rgb(0xff5a5f), "No Internet",
+               "NO_INTERNET_TITLE", "No internet connection. Please check your network and try again.",
+               "NOINTERNET", "RetryButton", "RETRY", "RETRY", Color::Rgb(0x2ecc71)});
     retry->onClick.Add([self] {
         if (self) self->OnRetryButtonClicked();
     });
@@ -283,12 +294,35 @@ void BuildConnectionPanels(GameObject* root, LoadingScreen& screen) {
 
     Engine::Button* okay =
         BuildPanel(root, {"SlowInternetScreen", PanelIcon::Signal, Color::Rgb(0xffa726), "Slow Connection",
-                          "Your internet is slow. The game may take longer to respond.", "OkayButton", "OKAY",
-                          Color::Rgb(0x1e88e5)});
+                          "SLOW_INTERNET_TITLE", "Your internet connection is slow.", "SLOWINTERNET",
+                          "OkayButton", "OKAY", "OKAY_BUTTON", Color::Rgb(0x1e88e5)});
     okay->onClick.Add([self] {
         if (self) self->OnOkayButtonClicked();
     });
     screen.slowInternetScreen = okay->gameObject()->Parent()->Parent();
+}
+
+// A strip at the top, over the lobby and the match but under the loading screen, shown while the
+// socket comes back; tapping it tries at once.
+void BuildReconnectingBanner(Engine::Scene& scene, Networking::WSSocketManager& socket) {
+    GameObject* root = scene.CreateRoot("ReconnectingBanner");
+    root->Rect().Stretch();
+    root->AddComponent<Engine::Canvas>()->sortingOrder = ReconnectingBannerSortingOrder;
+    Image* strip = UI::AddDecor(root, "Banner", {440, 64}, {0, ReconnectingBannerY},
+                                Color::Rgb(0x24124f, 0.92f), ImageShape::RoundedRect, 32);
+    strip->borderColor = Gold;
+    strip->borderWidth = 3;
+    strip->raycastTarget = true;
+    Localize(AddLabel(strip->gameObject(), "Label", "Reconnecting...", 28, {420, 50}, {0, 0}, Cream, true),
+             "RECONNECTING");
+    const Engine::Ref<Networking::WSSocketManager> manager(&socket);
+    strip->gameObject()->AddComponent<Engine::Button>()->onClick.Add([manager] {
+        if (manager) manager->RetryNow();
+    });
+    strip->gameObject()->SetActive(false);
+    auto* banner = root->AddComponent<Networking::ReconnectingBanner>();
+    banner->socket = manager;
+    banner->banner = strip->gameObject();
 }
 
 }  // namespace
@@ -309,7 +343,8 @@ void BuildInitScene(Engine::Scene& scene) {
     Framework::Audio::AttachAudioManager(scene.CreateRoot("AudioManager"));
     scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
     // Lives for the whole run: nothing reopens the socket after a scene switch.
-    scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
+    auto* socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
+    BuildReconnectingBanner(scene, *socket);
     // After the socket manager, which takes its push registrations.
     scene.CreateRoot("CancelledMatchNotice")->AddComponent<MainMenu::CancelledMatchNotice>();
     scene.CreateRoot("PingHandler")->AddComponent<Networking::Internet::PingHandler>();

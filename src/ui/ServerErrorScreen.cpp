@@ -50,6 +50,7 @@ void ServerErrorScreen::ShowServerErrorPopup(const std::string& text, bool chang
 }
 
 void ServerErrorScreen::ShowNoInternetPopup(bool isOn) {
+    const bool connectionBack = !isOn && IsInternetPopupShowing();
     // Hiding the connection popup must not take an unread error, and its scene change, with it.
     SetErrorShown(!isOn && errorAwaitingOk_);
     SetInternetShown(isOn);
@@ -58,7 +59,9 @@ void ServerErrorScreen::ShowNoInternetPopup(bool isOn) {
              Constants::LocalizationConstants::NO_INTERNET_HINDI);
     if (okButton) okButton->gameObject()->SetActive(!isOn);
     if (waitingIndicator) waitingIndicator->SetActive(isOn);
-    if (!Common::PlayerData::Instance().hasCheckedForceUpdate) startupCheckRequested.Invoke();
+    // Only a connection that came back is news to the check; otherwise its own waits run it again.
+    if (connectionBack && !Common::PlayerData::Instance().hasCheckedForceUpdate)
+        startupCheckRequested.Invoke();
 }
 
 void ServerErrorScreen::OnOkButtonClicked() {

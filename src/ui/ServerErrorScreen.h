@@ -22,8 +22,8 @@ public:
     static ServerErrorScreen* Instance();
     // True while the connection popup shows; the tutorial waits meanwhile.
     static inline bool isPopupEnabled = false;
-    // The connection popup changed while the start-up check has not passed yet: the main menu runs
-    // the check again.
+    // The connection popup went away while the start-up check has not passed yet: the main menu runs
+    // the check again at once.
     static inline Engine::Event<> startupCheckRequested;
 
     Engine::Ref<Engine::GameObject> errorPopup;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,11 +15,14 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "lobby/MainMenuManager.h"
 #include "lobby/VersionCheck.h"
+#include "net/PingHandler.h"
 #include "net/RestApiManager.h"
 #include "scenes/MainMenuScene.h"
 #include "support/ScriptedHttpServer.h"
+#include "support/ScriptedReachability.h"
 #include "ui/PopupBuilders.h"
 
 namespace Zorvik::MainMenu {
@@ -53,6 +58,7 @@ protected:
         Common::PlayerData::Instance().hasCheckedForceUpdate = false;
         Common::PlayerData::Instance().UserHomeScreen = false;
         loginToken = MainMenuManager::loginPageRequested.Add([this] { ++loginRequests; });
+        Networking::Internet::PingHandler::SetReachability(&reachability);
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             UI::BuildPersistentPopups(scene);
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
@@ -65,6 +71,7 @@ protected:
     ~MainMenuStartTest() override {
         MainMenuManager::loginPageRequested.Remove(loginToken);
         engine.Scenes().UnloadAll();
+        Networking::Internet::PingHandler::SetReachability(nullptr);
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
     }
@@ -90,12 +97,120 @@ protected:
         return request.substr(0, request.find("\r\n"));
     }
 
+    Testing::ScriptedReachability reachability;
     Testing::ScriptedHttpServer server;
     Engine::Prefs prefs;
     Engine::Engine engine;
     Engine::EventToken loginToken{};
     int loginRequests = 0;
 };
+
+// The main menu's start-up check against a server that keeps failing it. Game time runs in frames of
+// 1/60 s; a check on its way gets frames of no time until it has ended, so loopback latency adds
+// nothing to the game time between tries.
+class StartupCheckBackoffTest : public MainMenuStartTest {
+protected:
+    // Loads the main menu with the random part of every wait fixed to `random`.
+    MainMenuManager& Start(double random) {
+        Engine::Scene* scene = engine.Scenes().LoadScene("MainMenu");
+        auto* manager = scene->Find("MainMenuManager")->GetComponent<MainMenuManager>();
+        manager->checkBackoff = Networking::RetryBackoff([random] { return random; });
+        return *manager;
+    }
+
+    void Step(const MainMenuManager& manager) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (manager.IsChecking() && std::chrono::steady_clock::now() < deadline) {
+            engine.Frame(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        engine.Frame(1.0 / 60);
+    }
+
+    // The game times at which the server sees the next `count` checks.
+    std::vector<double> NextChecks(const MainMenuManager& manager, std::size_t count) {
+        std::vector<double> times;
+        std::size_t seen = server.RequestCount();
+        const double end = Engine::Time::realtimeSinceStartup() + 200;
+        while (times.size() < count && Engine::Time::realtimeSinceStartup() < end) {
+            Step(manager);
+            for (; seen < server.RequestCount(); ++seen)
+                times.push_back(Engine::Time::realtimeSinceStartup());
+        }
+        return times;
+    }
+
+    // The wait after the n-th failure in a row (0 first): equal jitter on 1 s doubling to 30 s.
+    static double Wait(int failures, double random) {
+        const double full = std::min(30.0, std::ldexp(1.0, failures));
+        return full / 2 + random * full / 2;
+    }
+};
+
+// Within a frame or two of game time: the waits are counted in frames.
+constexpr double FrameSlack = 2.5 / 60;
+
+TEST_F(StartupCheckBackoffTest, AFailingCheckIsTriedAgainLaterEachTimeUpToTheCap) {
+    const struct {
+        const char* name;
+        Reply reply;
+        double random;
+    } cases[] = {
+        {"a 502 page", {502, "<html><body>Bad Gateway</body></html>"}, 0.0},
+        {"a page instead of an answer", {200, "<!DOCTYPE html><html><body>Welcome</body></html>"}, 0.999},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.Scenes().UnloadAll();
+        engine.Scenes().LoadScene("Init");
+        server.SetDefaultReply(c.reply);
+        MainMenuManager& manager = Start(c.random);
+        const std::vector<double> times = NextChecks(manager, 8);
+        ASSERT_EQ(times.size(), 8u);
+        for (std::size_t i = 1; i < times.size(); ++i)
+            EXPECT_NEAR(times[i] - times[i - 1], Wait(static_cast<int>(i) - 1, c.random), FrameSlack)
+                << "gap " << i;
+        EXPECT_FALSE(Common::PlayerData::Instance().hasCheckedForceUpdate);
+        EXPECT_EQ(loginRequests, 0);
+    }
+    // Passed at last: nothing more is sent.
+    server.SetDefaultReply({200, R"({"responseCode":100001,"data":{"android_build_version":"1.0.0"}})"});
+    MainMenuManager& manager = *MainMenuManager::Instance();
+    PumpUntil([] { return Common::PlayerData::Instance().hasCheckedForceUpdate; });
+    EXPECT_EQ(loginRequests, 1);
+    const std::size_t sent = server.RequestCount();
+    for (int frame = 0; frame < 60 * 60; ++frame) Step(manager);
+    EXPECT_EQ(server.RequestCount(), sent);
+}
+
+TEST_F(StartupCheckBackoffTest, ARetryOrTheNetworkComingBackChecksAtOnceAndStartsTheWaitsOver) {
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        {"retry tapped", [] { UI::LoadingScreen::LoadingScreen::retryRequested.Invoke(); }},
+        {"network back",
+         [this] {
+             reachability.SetReachable(false);
+             reachability.SetReachable(true);
+         }},
+    };
+    server.SetDefaultReply({502, "<html><body>Bad Gateway</body></html>"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.Scenes().UnloadAll();
+        engine.Scenes().LoadScene("Init");
+        MainMenuManager& manager = Start(0.5);
+        // Four checks in: the next wait would be 6 s.
+        ASSERT_EQ(NextChecks(manager, 4).size(), 4u);
+        const double before = Engine::Time::realtimeSinceStartup();
+        c.act();
+        const std::vector<double> times = NextChecks(manager, 2);
+        ASSERT_EQ(times.size(), 2u);
+        EXPECT_LE(times[0] - before, FrameSlack) << "checked at once";
+        EXPECT_NEAR(times[1] - times[0], Wait(0, 0.5), FrameSlack) << "the waits start over";
+    }
+}
 
 TEST_F(MainMenuStartTest, ChecksTheConfigurationOnceThenOpensTheLoginPage) {
     server.Script({200, R"({"responseCode":100001,"data":{"android_build_version":"1.0.0",)"

@@ -11,18 +11,12 @@
 #include "core/PlayerData.h"
 #include "engine/Lifecycle.h"
 #include "net/PingHandler.h"
-#include "platform/Reachability.h"
+#include "support/ScriptedReachability.h"
 #include "ui/PopupBuilders.h"
 #include "ui/ServerErrorScreen.h"
 
 namespace Zorvik::Networking::Internet {
 namespace {
-
-class FakeReachability final : public Platform::Reachability {
-public:
-    bool IsReachable() const override { return reachable; }
-    bool reachable = true;
-};
 
 // A fetch the test finishes by hand.
 struct ScriptedFetch {
@@ -67,7 +61,7 @@ protected:
         RunFor(PingHandler::SettleSeconds + Dt);
     }
 
-    FakeReachability reachability;
+    Zorvik::Testing::ScriptedReachability reachability;
     ScriptedFetch fetch;
     UI::LoadingScreen::LoadingScreen* loading = nullptr;
     PingHandler* ping = nullptr;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,9 +18,13 @@
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "lobby/MainMenuManager.h"
+#include "net/PingHandler.h"
 #include "net/WSSocketManager.h"
 #include "net/handlers/GameSocketEventsManager.h"
+#include "support/ScriptedHttpServer.h"
+#include "support/ScriptedReachability.h"
 #include "support/ScriptedSocketServer.h"
 
 namespace Zorvik::Networking {
@@ -45,6 +51,7 @@ protected:
         auto& player = Common::PlayerData::Instance();
         player.loginData = std::make_shared<Data::LoginData>("u1", Token);
         player.isSocketConnected = false;
+        Internet::PingHandler::SetReachability(&reachability);
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             manager = scene.CreateRoot("WSSocketManager")->AddComponent<WSSocketManager>();
         });
@@ -59,6 +66,7 @@ protected:
     }
 
     void TearDown() override {
+        Internet::PingHandler::SetReachability(nullptr);
         Common::PlayerData::Instance().loginData.reset();
         Common::PlayerData::Instance().isSocketConnected = false;
         Config::DeploymentSettings::SetCurrent(nullptr);
@@ -101,6 +109,7 @@ protected:
         return static_cast<int>(std::count(connectionEvents.begin(), connectionEvents.end(), name));
     }
 
+    Testing::ScriptedReachability reachability;
     ScriptedSocketServer server;
     Config::DeploymentSettings settings;
     Engine::Engine engine;
@@ -309,6 +318,130 @@ TEST_F(SocketTest, ARefusedConnectionIsRetriedUntilTheServerIsBack) {
     ASSERT_TRUE(server.Start(port));
     ASSERT_TRUE(Connected());
     EXPECT_EQ(Count(SocketEvents::Reconnection), 1);
+}
+
+// Up first, then dropped by the server, whose address now refuses every handshake with 503. Game time
+// runs in frames of 1/60 s; a try on its way gets frames of no time until it has ended, so loopback
+// latency adds nothing to the game time between tries.
+class SocketBackoffTest : public SocketTest {
+protected:
+    void SetUp() override {
+        SocketTest::SetUp();
+        refusing.SetDefaultReply({503, "busy"});
+    }
+
+    void Refuse() { settings.server.socketUrl = "ws://127.0.0.1:" + std::to_string(refusing.Port()) + "/ws"; }
+    void Accept() { settings.server.socketUrl = server.Url(); }
+
+    void UpThenDropped() {
+        WSSocketManager::Connect.Invoke();
+        ASSERT_TRUE(Connected());
+        Refuse();
+        server.CloseAll(1000);
+    }
+
+    bool TryOnItsWay() const {
+        const ConnectionState state = manager->State();
+        return state == ConnectionState::Connecting || state == ConnectionState::Reconnecting;
+    }
+
+    void Step() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (TryOnItsWay() && std::chrono::steady_clock::now() < deadline) {
+            engine.Frame(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        engine.Frame(1.0 / 60);
+    }
+
+    // Steps game time until the socket is open again, at most the longest wait and a bit.
+    bool Reopened() {
+        for (int frame = 0; frame < 40 * 60 && !manager->IsConnected(); ++frame) Step();
+        return manager->IsConnected();
+    }
+
+    // The game times at which the refusing server sees its next `count` tries.
+    std::vector<double> NextTries(std::size_t count, double limitSeconds = 200) {
+        std::vector<double> times;
+        std::size_t seen = refusing.RequestCount();
+        const double end = Engine::Time::realtimeSinceStartup() + limitSeconds;
+        while (times.size() < count && Engine::Time::realtimeSinceStartup() < end) {
+            Step();
+            for (; seen < refusing.RequestCount(); ++seen)
+                times.push_back(Engine::Time::realtimeSinceStartup());
+        }
+        return times;
+    }
+
+    static std::vector<double> Gaps(const std::vector<double>& times) {
+        std::vector<double> gaps;
+        for (std::size_t i = 1; i < times.size(); ++i) gaps.push_back(times[i] - times[i - 1]);
+        return gaps;
+    }
+
+    // The wait after the n-th failure in a row (0 first): equal jitter on 1 s doubling to 30 s.
+    static double Wait(int failures, double random) {
+        const double full = std::min(30.0, std::ldexp(1.0, failures));
+        return full / 2 + random * full / 2;
+    }
+
+    Testing::ScriptedHttpServer refusing;
+};
+
+// Within a frame or two of game time: the waits are counted in frames.
+constexpr double FrameSlack = 2.5 / 60;
+
+TEST_F(SocketBackoffTest, RefusedReconnectionsWaitLongerEachTimeUpToTheCapAndStartOverOnceOpen) {
+    for (const double random : {0.0, 0.5, 0.999}) {
+        SCOPED_TRACE(random);
+        manager->reconnectBackoff = RetryBackoff([random] { return random; });
+        UpThenDropped();
+        // The drop is the first failure; each refused try is one more.
+        const std::vector<double> gaps = Gaps(NextTries(8));
+        ASSERT_EQ(gaps.size(), 7u);
+        for (std::size_t i = 0; i < gaps.size(); ++i)
+            EXPECT_NEAR(gaps[i], Wait(static_cast<int>(i) + 1, random), FrameSlack) << "gap " << i;
+
+        Accept();
+        ASSERT_TRUE(Reopened());
+        Refuse();
+        server.CloseAll(1000);
+        const std::vector<double> afterOpen = Gaps(NextTries(2));
+        ASSERT_EQ(afterOpen.size(), 1u);
+        EXPECT_NEAR(afterOpen[0], Wait(1, random), FrameSlack) << "an open starts the waits over";
+        Accept();
+        ASSERT_TRUE(Reopened());
+    }
+}
+
+TEST_F(SocketBackoffTest, TheNetworkComingBackTriesAtOnceAndStartsTheWaitsOver) {
+    manager->reconnectBackoff = RetryBackoff([] { return 0.5; });
+    UpThenDropped();
+    // Three refusals in: the next wait would be 12 s.
+    ASSERT_EQ(NextTries(3).size(), 3u);
+    EXPECT_TRUE(manager->IsReconnecting());
+    const double before = Engine::Time::realtimeSinceStartup();
+    reachability.SetReachable(false);
+    reachability.SetReachable(true);
+    const std::vector<double> tries = NextTries(2);
+    ASSERT_EQ(tries.size(), 2u);
+    EXPECT_LE(tries[0] - before, FrameSlack) << "tried at once";
+    EXPECT_NEAR(tries[1] - tries[0], Wait(0, 0.5), FrameSlack) << "the waits start over";
+    Accept();
+    ASSERT_TRUE(Reopened());
+    EXPECT_FALSE(manager->IsReconnecting());
+}
+
+TEST_F(SocketTest, NothingIsWaitedOnOrRetriedWhenTheSocketWasNeverUpOrTheClientClosedIt) {
+    WSSocketManager::Connect.Invoke();
+    ASSERT_TRUE(Connected());
+    WSSocketManager::Close.Invoke();
+    ASSERT_TRUE(RunUntil([this] { return Count(SocketEvents::SocketClosed) == 1; }));
+    EXPECT_FALSE(manager->IsReconnecting());
+    reachability.SetReachable(false);
+    reachability.SetReachable(true);
+    for (int i = 0; i < 120; ++i) engine.Frame(0.5);
+    EXPECT_EQ(server.Handshakes().size(), 1u) << "a logout stays closed, network or not";
 }
 
 TEST_F(SocketTest, EventsOfAReplacedSocketDoNotTouchTheCurrentOne) {

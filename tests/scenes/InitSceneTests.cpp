@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "core/DeploymentSettings.h"
 #include "core/LoadingScreen.h"
+#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -13,8 +17,12 @@
 #include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
+#include "l10n/Localizer.h"
+#include "lobby/MainMenuManager.h"
+#include "net/WSSocketManager.h"
 #include "scenes/SceneRegistry.h"
 #include "support/ScriptedHttpServer.h"
+#include "support/ScriptedSocketServer.h"
 
 namespace Zorvik::Scenes {
 namespace {
@@ -29,16 +37,44 @@ protected:
         // The main menu checks the server at start; a healthy one keeps the retry panel away.
         server_.SetDefaultReply({200, R"({"responseCode":100001,"responseMessage":"","data":{}})"});
         settings_.server.m_apiUrl = server_.BaseUrl();
+        // The ping monitor finds the network there, so its connection popup never covers the screen.
+        settings_.pingAddress = server_.BaseUrl();
         Config::DeploymentSettings::SetCurrent(&settings_);
         RegisterScenes(engine_.Scenes());
         engine_.Scenes().LoadScene("Init");
     }
 
-    void TearDown() override { Config::DeploymentSettings::SetCurrent(nullptr); }
+    void TearDown() override {
+        engine_.Scenes().UnloadAll();
+        Common::PlayerData::Instance().loginData.reset();
+        Common::PlayerData::Instance().isSocketConnected = false;
+        Common::PlayerData::Instance().hasCheckedForceUpdate = false;
+        Config::DeploymentSettings::SetCurrent(nullptr);
+    }
 
     void RunFrames(int frames) {
         for (int i = 0; i < frames; ++i) engine_.Frame(1.0 / 60);
     }
+
+    // Frames until the condition holds; the deadline only keeps a broken exchange from hanging the run.
+    // Frames of no time leave every wait of the game where it is.
+    bool RunUntil(const std::function<bool()>& done, double frameSeconds = 1.0 / 60) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            engine_.Frame(frameSeconds);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+
+    std::size_t ConfigChecks() const {
+        std::size_t count = 0;
+        for (const std::string& request : server_.Requests())
+            if (request.rfind("GET /api/config/get?", 0) == 0) ++count;
+        return count;
+    }
+
+    std::string TextAt(const std::string& path) { return At(path)->GetComponent<Engine::Label>()->Text(); }
 
     Engine::GameObject* At(const std::string& path) { return engine_.Scenes().FindByPath(path); }
 
@@ -160,6 +196,84 @@ TEST_F(InitSceneTest, TheBusyOverlayCatchesTapsMeantForTheSceneBelow) {
     screen->Off();
     Tap("MainMenu/TestPage/PlayButton");
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(InitSceneTest, WithHindiChosenAFailingStartUpCheckShowsTheRetryPanelInHindiAndItsRetryChecksAtOnce) {
+    constexpr const char* Retry = "Init/LoadingScreen/InternetRetryScreen/Card/RetryButton";
+    engine_.Scenes().UnloadAll();
+    SecuredPlayerPrefs::DeleteAll();
+    SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::PRIVACY_AND_TERMS_SCREEN, 1);
+    SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::LANGUAGE, 2);
+    Common::PlayerData::Instance().hasCheckedForceUpdate = false;
+    server_.SetDefaultReply({502, "<html><body>Bad Gateway</body></html>"});
+    engine_.Scenes().LoadScene("Init");
+    // Three failed checks in, the next one waits two seconds at least.
+    ASSERT_TRUE(RunUntil([this] {
+        return ConfigChecks() >= 3 && !MainMenu::MainMenuManager::Instance()->IsChecking() &&
+               At(Retry)->ActiveInHierarchy();
+    }));
+
+    const Localization::Localizer* localizer = Localization::Localizer::Instance();
+    ASSERT_TRUE(localizer->IsHindi());
+    const struct {
+        const char* path;
+        const char* key;
+    } texts[] = {
+        {"Init/LoadingScreen/InternetRetryScreen/Card/Title", "NO_INTERNET_TITLE"},
+        {"Init/LoadingScreen/InternetRetryScreen/Card/Text", "NOINTERNET"},
+        {"Init/LoadingScreen/InternetRetryScreen/Card/RetryButton/Label", "RETRY"},
+        {"Init/LoadingScreen/SlowInternetScreen/Card/Title", "SLOW_INTERNET_TITLE"},
+        {"Init/LoadingScreen/SlowInternetScreen/Card/Text", "SLOWINTERNET"},
+        {"Init/LoadingScreen/SlowInternetScreen/Card/OkayButton/Label", "OKAY_BUTTON"},
+    };
+    LoadingScreen::Instance()->SetSlowInternetPopup(true);
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.path);
+        EXPECT_TRUE(At(text.path)->ActiveInHierarchy());
+        EXPECT_EQ(TextAt(text.path), localizer->GetLocalizedValue(text.key));
+        // Devanagari, U+0900 to U+097F, begins with these bytes in UTF-8.
+        EXPECT_NE(TextAt(text.path).find("\xE0\xA4"), std::string::npos) << TextAt(text.path);
+    }
+    LoadingScreen::Instance()->SetSlowInternetPopup(false);
+
+    const std::size_t checks = ConfigChecks();
+    Tap(Retry);
+    EXPECT_TRUE(RunUntil([&] { return ConfigChecks() == checks + 1; }, 0)) << "checked without waiting";
+}
+
+TEST_F(InitSceneTest, TheReconnectingBannerShowsWhileTheSocketIsDownAndATapOnItTriesAtOnce) {
+    constexpr const char* Banner = "Init/ReconnectingBanner/Banner";
+    Testing::ScriptedSocketServer sockets;
+    ASSERT_TRUE(sockets.Start());
+    const std::uint16_t port = sockets.Port();
+    settings_.server.socketUrl = sockets.Url();
+    Common::PlayerData::Instance().loginData = std::make_shared<Networking::Data::LoginData>("u1", "tok-1");
+    int refusals = 0;
+    Networking::WSSocketManager::AddEvent.Invoke(
+        Networking::SocketEvents::Disconnection,
+        Networking::MakeSocketCallback([&](Platform::WebSocket*, const std::vector<nlohmann::json>*,
+                                           const std::string*) { ++refusals; }));
+    const auto* socket = At("Init/WSSocketManager")->GetComponent<Networking::WSSocketManager>();
+    // Signed in, past the splash.
+    ASSERT_TRUE(RunUntil([this] { return !At("Init/LoadingScreen/SplashScreen")->ActiveInHierarchy(); }));
+
+    Networking::WSSocketManager::Connect.Invoke();
+    ASSERT_TRUE(RunUntil([&] { return socket->IsConnected(); }));
+    RunFrames(2);
+    EXPECT_FALSE(At(Banner)->ActiveInHierarchy()) << "not while it is up";
+
+    sockets.Stop();
+    // Two refusals in, the next try waits two seconds at least.
+    ASSERT_TRUE(RunUntil([&] { return refusals >= 2 && !socket->IsConnected(); }));
+    ASSERT_TRUE(At(Banner)->ActiveInHierarchy());
+    EXPECT_EQ(TextAt("Init/ReconnectingBanner/Banner/Label"),
+              Localization::Localizer::Instance()->GetLocalizedValue("RECONNECTING"));
+
+    ASSERT_TRUE(sockets.Start(port));
+    Tap(Banner);
+    EXPECT_TRUE(RunUntil([&] { return socket->IsConnected(); }, 0)) << "tried without waiting";
+    RunFrames(1);
+    EXPECT_FALSE(At(Banner)->ActiveInHierarchy()) << "gone once it is up again";
 }
 
 }  // namespace

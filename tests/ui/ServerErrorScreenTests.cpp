@@ -95,15 +95,21 @@ TEST_F(ServerErrorScreenTest, AReturningConnectionLeavesAnUnreadErrorAndItsScene
     EXPECT_FALSE(screen->IsErrorShowing()) << "an error read once does not come back";
 }
 
-TEST_F(ServerErrorScreenTest, TheConnectionPopupRetriesTheStartUpCheckUntilItHasPassed) {
+TEST_F(ServerErrorScreenTest, AConnectionThatComesBackRetriesTheStartUpCheckUntilItHasPassed) {
     int retries = 0;
     const auto token = ServerErrorScreen::startupCheckRequested.Add([&] { ++retries; });
     screen->ShowNoInternetPopup(true);
+    screen->ShowNoInternetPopup(true);
+    EXPECT_EQ(retries, 0) << "no try while the connection is lost";
     screen->ShowNoInternetPopup(false);
-    EXPECT_EQ(retries, 2);
+    EXPECT_EQ(retries, 1);
+    screen->ShowNoInternetPopup(false);
+    EXPECT_EQ(retries, 1)
+        << "a good measurement with nothing lost before is no news: the check waits its turn";
     Common::PlayerData::Instance().hasCheckedForceUpdate = true;
+    screen->ShowNoInternetPopup(true);
     screen->ShowNoInternetPopup(false);
-    EXPECT_EQ(retries, 2);
+    EXPECT_EQ(retries, 1);
     ServerErrorScreen::startupCheckRequested.Remove(token);
 }
 

@@ -1,0 +1,22 @@
+#include "net/NetworkReturnHook.h"
+
+#include <utility>
+
+#include "net/PingHandler.h"
+#include "platform/Reachability.h"
+
+namespace Zorvik::Networking::Internet {
+
+NetworkReturnHook::NetworkReturnHook(std::function<void()> action)
+    : reachability_(PingHandler::RegisteredReachability()) {
+    if (!reachability_) return;
+    token_ = reachability_->changed.Add([action = std::move(action)](bool reachable) {
+        if (reachable) action();
+    });
+}
+
+NetworkReturnHook::~NetworkReturnHook() {
+    if (reachability_) reachability_->changed.Remove(token_);
+}
+
+}  // namespace Zorvik::Networking::Internet

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/Event.h"
+
+namespace Zorvik::Platform {
+class Reachability;
+}
+
+namespace Zorvik::Networking::Internet {
+
+// Runs an action each time the platform reports the network back, for as long as it lives. It listens
+// to the reachability service registered with the ping monitor at its construction; none, nothing.
+class NetworkReturnHook {
+public:
+    explicit NetworkReturnHook(std::function<void()> action);
+    ~NetworkReturnHook();
+    NetworkReturnHook(const NetworkReturnHook&) = delete;
+    NetworkReturnHook& operator=(const NetworkReturnHook&) = delete;
+
+private:
+    Platform::Reachability* reachability_ = nullptr;
+    Engine::EventToken token_ = 0;
+};
+
+}  // namespace Zorvik::Networking::Internet

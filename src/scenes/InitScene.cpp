@@ -38,7 +38,7 @@ using UI::LoadingScreen::LoadingScreen;
 // Above every content scene.
 constexpr int LoadingScreenSortingOrder = 100;
 constexpr int ReconnectingBannerSortingOrder = 95;
-constexpr float ReconnectingBannerY = -590;
+constexpr float ReconnectingBannerY = -612;
 
 // Offsets from the screen's centre.
 constexpr float LogoY = -205;
@@ -308,12 +308,12 @@ void BuildReconnectingBanner(Engine::Scene& scene, Networking::WSSocketManager& 
     GameObject* root = scene.CreateRoot("ReconnectingBanner");
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = ReconnectingBannerSortingOrder;
-    Image* strip = UI::AddDecor(root, "Banner", {440, 64}, {0, ReconnectingBannerY},
-                                Color::Rgb(0x24124f, 0.92f), ImageShape::RoundedRect, 32);
+    Image* strip = UI::AddDecor(root, "Banner", {360, 48}, {0, ReconnectingBannerY},
+                                Color::Rgb(0x24124f, 0.92f), ImageShape::RoundedRect, 24);
     strip->borderColor = Gold;
     strip->borderWidth = 3;
     strip->raycastTarget = true;
-    Localize(AddLabel(strip->gameObject(), "Label", "Reconnecting...", 28, {420, 50}, {0, 0}, Cream, true),
+    Localize(AddLabel(strip->gameObject(), "Label", "Reconnecting...", 24, {340, 40}, {0, 0}, Cream, true),
              "RECONNECTING");
     const Engine::Ref<Networking::WSSocketManager> manager(&socket);
     strip->gameObject()->AddComponent<Engine::Button>()->onClick.Add([manager] {

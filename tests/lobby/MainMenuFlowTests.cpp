@@ -15,11 +15,14 @@
 #include "engine/Input.h"
 #include "engine/Label.h"
 #include "l10n/LocaliserKeyConstants.h"
+#include "l10n/LocalizationConstants.h"
+#include "l10n/Localizer.h"
 #include "lobby/MainMenuManager.h"
 #include "lobby/join/MatchStartController.h"
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
 #include "support/TlsTestServer.h"
+#include "ui/GenericPopup.h"
 
 namespace Zorvik::Testing {
 namespace {
@@ -285,6 +288,49 @@ TEST_F(MainMenuFlowTest, TheBackKeyOnTheTermsOrTheLanguagePageAsksToExit) {
         PumpFrames(2);
         EXPECT_FALSE(Shown("MainMenu/ExitPopup/Popup"));
         EXPECT_TRUE(Shown(page)) << "the page is still there to tap";
+    }
+}
+
+TEST_F(MainMenuFlowTest, ABanInTheLobbySaysSoInThePlayersLanguageAndSignsOut) {
+    using Constants::LocalizationConstants;
+    const struct {
+        const char* name;
+        int language;
+        const char* title;
+        const char* text;
+        const char* button;
+    } cases[] = {
+        {"English", 1, LocalizationConstants::BANNED_ENGLISH, LocalizationConstants::BANNED_MESSAGE_ENGLISH,
+         LocalizationConstants::EXIT_ENGLISH},
+        {"Hindi", 2, LocalizationConstants::BANNED_HINDI, LocalizationConstants::BANNED_MESSAGE_HINDI,
+         LocalizationConstants::EXIT_HINDI},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshInstall();
+        SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LANGUAGE, c.language);
+        engine.Scenes().LoadScene("Init");
+        // The language the player chose, as the app's own "Init" holds it.
+        engine.Scenes()
+            .GetSceneByName("Init")
+            ->CreateRoot("Localizer")
+            ->AddComponent<Localization::Localizer>();
+        StartMainMenu();
+        Tap(Guest);
+        ASSERT_TRUE(PumpUntil([this] { return Shown(Home); }));
+
+        socket->DispatchMessage(
+            R"({"event_name":"push","socketData":{"eventType":14,"data":{"user_id":"42"}}})");
+        ASSERT_TRUE(PumpUntil([this] { return Shown("Init/GenericPopup/PopUp"); }));
+        const auto* popup = UI::MainMenu::GenericPopup::Instance();
+        EXPECT_EQ(popup->title->Text(), c.title);
+        EXPECT_EQ(popup->content->Text(), c.text);
+        EXPECT_EQ(popup->buttonName->Text(), c.button);
+
+        Tap("Init/GenericPopup/PopUp/Panel/OkayButton");
+        EXPECT_FALSE(Shown("Init/GenericPopup/PopUp"));
+        EXPECT_FALSE(SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_LOGGEDIN));
+        EXPECT_FALSE(PlayerData::Instance().isLoggedIn);
     }
 }
 

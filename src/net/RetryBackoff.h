@@ -32,8 +32,6 @@ public:
     // A failure waits for its retry.
     bool Waiting() const { return waiting_; }
     bool Due(double now) const { return waiting_ && now >= nextTryAt_; }
-    double NextTryAt() const { return nextTryAt_; }
-    int Failures() const { return failures_; }
 
 private:
     RandomSource random_;

@@ -5,6 +5,7 @@
 #include "account/LoginHandler.h"
 #include "account/LoginSession.h"
 #include "account/ServerNotices.h"
+#include "analytics/AnalyticsEventsManager.h"
 #include "audio/AudioManager.h"
 #include "core/Enums.h"
 #include "core/LoadingScreen.h"
@@ -124,6 +125,7 @@ void MainMenuManager::CheckForForceUpdate() {
 void MainMenuManager::OnForceUpdatePassed(const Networking::Data::ForceUpdateEventData& data) {
     checking_ = false;
     PlayerData::Instance().hasCheckedForceUpdate = true;
+    Utility::AnalyticsEventsManager::TriggerFirstApiEvent({}, true);
     if (data.server_maintenance_start_time != 0)
         OnServerMaintenance(data.current_time >= data.server_maintenance_start_time,
                             data.server_maintenance_start_time);
@@ -133,6 +135,7 @@ void MainMenuManager::OnForceUpdatePassed(const Networking::Data::ForceUpdateEve
     const bool updateRequired = CheckUpdate(appVersion, data.android_build_version);
     Engine::Log::Info("Server version ", data.android_build_version,
                       updateRequired ? ", update required" : "");
+    Utility::AnalyticsEventsManager::TriggerAppUpdateEvent(updateRequired, data.android_build_version);
     if (!updateRequired) return;
     if (auto* notices = Account::ServerNotices::Instance()) notices->ShowForcedUpdate();
 }
@@ -142,6 +145,7 @@ void MainMenuManager::OnForceUpdateFailed(const Networking::Data::ForceUpdateEve
     // The overlay stays: a server error has shown its popup, and a lost connection is reported by the
     // ping monitor, whose retry starts this check again.
     Engine::Log::Warning("Configuration check failed: ", data.infoMessage);
+    Utility::AnalyticsEventsManager::TriggerFirstApiEvent(data.infoMessage, false);
     // Nothing else tells the player that the server could not be trusted.
     if (data.State == static_cast<int>(Networking::RequestState::NotSecure))
         ShowRetry(data.infoMessage, [this] { CheckForForceUpdate(); });
@@ -245,6 +249,10 @@ void MainMenuManager::OnUserProfileSuccess(const Networking::Data::UserDataEvent
     const int bonusSeen = StoredIntOr(PlayerPrefsConstants::IS_BONUS_SCREEN, 0);
     if (newUser && bonusSeen == 0) SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_BONUS_SCREEN, 1);
     if (!player.UserHomeScreen) SendHomeScreenReached();
+    if (!initialAmountEventCheck) {
+        initialAmountEventCheck = true;
+        Utility::AnalyticsEventsManager::TriggerInitialDepositEvent(newUser, data.user_details.cash_bonus);
+    }
 }
 
 void MainMenuManager::OnUserProfileFailed(const Networking::Data::UserDataEventData& data) {

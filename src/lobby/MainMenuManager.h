@@ -42,6 +42,8 @@ public:
     static inline Engine::Event<> roomNotActive;
 
     Engine::Ref<HomeScreen> homeScreen;
+    // "initial_deposit" was sent for this login; each login clears it.
+    bool initialAmountEventCheck = false;
 
     static MainMenuManager* Instance();
 

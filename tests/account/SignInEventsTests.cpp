@@ -125,6 +125,59 @@ TEST_F(SignInEventsTest, AGuestSignInReportsTheAttemptTheKindAndTheLogin) {
     }
 }
 
+TEST_F(SignInEventsTest, AStoredPhoneSessionReportsASilentPhoneLogin) {
+    AcceptFirstPages();
+    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, "True");
+    SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, 3);
+    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::MOBILE_NUM, "9876543210");
+    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::ACCESS_TOKEN, "tok-42");
+    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::USER_ID, "42");
+    engine.Scenes().LoadScene("Init");
+    StartMainMenu();
+    ASSERT_TRUE(PumpUntil([this] { return Shown("MainMenu/HomeScreen"); }));
+    ExpectEvents(
+        {"login_attempt", "login", "phone_no_login", "total_players", "account_in_use"},
+        {{"account_in_use", {{"is_logout_from_old_device", "No"}}},
+         {"phone_no_login", {{"login", "1"}}},
+         {"total_players", {{"login", "1"}}},
+         {"login",
+          {{"login_type", "phone_no_login"}, {"successful_login", "Yes"}, {"is_silent_login", "Yes"}}}});
+}
+
+TEST_F(SignInEventsTest, TheStartUpCheckReportsItsAnswer) {
+    struct Case {
+        const char* name;
+        std::string answer;
+        std::vector<Expected> expected;
+    };
+    const Case cases[] = {
+        {"passed",
+         R"({"responseCode":100001,"data":{"android_build_version":"1.0.0"}})",
+         {{"first_api", {{"error_message", "No Error"}, {"is_first_api_success", "Yes"}}},
+          {"force_update",
+           {{"is_notification_sent", "No"}, {"is_notification_opened", "No"}, {"app_updated_to", "1.0.0"}}}}},
+        {"update required",
+         R"({"responseCode":100001,"data":{"android_build_version":"99.0.0"}})",
+         {{"first_api", {{"is_first_api_success", "Yes"}}},
+          {"force_update",
+           {{"is_notification_sent", "Yes"},
+            {"is_notification_opened", "Yes"},
+            {"app_updated_to", "99.0.0"}}}}},
+        {"refused",
+         R"({"responseCode":500,"responseMessage":"Server down","data":{}})",
+         {{"first_api", {{"error_message", "Server down"}, {"is_first_api_success", "No"}}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshInstall();
+        analytics.log.sent.clear();
+        server.ScriptFor("config/get", {200, c.answer});
+        engine.Scenes().LoadScene("Init");
+        StartMainMenu();
+        ExpectEvents({"first_api", "force_update"}, c.expected);
+    }
+}
+
 TEST_F(SignInEventsTest, APhoneSignInWithAWrongCodeAResendAndTheRightCode) {
     AcceptFirstPages();
     engine.Scenes().LoadScene("Init");
@@ -264,11 +317,8 @@ TEST_F(SignInEventsTest, TheFirstPagesReportTheTermsAndTheLanguage) {
     ASSERT_TRUE(PumpUntil([this] { return Shown("MainMenu/LanguagePage/LanguageScreen/ContinueButton"); }));
     Tap("MainMenu/LanguagePage/LanguageScreen/ContinueButton");
     ASSERT_TRUE(PumpUntil([this] { return Shown(std::string(Login) + "/GuestLoginButton"); }));
-    ExpectEvents({"first_api", "force_update", "terms_and_policy", "set_lang"},
-                 {{"first_api", {{"error_message", "No Error"}, {"is_first_api_success", "Yes"}}},
-                  {"force_update", {{"is_notification_sent", "No"}, {"is_notification_opened", "No"}}},
-                  {"terms_and_policy", {{"terms_and_policy_key", "1"}}},
-                  {"set_lang", {{"language_name", "English"}}}});
+    ExpectEvents({"terms_and_policy", "set_lang"}, {{"terms_and_policy", {{"terms_and_policy_key", "1"}}},
+                                                    {"set_lang", {{"language_name", "English"}}}});
 }
 
 }  // namespace

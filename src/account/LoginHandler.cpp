@@ -99,8 +99,11 @@ void LoginHandler::LoginSuccess(const Data::LoginResponse& data) {
     Utility::AnalyticsEventsManager::TriggerLoginKindEvents(
         Utility::AnalyticsEventsManager::LoginTypeName(Constants::LoginType::PhoneNumber));
     if (player.isSilentLogin)
-        ReportLogin(Constants::LoginType::PhoneNumber, true, {},
-                    static_cast<float>(Engine::Time::realtimeSinceStartup()) - phoneStartTime);
+        ReportLogin(Constants::LoginType::PhoneNumber, true, {}, SecondsSincePhoneStart());
+}
+
+float LoginHandler::SecondsSincePhoneStart() {
+    return static_cast<float>(Engine::Time::realtimeSinceStartup()) - phoneStartTime;
 }
 
 void LoginHandler::ReportLogin(Constants::LoginType type, bool success, const std::string& failure,

@@ -40,6 +40,8 @@ public:
     LoginCallback OnLoginFail;
 
     static inline float phoneStartTime = 0;
+    // Real time since the last phone sign-in request was sent.
+    static float SecondsSincePhoneStart();
     static inline int LinkType = 0;
     static inline bool IsDataSync = false;
     static inline Engine::Event<Constants::LoginType> ConnectGuestLogin;

@@ -41,10 +41,6 @@ void ReportSignedIn(LoginType type) {
     LoginHandler::ReportLogin(type, true, {});
 }
 
-float SecondsSincePhoneStart() {
-    return static_cast<float>(Engine::Time::realtimeSinceStartup()) - LoginHandler::phoneStartTime;
-}
-
 std::string LocalDateAndTime() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

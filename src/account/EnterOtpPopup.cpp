@@ -9,13 +9,16 @@
 #include "account/LoginServices.h"
 #include "account/LoginSession.h"
 #include "account/OtpScreen.h"
+#include "analytics/AnalyticsEventsManager.h"
 #include "core/PlayerData.h"
 #include "engine/Graphic.h"
+#include "engine/Image.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "l10n/LocalizationConstants.h"
 #include "lobby/MainMenuManager.h"
 #include "ui/BindClick.h"
+#include "ui/CustomButton.h"
 #include "ui/Decor.h"
 #include "ui/PageStacker.h"
 #include "ui/PopupArt.h"
@@ -28,6 +31,7 @@ using Engine::Color;
 using Engine::GameObject;
 using Engine::Vec2;
 using Networking::Data::LoginResponse;
+using Utility::AnalyticsEventsManager;
 
 std::optional<std::string> EnterOtpPopup::ValidateOTP(std::size_t length, OTPState state) {
     if (length == 0) return "OTP can not be empty";
@@ -80,6 +84,7 @@ void EnterOtpPopup::OnPageOpened() {
     Page::OnPageOpened();
     if (otpInputErrorText) otpInputErrorText->gameObject()->SetActive(false);
     if (otpInputField) otpInputField->SetTextWithoutNotify("");
+    if (newOtpPopup) newOtpPopup->SetActive(false);
     StartSmsRetriever();
     const bool phoneLogin = PlayerData::Instance().OTPState == OTPState::PhoneLogin;
     allowBackButton = !phoneLogin;
@@ -144,6 +149,7 @@ void EnterOtpPopup::OnClick_VerifyButton() {
     player.otp.clear();
     player.currentLoginHandler = handler;
     handler->SignIn();
+    if (!isResendClicked) AnalyticsEventsManager::TriggerOtpResendEvent(false);
     isResendClicked = false;
 }
 
@@ -155,6 +161,7 @@ void EnterOtpPopup::OnOtpVerified(const LoginResponse& data) {
     Utility::PageStacker::RemovePage(this);
     if (auto* login = MainMenu::LoginScreenController::Instance()) Utility::PageStacker::RemovePage(login);
     if (auto* manager = ::Zorvik::MainMenu::MainMenuManager::Instance()) manager->LoadUserDetail(true);
+    AnalyticsEventsManager::TriggerAccountInUseEvent(false);
 }
 
 void EnterOtpPopup::OnOtpVerifyFailed(const LoginResponse& data) {
@@ -176,7 +183,9 @@ void EnterOtpPopup::OnClick_ResendButton() {
     auto handler = Networking::Handlers::LoginHandlerFactory::GetLoginHandler(
         [self](const LoginResponse&) {
             Account::LoginSession::HideOverlay();
-            if (self) self->StartResendTimer();
+            if (!self) return;
+            if (self->newOtpPopup) self->newOtpPopup->SetActive(true);
+            self->StartResendTimer();
         },
         [self](const LoginResponse& data) {
             Account::LoginSession::HideOverlay();
@@ -188,18 +197,46 @@ void EnterOtpPopup::OnClick_ResendButton() {
     PlayerData::Instance().currentLoginHandler = handler;
     isResendClicked = true;
     handler->SignIn();
+    AnalyticsEventsManager::TriggerOtpResendEvent(true);
 }
 
 void EnterOtpPopup::OnClick_NewNumberButton() {
+    if (auto* login = MainMenu::LoginScreenController::Instance()) login->OnNewNumberSelected();
     Utility::PageStacker::RemovePage(this);
     PlayerData::Instance().isNewNumber = true;
-    if (auto* login = MainMenu::LoginScreenController::Instance())
-        if (login->mobileNumberText) login->mobileNumberText->SetText("");
+    AnalyticsEventsManager::TriggerNewNumberEvent();
 }
 
 void EnterOtpPopup::StartResendTimer() {
     if (resendCountdown) resendCountdown->Restart();
 }
+
+namespace {
+
+// Over the popup's panel: Popup/Panel/NewOtpPopup/{Text, OkayButton}, hidden until a resend succeeded.
+void BuildNewOtpNote(GameObject* panel, EnterOtpPopup& popup) {
+    GameObject* note = GameObject::Create("NewOtpPopup", panel);
+    note->Rect().Center({560, 300}, {0, 0});
+    auto* face = note->AddComponent<Engine::Image>();
+    face->shape = Engine::ImageShape::RoundedRect;
+    face->cornerRadius = 30;
+    face->color = Color::White();
+    face->borderColor = PopupArt::Gold;
+    face->borderWidth = 4;
+    face->raycastTarget = true;
+    Account::Localize(AddText(note, "Text", "", {500, 130}, {0, -50}, 32, PopupArt::Ink, true),
+                      "NEW_OTP_SENT_TEXT");
+    CustomButton* okay =
+        Account::BuildLocalizedButton(note, "OkayButton", "OKAY_BUTTON", PopupArt::Green, {0, 80}, {260, 80});
+    const Engine::Ref<GameObject> shown(note);
+    okay->onClick.Add([shown] {
+        if (shown) shown->SetActive(false);
+    });
+    note->SetActive(false);
+    popup.newOtpPopup = shown;
+}
+
+}  // namespace
 
 EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene) {
     const Engine::BuildScope scope;
@@ -231,6 +268,7 @@ EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene) {
                                                         PopupArt::Green, {0, 180}, {420, 96});
     popup->newNumberButton = Account::BuildLocalizedButton(frame.panel, "NewNumberButton", "CHANGE_NUMBER",
                                                            PopupArt::Gold, {0, 262}, {300, 58});
+    BuildNewOtpNote(frame.panel, *popup);
     popup->panelRoot = frame.root;
     EnterOtpPopup::instance = Engine::Ref<EnterOtpPopup>(popup);
     return popup;

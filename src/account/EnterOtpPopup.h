@@ -7,6 +7,7 @@
 #include "account/ResendCountdown.h"
 #include "core/Enums.h"
 #include "engine/Button.h"
+#include "engine/GameObject.h"
 #include "engine/InputField.h"
 #include "engine/Label.h"
 #include "engine/Object.h"
@@ -43,6 +44,8 @@ public:
     Engine::Ref<Engine::Label> otpInputErrorText;
     Engine::Ref<Engine::Label> otpMsgText;
     Engine::Ref<Engine::Label> resendTime;
+    // The note that a new code was sent; its button hides it.
+    Engine::Ref<Engine::GameObject> newOtpPopup;
     Engine::Ref<Account::ResendCountdown> resendCountdown;
     bool isResendClicked = false;
 

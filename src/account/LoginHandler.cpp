@@ -3,10 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "account/LoginSession.h"
+#include "analytics/AnalyticsEventsManager.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "lobby/MainMenuManager.h"
 #include "net/WSSocketManager.h"
 
@@ -90,6 +92,33 @@ void LoginHandler::LoginSuccess(const Data::LoginResponse& data) {
                       Account::LoginSession::StoredInt(PlayerPrefsConstants::LOGININ_TYPE).value_or(0));
     OnLoginSuccess(data);
     Data::LoginData::CallOnReady.Invoke();
+    if (auto* manager = MainMenu::MainMenuManager::Instance()) manager->initialAmountEventCheck = false;
+    if (Account::LoginSession::StoredInt(PlayerPrefsConstants::LOGININ_TYPE) !=
+        static_cast<int>(Constants::LoginType::PhoneNumber))
+        return;
+    Utility::AnalyticsEventsManager::TriggerLoginKindEvents(
+        Utility::AnalyticsEventsManager::LoginTypeName(Constants::LoginType::PhoneNumber));
+    if (player.isSilentLogin)
+        ReportLogin(Constants::LoginType::PhoneNumber, true, {}, SecondsSincePhoneStart());
+}
+
+float LoginHandler::SecondsSincePhoneStart() {
+    return static_cast<float>(Engine::Time::realtimeSinceStartup()) - phoneStartTime;
+}
+
+void LoginHandler::ReportLogin(Constants::LoginType type, bool success, const std::string& failure,
+                               float phoneLoginSeconds, const std::string& otpVerifiedAt) {
+    const PlayerData& player = PlayerData::Instance();
+    Utility::LoginEventInfo info;
+    info.loginType = Utility::AnalyticsEventsManager::LoginTypeName(type);
+    info.successful = success;
+    info.phoneLoginSeconds = phoneLoginSeconds;
+    info.failureStatus = failure;
+    info.otpVerifiedTimestamp = otpVerifiedAt;
+    info.otpVerified = !otpVerifiedAt.empty();
+    info.silentLogin = player.isSilentLogin;
+    info.newNumber = player.isNewNumber;
+    Utility::AnalyticsEventsManager::TriggerLoginEvent(info);
 }
 
 void LoginHandler::LoginFail(const Data::LoginResponse& data) {
@@ -97,7 +126,7 @@ void LoginHandler::LoginFail(const Data::LoginResponse& data) {
     ForgetRefusedToken();
     OnLoginFail(data);
     if (data.responseCode == AccountInUseCode) {
-        AccountInUse.Invoke();
+        Utility::AnalyticsEventsManager::TriggerAccountInUseEvent(true);
         return;
     }
     if (data.responseCode == DataSyncCode) {
@@ -114,6 +143,7 @@ void LoginHandler::ForgetRefusedToken() {
 
 void LoginHandler::CheckForDataSync() {
     if (!IsDataSync) return;
+    if (auto* manager = MainMenu::MainMenuManager::Instance()) manager->OpenHomePage();
     DataSyncFailed.Invoke();
     IsDataSync = false;
     LinkType = 0;

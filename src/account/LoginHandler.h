@@ -40,6 +40,8 @@ public:
     LoginCallback OnLoginFail;
 
     static inline float phoneStartTime = 0;
+    // Real time since the last phone sign-in request was sent.
+    static float SecondsSincePhoneStart();
     static inline int LinkType = 0;
     static inline bool IsDataSync = false;
     static inline Engine::Event<Constants::LoginType> ConnectGuestLogin;
@@ -47,12 +49,13 @@ public:
     static inline Engine::Event<> DataSyncFailed;
     // An answer with code 1005: the one-time code was sent and the code popup must open.
     static inline Engine::Event<> OtpRequested;
-    // Code 1004 reached the failure step.
-    static inline Engine::Event<> AccountInUse;
     // Code 1058: the linked account has data of its own and the player must choose.
     static inline Engine::Event<> DataSyncRequested;
 
     static void OnConnectGuestLogin(Constants::LoginType loginType) { ConnectGuestLogin.Invoke(loginType); }
+    // The "login" analytics event of this attempt; failure empty on success.
+    static void ReportLogin(Constants::LoginType type, bool success, const std::string& failure,
+                            float phoneLoginSeconds = 0, const std::string& otpVerifiedAt = {});
 
     virtual void SignIn() {}
     virtual void SignOut();

@@ -1,7 +1,12 @@
 #include "account/LoginHandlers.h"
 
+#include <ctime>
+#include <iomanip>
+#include <sstream>
+
 #include "account/LoginServices.h"
 #include "account/LoginSession.h"
+#include "analytics/AnalyticsEventsManager.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -29,6 +34,22 @@ void StoreLoginType(LoginType type) {
     SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, static_cast<int>(type));
 }
 
+// A login of this kind succeeded: its own event and "total_players", then "login".
+void ReportSignedIn(LoginType type) {
+    Utility::AnalyticsEventsManager::TriggerLoginKindEvents(
+        Utility::AnalyticsEventsManager::LoginTypeName(type));
+    LoginHandler::ReportLogin(type, true, {});
+}
+
+std::string LocalDateAndTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::ostringstream text;
+    text << std::put_time(&local, "%d-%m-%Y %H:%M:%S");
+    return text.str();
+}
+
 }  // namespace
 
 GuestLoginHandler::GuestLoginHandler(LoginCallback onSuccess, LoginCallback onFail)
@@ -41,8 +62,13 @@ void GuestLoginHandler::SendPostRequest() {
 }
 
 void GuestLoginHandler::LoginSuccess(const Data::LoginResponse& data) {
-    if (!data.access_token.empty()) StoreLoginType(LoginType::Guest);
+    if (data.access_token.empty()) {
+        LoginHandler::LoginSuccess(data);
+        return;
+    }
+    StoreLoginType(LoginType::Guest);
     LoginHandler::LoginSuccess(data);
+    ReportSignedIn(LoginType::Guest);
 }
 
 GoogleLoginHandler::GoogleLoginHandler(LoginCallback onSuccess, LoginCallback onFail)
@@ -69,6 +95,7 @@ void GoogleLoginHandler::OnSignInFinished(const Platform::SignInResult& result) 
         failure.infoMessage =
             result.status == Platform::SignInStatus::Cancelled ? "Google Login Canceled" : result.error;
         LoginHandler::LoginFail(failure);
+        ReportLogin(LoginType::Google, false, failure.infoMessage);
         return;
     }
     playerName = result.account.displayName;
@@ -104,13 +131,19 @@ void GoogleLoginHandler::SignOut() {
 }
 
 void GoogleLoginHandler::LoginSuccess(const Data::LoginResponse& data) {
-    if (!data.access_token.empty()) StoreLoginType(LoginType::Google);
+    if (data.access_token.empty()) {
+        LoginHandler::LoginSuccess(data);
+        return;
+    }
+    StoreLoginType(LoginType::Google);
     LoginHandler::LoginSuccess(data);
+    ReportSignedIn(LoginType::Google);
 }
 
 void GoogleLoginHandler::LoginFail(const Data::LoginResponse& data) {
     LoginHandler::LoginFail(data);
     if (data.responseCode != AccountInUseCode && data.responseCode != DataSyncCode) SignOut();
+    ReportLogin(LoginType::Google, false, data.infoMessage);
 }
 
 MobileNumberLoginHandler::MobileNumberLoginHandler(LoginCallback onSuccess, LoginCallback onFail)
@@ -166,6 +199,11 @@ void MobileNumberLoginHandler::LoginSuccess(const Data::LoginResponse& data) {
     LoginHandler::LoginSuccess(data);
 }
 
+void MobileNumberLoginHandler::LoginFail(const Data::LoginResponse& data) {
+    LoginHandler::LoginFail(data);
+    ReportLogin(LoginType::PhoneNumber, false, data.infoMessage);
+}
+
 MobileOtpVerifyHandler::MobileOtpVerifyHandler(LoginCallback onSuccess, LoginCallback onFail)
     : LoginHandler(std::move(onSuccess), std::move(onFail)),
       mobileNumber(PlayerData::Instance().mobileNumber),
@@ -180,11 +218,19 @@ void MobileOtpVerifyHandler::SendPostRequest() {
 }
 
 void MobileOtpVerifyHandler::LoginSuccess(const Data::LoginResponse& data) {
-    if (!data.access_token.empty()) {
-        StoreLoginType(LoginType::PhoneNumber);
-        SecuredPlayerPrefs::SetString(PlayerPrefsConstants::MOBILE_NUM, mobileNumber);
+    if (data.access_token.empty()) {
+        LoginHandler::LoginSuccess(data);
+        return;
     }
+    StoreLoginType(LoginType::PhoneNumber);
+    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::MOBILE_NUM, mobileNumber);
     LoginHandler::LoginSuccess(data);
+    ReportLogin(LoginType::PhoneNumber, true, {}, SecondsSincePhoneStart(), LocalDateAndTime());
+}
+
+void MobileOtpVerifyHandler::LoginFail(const Data::LoginResponse& data) {
+    LoginHandler::LoginFail(data);
+    ReportLogin(LoginType::PhoneNumber, false, data.infoMessage);
 }
 
 std::shared_ptr<LoginHandler> LoginHandlerFactory::GetLoginHandler(LoginHandler::LoginCallback onLoginSuccess,

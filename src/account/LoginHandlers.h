@@ -53,6 +53,7 @@ public:
     // Only with a stored token: the server renews a phone session for its own token only.
     void SignInSilently() override;
     void LoginSuccess(const Data::LoginResponse& data) override;
+    void LoginFail(const Data::LoginResponse& data) override;
 };
 
 class MobileOtpVerifyHandler : public LoginHandler {
@@ -65,6 +66,7 @@ public:
     void SendPostRequest() override;
     void SignIn() override { SendPostRequest(); }
     void LoginSuccess(const Data::LoginResponse& data) override;
+    void LoginFail(const Data::LoginResponse& data) override;
 };
 
 class LoginHandlerFactory {

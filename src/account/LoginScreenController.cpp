@@ -12,6 +12,7 @@
 #include "account/LogoutPanel.h"
 #include "account/OtpScreen.h"
 #include "account/PrivacyAndTermsScreen.h"
+#include "analytics/AnalyticsEventsManager.h"
 #include "core/LoadingScreen.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
@@ -38,19 +39,27 @@ using Engine::GameObject;
 using Engine::Vec2;
 using Networking::Handlers::LoginHandler;
 using Networking::Handlers::LoginHandlerFactory;
+using Utility::AnalyticsEventsManager;
 
 bool OpenLanguagePage();
 
 namespace {
 
-// The button takes a number only while its field holds more than nine characters.
+// The button takes a number only while its field holds more than nine characters; each change of the
+// field is reported as the number field's use.
 void EnableWhileTenDigits(const Engine::Ref<Engine::InputField>& field,
                           const Engine::Ref<Engine::Button>& button) {
     if (!field) return;
     if (button) button->interactable = false;
     field->onValueChanged.Add([button](const std::string& text) {
         if (button) button->interactable = text.size() > 9;
+        AnalyticsEventsManager::TriggerInputFieldEvent();
     });
+}
+
+// Sent before the request: a sign-in that answers at once must not report its outcome first.
+void ReportAttempt(LoginType type) {
+    AnalyticsEventsManager::TriggerLoginAttemptEvent(AnalyticsEventsManager::LoginTypeName(type));
 }
 
 }  // namespace
@@ -94,8 +103,7 @@ void LoginScreenController::Awake() {
 void LoginScreenController::OnPageOpened() {
     Page::OnPageOpened();
     ShowLinkPanel(false);
-    for (const auto& field : {mobileNumberText, linkNumberText})
-        if (field) field->SetText("");
+    OnNewNumberSelected();
     if (version) version->SetText(VersionText);
     PlayerData::Instance().isNewNumber = false;
     if (!connectBound_) {
@@ -116,8 +124,7 @@ void LoginScreenController::OnPageClosed() {
 
 void LoginScreenController::OnConnectGuestLogin(LoginType type) {
     if (type != LoginType::PhoneNumber) return;
-    for (const auto& field : {mobileNumberText, linkNumberText})
-        if (field) field->SetText("");
+    OnNewNumberSelected();
     ShowLinkPanel(true);
 }
 
@@ -135,8 +142,11 @@ void LoginScreenController::OnLinkClosed() {
 }
 
 void LoginScreenController::OnNewNumberSelected() {
+    // Emptied by the page, not typed by the player: no field use to report.
     for (const auto& field : {mobileNumberText, linkNumberText})
-        if (field) field->SetText("");
+        if (field) field->SetTextWithoutNotify("");
+    for (const auto& button : {continueButton, phoneLoginButton})
+        if (button) button->interactable = false;
 }
 
 void LoginScreenController::DecideSignInState() {
@@ -205,6 +215,7 @@ void LoginScreenController::OnLoginSucceeded(const Networking::Data::LoginRespon
     PlayerData::Instance().loginData = std::make_shared<Networking::Data::LoginData>(data);
     Utility::PageStacker::RemovePage(this);
     if (auto* manager = ::Zorvik::MainMenu::MainMenuManager::Instance()) manager->LoadUserDetail(true);
+    AnalyticsEventsManager::TriggerAccountInUseEvent(false);
 }
 
 void LoginScreenController::OnLoginFailed(const Networking::Data::LoginResponse& data) {
@@ -216,11 +227,13 @@ void LoginScreenController::OnLoginFailed(const Networking::Data::LoginResponse&
 
 void LoginScreenController::OnGuestLogin() {
     if (auto* screen = LoadingScreen::LoadingScreen::Instance()) screen->SetSplashScreen(true, false);
+    ReportAttempt(LoginType::Guest);
     RequestLogin(LoginType::Guest, false);
 }
 
 void LoginScreenController::OnGoogleLogin() {
     if (auto* screen = LoadingScreen::LoadingScreen::Instance()) screen->SetSplashScreen(true, false);
+    ReportAttempt(LoginType::Google);
     RequestLogin(LoginType::Google, false);
 }
 
@@ -238,6 +251,7 @@ void LoginScreenController::SignInWithNumber(const std::string& number) {
     player.OTPState = Constants::OTPState::PhoneLogin;
     player.mobileNumber = number;
     Account::LoginSession::ShowOverlay();
+    ReportAttempt(LoginType::PhoneNumber);
     RequestLogin(LoginType::PhoneNumber, false);
 }
 
@@ -337,6 +351,7 @@ void BuildLanguagePage(Engine::Scene& scene) {
         Engine::Log::Info("Language chosen, English: ", english ? "yes" : "no");
         if (self) Utility::PageStacker::RemovePage(self.Get());
         LoginScreenController::Open();
+        AnalyticsEventsManager::TriggerLanguageEvent(english ? "English" : "Hindi");
     });
     languagePage = self;
 }

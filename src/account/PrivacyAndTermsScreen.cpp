@@ -2,6 +2,7 @@
 
 #include "account/AccountArt.h"
 #include "account/ServerNotices.h"
+#include "analytics/AnalyticsEventsManager.h"
 #include "core/DeploymentSettings.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -61,6 +62,7 @@ void PrivacyAndTermsScreen::OnAcceptClicked() {
     accepting_ = true;
     SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::PRIVACY_AND_TERMS_SCREEN, 1);
     Engine::Log::Info("Privacy policy and terms accepted");
+    Utility::AnalyticsEventsManager::TriggerPolicyAndTermsEvent();
     if (splash) splash->SetActive(true);
     if (progressBar) {
         progressBar->fillAmount = 0;

@@ -61,7 +61,8 @@ std::string MaskDigitRuns(std::string text) {
 // Catalogue keys about the phone sign-in that hold a timing or a counter, never a number.
 bool IsCatalogueFlag(std::string_view key) {
     return key == AnalyticsConstants::PhoneLoginSuccess ||
-           key == AnalyticsConstants::PhoneNumberInputFieldValue;
+           key == AnalyticsConstants::PhoneNumberInputFieldValue ||
+           key == AnalyticsConstants::EnterNewPhoneNumberClicked;
 }
 
 // No secret or personal number reaches a service, whatever a caller put in.

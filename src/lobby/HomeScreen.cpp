@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "account/LoginHandler.h"
+#include "account/LoginSession.h"
+#include "analytics/AnalyticsEventsManager.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -24,6 +27,7 @@
 #include "ui/BindClick.h"
 #include "ui/CustomButton.h"
 #include "ui/Decor.h"
+#include "ui/GenericPopup.h"
 #include "ui/PageStacker.h"
 #include "ui/PopupArt.h"
 
@@ -81,6 +85,10 @@ void HomeScreen::Awake() {
     unsubscribe_.push_back(Networking::WSSocketManager::OnReconnected.Subscribe([this] { OnReconnected(); }));
     unsubscribe_.push_back(
         TournamentJoinEvents::RefreshTournamentList.Subscribe([this] { InitialiseLeagueData(); }));
+    using Networking::Handlers::LoginHandler;
+    unsubscribe_.push_back(LoginHandler::DataSyncSuccessful.Subscribe([this] { OnDataSyncSuccessful(); }));
+    unsubscribe_.push_back(
+        LoginHandler::DataSyncFailed.Subscribe([this] { StartRoutine(ShowDataSyncFailedNextFrame()); }));
     if (filterController)
         unsubscribe_.push_back(filterController->FilterUpdated.Subscribe(
             [this](const std::vector<int>& types, const std::vector<int>& amounts) {
@@ -98,6 +106,7 @@ void HomeScreen::OnDestroy() {
 void HomeScreen::OnPageOpened() {
     Refresh();
     Page::OnPageOpened();
+    Utility::AnalyticsEventsManager::TriggerTournamentRoasterScreenEvent();
     InitialiseLeagueData();
     if (refreshRoutine_ != 0) StopRoutine(refreshRoutine_);
     refreshRoutine_ = StartRoutine(RefreshLoop());
@@ -241,6 +250,37 @@ void HomeScreen::OnReconnected() {
     if (SecuredPlayerPrefs::GetString(PlayerPrefsConstants::IS_LOGGEDIN) == PlayerPrefsConstants::FALSE)
         return;
     InitialiseLeagueData();
+}
+
+namespace {
+
+std::string Text(const char* key) {
+    auto* localizer = Localization::Localizer::Instance();
+    return localizer ? localizer->GetLocalizedValue(key) : std::string(key);
+}
+
+}  // namespace
+
+void HomeScreen::OnDataSyncSuccessful() {
+    auto* popup = UI::MainMenu::GenericPopup::Instance();
+    if (!popup) return;
+    const bool phone = Account::LoginSession::StoredInt(Constants::PlayerPrefsConstants::LOGININ_TYPE) ==
+                       static_cast<int>(Constants::LoginType::PhoneNumber);
+    popup->ActivatePopup(Text("DATA_SYNC_SUCCESS_TITLE"),
+                         Text(phone ? "DATA_SYNC_PHONE_DESC" : "DATA_SYNC_GOOGLE_DESC"), Text("CLOSE_BUTTON"),
+                         [] {
+                             if (auto* shown = UI::MainMenu::GenericPopup::Instance())
+                                 shown->DeactivatePopup();
+                             // The socket still speaks for the guest's session.
+                             Networking::WSSocketManager::ReConnect.Invoke();
+                         });
+}
+
+Engine::Routine HomeScreen::ShowDataSyncFailedNextFrame() {
+    co_await Engine::NextFrame{};
+    if (auto* popup = UI::MainMenu::GenericPopup::Instance())
+        popup->ActivatePopup(Text("DATA_SYNC_FAILED_TITLE"), Text("DATA_SYNC_FAILED_TEXT"),
+                             Text("CLOSE_BUTTON"), nullptr);
 }
 
 void HomeScreen::OnReferTabClicked() {

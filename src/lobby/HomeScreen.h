@@ -97,6 +97,9 @@ private:
     void AddCards(const Networking::Data::TournamentListUserData& data);
     void OnTournamentCancelPush();
     void OnReconnected();
+    // A guest's account was linked, or the link failed: a note says so.
+    void OnDataSyncSuccessful();
+    Engine::Routine ShowDataSyncFailedNextFrame();
     Engine::Routine RefreshLoop();
 
     Networking::Handlers::UserLeagueListEventHandler leagueHandler_;

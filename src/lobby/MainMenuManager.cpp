@@ -6,6 +6,7 @@
 #include "account/LoginHandler.h"
 #include "account/LoginSession.h"
 #include "account/ServerNotices.h"
+#include "analytics/AnalyticsEventsManager.h"
 #include "audio/AudioManager.h"
 #include "core/Enums.h"
 #include "core/LoadingScreen.h"
@@ -136,6 +137,7 @@ void MainMenuManager::OnForceUpdatePassed(const Networking::Data::ForceUpdateEve
     checking_ = false;
     checkBackoff.Succeeded();
     PlayerData::Instance().hasCheckedForceUpdate = true;
+    Utility::AnalyticsEventsManager::TriggerFirstApiEvent({}, true);
     if (std::exchange(retryPanelShown_, false))
         if (auto* loading = Loading()) loading->SetInternetRetryPopup(false);
     if (data.server_maintenance_start_time != 0)
@@ -147,6 +149,7 @@ void MainMenuManager::OnForceUpdatePassed(const Networking::Data::ForceUpdateEve
     const bool updateRequired = CheckUpdate(appVersion, data.android_build_version);
     Engine::Log::Info("Server version ", data.android_build_version,
                       updateRequired ? ", update required" : "");
+    Utility::AnalyticsEventsManager::TriggerAppUpdateEvent(updateRequired, data.android_build_version);
     if (!updateRequired) return;
     if (auto* notices = Account::ServerNotices::Instance()) notices->ShowForcedUpdate();
 }
@@ -154,6 +157,7 @@ void MainMenuManager::OnForceUpdatePassed(const Networking::Data::ForceUpdateEve
 void MainMenuManager::OnForceUpdateFailed(const Networking::Data::ForceUpdateEventData& data) {
     checking_ = false;
     Engine::Log::Warning("Configuration check failed: ", data.infoMessage);
+    Utility::AnalyticsEventsManager::TriggerFirstApiEvent(data.infoMessage, false);
     // Nothing else tells the player that the server could not be trusted, and only the player can
     // judge when the network is one to trust again.
     if (data.State == static_cast<int>(Networking::RequestState::NotSecure)) {
@@ -268,6 +272,10 @@ void MainMenuManager::OnUserProfileSuccess(const Networking::Data::UserDataEvent
     const int bonusSeen = StoredIntOr(PlayerPrefsConstants::IS_BONUS_SCREEN, 0);
     if (newUser && bonusSeen == 0) SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_BONUS_SCREEN, 1);
     if (!player.UserHomeScreen) SendHomeScreenReached();
+    if (!initialAmountEventCheck) {
+        initialAmountEventCheck = true;
+        Utility::AnalyticsEventsManager::TriggerInitialDepositEvent(newUser, data.user_details.cash_bonus);
+    }
 }
 
 void MainMenuManager::OnUserProfileFailed(const Networking::Data::UserDataEventData& data) {

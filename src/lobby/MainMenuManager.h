@@ -44,6 +44,8 @@ public:
     static inline Engine::Event<> roomNotActive;
 
     Engine::Ref<HomeScreen> homeScreen;
+    // "initial_deposit" was sent for this login; each login clears it.
+    bool initialAmountEventCheck = false;
     // The waits between the tries of a start-up check that failed, on the engine's unscaled clock.
     Networking::RetryBackoff checkBackoff;
 

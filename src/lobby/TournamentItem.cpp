@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "analytics/AnalyticsEventsManager.h"
 #include "core/JsonFields.h"
 #include "core/PlayerData.h"
 #include "engine/Layout.h"
@@ -235,6 +236,10 @@ void TournamentItem::OnTournamentJoined(std::int64_t id) {
 void TournamentItem::OnClick_JoinButton() {
     if (!isTournamentJoined) {
         Common::PlayerData::Instance().currentMatchFee = entryAmount;
+        Utility::AnalyticsEventsManager::TriggerTournamentCardEvent(tournamentData.tournament_type,
+                                                                    entryAmount);
+        Utility::AnalyticsEventsManager::TriggerMostPlayedTournamentEvent(
+            static_cast<int>(tournamentData.tournament_id));
         JoinRequested.Invoke(*this);
         // The popup announces the join process and answers through the card.
         const Engine::Ref<TournamentItem> self(this);

@@ -24,6 +24,7 @@
 #include "platform/GoogleSignIn.h"
 #include "platform/WebSocket.h"
 #include "scenes/MainMenuScene.h"
+#include "support/RecordingEventLog.h"
 #include "support/ScriptedHttpServer.h"
 #include "ui/PopupBuilders.h"
 
@@ -198,6 +199,8 @@ protected:
         return found;
     }
 
+    // Before the engine: the scenes' last events still find it.
+    RecordedAnalytics analytics;
     Testing::ScriptedHttpServer server;
     Engine::Prefs prefs;
     Engine::Engine engine;

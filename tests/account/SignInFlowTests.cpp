@@ -11,6 +11,8 @@
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/InputField.h"
+#include "net/WSSocketManager.h"
+#include "ui/GenericPopup.h"
 
 namespace Zorvik::Testing {
 namespace {
@@ -247,6 +249,57 @@ TEST_F(SignInFlowTest, DataSyncEitherSwitchesToTheLinkedAccountOrKeepsTheGuest) 
         EXPECT_EQ(SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::LOGININ_TYPE), static_cast<int>(c.method));
         EXPECT_TRUE(PumpUntil([this] { return Shown("MainMenu/HomeScreen"); }));
     }
+}
+
+TEST_F(SignInFlowTest, ALinkShowsItsOutcomeOnTheHomeScreen) {
+    struct Case {
+        const char* name;
+        LoginType method;
+        Platform::SignInStatus google;
+        const char* title;
+        const char* text;
+        bool reconnects;
+    };
+    const Case cases[] = {
+        {"phone linked", LoginType::PhoneNumber, Platform::SignInStatus::Success, "ACCOUNT LINKED",
+         "Your guest progress is now kept with your phone number.", true},
+        {"Google linked", LoginType::Google, Platform::SignInStatus::Success, "ACCOUNT LINKED",
+         "Your guest progress is now kept with your Google account.", true},
+        {"Google cancelled", LoginType::Google, Platform::SignInStatus::Cancelled, "LINKING FAILED",
+         "Your account could not be linked. You are still playing as a guest.", false},
+    };
+    int reconnects = 0;
+    const auto reconnect = Networking::WSSocketManager::ReConnect.Subscribe([&] { ++reconnects; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshInstall();
+        ASSERT_TRUE(StartAsGuest());
+        google.next.status = c.google;
+        const char* linked = R"({"responseCode":100001,"data":{"user_id":"77","access_token":"tok-77"}})";
+        server.ScriptFor(c.method == LoginType::Google ? "user/login" : "user/phone/verify", {200, linked});
+        if (c.method == LoginType::PhoneNumber) server.ScriptFor("user/login", {200, OtpSentAnswer});
+        UI::MainMenu::LoginScreenController::StartLinking(c.method);
+        if (c.method == LoginType::PhoneNumber) {
+            At(std::string(Login) + "/PhonePopup/LinkPhoneField")
+                ->GetComponent<Engine::InputField>()
+                ->SetText("9876543210");
+            Tap(std::string(Login) + "/PhonePopup/PhoneLoginButton");
+            ASSERT_TRUE(PumpUntil([this] { return Shown(Otp); }));
+            At(std::string(Otp) + "/Panel/OtpField")->GetComponent<Engine::InputField>()->SetText("1234");
+            Tap(std::string(Otp) + "/Panel/VerifyButton");
+        }
+        auto* note = UI::MainMenu::GenericPopup::Instance();
+        ASSERT_NE(note, nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return note->IsShowing(); }));
+        EXPECT_TRUE(Shown("MainMenu/HomeScreen"));
+        EXPECT_EQ(note->title->Text(), c.title);
+        EXPECT_EQ(note->content->Text(), c.text);
+        reconnects = 0;
+        note->okayButton->onClick.Invoke();
+        EXPECT_FALSE(note->IsShowing());
+        EXPECT_EQ(reconnects, c.reconnects ? 1 : 0) << "the socket speaks for the linked account";
+    }
+    reconnect();
 }
 
 TEST_F(SignInFlowTest, EachSignOutPathLeavesOnlyWhatItKeeps) {

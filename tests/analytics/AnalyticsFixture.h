@@ -22,45 +22,11 @@
 #include "platform/AnalyticsService.h"
 #include "platform/Reachability.h"
 #include "platform/StandinAnalytics.h"
+#include "support/RecordingEventLog.h"
 
 namespace Zorvik::Analytics::Testing {
 
-// Keeps every event with the thread that sent it.
-class RecordingEventLog : public Platform::AnalyticsService {
-public:
-    struct Sent {
-        std::string name;
-        Platform::AnalyticsParameters params;
-        std::thread::id thread;
-    };
-
-    // Runs inside every LogEvent: a service that logs while it sends.
-    std::function<void()> duringLog;
-    std::vector<Sent> sent;
-
-    void LogEvent(const std::string& name, const Platform::AnalyticsParameters& params) override {
-        sent.push_back({name, params, std::this_thread::get_id()});
-        if (duringLog) duringLog();
-    }
-    void GetAppInstanceId(std::function<void(const std::string&)> done) override { done("instance-7"); }
-
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& event : sent) names.push_back(event.name);
-        return names;
-    }
-    // The text of key in the event at index; "<missing>" when it has none.
-    std::string Param(std::size_t index, std::string_view key) const {
-        for (const auto& [name, value] : sent.at(index).params)
-            if (name == key) return value;
-        return "<missing>";
-    }
-    std::vector<std::string> Keys(std::size_t index) const {
-        std::vector<std::string> keys;
-        for (const auto& [name, value] : sent.at(index).params) keys.push_back(name);
-        return keys;
-    }
-};
+using Zorvik::Testing::RecordingEventLog;
 
 class FixedReachability : public Platform::Reachability {
 public:

@@ -11,6 +11,7 @@
 #include "lobby/MainMenuManager.h"
 #include "lobby/TournamentItem.h"
 #include "net/WSSocketManager.h"
+#include "support/RecordingEventLog.h"
 
 namespace Zorvik::MainMenu {
 namespace {
@@ -289,6 +290,25 @@ TEST_F(TournamentItemTest, PushesUpdateOnlyTheirOwnTournament) {
     EXPECT_EQ(Text(card->entryFeeText), "<sprite=0> 10");
     EXPECT_FALSE(card->isTournamentJoined);
     EXPECT_FALSE(Common::PlayerData::Instance().hasJoinedTournament);
+}
+
+TEST_F(TournamentItemTest, JoiningFromTheCardReportsItsKindAndTournament) {
+    const struct {
+        int type;
+        const char* key;
+    } cases[] = {{1, "four_player_rupee_value"}, {2, "two_player_rupee_value"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        card->SetData(Tournament(c.type, 30 + c.type), 0);
+        const Testing::RecordedAnalytics analytics;
+        card->entryButton->onClick.Invoke();
+        const auto kind = analytics.Indexes("tournament_type");
+        ASSERT_EQ(kind.size(), 1u);
+        EXPECT_EQ(analytics.log.Param(kind[0], c.key), "10");
+        const auto played = analytics.Indexes("most_played_tournament");
+        ASSERT_EQ(played.size(), 1u);
+        EXPECT_EQ(analytics.log.Param(played[0], "most_played_tournament_id"), std::to_string(30 + c.type));
+    }
 }
 
 TEST_F(TournamentItemTest, PrizeSplitOpensAndClosesWithTheArrow) {

@@ -16,6 +16,7 @@
 #include "gameplay/controller/GameSceneManager.h"
 #include "gameplay/controller/UpdatedGamePlayManager.h"
 #include "gameplay/dice/PublisherEvent.h"
+#include "gameplay/panels/GameTimerController.h"
 #include "gameplay/panels/Player.h"
 #include "l10n/LocalizationConstants.h"
 #include "lobby/MainMenuManager.h"
@@ -105,6 +106,7 @@ void PlayerManager::LeaveRoom() {
         info.tournamentType = static_cast<int>(start->tournament_type);
         info.tournamentValue = start->prize_pool;
     }
+    info.spentTime = GameTimerController::spentTime;
     const std::string localId = session.loginData ? session.loginData->user_id : std::string();
     if (UpdatedGamePlay::UpdatedGamePlayManager* manager = Manager()) {
         if (const Player* mine = manager->PanelOf(localId)) info.score = mine->score;

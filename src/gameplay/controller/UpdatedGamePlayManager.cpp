@@ -449,6 +449,8 @@ void UpdatedGamePlayManager::OnUserLeftRoom(const Data::UserRoomLeftEventData& u
         SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
         if (GameSceneManager* scene = Scene()) {
             ClosePage(scene->miscellaneousPanel.Get());
+            const Player* mine = PanelOf(userLeft.user_id);
+            if (scene->removedPlayerPanel && mine) scene->removedPlayerPanel->localScore = mine->score;
             OpenPage(scene->removedPlayerPanel.Get());
         }
     }

@@ -19,6 +19,7 @@
 #include "gameplay/controller/UpdatedGamePlayManager.h"
 #include "gameplay/dice/Dice.h"
 #include "gameplay/dice/PublisherEvent.h"
+#include "gameplay/panels/GameTimerController.h"
 #include "gameplay/panels/GameplayPanels.h"
 #include "gameplay/panels/Player.h"
 #include "gameplay/panels/SideMenuGameplayScreenController.h"
@@ -30,6 +31,7 @@
 #include "net/WSSocketManager.h"
 #include "scenes/GameplayScene.h"
 #include "support/PointerTap.h"
+#include "support/RecordingEventLog.h"
 #include "ui/GenericPopup.h"
 #include "ui/ServerErrorScreen.h"
 
@@ -491,11 +493,21 @@ TEST_F(MatchControllerTest, AReconnectionAsksForTheRoomAgain) {
 TEST_F(MatchControllerTest, LeavingSendsTheLeaveAndGoesToTheLobby) {
     JoinRoom();
     Session().hasJoinedTournament = true;
+    // The match clock's last tick left 123 seconds.
+    GameTimerController::spentTime = 123;
+    const Testing::RecordedAnalytics analytics;
     PublisherEvent::OnLeavePanel.Invoke();
     AwaitRequest("sockets/room/leave");
     EXPECT_EQ(sceneRequests, std::vector<std::string>{"MainMenu"});
     EXPECT_FALSE(Session().hasJoinedTournament);
     EXPECT_EQ(SecuredPlayerPrefs::GetInt(Constants::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE), 1);
+
+    const auto dropOff = analytics.Indexes("drop_off");
+    ASSERT_EQ(dropOff.size(), 1u);
+    EXPECT_EQ(analytics.log.Param(dropOff[0], "is_leave_game"), "Yes");
+    EXPECT_EQ(analytics.log.Param(dropOff[0], "skipped_chances"), "No");
+    EXPECT_EQ(analytics.log.Param(dropOff[0], "spent_time"), "123");
+    EXPECT_EQ(analytics.log.Param(dropOff[0], "score_board"), "4");
 }
 
 TEST_F(MatchControllerTest, ARemovedPlayerLeavesTheBoard) {
@@ -509,8 +521,15 @@ TEST_F(MatchControllerTest, ARemovedPlayerLeavesTheBoard) {
     EXPECT_FALSE(PanelOf("u2")->playerTransform->ActiveSelf());
     EXPECT_TRUE(HouseOf("u2")->didLeaveRoom);
 
+    GameTimerController::spentTime = 77;
+    const Testing::RecordedAnalytics analytics;
     Deliver(6, {{"user_id", "u1"}, {"room_id", 41}, {"points", 4}});
     EXPECT_TRUE(removed->IsActive()) << "the local player was removed";
+    const auto dropOff = analytics.Indexes("drop_off");
+    ASSERT_EQ(dropOff.size(), 1u);
+    EXPECT_EQ(analytics.log.Param(dropOff[0], "skipped_chances"), "Yes");
+    EXPECT_EQ(analytics.log.Param(dropOff[0], "spent_time"), "77");
+    EXPECT_EQ(analytics.log.Param(dropOff[0], "score_board"), "4") << "the local score of the room state";
     EXPECT_FALSE(PanelOf("u1")->playerTransform->ActiveSelf());
     EXPECT_TRUE(HouseOf("u1")->pawns.empty());
 }

@@ -20,6 +20,7 @@
 #include "backends/ImageDecoder.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
+#include "gameplay/panels/Player.h"
 #include "l10n/Localizer.h"
 #include "lobby/MainMenuManager.h"
 #include "net/PingHandler.h"
@@ -122,6 +123,7 @@ Application::Application(CommandLineOptions options)
     MainMenu::MainMenuManager::appVersion = device_.AppVersion();
     Account::ServerNotices::storeUrl = settings_.links.playStoreUrl;
     Account::ServerNotices::openUrl = [this](const std::string& url) { device_.OpenUrl(url); };
+    vibrationToken_ = GamePlay::Player::vibrationRequested.Add([this] { device_.Vibrate(); });
     Scenes::RegisterScenes(engine_.Scenes());
     UseAnalyticsServices();
     if (Engine::Scene* init = engine_.Scenes().LoadScene(Engine::SceneManager::PersistentSceneName))
@@ -138,6 +140,7 @@ Application::~Application() {
     Networking::Internet::PingHandler::SetReachability(nullptr);
     Networking::RestApiManager::UseDevice(nullptr);
     Account::ServerNotices::openUrl = nullptr;
+    GamePlay::Player::vibrationRequested.Remove(vibrationToken_);
     prefs_.Save();
 }
 

@@ -183,7 +183,10 @@ void UpdatedGamePlayManager::StartGame() {
     }
     SetShown(gameplayScreenTransform, true);
     session.roomId = gs.room_id;
-    if (IsLocal(gs.player_turn) && session.isVibrationOn) Player::vibrationRequested.Invoke();
+    // The first player's ring has vibrated for a local first turn; a rebuild after a reconnection is
+    // the same match going on, without a second start sound.
+    if (auto* audio = Framework::Audio::AudioManager::Instance(); audio && !setUp_)
+        audio->PlaySFXSound(Framework::Audio::AudioClipsType::GameStart);
     lastPlayedHouse = session.currentHouse;
     lastTurnIndex = session.currentHouse ? static_cast<int>(session.currentHouse->GetHouseColor()) : 0;
     SendStartAnalytics(gs);

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "audio/AudioManager.h"
+#include "audio/AudioTestSupport.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
@@ -133,7 +135,9 @@ protected:
         Session().mainPlayerHouseColor = Constants::HouseColor::Blue;
         Session().currentGameState = Constants::GameStatus::MainMenu;
         Session().killedCount = 0;
+        engine.SetAudio(&audio);
         engine.Scenes().RegisterScene("Gameplay", [](Engine::Scene& scene) {
+            Framework::Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), ClipList());
             Engine::GameObject* root = scene.CreateRoot("GameplayCanvas");
             root->Rect().Stretch();
             root->AddComponent<Engine::Canvas>();
@@ -147,7 +151,31 @@ protected:
         match = engine.Scenes().FindObjectOfType<UpdatedGamePlayManager>();
         ASSERT_NE(match, nullptr);
     }
-    void TearDown() override { Common::SceneInitializer::LoadScene.Remove(sceneToken_); }
+    void TearDown() override {
+        Common::SceneInitializer::LoadScene.Remove(sceneToken_);
+        engine.Scenes().UnloadAll();
+        engine.SetAudio(nullptr);
+    }
+
+    // Every sound, each under its own name.
+    static std::shared_ptr<Framework::Audio::AudioDataObject> ClipList() {
+        auto data = std::make_shared<Framework::Audio::AudioDataObject>();
+        for (const auto type : Framework::Audio::AllAudioClipsTypes()) {
+            Framework::Audio::AudioData entry;
+            entry.clipType = type;
+            const std::string name(Framework::Audio::ToString(type));
+            entry.audioClip = Engine::AudioClip{name, "/clips/" + name + ".wav", 1};
+            data->audiosDataList.push_back(entry);
+        }
+        return data;
+    }
+    // Times the clip was played since the last call.
+    int Played(std::string_view clip) {
+        int count = 0;
+        for (const std::string& call : audio.Take())
+            if (call == "play " + std::string(clip)) ++count;
+        return count;
+    }
 
     // The requests received since the last call, by action.
     std::vector<json> NewRequests() {
@@ -210,6 +238,7 @@ protected:
     void Tap(Engine::GameObject* object) { Zorvik::Testing::TapCentre(engine, object, Dt); }
     void TapLocalDice() { Tap(HouseOf("u1")->dice->gameObject()); }
 
+    Framework::Audio::Testing::FakeAudioDevice audio;
     UpdatedGamePlayManager* match = nullptr;
     std::vector<std::string> sceneRequests;
 
@@ -257,6 +286,57 @@ TEST_F(MatchControllerTest, TheFirstLocalTurnAfterEveryRoomStateRollsOnTheFirstT
         TapLocalDice();
         ASSERT_FALSE(AwaitRequest("sockets/dice/throw").is_null()) << what << ": the tap landed on the cover";
     }
+}
+
+TEST_F(MatchControllerTest, EachLocalTurnStartVibratesOnceWhileVibrationIsOn) {
+    int vibrations = 0;
+    const auto token = Player::vibrationRequested.Add([&] { ++vibrations; });
+    const struct {
+        const char* what;
+        bool vibrationOn;
+        std::function<void()> act;
+        int vibrations;
+    } steps[] = {
+        {"the match starts on the local turn", true, [this] { JoinRoom(); }, 1},
+        {"the turn passes to the other player", true,
+         [this] {
+             Deliver(4, TurnUpdate({"u1", 0, 0, 0, 4, "u2", {1, 0, 0, 0}, {1, 0, 0, 0}}));
+         },
+         0},
+        {"the turn comes back", true,
+         [this] {
+             Deliver(4, TurnUpdate({"u2", 0, 0, 0, 2, "u1", {1, 0, 0, 0}, {1, 0, 0, 0}}));
+         },
+         1},
+        {"the local player keeps the turn", true,
+         [this] {
+             Deliver(4, TurnUpdate({"u1", 0, 0, 0, 4, "u1", {1, 0, 0, 0}, {1, 0, 0, 0}}));
+         },
+         1},
+        {"vibration switched off", false,
+         [this] {
+             Deliver(4, TurnUpdate({"u1", 0, 0, 0, 4, "u2", {1, 0, 0, 0}, {1, 0, 0, 0}}));
+             Deliver(4, TurnUpdate({"u2", 0, 0, 0, 2, "u1", {1, 0, 0, 0}, {1, 0, 0, 0}}));
+         },
+         0},
+    };
+    for (const auto& step : steps) {
+        Session().isVibrationOn = step.vibrationOn;
+        vibrations = 0;
+        step.act();
+        EXPECT_EQ(vibrations, step.vibrations) << step.what;
+    }
+    Player::vibrationRequested.Remove(token);
+}
+
+TEST_F(MatchControllerTest, TheMatchStartPlaysItsSoundOnceAndARebuildDoesNotRepeatIt) {
+    RunFrames(2);
+    EXPECT_EQ(Played("GameStart"), 0) << "nothing before the room state";
+    JoinRoom(RoomState("u2"));
+    EXPECT_EQ(Played("GameStart"), 1);
+    Deliver(9, RoomState("u1", 7));
+    RunFrames(2);
+    EXPECT_EQ(Played("GameStart"), 0);
 }
 
 TEST_F(MatchControllerTest, TheRingsEndStopsARollThatGotNoAnswer) {

@@ -9,6 +9,7 @@
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "gameplay/dice/PublisherEvent.h"
 #include "gameplay/panels/GameTimerController.h"
@@ -150,6 +151,10 @@ void SkippedThreeChancesPanel::OnQuitClicked() {
     Utility::PageStacker::RemovePage(this);
     Common::SceneInitializer::LoadScene.Invoke(std::string(Constants::GlobalConstants::MAIN_MENU_SCENE_NAME),
                                                Engine::LoadSceneMode::Additive);
+}
+
+void SkippedThreeChancesPanel::Update() {
+    if (IsActive() && Engine::Input::GetKeyDown(Engine::Key::Back)) OnQuitClicked();
 }
 
 void SkippedThreeChancesPanel::OnDestroy() { Common::PlayerData::Instance().roomLeftData.reset(); }

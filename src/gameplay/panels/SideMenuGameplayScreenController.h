@@ -75,6 +75,8 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    // The back key quits as the quit button does: the in-match overlay is closed under this page.
+    void Update() override;
     void OnDestroy() override;
 };
 

@@ -13,6 +13,7 @@
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
 #include "gameplay/panels/GameplayUIController.h"
@@ -86,6 +87,10 @@ void GameOverPanel::Awake() {
 void GameOverPanel::Start() {
     referLink = Config::DeploymentSettings::Current().links.playStoreUrl;
     if (Common::PlayerData::Instance().matchCompleteData && !IsActive()) Utility::PageStacker::AddPage(this);
+}
+
+void GameOverPanel::Update() {
+    if (IsActive() && Engine::Input::GetKeyDown(Engine::Key::Back)) HideGameOver();
 }
 
 void GameOverPanel::OnDestroy() {

@@ -90,6 +90,8 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    // The back key leaves as the lobby button does: the page is the only one open.
+    void Update() override;
     void OnDestroy() override;
 
 private:

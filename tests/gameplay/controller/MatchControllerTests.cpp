@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "analytics/AdsManager.h"
 #include "audio/AudioManager.h"
 #include "audio/AudioTestSupport.h"
 #include "core/PlayerData.h"
@@ -13,6 +14,7 @@
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Graphic.h"
+#include "engine/Input.h"
 #include "engine/Label.h"
 #include "gameplay/board/House.h"
 #include "gameplay/board/Pawn.h"
@@ -35,6 +37,7 @@
 #include "support/PointerTap.h"
 #include "support/RecordingEventLog.h"
 #include "ui/GenericPopup.h"
+#include "ui/PageStacker.h"
 #include "ui/ServerErrorScreen.h"
 
 namespace Zorvik::GamePlay {
@@ -239,6 +242,23 @@ protected:
     void TapLocalDice() { Tap(HouseOf("u1")->dice->gameObject()); }
 
     Framework::Audio::Testing::FakeAudioDevice audio;
+    // Presses the back key on the page on top, which must close; what followed, in order: the ad
+    // request and the scenes asked for.
+    std::vector<std::string> BackKeyOnCurrentPage() {
+        std::vector<std::string> order;
+        const auto adToken = Ads::AdsManager::OnShowInterstitialAd.Add([&] { order.push_back("ad"); });
+        const auto loadToken = Common::SceneInitializer::LoadScene.Add(
+            [&](const std::string& name, Engine::LoadSceneMode) { order.push_back("load " + name); });
+        Utility::Page* page = Utility::PageStacker::CurrentPage();
+        EXPECT_NE(page, nullptr);
+        engine.GetInput().QueueKey(Engine::Key::Back);
+        RunFrames(2);
+        EXPECT_TRUE(page && !page->IsActive());
+        Ads::AdsManager::OnShowInterstitialAd.Remove(adToken);
+        Common::SceneInitializer::LoadScene.Remove(loadToken);
+        return order;
+    }
+
     UpdatedGamePlayManager* match = nullptr;
     std::vector<std::string> sceneRequests;
 
@@ -612,6 +632,18 @@ TEST_F(MatchControllerTest, ARemovedPlayerLeavesTheBoard) {
     EXPECT_EQ(analytics.log.Param(dropOff[0], "score_board"), "4") << "the local score of the room state";
     EXPECT_FALSE(PanelOf("u1")->playerTransform->ActiveSelf());
     EXPECT_TRUE(HouseOf("u1")->pawns.empty());
+}
+
+TEST_F(MatchControllerTest, TheBackKeyOnTheResultPageLeavesAsItsLobbyButtonDoes) {
+    JoinRoom();
+    Deliver(5, Result());
+    EXPECT_EQ(BackKeyOnCurrentPage(), (std::vector<std::string>{"ad", "load MainMenu"}));
+}
+
+TEST_F(MatchControllerTest, TheBackKeyOnTheRemovedPlayerPageQuitsAsItsQuitButtonDoes) {
+    JoinRoom();
+    Deliver(6, {{"user_id", "u1"}, {"room_id", 41}, {"points", 4}});
+    EXPECT_EQ(BackKeyOnCurrentPage(), (std::vector<std::string>{"load MainMenu"}));
 }
 
 TEST_F(MatchControllerTest, AnInvalidRoomOrARoomNoLongerActiveLeadsToTheLobby) {

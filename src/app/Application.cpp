@@ -155,6 +155,7 @@ void Application::UseAnalyticsServices() {
     Utility::NativeShareController::UseShareSheet(&shareSheet_);
     Utility::NativeShareController::UseClipboard(&clipboard_);
     Utility::NativeShareController::UseImageDirectory(options_.dataDir);
+    Utility::NativeShareController::UseScreenCapture([this] { return CaptureScreen(); });
     hooks_.analyticsEvents = [this] { return analytics_.TakeEvents(); };
 }
 
@@ -165,6 +166,19 @@ void Application::ReleaseAnalyticsServices() {
     Ads::AdPlaceholder::UseSandbox(nullptr);
     Utility::NativeShareController::UseShareSheet(nullptr);
     Utility::NativeShareController::UseClipboard(nullptr);
+    Utility::NativeShareController::UseScreenCapture(nullptr);
+}
+
+Engine::SpritePtr Application::CaptureScreen() {
+    // The renderer writes frames only as files: the picture passes through one in the data directory.
+    const std::filesystem::path file = options_.dataDir / "capture.png";
+    Engine::IRenderer& renderer = backend_->Renderer();
+    engine_.Render(renderer);
+    Engine::SpritePtr picture =
+        renderer.SaveScreenshot(file.string()) ? Backends::DecodeImage(file) : nullptr;
+    std::error_code error;
+    std::filesystem::remove(file, error);
+    return picture;
 }
 
 bool Application::Configure() {

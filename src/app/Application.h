@@ -66,6 +66,8 @@ private:
     // Analytics, ads and sharing services for the scenes, before "Init" loads.
     void UseAnalyticsServices();
     void ReleaseAnalyticsServices();
+    // The screen as it stands, drawn once more (a headless frame is drawn only when asked).
+    Engine::SpritePtr CaptureScreen();
 
     CommandLineOptions options_;
     Engine::Log log_;

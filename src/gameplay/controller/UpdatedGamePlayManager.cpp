@@ -87,6 +87,8 @@ void UpdatedGamePlayManager::OnDestroy() {
     GameSceneManager::MatchCompleteGameData.Remove(resultToken_);
     resultToken_ = 0;
     if (setUp_) PublisherEvent::OnGetSkippedCount = nullptr;
+    if (SideMenuGameplayScreenController* menu = sideMenu.Get())
+        menu->magicDiceValueEntered.Remove(debugDiceToken_);
     ClearSeats();
     Session().roomLeftData.reset();
 }
@@ -114,7 +116,21 @@ Player* UpdatedGamePlayManager::PanelOfHouse(const House* house) const {
 }
 
 void UpdatedGamePlayManager::OnRoomStateReceived(const Data::RoomStateResEventData& roomState) {
+    AllowDebugDice(roomState);
     OnGameStarted(roomState.GetGameStartEventData());
+}
+
+void UpdatedGamePlayManager::AllowDebugDice(const Data::RoomStateResEventData& roomState) {
+    SideMenuGameplayScreenController* menu = sideMenu.Get();
+    if (!menu) return;
+    const std::string me = LocalUserId();
+    const auto mine = std::find_if(roomState.active_player_list.begin(), roomState.active_player_list.end(),
+                                   [&me](const auto& player) { return player.user_id == me; });
+    menu->debugDiceAllowed = mine != roomState.active_player_list.end() && mine->magic_dice;
+    if (debugDiceToken_ != 0) return;
+    debugDiceToken_ = menu->magicDiceValueEntered.Add([this](int value) {
+        if (House* local = HouseOf(LocalUserId())) local->SetMagicDice(value);
+    });
 }
 
 void UpdatedGamePlayManager::OnGameStarted(const Data::GameStartEventData& gameStart) {

@@ -53,6 +53,7 @@ void SideMenuGameplayScreenController::OnPageOpened() {
             if (auto* live = self.Get()) live->OnDebugDiceSubmitted(text);
         });
     }
+    if (debugDice) debugDice->SetActive(debugDiceAllowed);
     const bool spectator = Common::PlayerData::Instance().isSpectator;
     if (boosterGuideButton) boosterGuideButton->gameObject()->SetActive(!spectator);
     if (pointsGuideButton) pointsGuideButton->gameObject()->SetActive(!spectator);
@@ -81,6 +82,7 @@ void SideMenuGameplayScreenController::OnLeaveGameClicked() {
 }
 
 void SideMenuGameplayScreenController::OnDebugDiceSubmitted(const std::string& text) {
+    if (!debugDiceAllowed) return;
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) {

@@ -25,6 +25,7 @@
 #include "gameplay/dice/PublisherEvent.h"
 #include "gameplay/panels/GameTimerController.h"
 #include "gameplay/panels/GameplayPanels.h"
+#include "gameplay/panels/GameplayUIController.h"
 #include "gameplay/panels/Player.h"
 #include "gameplay/panels/SideMenuGameplayScreenController.h"
 #include "gameplay/panels/SkippedChancsPanel.h"
@@ -357,6 +358,36 @@ TEST_F(MatchControllerTest, TheMatchStartPlaysItsSoundOnceAndARebuildDoesNotRepe
     Deliver(9, RoomState("u1", 7));
     RunFrames(2);
     EXPECT_EQ(Played("GameStart"), 0);
+}
+
+TEST_F(MatchControllerTest, TheDebugDiceValueReachesTheRollOnlyWhereTheServerAllowsIt) {
+    auto* menu = engine.Scenes().FindObjectOfType<SideMenuGameplayScreenController>(true);
+    auto* ui = engine.Scenes().FindObjectOfType<GameplayUIController>(true);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(ui, nullptr);
+    AwaitRequest("sockets/room/rejoin");
+    for (const bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed ? "the server honours chosen values" : "a money game");
+        json room = RoomState("u1", 9);
+        for (json& player : room["active_player_list"]) player["magic_dice"] = allowed;
+        Deliver(9, room);
+        Tap(ui->menuButton->gameObject());
+        ASSERT_TRUE(menu->IsActive());
+        EXPECT_EQ(menu->debugDice->ActiveInHierarchy(), allowed);
+        if (allowed) {
+            Tap(menu->debugDiceInput->gameObject());
+            engine.GetInput().QueueText("6");
+            engine.GetInput().QueueKey(Engine::Key::Enter);
+            RunFrames(2);
+            EXPECT_FALSE(menu->IsActive()) << "the menu closes on the entered value";
+        } else {
+            menu->Close();
+        }
+        TapLocalDice();
+        const json roll = AwaitRequest("sockets/dice/throw");
+        EXPECT_EQ(roll.value("body", json::object()).value("debug_dice_roll", 0), allowed ? 6 : 0)
+            << roll.dump();
+    }
 }
 
 TEST_F(MatchControllerTest, TheRingsEndStopsARollThatGotNoAnswer) {

@@ -6,6 +6,7 @@
 #include "engine/Lifecycle.h"
 #include "l10n/LocalizationConstants.h"
 #include "lobby/TournamentItem.h"
+#include "lobby/join/JoinArt.h"
 #include "ui/BindClick.h"
 #include "ui/PageStacker.h"
 #include "ui/PopupArt.h"
@@ -61,12 +62,14 @@ BonusPage* BuildBonusPage(Engine::Scene& scene) {
     root->AddComponent<Engine::Canvas>()->sortingOrder = BonusSortingOrder;
     auto* page = root->AddComponent<BonusPage>();
     const UI::PopupArt::Frame frame = UI::PopupArt::BuildFrame(root, "Popup");
+    frame.text->gameObject()->Rect().Center({520, 60}, {0, 40});
     Engine::GameObject* bonus = Engine::GameObject::Create("Bonus", frame.panel);
-    bonus->Rect().Center({520, 90}, {0, -10});
+    bonus->Rect().Center({520, 90}, {0, -50});
     auto* amount = bonus->AddComponent<Engine::Label>();
     amount->fontSize = 64;
     amount->bold = true;
     amount->color = UI::PopupArt::GoldEdge;
+    UseRupeeSprite(*amount);
     UI::CustomButton* back = UI::PopupArt::BuildButton(
         frame.panel, "BackButton", LocalizationConstants::OKAY_ENGLISH, UI::PopupArt::Green, {0, 150});
     page->panelRoot = frame.root;

@@ -1,10 +1,13 @@
 #include "platform/StandinShare.h"
 
+#include <utility>
+
 namespace Zorvik::Platform {
 
 namespace {
 
 constexpr const char* Service = "share";
+constexpr const char* ClipboardService = "clipboard";
 
 }  // namespace
 
@@ -64,7 +67,21 @@ std::string StandinShareSheet::Script(const nlohmann::json& command) {
 }
 
 StandinClipboard::StandinClipboard(PlatformRecorder* recorder, System system)
-    : recorder_(recorder), system_(std::move(system)) {}
+    : recorder_(recorder), system_(std::move(system)) {
+    if (recorder_)
+        recorder_->RegisterScript(ClipboardService,
+                                  [this](const nlohmann::json& command) { return Script(command); });
+}
+
+StandinClipboard::~StandinClipboard() {
+    if (recorder_ && PlatformRecorder::Current() == recorder_) recorder_->UnregisterScript(ClipboardService);
+}
+
+std::string StandinClipboard::Script(const nlohmann::json& command) {
+    if (command.value("result", std::string()) != "refused") return "clipboard needs \"result\": refused";
+    refuseNext_ = true;
+    return {};
+}
 
 std::string StandinClipboard::Text() const {
     if (system_.read)
@@ -72,12 +89,19 @@ std::string StandinClipboard::Text() const {
     return text_;
 }
 
-void StandinClipboard::SetText(const std::string& text) {
-    text_ = text;
-    const bool system = system_.write && system_.write(text);
+bool StandinClipboard::SetText(const std::string& text) {
+    const bool refused = std::exchange(refuseNext_, false);
+    const bool system = !refused && system_.write && system_.write(text);
+    // With a system clipboard the copy is only made when it took the text.
+    const bool copied = !refused && (system || !system_.write);
+    if (copied) text_ = text;
     if (recorder_)
-        recorder_->Record(
-            {{"service", "clipboard"}, {"call", "SetText"}, {"text", text}, {"system", system}});
+        recorder_->Record({{"service", ClipboardService},
+                           {"call", "SetText"},
+                           {"text", text},
+                           {"system", system},
+                           {"copied", copied}});
+    return copied;
 }
 
 }  // namespace Zorvik::Platform

@@ -20,6 +20,7 @@
 #include "backends/ImageDecoder.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
+#include "gameplay/panels/Player.h"
 #include "l10n/Localizer.h"
 #include "lobby/MainMenuManager.h"
 #include "net/PingHandler.h"
@@ -122,6 +123,7 @@ Application::Application(CommandLineOptions options)
     MainMenu::MainMenuManager::appVersion = device_.AppVersion();
     Account::ServerNotices::storeUrl = settings_.links.playStoreUrl;
     Account::ServerNotices::openUrl = [this](const std::string& url) { device_.OpenUrl(url); };
+    vibrationToken_ = GamePlay::Player::vibrationRequested.Add([this] { device_.Vibrate(); });
     Scenes::RegisterScenes(engine_.Scenes());
     UseAnalyticsServices();
     if (Engine::Scene* init = engine_.Scenes().LoadScene(Engine::SceneManager::PersistentSceneName))
@@ -138,6 +140,7 @@ Application::~Application() {
     Networking::Internet::PingHandler::SetReachability(nullptr);
     Networking::RestApiManager::UseDevice(nullptr);
     Account::ServerNotices::openUrl = nullptr;
+    GamePlay::Player::vibrationRequested.Remove(vibrationToken_);
     prefs_.Save();
 }
 
@@ -152,6 +155,7 @@ void Application::UseAnalyticsServices() {
     Utility::NativeShareController::UseShareSheet(&shareSheet_);
     Utility::NativeShareController::UseClipboard(&clipboard_);
     Utility::NativeShareController::UseImageDirectory(options_.dataDir);
+    Utility::NativeShareController::UseScreenCapture([this] { return CaptureScreen(); });
     hooks_.analyticsEvents = [this] { return analytics_.TakeEvents(); };
 }
 
@@ -162,6 +166,19 @@ void Application::ReleaseAnalyticsServices() {
     Ads::AdPlaceholder::UseSandbox(nullptr);
     Utility::NativeShareController::UseShareSheet(nullptr);
     Utility::NativeShareController::UseClipboard(nullptr);
+    Utility::NativeShareController::UseScreenCapture(nullptr);
+}
+
+Engine::SpritePtr Application::CaptureScreen() {
+    // The renderer writes frames only as files: the picture passes through one in the data directory.
+    const std::filesystem::path file = options_.dataDir / "capture.png";
+    Engine::IRenderer& renderer = backend_->Renderer();
+    engine_.Render(renderer);
+    Engine::SpritePtr picture =
+        renderer.SaveScreenshot(file.string()) ? Backends::DecodeImage(file) : nullptr;
+    std::error_code error;
+    std::filesystem::remove(file, error);
+    return picture;
 }
 
 bool Application::Configure() {

@@ -66,6 +66,8 @@ private:
     // Analytics, ads and sharing services for the scenes, before "Init" loads.
     void UseAnalyticsServices();
     void ReleaseAnalyticsServices();
+    // The screen as it stands, drawn once more (a headless frame is drawn only when asked).
+    Engine::SpritePtr CaptureScreen();
 
     CommandLineOptions options_;
     Engine::Log log_;
@@ -84,6 +86,8 @@ private:
     std::unique_ptr<Backends::Backend> backend_;
     Engine::Engine engine_;
     Platform::DesktopDevice device_;
+    // A local turn's start vibrates the device.
+    Engine::EventToken vibrationToken_ = 0;
     Platform::DesktopReachability reachability_;
     Platform::StandinAnalyticsService analytics_;
     Platform::StandinAnalyticsEngineService analyticsEngine_{&recorder_};

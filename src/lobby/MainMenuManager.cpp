@@ -17,7 +17,9 @@
 #include "engine/Time.h"
 #include "l10n/LocaliserKeyConstants.h"
 #include "l10n/LocalizationConstants.h"
+#include "lobby/BonusPage.h"
 #include "lobby/VersionCheck.h"
+#include "lobby/history/TutorialPanel.h"
 #include "ui/GenericPopup.h"
 #include "ui/PageStacker.h"
 #include "ui/ServerErrorScreen.h"
@@ -195,8 +197,9 @@ void MainMenuManager::SetStartScreen() {
     if (fromGameplay == 0 || !PlayerData::Instance().isLoggedIn) {
         Engine::Log::Info("Opening the login page");
         loginPageRequested.Invoke();
-    } else if (!SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE)) {
-        SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE, 1);
+    } else {
+        // Back from a first match: the tutorial opens over the lobby, once the user data has opened it.
+        tutorialDue_ = true;
     }
     SecuredPlayerPrefs::DeleteKey(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE);
 }
@@ -253,14 +256,14 @@ void MainMenuManager::OnUserProfileSuccess(const Networking::Data::UserDataEvent
     player.IsEnableNotification = data.user_details.enable_notification;
     player.referAndEarnData = std::make_shared<Networking::Data::ReferAndEarnData>();
     const bool newUser = player.loginData && player.loginData->is_new_user;
-    if (!SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE))
-        SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE, 1);
     player.referCode.clear();
 
     if (checkDeepLink_)
         OpenHomeScreen();
     else
         checkDeepLink_ = true;
+    // Opened after the lobby, which would hide them; each stores its flag only once it was shown.
+    if (newUser || std::exchange(tutorialDue_, false)) UI::UpdatedTutorial::TournamentTutorial::ShowOnce();
     userProfileData.Invoke(data);
 
     player.isStateBlocked = data.user_details.is_state_blocked == 1;
@@ -269,8 +272,8 @@ void MainMenuManager::OnUserProfileSuccess(const Networking::Data::UserDataEvent
         if (auto* notices = Account::ServerNotices::Instance())
             notices->ShowOutsideRegion(data.user_details.region);
     }
-    const int bonusSeen = StoredIntOr(PlayerPrefsConstants::IS_BONUS_SCREEN, 0);
-    if (newUser && bonusSeen == 0) SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_BONUS_SCREEN, 1);
+    StoredIntOr(PlayerPrefsConstants::IS_BONUS_SCREEN, 0);
+    if (newUser) BonusPage::ShowOnce(data.user_details.cash_bonus);
     if (!player.UserHomeScreen) SendHomeScreenReached();
     if (!initialAmountEventCheck) {
         initialAmountEventCheck = true;

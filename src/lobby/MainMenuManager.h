@@ -110,6 +110,8 @@ private:
     bool retryPanelShown_ = false;
     bool checkDeepLink_ = false;
     bool languageChosen_ = true;
+    // The tournament tutorial waits for the lobby to open.
+    bool tutorialDue_ = false;
     // Static events outlive the component: each subscription is removed on destroy.
     std::vector<std::function<void()>> unsubscribe_;
 

@@ -11,6 +11,7 @@ namespace {
 Platform::ShareSheet* sheet = nullptr;
 Platform::Clipboard* clipboard = nullptr;
 std::filesystem::path imageDirectory;
+std::function<Engine::SpritePtr()> screenCapture;
 
 std::filesystem::path ImagePath() {
     std::error_code error;
@@ -30,6 +31,12 @@ void NativeShareController::UseImageDirectory(std::filesystem::path directory) {
 }
 
 Platform::Clipboard* NativeShareController::GetClipboard() { return clipboard; }
+
+void NativeShareController::UseScreenCapture(std::function<Engine::SpritePtr()> capture) {
+    screenCapture = std::move(capture);
+}
+
+Engine::SpritePtr NativeShareController::CaptureScreen() { return screenCapture ? screenCapture() : nullptr; }
 
 void NativeShareController::Open(const Platform::ShareRequest& request, bool reportShare) {
     if (!sheet) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/Sprite.h"
@@ -24,6 +25,10 @@ public:
     // Where shared pictures are written; the system's temporary directory when unset.
     static void UseImageDirectory(std::filesystem::path directory);
     static Platform::Clipboard* GetClipboard();
+    // The screen as it was last drawn; the app sets it with the share sheet.
+    static void UseScreenCapture(std::function<Engine::SpritePtr()> capture);
+    // A picture of the screen, or null when it cannot be taken.
+    static Engine::SpritePtr CaptureScreen();
 
     static void Share(const std::string& filePath, const std::string& content);
     static void Share(const std::string& content);

@@ -6,6 +6,7 @@
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Lifecycle.h"
+#include "engine/Log.h"
 #include "l10n/BaseLocText.h"
 #include "profile/NativeShareController.h"
 #include "scenes/BoardArt.h"
@@ -235,8 +236,10 @@ void ReferScreen::OnShareClicked() {
 }
 
 void ReferScreen::OnCopyLinkClicked() {
-    if (auto* clipboard = Utility::NativeShareController::GetClipboard()) clipboard->SetText(referLink);
-    if (linkCopied) linkCopied->SetActive(true);
+    auto* clipboard = Utility::NativeShareController::GetClipboard();
+    const bool copied = clipboard && clipboard->SetText(referLink);
+    if (!copied) Engine::Log::Warning("The link could not be copied");
+    if (linkCopied) linkCopied->SetActive(copied);
     TriggerCopyLinkEvent();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/Graphic.h"
 #include "engine/Label.h"
 #include "gameplay/panels/GameStartsInPanel.h"
+#include "lobby/BonusPage.h"
 #include "lobby/HomeScreen.h"
 #include "lobby/MainMenuManager.h"
 #include "lobby/history/TutorialPanel.h"
@@ -44,6 +45,7 @@ void BuildMainMenuScene(Engine::Scene& scene) {
     MainMenu::BuildJoinPages(scene);
     GamePlay::BuildGameStartsInPanel(scene);
     home->tutorialPage = Engine::Ref<Utility::Page>(UI::UpdatedTutorial::BuildTournamentTutorial(scene));
+    MainMenu::BuildBonusPage(scene);
     Engine::GameObject* refer = scene.CreateRoot("ReferPage");
     refer->Rect().Stretch();
     // Over the lobby and its account button, under the popups.

@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
-"""Analytics journey against a real ludo-server: first start, guest sign-in, logout, phone sign-in with a
-wrong code, a resend and the right code from the SMS, a match played to its result and back to the lobby.
-After each step the events seen through the driver are compared with the events those actions send: the
+"""Analytics journey against a real ludo-server: first start, guest sign-in with the new player's bonus note
+and tutorial pages, logout, phone sign-in with a wrong code, a resend and the right code from the SMS, a match
+played to its result and back to the lobby. After each step the events seen through the driver are compared with the events those actions send: the
 names, their key properties, and their order where it is fixed. Usage: analytics_journey.py LUDO LUDO_SERVER"""
 import os
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import Client, Server, accept_first_pages, work_dir  # noqa: E402
+from journey import Client, Server, accept_first_pages, welcome_pages, work_dir  # noqa: E402
 from match_journey import find, objects, play  # noqa: E402
 from signin_journey import code_for, logout  # noqa: E402
 
@@ -56,8 +56,11 @@ def first_start(client):
 def guest_sign_in(client):
     client.tap_when_free(LOGIN + "/GuestLoginButton")
     client.must(cmd="wait", path=HOME, timeout=15)
+    welcome_pages(client)
     client.must(cmd="advance", seconds=1)
     events = take_events(client)
+    expect_sequence(events, [("turorial_screen", {"successfully_completed": "Yes", "tutorial_screen_name": step})
+                             for step in ("1", "2", "3")], "tutorial")
     expect_sequence(events, [
         ("login_attempt", {"login_type": "guest_login", "wifi": None, "new_install": "True"}),
         ("account_in_use", {"is_logout_from_old_device": "No"}),
@@ -97,6 +100,7 @@ def phone_sign_in(client, server):
     assert field and field[0].get("text") == code, field
     client.must(cmd="advance", seconds=2.5)
     client.must(cmd="wait", path=HOME, timeout=15)
+    welcome_pages(client)
     client.must(cmd="advance", seconds=1)
     events = take_events(client)
     assert named(events, "phone_no_input_field"), "typing the number reported no use of its field"

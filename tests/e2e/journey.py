@@ -84,6 +84,17 @@ def accept_language(client, on_page=lambda name: None):
     client.must(cmd="wait", path="MainMenu/LoginPage/GuestLoginButton", timeout=15)
 
 
+def welcome_pages(client):
+    """A new player's first arrival in the lobby shows the bonus note, then the tournament tutorial."""
+    bonus = "MainMenu/BonusPage/Popup/Panel/BackButton"
+    tutorial = "MainMenu/TournamentTutorial/Panel/"
+    client.must(cmd="wait", path=bonus, timeout=15)
+    client.tap_when_free(bonus)
+    client.must(cmd="wait", path=tutorial + "NextButton", timeout=15)
+    for button in ("NextButton", "NextButton", "FinishButton"):
+        client.tap_when_free(tutorial + button)
+
+
 def work_dir():
     return tempfile.mkdtemp(prefix="ludo-e2e-")
 

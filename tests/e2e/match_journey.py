@@ -7,7 +7,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import Client, Server, accept_first_pages, work_dir  # noqa: E402
+from journey import Client, Server, accept_first_pages, welcome_pages, work_dir  # noqa: E402
 
 RESULT_TEXTS = ("You have won", "You have lost")
 
@@ -113,6 +113,7 @@ def main():
     try:
         accept_first_pages(client)
         client.tap_when_free("MainMenu/LoginPage/GuestLoginButton")
+        welcome_pages(client)
         deadline = time.time() + 30
         while not find(objects(client), "/JoinButton") and time.time() < deadline:
             client.must(cmd="advance", seconds=0.25)
@@ -134,6 +135,12 @@ def main():
         refused = refused_rolls(os.path.join(work, "client.log"))
         assert not refused, f"the server refused rolls: {refused}"
         client.must(cmd="screenshot", file=os.path.join(shots, "result.png"))
+        records = client.must(cmd="platform")["records"]
+        starts = [r for r in records if r.get("service") == "audio" and r.get("call") == "play"
+                  and r.get("clip") == "GameStart"]
+        assert len(starts) == 1, f"the match start sound played {len(starts)} times"
+        assert any(r.get("service") == "device" and r.get("call") == "vibrate" for r in records), \
+            "no local turn vibrated"
         leave = [o["path"] for o in objs if o["path"].startswith("Gameplay/") and o.get("interactable")
                  and o["path"].endswith("Button")]
         assert tap_any(client, [p for p in leave if "Home" in p or "Lobby" in p or "Exit" in p] or leave)

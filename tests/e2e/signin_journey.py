@@ -7,7 +7,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import Client, Server, accept_first_pages, accept_language, log_lines, work_dir  # noqa: E402
+from journey import Client, Server, accept_first_pages, accept_language, log_lines, welcome_pages, work_dir  # noqa: E402
 
 LOGIN = "MainMenu/LoginPage"
 HOME = "MainMenu/HomeScreen"
@@ -112,6 +112,7 @@ def main():
         shot(client, "login")
         client.tap_when_free(LOGIN + "/GuestLoginButton")
         wait(client, HOME)
+        welcome_pages(client)
         stored = secured(client)
         assert stored.get("LoginType") == "4" and stored.get("isLoggedin") == "True", stored
         tokens.add(stored["access_token"])
@@ -138,6 +139,7 @@ def main():
         shot(client, "otp")
         client.tap_when_free("MainMenu/EnterOtpPopup/Popup/Panel/VerifyButton")
         wait(client, HOME)
+        welcome_pages(client)
         stored = secured(client)
         assert stored.get("LoginType") == "3", stored
         tokens.add(stored["access_token"])

@@ -229,6 +229,64 @@ TEST_F(MainMenuFlowTest, TheBackKeyClosesThePageOnTopOrAsksToExit) {
     }
 }
 
+TEST_F(MainMenuFlowTest, ANewPlayerSeesTheBonusAndTheTutorialOnceEachOverTheLobby) {
+    constexpr const char* Tutorial = "MainMenu/TournamentTutorial/Panel";
+    constexpr const char* Bonus = "MainMenu/BonusPage/Popup/Panel";
+    constexpr const char* NewUser =
+        R"({"responseCode":100001,"data":{"user_id":"42","access_token":"tok-42","is_new_user":true}})";
+    FreshInstall();
+    server.ScriptFor("user/login", {200, NewUser});
+    server.ScriptFor("user/master/data",
+                     {200, R"({"responseCode":100001,"data":{"user_details":{"cash_bonus":25}}})"});
+    ASSERT_TRUE(StartAsGuest());
+    ASSERT_TRUE(PumpUntil([this] { return Shown(Bonus); }));
+    EXPECT_EQ(At(std::string(Bonus) + "/Bonus")->GetComponent<Engine::Label>()->Text(), "<sprite=0> 25");
+    EXPECT_EQ(SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::IS_BONUS_SCREEN), 1);
+    EXPECT_EQ(SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE), 1);
+
+    Tap(std::string(Bonus) + "/BackButton");
+    ASSERT_TRUE(PumpUntil([this] { return Shown(Tutorial); })) << "the tutorial waits under the bonus note";
+    EXPECT_FALSE(Shown(Bonus));
+    for (const char* button : {"NextButton", "NextButton", "FinishButton"})
+        Tap(std::string(Tutorial) + "/" + button);
+    EXPECT_TRUE(PumpUntil([this] { return !Shown(Tutorial) && Shown(Home); }));
+
+    // The same player on a later start, signed in silently and still marked new by the server: neither
+    // shows again.
+    engine.Scenes().UnloadAll();
+    ResetSession();
+    server.ScriptFor("user/login", {200, NewUser});
+    engine.Scenes().LoadScene("Init");
+    StartMainMenu();
+    ASSERT_TRUE(PumpUntil([this] { return Shown(Home); }));
+    PumpFrames(30);
+    EXPECT_FALSE(Shown(Bonus));
+    EXPECT_FALSE(Shown(Tutorial));
+}
+
+TEST_F(MainMenuFlowTest, AnExistingPlayerSeesTheTutorialAfterTheFirstMatchAndNotBefore) {
+    constexpr const char* Tutorial = "MainMenu/TournamentTutorial/Panel";
+    FreshInstall();
+    ASSERT_TRUE(StartAsGuest());
+    PumpFrames(30);
+    EXPECT_FALSE(Shown(Tutorial));
+    EXPECT_FALSE(SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE))
+        << "stored as seen only once it was shown";
+    EXPECT_FALSE(Shown("MainMenu/BonusPage/Popup"));
+
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "back from the first match" : "back from the second match");
+        SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
+        engine.Scenes().UnloadSceneAsync("MainMenu");
+        ASSERT_TRUE(PumpUntil([this] { return !engine.Scenes().GetSceneByName("MainMenu"); }));
+        engine.Scenes().LoadScene("MainMenu");
+        ASSERT_TRUE(PumpUntil([this] { return Shown(Home); }));
+        PumpFrames(30);
+        EXPECT_EQ(Shown(Tutorial), shown);
+        EXPECT_EQ(SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE), 1);
+    }
+}
+
 TEST_F(MainMenuFlowTest, TheLobbyOpensTheInvitePageAndTheTutorialAndGetsThemBack) {
     const struct {
         const char* button;

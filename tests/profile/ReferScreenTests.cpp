@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "analytics/AnalyticsFixture.h"
 #include "core/DeploymentSettings.h"
@@ -144,6 +145,38 @@ TEST_F(ReferScreenTest, CopyingPutsTheLinkOnTheClipboardAndTheNoticeHidesWhenThe
     EXPECT_FALSE(screen->IsActive());
     Open();
     EXPECT_FALSE(screen->linkCopied->ActiveSelf());
+}
+
+TEST_F(ReferScreenTest, TheCopiedNoticeShowsOnlyWhenTheClipboardTookTheLink) {
+    Platform::StandinClipboard refusingSystem(
+        nullptr,
+        {[]() -> std::optional<std::string> { return "before"; }, [](const std::string&) { return false; }});
+    const struct {
+        const char* name;
+        Platform::StandinClipboard* board;
+        bool scriptRefusal;
+        bool copied;
+    } cases[] = {
+        {"scripted refusal", &clipboard, true, false},
+        {"taken", &clipboard, false, true},
+        {"system clipboard refused", &refusingSystem, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NativeShareController::UseClipboard(c.board);
+        if (c.scriptRefusal) {
+            ASSERT_EQ(recorder.Script({{"service", "clipboard"}, {"result", "refused"}}), "");
+        }
+        Open();
+        Tap("LinkCard/CopyLinkButton");
+        EXPECT_EQ(screen->linkCopied->ActiveSelf(), c.copied);
+        EXPECT_EQ(c.board->Text() == screen->referLink, c.copied);
+        if (c.board == &clipboard) {
+            EXPECT_EQ(recorder.TakeRecords().back()["copied"], c.copied);
+        }
+        Tap("Header/BackButton");
+    }
+    NativeShareController::UseClipboard(&clipboard);
 }
 
 TEST_F(ReferScreenTest, TappingTheLinkReportsALinkClick) {

@@ -31,7 +31,8 @@ public:
     virtual ~Clipboard() = default;
 
     virtual std::string Text() const = 0;
-    virtual void SetText(const std::string& text) = 0;
+    // False when the clipboard refused the text; what it held before stays.
+    virtual bool SetText(const std::string& text) = 0;
 };
 
 }  // namespace Zorvik::Platform

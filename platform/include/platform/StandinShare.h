@@ -35,7 +35,7 @@ private:
 };
 
 // Keeps the text in memory, or in the system clipboard when the window system offers one, and records
-// every copy.
+// every copy. Script service "clipboard": {"result": "refused"} makes the next copy fail.
 class StandinClipboard : public Clipboard {
 public:
     struct System {
@@ -44,14 +44,19 @@ public:
     };
 
     explicit StandinClipboard(PlatformRecorder* recorder, System system = {});
+    ~StandinClipboard() override;
+    StandinClipboard(const StandinClipboard&) = delete;
+    StandinClipboard& operator=(const StandinClipboard&) = delete;
 
     std::string Text() const override;
-    void SetText(const std::string& text) override;
+    bool SetText(const std::string& text) override;
+    std::string Script(const nlohmann::json& command);
 
 private:
     PlatformRecorder* recorder_;
     System system_;
     std::string text_;
+    bool refuseNext_ = false;
 };
 
 }  // namespace Zorvik::Platform

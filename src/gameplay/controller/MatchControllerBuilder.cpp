@@ -51,6 +51,7 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, const Scenes::
     auto* match = root->AddComponent<UpdatedGamePlay::UpdatedGamePlayManager>();
     match->boardTransform = board.board;
     match->pathsTransform = board.paths;
+    match->sideMenu = panels.sideMenu;
     for (std::size_t i = 0; i < board.houses.size(); ++i) {
         match->houseList.emplace_back(board.houses[i]);
         Player* panel = seatPanels[i] ? seatPanels[i] : BuildSeatPanel(board.houses[i]);

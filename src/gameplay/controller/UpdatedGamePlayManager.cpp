@@ -87,6 +87,8 @@ void UpdatedGamePlayManager::OnDestroy() {
     GameSceneManager::MatchCompleteGameData.Remove(resultToken_);
     resultToken_ = 0;
     if (setUp_) PublisherEvent::OnGetSkippedCount = nullptr;
+    if (SideMenuGameplayScreenController* menu = sideMenu.Get())
+        menu->magicDiceValueEntered.Remove(debugDiceToken_);
     ClearSeats();
     Session().roomLeftData.reset();
 }
@@ -114,7 +116,21 @@ Player* UpdatedGamePlayManager::PanelOfHouse(const House* house) const {
 }
 
 void UpdatedGamePlayManager::OnRoomStateReceived(const Data::RoomStateResEventData& roomState) {
+    AllowDebugDice(roomState);
     OnGameStarted(roomState.GetGameStartEventData());
+}
+
+void UpdatedGamePlayManager::AllowDebugDice(const Data::RoomStateResEventData& roomState) {
+    SideMenuGameplayScreenController* menu = sideMenu.Get();
+    if (!menu) return;
+    const std::string me = LocalUserId();
+    const auto mine = std::find_if(roomState.active_player_list.begin(), roomState.active_player_list.end(),
+                                   [&me](const auto& player) { return player.user_id == me; });
+    menu->debugDiceAllowed = mine != roomState.active_player_list.end() && mine->magic_dice;
+    if (debugDiceToken_ != 0) return;
+    debugDiceToken_ = menu->magicDiceValueEntered.Add([this](int value) {
+        if (House* local = HouseOf(LocalUserId())) local->SetMagicDice(value);
+    });
 }
 
 void UpdatedGamePlayManager::OnGameStarted(const Data::GameStartEventData& gameStart) {
@@ -183,7 +199,10 @@ void UpdatedGamePlayManager::StartGame() {
     }
     SetShown(gameplayScreenTransform, true);
     session.roomId = gs.room_id;
-    if (IsLocal(gs.player_turn) && session.isVibrationOn) Player::vibrationRequested.Invoke();
+    // The first player's ring has vibrated for a local first turn; a rebuild after a reconnection is
+    // the same match going on, without a second start sound.
+    if (auto* audio = Framework::Audio::AudioManager::Instance(); audio && !setUp_)
+        audio->PlaySFXSound(Framework::Audio::AudioClipsType::GameStart);
     lastPlayedHouse = session.currentHouse;
     lastTurnIndex = session.currentHouse ? static_cast<int>(session.currentHouse->GetHouseColor()) : 0;
     SendStartAnalytics(gs);

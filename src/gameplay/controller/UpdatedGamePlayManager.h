@@ -15,6 +15,7 @@ namespace Zorvik::GamePlay {
 class GameBoardManager;
 class House;
 class Player;
+class SideMenuGameplayScreenController;
 }  // namespace Zorvik::GamePlay
 
 namespace Zorvik::GamePlay::UpdatedGamePlay {
@@ -27,6 +28,8 @@ public:
     // Blue, Green, Red, Yellow, and the seat panel of each at the same index.
     std::vector<Engine::Ref<House>> houseList;
     std::vector<Engine::Ref<Player>> seatPanels;
+    // Its debug dice input shows, and reaches the local house, when the room state allows it.
+    Engine::Ref<SideMenuGameplayScreenController> sideMenu;
     Engine::Ref<Engine::GameObject> boardTransform;
     Engine::Ref<Engine::GameObject> pathsTransform;
     Engine::Ref<Engine::GameObject> gameplayScreenTransform;
@@ -73,6 +76,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The side menu's debug dice follow the local player's "magic_dice" in the room state.
+    void AllowDebugDice(const Networking::Data::RoomStateResEventData& roomState);
     void ClearSeats();
     void SpawnPlayers(const Networking::Data::GameStartEventData& gameStart);
     void SeatPlayer(House* house, Player* panel, const Networking::Data::GameStartEventActivePlayer& player,
@@ -100,6 +105,7 @@ private:
     Engine::EventToken rolledToken_ = 0;
     Engine::EventToken chatToken_ = 0;
     Engine::EventToken resultToken_ = 0;
+    Engine::EventToken debugDiceToken_ = 0;
     bool setUp_ = false;
     int turnUpdatesHeard_ = 0;
 };

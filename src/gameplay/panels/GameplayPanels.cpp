@@ -276,8 +276,12 @@ SideMenuGameplayScreenController* BuildSideMenu(Engine::Scene& scene) {
     AddDecor(debug, "Back", {200, 60}, {}, Color::White(), ImageShape::RoundedRect, 12);
     GameObject* input = GameObject::Create("Input", debug);
     input->Rect().Stretch(10, 6, 10, 6);
+    // Clear, but a target for the tap that starts typing.
+    input->AddComponent<Image>()->color = Color::Clear();
     auto* field = input->AddComponent<Engine::InputField>();
+    field->contentType = Engine::InputField::ContentType::IntegerNumber;
     field->characterLimit = 1;
+    field->textComponent = AddText(input, "Text", "", {180, 48}, {}, 36, Color::Rgb(0x24104f), true);
     menu->debugDice = debug;
     menu->debugDiceInput = field;
     root->SetActive(false);

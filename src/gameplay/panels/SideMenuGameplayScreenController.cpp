@@ -9,6 +9,7 @@
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "gameplay/dice/PublisherEvent.h"
 #include "gameplay/panels/GameTimerController.h"
@@ -52,6 +53,7 @@ void SideMenuGameplayScreenController::OnPageOpened() {
             if (auto* live = self.Get()) live->OnDebugDiceSubmitted(text);
         });
     }
+    if (debugDice) debugDice->SetActive(debugDiceAllowed);
     const bool spectator = Common::PlayerData::Instance().isSpectator;
     if (boosterGuideButton) boosterGuideButton->gameObject()->SetActive(!spectator);
     if (pointsGuideButton) pointsGuideButton->gameObject()->SetActive(!spectator);
@@ -80,6 +82,7 @@ void SideMenuGameplayScreenController::OnLeaveGameClicked() {
 }
 
 void SideMenuGameplayScreenController::OnDebugDiceSubmitted(const std::string& text) {
+    if (!debugDiceAllowed) return;
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) {
@@ -150,6 +153,10 @@ void SkippedThreeChancesPanel::OnQuitClicked() {
     Utility::PageStacker::RemovePage(this);
     Common::SceneInitializer::LoadScene.Invoke(std::string(Constants::GlobalConstants::MAIN_MENU_SCENE_NAME),
                                                Engine::LoadSceneMode::Additive);
+}
+
+void SkippedThreeChancesPanel::Update() {
+    if (IsActive() && Engine::Input::GetKeyDown(Engine::Key::Back)) OnQuitClicked();
 }
 
 void SkippedThreeChancesPanel::OnDestroy() { Common::PlayerData::Instance().roomLeftData.reset(); }

@@ -9,7 +9,8 @@
 
 namespace Zorvik::GamePlay {
 
-// The match's side menu: the two guides, leave game and back; a hidden debug dice input for testers.
+// The match's side menu: the two guides, leave game and back; a debug dice input for testers, shown
+// only where the server honours a chosen value.
 class SideMenuGameplayScreenController : public Utility::Page {
 public:
     Engine::Ref<Engine::Button> boosterGuideButton;
@@ -19,8 +20,10 @@ public:
     Engine::Ref<Engine::GameObject> debugDice;
     Engine::Ref<Engine::InputField> debugDiceInput;
 
-    // The typed number for the local house's magic dice; the board wires it.
-    static inline Engine::Event<int> magicDiceValueEntered;
+    // The server honours a chosen dice value in this match; the match controller sets it.
+    bool debugDiceAllowed = false;
+    // The typed number for the local house's magic dice; the match controller answers it.
+    Engine::Event<int> magicDiceValueEntered;
 
     void OnPageOpened() override;
     void OnPageClosed() override;
@@ -75,6 +78,8 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    // The back key quits as the quit button does: the in-match overlay is closed under this page.
+    void Update() override;
     void OnDestroy() override;
 };
 

@@ -7,12 +7,12 @@
 #include "analytics/AdsManager.h"
 #include "analytics/AnalyticsEventsManager.h"
 #include "audio/AudioManager.h"
-#include "core/DeploymentSettings.h"
 #include "core/GlobalConstants.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
 #include "gameplay/panels/GameplayUIController.h"
@@ -24,6 +24,8 @@
 #include "gameplay/results/PlayerItem.h"
 #include "l10n/LocalizationConstants.h"
 #include "l10n/Localizer.h"
+#include "profile/NativeShareController.h"
+#include "profile/ReferScreen.h"
 #include "ui/PageStacker.h"
 
 namespace Zorvik::GamePlay {
@@ -84,8 +86,12 @@ void GameOverPanel::Awake() {
 }
 
 void GameOverPanel::Start() {
-    referLink = Config::DeploymentSettings::Current().links.playStoreUrl;
+    referLink = Profile::ReferScreen::StoreLink();
     if (Common::PlayerData::Instance().matchCompleteData && !IsActive()) Utility::PageStacker::AddPage(this);
+}
+
+void GameOverPanel::Update() {
+    if (IsActive() && Engine::Input::GetKeyDown(Engine::Key::Back)) HideGameOver();
 }
 
 void GameOverPanel::OnDestroy() {
@@ -202,8 +208,18 @@ void GameOverPanel::OnWhatsappShareClicked() { StartRoutine(Share(ShareTarget::W
 void GameOverPanel::OnShareClicked() { StartRoutine(Share(ShareTarget::SystemSheet)); }
 
 Engine::Routine GameOverPanel::Share(ShareTarget target) {
+    using Utility::NativeShareController;
+    // The picture shows the result as the frame of the tap finished drawing it.
     co_await Engine::EndOfFrame{};
-    shareRequested.Invoke(ResultShareRequest{target, ShareText(amountWon, referLink)});
+    screenshot = NativeShareController::CaptureScreen();
+    // Without a picture the share layer still sends the text.
+    const Engine::Sprite none;
+    const Engine::Sprite& picture = screenshot ? *screenshot : none;
+    const std::string text = ShareText(amountWon, referLink);
+    if (target == ShareTarget::Facebook) NativeShareController::ShareImageOnFacebook(picture, text);
+    if (target == ShareTarget::Whatsapp) NativeShareController::ShareImageOnWhatsapp(picture, text);
+    if (target == ShareTarget::SystemSheet) NativeShareController::ShareImage(picture, text);
+    screenshot.reset();
 }
 
 }  // namespace Zorvik::GamePlay

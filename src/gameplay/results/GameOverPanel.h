@@ -29,13 +29,6 @@ class PlayerItem;
 
 enum class ShareTarget { Facebook, Whatsapp, SystemSheet };
 
-// What the result page asks the share layer to post: the boast text beside a capture of the
-// screen as it stands when the request is raised (the end of the frame the button was tapped in).
-struct ResultShareRequest {
-    ShareTarget target = ShareTarget::SystemSheet;
-    std::string text;
-};
-
 // The result page: every player's rank badge, name, score, kills and prize, whether the local
 // player won under the tournament's winner rule, sharing a boast when they did, and the way back to
 // the lobby.
@@ -63,9 +56,8 @@ public:
     std::vector<Engine::Ref<PlayerItem>> playerItems;
     std::string referLink;
     std::string amountWon;
-
-    // The share layer posts these; nothing is shared while nobody listens.
-    static inline Engine::Event<const ResultShareRequest&> shareRequested;
+    // The picture of the result while it is being shared.
+    Engine::SpritePtr screenshot;
 
     GameOverPanel();
     ~GameOverPanel() override;
@@ -90,6 +82,8 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    // The back key leaves as the lobby button does: the page is the only one open.
+    void Update() override;
     void OnDestroy() override;
 
 private:

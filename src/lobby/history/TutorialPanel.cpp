@@ -142,8 +142,9 @@ bool TournamentTutorial::ShowOnce() {
     if (SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE)) return false;
     auto* tutorial = Utility::UIFactory::Get<TournamentTutorial>();
     if (!tutorial) return false;
-    SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE, 1);
     Utility::PageStacker::AddPage(tutorial);
+    if (!tutorial->IsActive()) return false;
+    SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE, 1);
     return true;
 }
 

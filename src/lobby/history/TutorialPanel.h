@@ -74,7 +74,8 @@ public:
     Engine::Ref<Engine::Label> nextLabel;
     Engine::Ref<Engine::Label> finishLabel;
 
-    // Opens the tutorial unless it was shown before on this device; true when it opened.
+    // Opens the tutorial unless it was shown before on this device; the flag is stored once it opened.
+    // True when it opened.
     static bool ShowOnce();
     void OnPageOpened() override;
 

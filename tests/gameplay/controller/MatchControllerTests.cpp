@@ -6,11 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "analytics/AdsManager.h"
+#include "audio/AudioManager.h"
+#include "audio/AudioTestSupport.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Graphic.h"
+#include "engine/Input.h"
 #include "engine/Label.h"
 #include "gameplay/board/House.h"
 #include "gameplay/board/Pawn.h"
@@ -21,6 +25,7 @@
 #include "gameplay/dice/PublisherEvent.h"
 #include "gameplay/panels/GameTimerController.h"
 #include "gameplay/panels/GameplayPanels.h"
+#include "gameplay/panels/GameplayUIController.h"
 #include "gameplay/panels/Player.h"
 #include "gameplay/panels/SideMenuGameplayScreenController.h"
 #include "gameplay/panels/SkippedChancsPanel.h"
@@ -33,6 +38,7 @@
 #include "support/PointerTap.h"
 #include "support/RecordingEventLog.h"
 #include "ui/GenericPopup.h"
+#include "ui/PageStacker.h"
 #include "ui/ServerErrorScreen.h"
 
 namespace Zorvik::GamePlay {
@@ -133,7 +139,9 @@ protected:
         Session().mainPlayerHouseColor = Constants::HouseColor::Blue;
         Session().currentGameState = Constants::GameStatus::MainMenu;
         Session().killedCount = 0;
+        engine.SetAudio(&audio);
         engine.Scenes().RegisterScene("Gameplay", [](Engine::Scene& scene) {
+            Framework::Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), ClipList());
             Engine::GameObject* root = scene.CreateRoot("GameplayCanvas");
             root->Rect().Stretch();
             root->AddComponent<Engine::Canvas>();
@@ -147,7 +155,31 @@ protected:
         match = engine.Scenes().FindObjectOfType<UpdatedGamePlayManager>();
         ASSERT_NE(match, nullptr);
     }
-    void TearDown() override { Common::SceneInitializer::LoadScene.Remove(sceneToken_); }
+    void TearDown() override {
+        Common::SceneInitializer::LoadScene.Remove(sceneToken_);
+        engine.Scenes().UnloadAll();
+        engine.SetAudio(nullptr);
+    }
+
+    // Every sound, each under its own name.
+    static std::shared_ptr<Framework::Audio::AudioDataObject> ClipList() {
+        auto data = std::make_shared<Framework::Audio::AudioDataObject>();
+        for (const auto type : Framework::Audio::AllAudioClipsTypes()) {
+            Framework::Audio::AudioData entry;
+            entry.clipType = type;
+            const std::string name(Framework::Audio::ToString(type));
+            entry.audioClip = Engine::AudioClip{name, "/clips/" + name + ".wav", 1};
+            data->audiosDataList.push_back(entry);
+        }
+        return data;
+    }
+    // Times the clip was played since the last call.
+    int Played(std::string_view clip) {
+        int count = 0;
+        for (const std::string& call : audio.Take())
+            if (call == "play " + std::string(clip)) ++count;
+        return count;
+    }
 
     // The requests received since the last call, by action.
     std::vector<json> NewRequests() {
@@ -210,6 +242,24 @@ protected:
     void Tap(Engine::GameObject* object) { Zorvik::Testing::TapCentre(engine, object, Dt); }
     void TapLocalDice() { Tap(HouseOf("u1")->dice->gameObject()); }
 
+    Framework::Audio::Testing::FakeAudioDevice audio;
+    // Presses the back key on the page on top, which must close; what followed, in order: the ad
+    // request and the scenes asked for.
+    std::vector<std::string> BackKeyOnCurrentPage() {
+        std::vector<std::string> order;
+        const auto adToken = Ads::AdsManager::OnShowInterstitialAd.Add([&] { order.push_back("ad"); });
+        const auto loadToken = Common::SceneInitializer::LoadScene.Add(
+            [&](const std::string& name, Engine::LoadSceneMode) { order.push_back("load " + name); });
+        Utility::Page* page = Utility::PageStacker::CurrentPage();
+        EXPECT_NE(page, nullptr);
+        engine.GetInput().QueueKey(Engine::Key::Back);
+        RunFrames(2);
+        EXPECT_TRUE(page && !page->IsActive());
+        Ads::AdsManager::OnShowInterstitialAd.Remove(adToken);
+        Common::SceneInitializer::LoadScene.Remove(loadToken);
+        return order;
+    }
+
     UpdatedGamePlayManager* match = nullptr;
     std::vector<std::string> sceneRequests;
 
@@ -256,6 +306,87 @@ TEST_F(MatchControllerTest, TheFirstLocalTurnAfterEveryRoomStateRollsOnTheFirstT
         enter();
         TapLocalDice();
         ASSERT_FALSE(AwaitRequest("sockets/dice/throw").is_null()) << what << ": the tap landed on the cover";
+    }
+}
+
+TEST_F(MatchControllerTest, EachLocalTurnStartVibratesOnceWhileVibrationIsOn) {
+    int vibrations = 0;
+    const auto token = Player::vibrationRequested.Add([&] { ++vibrations; });
+    const struct {
+        const char* what;
+        bool vibrationOn;
+        std::function<void()> act;
+        int vibrations;
+    } steps[] = {
+        {"the match starts on the local turn", true, [this] { JoinRoom(); }, 1},
+        {"the turn passes to the other player", true,
+         [this] {
+             Deliver(4, TurnUpdate({"u1", 0, 0, 0, 4, "u2", {1, 0, 0, 0}, {1, 0, 0, 0}}));
+         },
+         0},
+        {"the turn comes back", true,
+         [this] {
+             Deliver(4, TurnUpdate({"u2", 0, 0, 0, 2, "u1", {1, 0, 0, 0}, {1, 0, 0, 0}}));
+         },
+         1},
+        {"the local player keeps the turn", true,
+         [this] {
+             Deliver(4, TurnUpdate({"u1", 0, 0, 0, 4, "u1", {1, 0, 0, 0}, {1, 0, 0, 0}}));
+         },
+         1},
+        {"vibration switched off", false,
+         [this] {
+             Deliver(4, TurnUpdate({"u1", 0, 0, 0, 4, "u2", {1, 0, 0, 0}, {1, 0, 0, 0}}));
+             Deliver(4, TurnUpdate({"u2", 0, 0, 0, 2, "u1", {1, 0, 0, 0}, {1, 0, 0, 0}}));
+         },
+         0},
+    };
+    for (const auto& step : steps) {
+        Session().isVibrationOn = step.vibrationOn;
+        vibrations = 0;
+        step.act();
+        EXPECT_EQ(vibrations, step.vibrations) << step.what;
+    }
+    Player::vibrationRequested.Remove(token);
+}
+
+TEST_F(MatchControllerTest, TheMatchStartPlaysItsSoundOnceAndARebuildDoesNotRepeatIt) {
+    RunFrames(2);
+    EXPECT_EQ(Played("GameStart"), 0) << "nothing before the room state";
+    JoinRoom(RoomState("u2"));
+    EXPECT_EQ(Played("GameStart"), 1);
+    Deliver(9, RoomState("u1", 7));
+    RunFrames(2);
+    EXPECT_EQ(Played("GameStart"), 0);
+}
+
+TEST_F(MatchControllerTest, TheDebugDiceValueReachesTheRollOnlyWhereTheServerAllowsIt) {
+    auto* menu = engine.Scenes().FindObjectOfType<SideMenuGameplayScreenController>(true);
+    auto* ui = engine.Scenes().FindObjectOfType<GameplayUIController>(true);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(ui, nullptr);
+    AwaitRequest("sockets/room/rejoin");
+    for (const bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed ? "the server honours chosen values" : "a money game");
+        json room = RoomState("u1", 9);
+        for (json& player : room["active_player_list"]) player["magic_dice"] = allowed;
+        Deliver(9, room);
+        Tap(ui->menuButton->gameObject());
+        ASSERT_TRUE(menu->IsActive());
+        EXPECT_EQ(menu->debugDice->ActiveInHierarchy(), allowed);
+        if (allowed) {
+            Tap(menu->debugDiceInput->gameObject());
+            engine.GetInput().QueueText("6");
+            engine.GetInput().QueueKey(Engine::Key::Enter);
+            RunFrames(2);
+            EXPECT_FALSE(menu->IsActive()) << "the menu closes on the entered value";
+        } else {
+            menu->Close();
+        }
+        TapLocalDice();
+        const json roll = AwaitRequest("sockets/dice/throw");
+        EXPECT_EQ(roll.value("body", json::object()).value("debug_dice_roll", 0), allowed ? 6 : 0)
+            << roll.dump();
     }
 }
 
@@ -532,6 +663,18 @@ TEST_F(MatchControllerTest, ARemovedPlayerLeavesTheBoard) {
     EXPECT_EQ(analytics.log.Param(dropOff[0], "score_board"), "4") << "the local score of the room state";
     EXPECT_FALSE(PanelOf("u1")->playerTransform->ActiveSelf());
     EXPECT_TRUE(HouseOf("u1")->pawns.empty());
+}
+
+TEST_F(MatchControllerTest, TheBackKeyOnTheResultPageLeavesAsItsLobbyButtonDoes) {
+    JoinRoom();
+    Deliver(5, Result());
+    EXPECT_EQ(BackKeyOnCurrentPage(), (std::vector<std::string>{"ad", "load MainMenu"}));
+}
+
+TEST_F(MatchControllerTest, TheBackKeyOnTheRemovedPlayerPageQuitsAsItsQuitButtonDoes) {
+    JoinRoom();
+    Deliver(6, {{"user_id", "u1"}, {"room_id", 41}, {"points", 4}});
+    EXPECT_EQ(BackKeyOnCurrentPage(), (std::vector<std::string>{"load MainMenu"}));
 }
 
 TEST_F(MatchControllerTest, AnInvalidRoomOrARoomNoLongerActiveLeadsToTheLobby) {

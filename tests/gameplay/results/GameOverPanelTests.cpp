@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,9 @@
 #include "gameplay/results/GameOverPanel.h"
 #include "gameplay/results/PlayerItem.h"
 #include "l10n/LocalizationConstants.h"
+#include "platform/StandinShare.h"
+#include "profile/NativeShareController.h"
+#include "support/PointerTap.h"
 
 namespace Zorvik::GamePlay {
 namespace {
@@ -38,13 +45,20 @@ protected:
         loadToken = Common::SceneInitializer::LoadScene.Add(
             [this](const std::string& name, Engine::LoadSceneMode) { order.push_back("load " + name); });
         adToken = Ads::AdsManager::OnShowInterstitialAd.Add([this] { order.push_back("ad"); });
-        shareToken = GameOverPanel::shareRequested.Add(
-            [this](const ResultShareRequest& request) { shares.push_back(request); });
+        Utility::NativeShareController::UseShareSheet(&sheet);
+        Utility::NativeShareController::UseImageDirectory(dir);
+        Utility::NativeShareController::UseScreenCapture([this] {
+            ++captures;
+            return capture;
+        });
+        std::filesystem::create_directories(dir);
     }
     ~GameOverPanelTest() override {
         Common::SceneInitializer::LoadScene.Remove(loadToken);
         Ads::AdsManager::OnShowInterstitialAd.Remove(adToken);
-        GameOverPanel::shareRequested.Remove(shareToken);
+        Utility::NativeShareController::UseShareSheet(nullptr);
+        Utility::NativeShareController::UseScreenCapture(nullptr);
+        std::filesystem::remove_all(dir);
     }
 
     // The scene starts with this result stored, as the controller leaves it.
@@ -72,10 +86,16 @@ protected:
 
     GameOverPanel* page = nullptr;
     std::vector<std::string> order;
-    std::vector<ResultShareRequest> shares;
     Engine::EventToken loadToken = 0;
     Engine::EventToken adToken = 0;
-    Engine::EventToken shareToken = 0;
+    Platform::PlatformRecorder recorder;
+    Platform::StandinShareSheet sheet{&recorder};
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("result-share-" + std::to_string(::getpid()));
+    // What the screen capture answers, and how often it was asked.
+    Engine::SpritePtr capture =
+        std::make_shared<Engine::Sprite>(Engine::Sprite{"screen", 2, 2, std::vector<std::uint8_t>(16, 90)});
+    int captures = 0;
 };
 
 TEST(GameOverWinnerRule, ThreeOfFourWinInTheFourPlayerKindOneOfTwoInTheTwoPlayerKind) {
@@ -106,16 +126,52 @@ TEST_F(GameOverPanelTest, AWinCelebratesAndOffersTheShare) {
     EXPECT_EQ(page->fireworks->PlayCount(), 1);
     EXPECT_EQ(Played("SuccessSound"), 1);
     EXPECT_EQ(SecuredPlayerPrefs::GetInt(Constants::PlayerPrefsConstants::GAME_OVER_SCREEN_ENABLED), 1);
-
-    page->OnWhatsappShareClicked();
-    EXPECT_TRUE(shares.empty()) << "the capture waits for the frame to finish";
-    RunFor(Dt);
-    ASSERT_EQ(shares.size(), 1u);
-    EXPECT_EQ(shares[0].target, ShareTarget::Whatsapp);
-    EXPECT_EQ(shares[0].text, GameOverPanel::ShareText("50", page->referLink));
-    EXPECT_EQ(shares[0].text.rfind("\nI just won 50coins in Ludo. Can you beat me? Come join me now! ", 0),
+    EXPECT_EQ(GameOverPanel::ShareText("50", page->referLink)
+                  .rfind("\nI just won 50coins in Ludo. Can you beat me? Come join me now! ", 0),
               0u);
     EXPECT_FALSE(page->referLink.empty());
+}
+
+TEST_F(GameOverPanelTest, EachShareButtonSharesAPictureOfTheResultWithTheBoast) {
+    const struct {
+        const char* button;
+        const char* targetApp;
+    } cases[] = {
+        {"WhatsappShareButton", "com.whatsapp"},
+        {"FacebookShareButton", "com.facebook.katana"},
+        {"ShareButton", ""},
+    };
+    ShowResult(FourPlayers(1));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        recorder.TakeRecords();
+        std::filesystem::remove(dir / "Image.png");
+        captures = 0;
+        Zorvik::Testing::TapCentre(
+            engine,
+            engine.Scenes().FindByPath("Gameplay/GameOverPanel/Page/SharePanel/" + std::string(c.button)),
+            Dt);
+        RunFor(Dt);
+        EXPECT_EQ(captures, 1);
+        const auto records = recorder.TakeRecords();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0]["call"], "Show");
+        EXPECT_EQ(records[0]["targetApp"], c.targetApp);
+        EXPECT_EQ(records[0]["text"], GameOverPanel::ShareText("50", page->referLink));
+        EXPECT_EQ(records[0]["imagePath"], (dir / "Image.png").string());
+        EXPECT_TRUE(std::filesystem::exists(dir / "Image.png"));
+        EXPECT_EQ(page->screenshot, nullptr) << "the picture goes once it is shared";
+    }
+
+    // A screen that cannot be captured still shares the boast.
+    capture = nullptr;
+    Zorvik::Testing::TapCentre(
+        engine, engine.Scenes().FindByPath("Gameplay/GameOverPanel/Page/SharePanel/ShareButton"), Dt);
+    RunFor(Dt);
+    const auto records = recorder.TakeRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]["imagePath"], "");
+    EXPECT_EQ(records[0]["text"], GameOverPanel::ShareText("50", page->referLink));
 }
 
 TEST_F(GameOverPanelTest, ALossShowsTheSilverLookWithoutSharing) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Analytics journey against a real ludo-server: first start, guest sign-in with the new player's bonus note
 and tutorial pages, logout, phone sign-in with a wrong code, a resend and the right code from the SMS, a match
-played to its result and back to the lobby. After each step the events seen through the driver are compared with the events those actions send: the
-names, their key properties, and their order where it is fixed. Usage: analytics_journey.py LUDO LUDO_SERVER"""
+played to its result and back to the lobby. After each step the events seen through the driver are compared
+with the events those actions send: the names, their key properties, and their order where it is fixed.
+Usage: analytics_journey.py LUDO LUDO_SERVER"""
 import os
 import sys
 import time

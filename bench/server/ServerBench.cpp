@@ -15,6 +15,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -35,7 +36,8 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using Testing::SocketClient;
 
-constexpr int kMatches = 200;
+// Match counts run when no --matches=N is given.
+constexpr int kDefaultMatchCounts[] = {200, 1'000, 2'000};
 constexpr auto kPlayTime = 15s;
 // The room's start countdown, plus a margin for the tick that begins play.
 constexpr auto kFirstRollAfter = 5200ms;
@@ -54,6 +56,7 @@ public:
     }
 
     void SetSocketOut(ISocketOut* out) override { inner_.SetSocketOut(out); }
+    void SetLoops(ILoops* loops) override { inner_.SetLoops(loops); }
     HttpResponse HandleHttp(const HttpRequest& request) override { return inner_.HandleHttp(request); }
     SocketAdmission AdmitSocket(const HttpRequest& upgrade) override { return inner_.AdmitSocket(upgrade); }
     void OnSocketText(ConnectionId id, std::string_view text) override { inner_.OnSocketText(id, text); }
@@ -225,15 +228,16 @@ double Percentile(const std::vector<double>& sorted, double fraction) {
     return sorted[std::min(rank, sorted.size() - 1)];
 }
 
-// 200 four-seat matches at once in one server, each with one human on a real WebSocket and three bots.
+// N four-seat matches at once in one server, each with one human on a real WebSocket and three bots.
 void BM_ConcurrentBotMatches(benchmark::State& state) {
+    const auto matches = static_cast<int>(state.range(0));
     for (auto _ : state) {
         BenchServer server;
         const long rssEmpty = ResidentKb();
 
         std::vector<Human> humans;
-        humans.reserve(kMatches);
-        for (int i = 0; i < kMatches; ++i) humans.push_back(SignIn(server.Port(), i));
+        humans.reserve(static_cast<std::size_t>(matches));
+        for (int i = 0; i < matches; ++i) humans.push_back(SignIn(server.Port(), i));
         const long rssSignedIn = ResidentKb();
 
         server.RunOnServer([&humans](GameServer& gameServer) {
@@ -274,13 +278,11 @@ void BM_ConcurrentBotMatches(benchmark::State& state) {
         state.counters["rolls"] = static_cast<double>(all.size());
         state.counters["lost"] = lost;
         state.counters["completed"] = completed;
-        state.counters["kb_per_match"] = static_cast<double>(rssRooms - rssEmpty) / kMatches;
-        state.counters["kb_per_room"] = static_cast<double>(rssRooms - rssSignedIn) / kMatches;
-        state.counters["kb_per_match_played"] = static_cast<double>(rssPlayed - rssEmpty) / kMatches;
+        state.counters["kb_per_match"] = static_cast<double>(rssRooms - rssEmpty) / matches;
+        state.counters["kb_per_room"] = static_cast<double>(rssRooms - rssSignedIn) / matches;
+        state.counters["kb_per_match_played"] = static_cast<double>(rssPlayed - rssEmpty) / matches;
     }
 }
-
-BENCHMARK(BM_ConcurrentBotMatches)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 double CpuSeconds() {
     rusage usage{};
@@ -366,6 +368,43 @@ BENCHMARK(BM_RequestLatencyWithStoredAccounts)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 
+// Takes --matches=N (the count of concurrent matches) out of the arguments, if given.
+std::vector<int> MatchCounts(int& argc, char** argv) {
+    constexpr std::string_view kFlag = "--matches=";
+    std::vector<int> counts;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.starts_with(kFlag)) {
+            counts.push_back(std::stoi(std::string(arg.substr(kFlag.size()))));
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    if (counts.empty()) counts.assign(std::begin(kDefaultMatchCounts), std::end(kDefaultMatchCounts));
+    return counts;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Each match holds two sockets of the process (the human's and the server's end) and a thread.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+    for (const int matches : MatchCounts(argc, argv)) {
+        benchmark::RegisterBenchmark("BM_ConcurrentBotMatches", BM_ConcurrentBotMatches)
+            ->Arg(matches)
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond)
+            ->UseRealTime();
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -98,6 +98,11 @@ void GameServer::AddRoutes() {
 
 void GameServer::SetSocketOut(ISocketOut* out) { state_->hub.SetOut(out); }
 
+void GameServer::SetLoops(ILoops* loops) {
+    loops_ = loops;
+    state_->hall.SetLoops(loops);
+}
+
 const Session* GameServer::RequestSession(const HttpRequest& request, const Params& params) const {
     // The header is the client's way; the form field is accepted too, but the two must not disagree.
     const std::string fromForm = params.Find("access_token").value_or("");
@@ -182,27 +187,44 @@ SocketAdmission GameServer::AdmitSocket(const HttpRequest& upgrade) {
 }
 
 void GameServer::OnSocketText(ConnectionId id, std::string_view text) {
-    const Connection* connection = state_->hub.Find(id);
+    // On the socket's loop: only the hub, which is safe from any thread, and the hall's Request are used
+    // here.
+    const std::optional<Connection> connection = state_->hub.Lookup(id);
     if (!connection) return;
-    const std::string userId = connection->userId;
-    const nlohmann::json message = ParseOutsideJson(text, kMaxSocketMessage);
+    nlohmann::json message = ParseOutsideJson(text, kMaxSocketMessage);
     if (!message.is_object() || !message.contains("action") || !message["action"].is_string()) return;
-    // A token inside the message must be a live one of the socket's own user.
+    // A token inside the message must be a live one of the socket's own user. The socket's own token is: a
+    // revoked token's sockets are gone from the hub. Any other is looked up on the core's thread.
     if (const auto headers = message.find("headers"); headers != message.end() && headers->is_object()) {
         const auto token = headers->find("access_token");
-        if (token != headers->end()) {
-            const Session* session =
-                token->is_string() ? state_->sessions.Find(token->get<std::string>()) : nullptr;
-            if (!session || session->userId != userId) return;
+        if (token != headers->end() && !(token->is_string() && *token == connection->token)) {
+            auto check = [this, id, userId = connection->userId, message = std::move(message)]() mutable {
+                const auto& token = message["headers"]["access_token"];
+                const Session* session =
+                    token.is_string() ? state_->sessions.Find(token.get<std::string>()) : nullptr;
+                if (session && session->userId == userId) HandleMatchRequest(id, userId, std::move(message));
+            };
+            if (loops_) {
+                loops_->PostToCore(std::move(check));
+            } else {
+                check();
+            }
+            return;
         }
     }
+    HandleMatchRequest(id, connection->userId, std::move(message));
+}
+
+void GameServer::HandleMatchRequest(ConnectionId id, const std::string& userId, nlohmann::json message) {
     const std::string action = message["action"].get<std::string>();
     if (!IsMatchAction(action)) return;
     const auto body = message.find("body");
-    const nlohmann::json none = nlohmann::json::object();
-    if (!state_->hall.Request(userId, action, body != message.end() ? *body : none)) {
+    const auto noRoom = [this, id] {
         state_->hub.ToConnection(id, MatchEventType::InvalidRoom, {{"room_id", 0}});
-    }
+    };
+    if (!state_->hall.Request(userId, action,
+                              body != message.end() ? std::move(*body) : nlohmann::json::object(), noRoom))
+        noRoom();
 }
 
 void GameServer::OnSocketClosed(ConnectionId id) { state_->hub.Remove(id); }

@@ -24,6 +24,7 @@ public:
     GameServer(ServerOptions options, const IClock& clock, OtpSink otpSink = OtpService::StandardErrorSink());
 
     void SetSocketOut(ISocketOut* out) override;
+    void SetLoops(ILoops* loops) override;
     HttpResponse HandleHttp(const HttpRequest& request) override;
     SocketAdmission AdmitSocket(const HttpRequest& upgrade) override;
     void OnSocketText(ConnectionId id, std::string_view text) override;
@@ -51,9 +52,11 @@ private:
     const Session* RequestSession(const HttpRequest& request, const Params& params) const;
     // True when matches began.
     bool HandleTournamentTick();
+    void HandleMatchRequest(ConnectionId id, const std::string& userId, nlohmann::json message);
 
     std::unique_ptr<ServerState> state_;
     std::optional<StateFile> stateFile_;
+    ILoops* loops_ = nullptr;
     std::int64_t savedAt_ = 0;
     // Sockets admitted since the last tick.
     std::vector<ConnectionId> joined_;

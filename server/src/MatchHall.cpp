@@ -1,5 +1,6 @@
 #include "MatchHall.h"
 
+#include <future>
 #include <iostream>
 #include <random>
 
@@ -23,8 +24,62 @@ milliseconds FromSeconds(double seconds) { return milliseconds(static_cast<std::
 
 }  // namespace
 
-MatchHall::MatchHall(const IClock& clock, const ServerOptions& options, PushSink push, ResultSink results)
-    : clock_(clock), options_(options), push_(std::move(push)), results_(std::move(results)) {}
+MatchHall::MatchHall(const IClock& clock, const ServerOptions& options, PushSink push, ResultSink results,
+                     SocketOf socketOf)
+    : clock_(clock),
+      options_(options),
+      push_(std::move(push)),
+      results_(std::move(results)),
+      socketOf_(std::move(socketOf)) {
+    MakeShards(1);
+}
+
+void MatchHall::MakeShards(std::size_t count) {
+    shards_.clear();
+    for (std::size_t k = 0; k < count; ++k) {
+        shards_.push_back(std::make_unique<RoomShard>(RoomShard::Links{
+            push_, [this](const MatchResult& result) { OnCore([this, result] { OnFinished(result); }); },
+            [this](const std::string& userId, std::int32_t roomId) {
+                OnCore([this, userId, roomId] {
+                    std::unique_lock lock(membersMutex_);
+                    const auto member = roomOfUser_.find(userId);
+                    if (member != roomOfUser_.end() && member->second.roomId == roomId)
+                        member->second.playing = false;
+                });
+            }}));
+    }
+    openRooms_.assign(count, 0);
+}
+
+void MatchHall::SetLoops(ILoops* loops) {
+    loops_ = loops;
+    if (shardOfRoom_.empty()) MakeShards(loops ? std::max<std::size_t>(1, loops->Count()) : 1);
+}
+
+std::size_t MatchHall::PlaceRoom(const SeatingGroup& group, std::int32_t roomId) const {
+    // The loop of a player's socket, where that player's requests arrive and pushes leave.
+    for (const Registration& registration : group.players) {
+        if (const auto socket = socketOf_ ? socketOf_(registration.userId) : std::nullopt)
+            return static_cast<std::size_t>(*socket % shards_.size());
+    }
+    return static_cast<std::size_t>(roomId) % shards_.size();
+}
+
+void MatchHall::OnShard(std::size_t shard, std::function<void()> task) const {
+    if (loops_) {
+        loops_->Post(shard, std::move(task));
+    } else {
+        task();
+    }
+}
+
+void MatchHall::OnCore(std::function<void()> task) const {
+    if (loops_) {
+        loops_->PostToCore(std::move(task));
+    } else {
+        task();
+    }
+}
 
 std::uint64_t MatchHall::RoomSeed(std::int32_t roomId) const {
     if (options_.seed) return SplitMix(*options_.seed ^ SplitMix(static_cast<std::uint64_t>(roomId)));
@@ -75,57 +130,84 @@ std::int32_t MatchHall::Open(const SeatingGroup& group, const UserStore& users) 
         std::cerr << "room " << roomId << " not opened: " << error << std::endl;
         return 0;
     }
-    auto room = std::make_unique<MatchRoom>(std::move(config), push_, results_);
-    for (const Registration& registration : group.players) roomOfUser_[registration.userId] = roomId;
-    MatchRoom& started = *rooms_.emplace(roomId, std::move(room)).first->second;
-    started.Start(clock_.Now());
+    const std::size_t shard = PlaceRoom(group, roomId);
+    {
+        std::unique_lock lock(membersMutex_);
+        for (const Registration& registration : group.players)
+            roomOfUser_[registration.userId] = {roomId, shard, true};
+    }
+    shardOfRoom_[roomId] = shard;
+    ++openRooms_[shard];
+    OnShard(shard, [room = shards_[shard].get(), config = std::move(config), now = clock_.Now()]() mutable {
+        room->Open(std::move(config), now);
+    });
     return roomId;
 }
 
-MatchRoom* MatchHall::RoomOf(const std::string& userId) const {
-    const auto it = roomOfUser_.find(userId);
-    if (it == roomOfUser_.end()) return nullptr;
-    const auto room = rooms_.find(it->second);
-    return room == rooms_.end() ? nullptr : room->second.get();
-}
-
-bool MatchHall::Request(const std::string& userId, std::string_view action, const nlohmann::json& body) {
-    MatchRoom* room = RoomOf(userId);
-    if (!room || room->Finished()) return false;
-    room->OnRequest(userId, action, body, clock_.Now());
+bool MatchHall::Request(const std::string& userId, std::string_view action, nlohmann::json body,
+                        std::function<void()> noRoom) {
+    Membership member;
+    {
+        std::shared_lock lock(membersMutex_);
+        const auto found = roomOfUser_.find(userId);
+        if (found == roomOfUser_.end()) return false;
+        member = found->second;
+    }
+    OnShard(member.shard,
+            [room = shards_[member.shard].get(), roomId = member.roomId, userId, action = std::string(action),
+             body = std::move(body), noRoom = std::move(noRoom), now = clock_.Now()] {
+                if (!room->Request(roomId, userId, action, body, now)) noRoom();
+            });
     return true;
 }
 
 bool MatchHall::IsPlaying(const std::string& userId) const {
-    const MatchRoom* room = RoomOf(userId);
-    return room && !room->Finished() && room->IsPlaying(userId);
+    const auto member = roomOfUser_.find(userId);
+    return member != roomOfUser_.end() && member->second.playing;
+}
+
+nlohmann::json MatchHall::AskRoom(const std::string& userId,
+                                  nlohmann::json (RoomShard::*query)(std::int32_t, const std::string&,
+                                                                     std::chrono::milliseconds) const) const {
+    const auto member = roomOfUser_.find(userId);
+    if (member == roomOfUser_.end()) return nullptr;
+    const RoomShard* shard = shards_[member->second.shard].get();
+    const std::int32_t roomId = member->second.roomId;
+    std::promise<nlohmann::json> answer;
+    OnShard(member->second.shard,
+            [&, now = clock_.Now()] { answer.set_value((shard->*query)(roomId, userId, now)); });
+    return answer.get_future().get();
 }
 
 nlohmann::json MatchHall::RoomActive(const std::string& userId) const {
-    if (const MatchRoom* room = RoomOf(userId)) return room->RoomActive(userId, clock_.Now());
+    nlohmann::json active = AskRoom(userId, &RoomShard::RoomActive);
+    if (!active.is_null()) return active;
     return {{"room_id", 0}, {"game_start_remaining_time", 0}, {"gameplay_remaining_time", 0}};
 }
 
 nlohmann::json MatchHall::RoomUserTurn(const std::string& userId) const {
-    if (const MatchRoom* room = RoomOf(userId)) return room->RoomUserTurn(userId, clock_.Now());
+    nlohmann::json turn = AskRoom(userId, &RoomShard::RoomUserTurn);
+    if (!turn.is_null()) return turn;
     return {{"remaining_turn_users", nlohmann::json::array()}};
 }
 
 void MatchHall::Tick() {
     const milliseconds now = clock_.Now();
-    for (auto& [id, room] : rooms_) {
-        const auto due = room->NextDeadline();
-        if (due && *due <= now) room->Tick(now);
+    for (std::size_t k = 0; k < shards_.size(); ++k) {
+        if (openRooms_[k] > 0) OnShard(k, [shard = shards_[k].get(), now] { shard->Tick(now); });
     }
-    // Erased only here: a room reports its result from inside its own Tick or request.
-    for (auto it = rooms_.begin(); it != rooms_.end();) {
-        if (!it->second->Finished()) {
-            ++it;
-            continue;
-        }
-        std::erase_if(roomOfUser_, [id = it->first](const auto& entry) { return entry.second == id; });
-        it = rooms_.erase(it);
+}
+
+void MatchHall::OnFinished(const MatchResult& result) {
+    const auto placed = shardOfRoom_.find(result.roomId);
+    --openRooms_[placed->second];
+    shardOfRoom_.erase(placed);
+    {
+        std::unique_lock lock(membersMutex_);
+        std::erase_if(roomOfUser_,
+                      [id = result.roomId](const auto& entry) { return entry.second.roomId == id; });
     }
+    if (results_) results_(result);
 }
 
 }  // namespace Zorvik::Server

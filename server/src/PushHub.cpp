@@ -1,5 +1,7 @@
 #include "PushHub.h"
 
+#include <mutex>
+
 #include "Envelope.h"
 
 namespace Zorvik::Server {
@@ -59,15 +61,21 @@ std::string FramePush(int eventType, const nlohmann::json& data) {
            "}}";
 }
 
+void PushHub::SetOut(ISocketOut* out) {
+    std::unique_lock lock(mutex_);
+    out_ = out;
+}
+
 ConnectionId PushHub::Add(const std::string& userId, const std::string& token) {
+    std::unique_lock lock(mutex_);
     const ConnectionId id = nextId_++;
-    // Ids only grow, so a user's first is the oldest. Remove may drop the user's set, so it is looked up
+    // Ids only grow, so a user's first is the oldest. Removing may drop the user's set, so it is looked up
     // anew.
     for (auto user = byUser_.find(userId);
          user != byUser_.end() && static_cast<int>(user->second.size()) >= maxPerUser_;
          user = byUser_.find(userId)) {
         const ConnectionId oldest = *user->second.begin();
-        Remove(oldest);
+        RemoveLocked(oldest);
         if (out_) out_->Close(oldest, CloseCode::PolicyViolation, "too many sockets");
     }
     connections_[id] = Connection{id, userId, token};
@@ -76,6 +84,11 @@ ConnectionId PushHub::Add(const std::string& userId, const std::string& token) {
 }
 
 void PushHub::Remove(ConnectionId id) {
+    std::unique_lock lock(mutex_);
+    RemoveLocked(id);
+}
+
+void PushHub::RemoveLocked(ConnectionId id) {
     const auto it = connections_.find(id);
     if (it == connections_.end()) return;
     auto user = byUser_.find(it->second.userId);
@@ -84,9 +97,23 @@ void PushHub::Remove(ConnectionId id) {
     connections_.erase(it);
 }
 
+// The core's thread is the only writer, so its own reads need no lock.
 const Connection* PushHub::Find(ConnectionId id) const {
     const auto it = connections_.find(id);
     return it == connections_.end() ? nullptr : &it->second;
+}
+
+std::optional<Connection> PushHub::Lookup(ConnectionId id) const {
+    std::shared_lock lock(mutex_);
+    const auto it = connections_.find(id);
+    if (it == connections_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<ConnectionId> PushHub::NewestOf(const std::string& userId) const {
+    const auto user = byUser_.find(userId);
+    if (user == byUser_.end()) return std::nullopt;
+    return *user->second.rbegin();
 }
 
 std::vector<ConnectionId> PushHub::ConnectionsOf(const std::string& token) const {
@@ -98,27 +125,40 @@ std::vector<ConnectionId> PushHub::ConnectionsOf(const std::string& token) const
 }
 
 void PushHub::ToConnection(ConnectionId id, int eventType, const nlohmann::json& data) {
-    if (out_ && connections_.contains(id)) out_->Send(id, FramePush(eventType, data));
+    const auto text = std::make_shared<const std::string>(FramePush(eventType, data));
+    std::shared_lock lock(mutex_);
+    if (out_ && connections_.contains(id)) out_->Send(id, text);
 }
 
 void PushHub::ToUser(const std::string& userId, int eventType, const nlohmann::json& data) {
-    const auto user = byUser_.find(userId);
-    if (!out_ || user == byUser_.end()) return;
-    const std::string text = FramePush(eventType, data);
-    for (const ConnectionId id : user->second) out_->Send(id, text);
+    ToUsers({userId}, eventType, data);
+}
+
+void PushHub::ToUsers(const std::vector<std::string>& userIds, int eventType, const nlohmann::json& data) {
+    if (userIds.empty()) return;
+    const auto text = std::make_shared<const std::string>(FramePush(eventType, data));
+    std::shared_lock lock(mutex_);
+    if (!out_) return;
+    for (const std::string& userId : userIds) {
+        const auto user = byUser_.find(userId);
+        if (user == byUser_.end()) continue;
+        for (const ConnectionId id : user->second) out_->Send(id, text);
+    }
 }
 
 void PushHub::ToAll(int eventType, const nlohmann::json& data) {
-    if (!out_ || connections_.empty()) return;
-    const std::string text = FramePush(eventType, data);
+    const auto text = std::make_shared<const std::string>(FramePush(eventType, data));
+    std::shared_lock lock(mutex_);
+    if (!out_) return;
     for (const auto& [id, connection] : connections_) out_->Send(id, text);
 }
 
 void PushHub::CloseToken(const std::string& token, std::uint16_t code, const std::string& reason) {
     const std::vector<ConnectionId> closing = ConnectionsOf(token);
+    std::unique_lock lock(mutex_);
     // Forget them now: a revoked token must not receive another push while its close is under way.
     for (const ConnectionId id : closing) {
-        Remove(id);
+        RemoveLocked(id);
         if (out_) out_->Close(id, code, reason);
     }
 }

@@ -2,7 +2,9 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -34,26 +36,38 @@ struct Connection {
     std::string token;
 };
 
-// The open sockets and who they belong to.
+// The open sockets and who they belong to. Only the core's thread changes it or reads connections; the pushes
+// may be sent from any thread (the rooms push from their own loops).
 class PushHub {
 public:
     explicit PushHub(int maxPerUser) : maxPerUser_(maxPerUser) {}
 
-    void SetOut(ISocketOut* out) { out_ = out; }
+    void SetOut(ISocketOut* out);
 
     // Past the user's limit, the user's oldest socket is closed to make room.
     ConnectionId Add(const std::string& userId, const std::string& token);
     void Remove(ConnectionId id);
+    // On the core's thread only.
     const Connection* Find(ConnectionId id) const;
+    // From any thread.
+    std::optional<Connection> Lookup(ConnectionId id) const;
+    // The user's newest socket; on the core's thread only.
+    std::optional<ConnectionId> NewestOf(const std::string& userId) const;
 
     std::vector<ConnectionId> ConnectionsOf(const std::string& token) const;
 
     void ToConnection(ConnectionId id, int eventType, const nlohmann::json& data);
     void ToUser(const std::string& userId, int eventType, const nlohmann::json& data);
+    // Framed once for all of them.
+    void ToUsers(const std::vector<std::string>& userIds, int eventType, const nlohmann::json& data);
     void ToAll(int eventType, const nlohmann::json& data);
     void CloseToken(const std::string& token, std::uint16_t code, const std::string& reason);
 
 private:
+    void RemoveLocked(ConnectionId id);
+
+    // Held shared while sending, exclusively while the maps change.
+    mutable std::shared_mutex mutex_;
     ISocketOut* out_ = nullptr;
     int maxPerUser_;
     ConnectionId nextId_ = 1;

@@ -32,10 +32,11 @@ ServerState::ServerState(ServerOptions serverOptions, const IClock& serverClock,
       tournaments(clock, DefaultTournaments(), options.registrationSeconds, BotFillDelay(options)),
       hall(
           clock, options,
-          [this](const std::string& userId, int eventType, const nlohmann::json& data) {
-              hub.ToUser(userId, eventType, data);
+          [this](const std::vector<std::string>& userIds, int eventType, const nlohmann::json& data) {
+              hub.ToUsers(userIds, eventType, data);
           },
-          [this](const MatchResult& result) { OnMatchResult(result); }) {
+          [this](const MatchResult& result) { OnMatchResult(result); },
+          [this](const std::string& userId) { return hub.NewestOf(userId); }) {
     wallet.SetChangeListener([this](const std::string& userId, const Balances& balances) {
         hub.ToUser(userId, PushEvent::WalletBalanceUpdated, WalletPushJson(userId, balances));
     });

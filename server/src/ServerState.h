@@ -16,7 +16,8 @@
 
 namespace Zorvik::Server {
 
-// Everything the request handlers share; one per server, touched on the server's thread only.
+// Everything the request handlers share; one per server, touched on the core's thread only (the rooms of
+// the hall run on their own loops, and push through the hub, which may be called from any thread).
 struct ServerState {
     ServerState(ServerOptions serverOptions, const IClock& serverClock, OtpSink otpSink);
 

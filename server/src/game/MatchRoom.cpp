@@ -142,7 +142,7 @@ std::string_view MatchRoom::Apply(const std::string& userId, std::string_view ac
 
 void MatchRoom::Refuse(const std::string& userId, std::string_view action, std::string_view reason) {
     if (push_)
-        push_(userId, MatchEventType::RequestRefused,
+        push_({userId}, MatchEventType::RequestRefused,
               {{"room_id", config_.roomId}, {"action", action}, {"message", reason}});
 }
 
@@ -351,7 +351,7 @@ void MatchRoom::Finish() {
 
 void MatchRoom::Rejoin(const std::string& userId, Ms now) {
     if (!IsPlaying(userId) || phase_ == Phase::Idle) {
-        if (push_) push_(userId, MatchEventType::InvalidRoom, {{"room_id", config_.roomId}});
+        if (push_) push_({userId}, MatchEventType::InvalidRoom, {{"room_id", config_.roomId}});
         return;
     }
     if (players_[*IndexOf(userId)].seat.isBot) return;
@@ -361,7 +361,7 @@ void MatchRoom::Rejoin(const std::string& userId, Ms now) {
             waitingRejoins_.push_back(userId);
         return;
     }
-    if (push_) push_(userId, MatchEventType::RoomStateResponse, RoomStateData(now));
+    if (push_) push_({userId}, MatchEventType::RoomStateResponse, RoomStateData(now));
 }
 
 void MatchRoom::Chat(std::size_t player, std::int64_t type, std::int64_t chatId) {
@@ -446,12 +446,19 @@ std::vector<std::size_t> MatchRoom::RankOrder() const {
 
 bool MatchRoom::InTurn() const { return phase_ == Phase::AwaitRoll || phase_ == Phase::AwaitMove; }
 
-void MatchRoom::Broadcast(int eventType, const json& data) {
-    if (eventType != MatchEventType::RoomChat) lastBroadcast_ = {{"event_type", eventType}, {"data", data}};
-    if (!push_) return;
-    for (const Player& player : players_) {
-        if (!player.seat.isBot && !player.left) push_(player.seat.userId, eventType, data);
+void MatchRoom::Broadcast(int eventType, json data) {
+    if (push_) {
+        std::vector<std::string> humans;
+        for (const Player& player : players_) {
+            if (!player.seat.isBot && !player.left) humans.push_back(player.seat.userId);
+        }
+        push_(humans, eventType, data);
     }
+    // Kept for the room state by moving it, not copying: most broadcasts are never asked for again.
+    if (eventType == MatchEventType::RoomChat) return;
+    lastBroadcast_ = json::object();
+    lastBroadcast_["event_type"] = eventType;
+    lastBroadcast_["data"] = std::move(data);
 }
 
 json MatchRoom::TurnUpdateData(std::size_t player, const TurnEnd& end, std::size_t next, bool last,

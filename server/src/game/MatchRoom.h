@@ -90,8 +90,9 @@ struct MatchResult {
     std::vector<PlayerResult> players;
 };
 
-// Receives every push for one human user: the event number and the record under "data".
-using PushSink = std::function<void(const std::string& userId, int eventType, const nlohmann::json& data)>;
+// Receives every push with the human users it goes to: the event number and the record under "data".
+using PushSink =
+    std::function<void(const std::vector<std::string>& userIds, int eventType, const nlohmann::json& data)>;
 using ResultSink = std::function<void(const MatchResult&)>;
 
 // One authoritative match. Not thread-safe: call it from one thread (or strand) only. `now` is the
@@ -184,7 +185,7 @@ private:
     std::vector<std::size_t> RankOrder() const;
     bool InTurn() const;
 
-    void Broadcast(int eventType, const nlohmann::json& data);
+    void Broadcast(int eventType, nlohmann::json data);
     nlohmann::json TurnUpdateData(std::size_t player, const TurnEnd& end, std::size_t next, bool last,
                                   Ms at) const;
     nlohmann::json PawnData() const;

@@ -16,6 +16,10 @@
 #include <deque>
 #include <iostream>
 #include <map>
+#include <mutex>
+#include <shared_mutex>
+#include <thread>
+#include <vector>
 
 namespace Zorvik::Server {
 
@@ -83,11 +87,18 @@ http::response<http::string_body> ToBeastResponse(const HttpResponse& response, 
 
 }  // namespace
 
-struct HttpListener::Impl final : ISocketOut {
+struct HttpListener::Impl final : ISocketOut, ILoops {
     class HttpSession;
     class WsSession;
 
-    Impl(IServerCore& serverCore, std::chrono::milliseconds idleTime)
+    // A thread with its own event loop; it runs while Run does.
+    struct Loop {
+        asio::io_context context{1};
+        asio::executor_work_guard<asio::io_context::executor_type> work = asio::make_work_guard(context);
+        std::thread thread;
+    };
+
+    Impl(IServerCore& serverCore, std::chrono::milliseconds idleTime, std::size_t loopCount)
         : core(serverCore),
           socketIdleTime(idleTime),
           socketLimit(WebSocketLimit()),
@@ -95,15 +106,27 @@ struct HttpListener::Impl final : ISocketOut {
           acceptPause(context),
           ticker(context),
           signals(context) {
+        for (std::size_t k = 0; k < std::max<std::size_t>(1, loopCount); ++k)
+            loops.push_back(std::make_unique<Loop>());
         core.SetSocketOut(this);
+        core.SetLoops(this);
     }
-    ~Impl() override { core.SetSocketOut(nullptr); }
+    ~Impl() override {
+        core.SetLoops(nullptr);
+        core.SetSocketOut(nullptr);
+    }
 
-    void Send(ConnectionId id, std::string text) override;
+    void Send(ConnectionId id, PushText text) override;
     void Close(ConnectionId id, std::uint16_t code, std::string reason) override;
+    std::size_t Count() const override { return loops.size(); }
+    void Post(std::size_t loop, std::function<void()> task) override {
+        asio::post(loops[loop % loops.size()]->context, std::move(task));
+    }
+    void PostToCore(std::function<void()> task) override { asio::post(context, std::move(task)); }
 
     void Accept();
     void ScheduleTick();
+    std::shared_ptr<WsSession> FindSocket(ConnectionId id);
 
     IServerCore& core;
     const std::chrono::milliseconds socketIdleTime;
@@ -113,13 +136,25 @@ struct HttpListener::Impl final : ISocketOut {
     asio::steady_timer acceptPause;
     asio::steady_timer ticker;
     asio::signal_set signals;
+    // Written by the core's thread (a new socket) and the sockets' loops (a closed one); read by any sender.
+    std::shared_mutex socketsMutex;
     std::map<ConnectionId, std::weak_ptr<WsSession>> sockets;
+    // Last, so the sockets still queued on a loop go before anything they refer to.
+    std::vector<std::unique_ptr<Loop>> loops;
 };
 
+// Lives on one loop: every member below is called there, the public ones through Post.
 class HttpListener::Impl::WsSession : public std::enable_shared_from_this<WsSession> {
 public:
     WsSession(tcp::socket socket, ConnectionId id, Impl& impl)
         : ws_(std::move(socket)), id_(id), impl_(impl) {}
+
+    // Runs `work` on the socket's loop, after what was posted before.
+    template <typename Work>
+    void Post(Work work) {
+        asio::post(ws_.get_executor(),
+                   [self = shared_from_this(), work = std::move(work)]() mutable { work(*self); });
+    }
 
     void Accept(http::request<http::string_body> request) {
         beast::get_lowest_layer(ws_).expires_never();
@@ -134,7 +169,7 @@ public:
         ws_.async_accept(request, [self = shared_from_this()](beast::error_code ec) { self->OnAccept(ec); });
     }
 
-    void Send(std::string text) {
+    void Send(PushText text) {
         if (finished_ || closeReason_) return;
         if (queue_.size() >= kMaxQueuedPushes) {
             Close(websocket::close_code::policy_error, "too many unread messages");
@@ -169,9 +204,12 @@ private:
 
     void OnRead(beast::error_code ec) {
         if (ec) return Finish();
-        const std::string text = beast::buffers_to_string(buffer_.data());
+        if (ws_.got_text()) {
+            const auto data = buffer_.data();
+            impl_.core.OnSocketText(id_,
+                                    std::string_view(static_cast<const char*>(data.data()), data.size()));
+        }
         buffer_.consume(buffer_.size());
-        if (ws_.got_text()) impl_.core.OnSocketText(id_, text);
         Read();
     }
 
@@ -179,7 +217,7 @@ private:
         writing_ = true;
         ws_.text(true);
         ws_.async_write(
-            asio::buffer(queue_.front()),
+            asio::buffer(*queue_.front()),
             [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnWrite(ec); });
     }
 
@@ -199,8 +237,11 @@ private:
     void Finish() {
         if (finished_) return;
         finished_ = true;
-        impl_.sockets.erase(id_);
-        impl_.core.OnSocketClosed(id_);
+        {
+            std::unique_lock lock(impl_.socketsMutex);
+            impl_.sockets.erase(id_);
+        }
+        impl_.PostToCore([&core = impl_.core, id = id_] { core.OnSocketClosed(id); });
         beast::error_code ignored;
         beast::get_lowest_layer(ws_).socket().close(ignored);
     }
@@ -209,7 +250,7 @@ private:
     ConnectionId id_;
     Impl& impl_;
     beast::flat_buffer buffer_;
-    std::deque<std::string> queue_;
+    std::deque<PushText> queue_;
     std::optional<websocket::close_reason> closeReason_;
     bool accepted_ = false;
     bool writing_ = false;
@@ -254,7 +295,11 @@ private:
     }
 
     void Upgrade(http::request<http::string_body> request, const HttpRequest& coreRequest) {
-        if (impl_.sockets.size() >= impl_.socketLimit) {
+        const std::size_t open = [this] {
+            std::shared_lock lock(impl_.socketsMutex);
+            return impl_.sockets.size();
+        }();
+        if (open >= impl_.socketLimit) {
             return Reply(
                 HttpResponse{503,
                              R"({"responseCode":503,"responseMessage":"too many open sockets","data":{}})"},
@@ -262,9 +307,20 @@ private:
         }
         SocketAdmission admission = impl_.core.AdmitSocket(coreRequest);
         if (!admission.accepted) return Reply(admission.refusal, request.version(), false);
-        auto session = std::make_shared<WsSession>(stream_.release_socket(), admission.id, impl_);
-        impl_.sockets[admission.id] = session;
-        session->Accept(std::move(request));
+        // The socket moves to its loop; from here on only that loop touches it.
+        Loop& loop = *impl_.loops[admission.id % impl_.loops.size()];
+        tcp::socket taken = stream_.release_socket();
+        beast::error_code ec;
+        const tcp::socket::native_handle_type handle = taken.release(ec);
+        tcp::socket moved(loop.context);
+        if (!ec) moved.assign(tcp::v4(), handle, ec);
+        auto session = std::make_shared<WsSession>(std::move(moved), admission.id, impl_);
+        {
+            std::unique_lock lock(impl_.socketsMutex);
+            impl_.sockets[admission.id] = session;
+        }
+        session->Post(
+            [request = std::move(request)](WsSession& self) mutable { self.Accept(std::move(request)); });
     }
 
     void Reply(const HttpResponse& response, unsigned version, bool keepAlive) {
@@ -288,16 +344,23 @@ private:
     http::response<http::string_body> response_;
 };
 
-void HttpListener::Impl::Send(ConnectionId id, std::string text) {
+std::shared_ptr<HttpListener::Impl::WsSession> HttpListener::Impl::FindSocket(ConnectionId id) {
+    std::shared_lock lock(socketsMutex);
     const auto it = sockets.find(id);
-    if (it == sockets.end()) return;
-    if (auto session = it->second.lock()) session->Send(std::move(text));
+    return it == sockets.end() ? nullptr : it->second.lock();
+}
+
+void HttpListener::Impl::Send(ConnectionId id, PushText text) {
+    if (auto session = FindSocket(id))
+        session->Post([text = std::move(text)](WsSession& self) mutable { self.Send(std::move(text)); });
 }
 
 void HttpListener::Impl::Close(ConnectionId id, std::uint16_t code, std::string reason) {
-    const auto it = sockets.find(id);
-    if (it == sockets.end()) return;
-    if (auto session = it->second.lock()) session->Close(code, std::move(reason));
+    if (auto session = FindSocket(id)) {
+        session->Post([code, reason = std::move(reason)](WsSession& self) mutable {
+            self.Close(code, std::move(reason));
+        });
+    }
 }
 
 void HttpListener::Impl::Accept() {
@@ -329,8 +392,10 @@ void HttpListener::Impl::ScheduleTick() {
     });
 }
 
-HttpListener::HttpListener(IServerCore& core, std::chrono::milliseconds socketIdleTime)
-    : impl_(std::make_unique<Impl>(core, socketIdleTime)) {}
+HttpListener::HttpListener(IServerCore& core, std::chrono::milliseconds socketIdleTime, std::size_t loops)
+    : impl_(std::make_unique<Impl>(core, socketIdleTime, loops)) {}
+
+std::size_t HttpListener::DefaultLoopCount() { return std::max(2u, std::thread::hardware_concurrency() / 2); }
 
 HttpListener::~HttpListener() = default;
 
@@ -360,7 +425,14 @@ void HttpListener::Run(bool stopOnSignals) {
             if (!ec) Stop();
         });
     }
+    for (auto& loop : impl_->loops) loop->thread = std::thread([&context = loop->context] { context.run(); });
     impl_->context.run();
+    // The core's thread is done, so nothing waits on a loop any more.
+    for (auto& loop : impl_->loops) {
+        loop->work.reset();
+        loop->context.stop();
+    }
+    for (auto& loop : impl_->loops) loop->thread.join();
 }
 
 void HttpListener::Stop() { impl_->context.stop(); }

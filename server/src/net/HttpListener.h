@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,12 +12,14 @@
 namespace Zorvik::Server {
 
 // HTTP and WebSocket on one loopback port. Requests go to the core; the core's pushes come back through
-// ISocketOut. Everything, including the core's periodic Tick, runs on the thread that calls Run.
+// ISocketOut. The core, HTTP and the periodic Tick run on the thread that calls Run; the WebSockets and the
+// core's loop work (ILoops) are spread over `loops` more threads, which Run starts and joins.
 class HttpListener {
 public:
     // A WebSocket from which nothing arrives (a message, a ping, or the answer to the listener's ping, sent
     // after half the time) for `socketIdleTime` is closed.
-    HttpListener(IServerCore& core, std::chrono::milliseconds socketIdleTime);
+    HttpListener(IServerCore& core, std::chrono::milliseconds socketIdleTime,
+                 std::size_t loops = DefaultLoopCount());
     ~HttpListener();
     HttpListener(const HttpListener&) = delete;
     HttpListener& operator=(const HttpListener&) = delete;
@@ -28,6 +31,9 @@ public:
     void Run(bool stopOnSignals);
     // Safe from any thread.
     void Stop();
+
+    // Half the machine's cores, at least two.
+    static std::size_t DefaultLoopCount();
 
 private:
     struct Impl;

@@ -52,8 +52,8 @@ public:
     explicit RoomHarness(RoomConfig config)
         : room_(std::make_unique<MatchRoom>(
               std::move(config),
-              [this](const std::string& userId, int eventType, const json& data) {
-                  log_.push_back({userId, eventType, data});
+              [this](const std::vector<std::string>& userIds, int eventType, const json& data) {
+                  for (const std::string& userId : userIds) log_.push_back({userId, eventType, data});
               },
               [this](const MatchResult& result) { results_.push_back(result); })) {}
 

@@ -26,8 +26,8 @@ int OtpCapture::Count(const std::string& phone) const {
     return it == codes_.end() ? 0 : static_cast<int>(it->second.size());
 }
 
-void RecordingSocketOut::Send(ConnectionId id, std::string text) {
-    sent_[id].push_back(nlohmann::json::parse(text, nullptr, false));
+void RecordingSocketOut::Send(ConnectionId id, PushText text) {
+    sent_[id].push_back(nlohmann::json::parse(*text, nullptr, false));
 }
 
 void RecordingSocketOut::Close(ConnectionId id, std::uint16_t code, std::string) { closed_[id] = code; }

@@ -34,7 +34,7 @@ private:
 // Records what the core sends and closes, for tests that drive GameServer without a network.
 class RecordingSocketOut final : public ISocketOut {
 public:
-    void Send(ConnectionId id, std::string text) override;
+    void Send(ConnectionId id, PushText text) override;
     void Close(ConnectionId id, std::uint16_t code, std::string reason) override;
 
     const std::vector<nlohmann::json>& Pushes(ConnectionId id) const;

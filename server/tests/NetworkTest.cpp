@@ -327,5 +327,132 @@ TEST_F(NetworkMatchTest, AScriptedClientPlaysABotMatchToItsResult) {
     EXPECT_EQ(data.envelope["data"]["user_details"]["total_match_played"], 1);
 }
 
+// Players whose sockets sit on different loops, each with its own token and socket.
+struct NetPlayer {
+    std::string token;
+    std::string userId;
+    std::unique_ptr<SocketClient> socket;
+
+    void Send(std::string_view action, nlohmann::json body = nlohmann::json::object()) const {
+        socket->Send({{"method", "POST"},
+                      {"action", action},
+                      {"headers", {{"access_token", token}}},
+                      {"body", std::move(body)}});
+    }
+};
+
+// Pushes of one type on a socket until `count` of them came, or the wait ran out; other pushes are skipped.
+std::vector<nlohmann::json> Collect(SocketClient& socket, int eventType, std::size_t count) {
+    std::vector<nlohmann::json> found;
+    const auto deadline = std::chrono::steady_clock::now() + kWait;
+    while (found.size() < count && std::chrono::steady_clock::now() < deadline) {
+        if (auto push = socket.Next(50ms); push && EventTypeOf(*push) == eventType)
+            found.push_back((*push)["socketData"]["data"]);
+    }
+    return found;
+}
+
+TEST_F(NetworkMatchTest, EverySocketOfARoomGetsEachChatOnceAndAllInTheSameOrder) {
+    // Four players with two sockets each: eight consecutive socket ids, two on each loop.
+    std::vector<NetPlayer> players;
+    std::vector<std::unique_ptr<SocketClient>> second;
+    for (int k = 0; k < 4; ++k) {
+        NetPlayer player{Guest("chat-" + std::to_string(k)), {}, std::make_unique<SocketClient>()};
+        player.userId = UserId(player.token);
+        ASSERT_EQ(player.socket->Connect(server_.Port(), "/ws", player.token), 101);
+        players.push_back(std::move(player));
+    }
+    for (const NetPlayer& player : players) {
+        second.push_back(std::make_unique<SocketClient>());
+        ASSERT_EQ(second.back()->Connect(server_.Port(), "/ws", player.token), 101);
+    }
+    for (const NetPlayer& player : players)
+        ASSERT_EQ(Api("tournament/join", {{"tournament_id", "2"}}, player.token).envelope["responseCode"],
+                  100001);
+    server_.Clock().Advance(2s);
+    std::vector<SocketClient*> sockets;
+    for (const NetPlayer& player : players) sockets.push_back(player.socket.get());
+    for (const auto& socket : second) sockets.push_back(socket.get());
+    for (SocketClient* socket : sockets) ASSERT_EQ(Collect(*socket, MatchEventType::GameStart, 1).size(), 1u);
+
+    // Each player's chats come in on its own loop; the room, on one loop, relays them to all.
+    constexpr int kChats = 30;
+    for (int i = 1; i <= kChats; ++i) {
+        for (std::size_t k = 0; k < players.size(); ++k)
+            players[k].Send("sockets/send/room/chat",
+                            {{"type", 1}, {"predefined_chat_id", 100 * (k + 1) + i}});
+    }
+    const auto chatIds = [](const std::vector<nlohmann::json>& chats) {
+        std::vector<int> ids;
+        for (const nlohmann::json& chat : chats) ids.push_back(chat["predefined_chat_id"].get<int>());
+        return ids;
+    };
+    // A last chat after all the others: a socket that got anything twice would see something else there.
+    constexpr int kLast = 999;
+    players[0].Send("sockets/send/room/chat", {{"type", 2}, {"predefined_chat_id", kLast}});
+    const std::vector<int> first = chatIds(Collect(*sockets[0], MatchEventType::RoomChat, 4 * kChats + 1));
+    ASSERT_EQ(first.size(), 4u * kChats + 1);
+    EXPECT_EQ(first.back(), kLast);
+    for (std::size_t k = 0; k < players.size(); ++k) {
+        // One player's chats keep the order they were sent in.
+        std::vector<int> own;
+        std::copy_if(first.begin(), first.end(), std::back_inserter(own),
+                     [k](int id) { return id / 100 == static_cast<int>(k + 1); });
+        ASSERT_EQ(own.size(), static_cast<std::size_t>(kChats));
+        for (int i = 0; i < kChats; ++i) EXPECT_EQ(own[i], 100 * static_cast<int>(k + 1) + i + 1);
+    }
+    for (std::size_t s = 1; s < sockets.size(); ++s)
+        EXPECT_EQ(chatIds(Collect(*sockets[s], MatchEventType::RoomChat, 4 * kChats + 1)), first)
+            << "socket " << s;
+}
+
+TEST_F(NetworkMatchTest, RoomsEndingAtOnceOnDifferentLoopsEachPayTheirWinner) {
+    // The winners' sockets come first, so their rooms go to four different loops; each leaver's socket sits
+    // on another loop than its room.
+    constexpr std::size_t kRooms = RunningServer::kLoops;
+    std::vector<NetPlayer> winners;
+    std::vector<NetPlayer> leavers;
+    for (auto* group : {&winners, &leavers}) {
+        for (std::size_t k = 0; k < kRooms; ++k) {
+            NetPlayer player{Guest((group == &winners ? "win-" : "leave-") + std::to_string(k)),
+                             {},
+                             std::make_unique<SocketClient>()};
+            player.userId = UserId(player.token);
+            ASSERT_EQ(player.socket->Connect(server_.Port(), "/ws", player.token), 101);
+            group->push_back(std::move(player));
+        }
+    }
+    // Two-seat rooms are seated in joining order.
+    for (std::size_t k = 0; k < kRooms; ++k) {
+        for (const NetPlayer* player : {&winners[k], &leavers[(k + 1) % kRooms]})
+            ASSERT_EQ(
+                Api("tournament/join", {{"tournament_id", "1"}}, player->token).envelope["responseCode"],
+                100001);
+    }
+    server_.Clock().Advance(2s);
+    for (const NetPlayer& player : leavers)
+        ASSERT_EQ(Collect(*player.socket, MatchEventType::GameStart, 1).size(), 1u);
+    for (const NetPlayer& player : leavers) player.Send("sockets/room/leave");
+
+    for (const NetPlayer& winner : winners) {
+        // The result first (the fee's balance before it is skipped), then the balance with the prize in it.
+        ASSERT_EQ(Collect(*winner.socket, MatchEventType::MatchComplete, 1).size(), 1u) << winner.userId;
+        const std::vector<nlohmann::json> balance =
+            Collect(*winner.socket, PushEvent::WalletBalanceUpdated, 1);
+        ASSERT_EQ(balance.size(), 1u) << winner.userId;
+        EXPECT_EQ(balance[0]["total_winnings"], 9) << winner.userId;
+        const nlohmann::json details = Api("user/master/data", {}, winner.token, "GET").envelope["data"];
+        EXPECT_EQ(details["user_details"]["total_winnings"], 9.0) << winner.userId;
+        EXPECT_EQ(details["user_details"]["game_win_count"], 1) << winner.userId;
+    }
+    for (const NetPlayer& leaver : leavers) {
+        const nlohmann::json history =
+            Api("user/game/history", {}, leaver.token, "GET").envelope["data"]["game_list"];
+        ASSERT_EQ(history.size(), 1u) << leaver.userId;
+        EXPECT_EQ(history[0]["rank"], 2);
+        EXPECT_EQ(history[0]["amount_won"], 0.0);
+    }
+}
+
 }  // namespace
 }  // namespace Zorvik::Server::Testing

@@ -115,7 +115,7 @@ void CoreHarness::Advance(std::chrono::milliseconds delta) {
 
 RunningServer::RunningServer(ServerOptions options)
     : server_(std::move(options), clock_, otp_.Sink()),
-      listener_(server_, server_.State().options.socketIdleTime),
+      listener_(server_, server_.State().options.socketIdleTime, kLoops),
       adminToken_(server_.AdminToken()) {
     std::string error;
     const auto port = listener_.Listen(0, error);

@@ -70,9 +70,12 @@ public:
     GameServer server;
 };
 
-// GameServer behind a real listener on a free loopback port, served from its own thread.
+// GameServer behind a real listener on a free loopback port, served from its own thread and four loops (on
+// any machine, so sockets and rooms are spread over threads the same way everywhere).
 class RunningServer {
 public:
+    static constexpr std::size_t kLoops = 4;
+
     explicit RunningServer(ServerOptions options = TestOptions());
     ~RunningServer();
     RunningServer(const RunningServer&) = delete;

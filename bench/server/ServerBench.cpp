@@ -1,10 +1,19 @@
+// clang-format off
+// Boost 1.74 uses std::exchange without including <utility>.
+#include <utility>
+// clang-format on
+
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -34,7 +43,10 @@ namespace {
 using namespace Zorvik::Server;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-using Testing::SocketClient;
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
 
 // Match counts run when no --matches=N is given.
 constexpr int kDefaultMatchCounts[] = {200, 1'000, 2'000};
@@ -43,6 +55,9 @@ constexpr auto kPlayTime = 15s;
 constexpr auto kFirstRollAfter = 5200ms;
 // A roll without an answer in this time counts as lost and is asked again.
 constexpr auto kLostAfter = 2s;
+// The humans share a few client threads, each with one event loop, instead of a thread each: thousands of
+// client threads would measure their own scheduling rather than the server.
+constexpr int kClientThreads = 4;
 
 // Runs work handed over from other threads on the listener's thread, so the bench can open rooms while the
 // server serves, without touching its state concurrently.
@@ -139,88 +154,130 @@ long ResidentKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-struct Human {
-    std::string token;
-    std::string userId;
-    std::unique_ptr<SocketClient> socket;
-    std::vector<double> latenciesMs;
-    int lost = 0;
-    bool complete = false;
-};
-
-Human SignIn(std::uint16_t port, int index) {
-    Human human;
-    const auto reply = Testing::HttpCall(port, "POST", "/api/user/login?",
-                                         "login_type=4&device_id=bench-device-" + std::to_string(index));
-    if (reply.envelope.is_null() || reply.envelope["responseCode"] != 100001) {
-        throw std::runtime_error("guest login failed: " + reply.body);
-    }
-    const nlohmann::json& data = reply.envelope["data"];
-    human.token = data["access_token"].get<std::string>();
-    human.userId = data["user_id"].is_string() ? data["user_id"].get<std::string>() : data["user_id"].dump();
-    human.socket = std::make_unique<SocketClient>();
-    if (human.socket->Connect(port, "/ws?access_token=" + human.token) != 101) {
-        throw std::runtime_error("socket refused for " + human.userId);
-    }
-    return human;
-}
-
-void Send(Human& human, std::string_view action, nlohmann::json body = nlohmann::json::object()) {
-    human.socket->Send({{"method", "POST"},
-                        {"action", action},
-                        {"headers", {{"access_token", human.token}}},
-                        {"body", std::move(body)}});
-}
-
-// Rolls on each of its turns until `until`, timing each roll from the send to its DiceThrowResponse push, and
-// offers every token after a roll that can move (the server takes the first legal one).
-void Play(Human& human, Clock::time_point until) {
-    bool myTurn = false;
-    // No roll before the game start push names the first turn and its countdown has passed.
-    auto rollAllowedAt = Clock::time_point::max();
-    bool awaiting = false;
-    Clock::time_point sentAt{};
-    while (!human.complete) {
-        const auto now = Clock::now();
-        if (now >= until) return;
-        if (awaiting && now - sentAt > kLostAfter) {
-            ++human.lost;
-            awaiting = false;
+// One human of a match on a real WebSocket, driven by the event loop of a client thread: it rolls on each of
+// its turns, timing each roll from the send to its DiceThrowResponse push, and offers every token after a
+// roll that can move (the server takes the first legal one).
+class Human {
+public:
+    Human(asio::io_context& context, std::uint16_t port, int index) : ws_(context), retry_(context) {
+        const auto reply = Testing::HttpCall(port, "POST", "/api/user/login?",
+                                             "login_type=4&device_id=bench-device-" + std::to_string(index));
+        if (reply.envelope.is_null() || reply.envelope["responseCode"] != 100001) {
+            throw std::runtime_error("guest login failed: " + reply.body);
         }
-        if (myTurn && !awaiting && now >= rollAllowedAt) {
-            awaiting = true;
-            sentAt = Clock::now();
-            Send(human, MatchAction::DiceThrow);
-        }
-        const auto push = human.socket->Next(20ms);
-        if (!push) continue;
-        const nlohmann::json& data = (*push)["socketData"]["data"];
-        switch (Testing::EventTypeOf(*push)) {
+        const nlohmann::json& data = reply.envelope["data"];
+        token_ = data["access_token"].get<std::string>();
+        userId_ = data["user_id"].is_string() ? data["user_id"].get<std::string>() : data["user_id"].dump();
+        beast::get_lowest_layer(ws_).connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+        beast::get_lowest_layer(ws_).socket().set_option(tcp::no_delay(true));
+        ws_.handshake("127.0.0.1", "/ws?access_token=" + token_);
+    }
+
+    const std::string& UserId() const { return userId_; }
+    const std::vector<double>& LatenciesMs() const { return latenciesMs_; }
+    int Lost() const { return lost_; }
+    bool Complete() const { return complete_; }
+
+    void Start() { Read(); }
+
+    void Stop() {
+        beast::error_code ignored;
+        retry_.cancel();
+        beast::get_lowest_layer(ws_).socket().close(ignored);
+    }
+
+private:
+    void Read() {
+        ws_.async_read(buffer_, [this](beast::error_code ec, std::size_t) {
+            if (ec) return;
+            OnPush(nlohmann::json::parse(beast::buffers_to_string(buffer_.data()), nullptr, false));
+            buffer_.consume(buffer_.size());
+            Read();
+        });
+    }
+
+    void OnPush(const nlohmann::json& push) {
+        const nlohmann::json& data = push["socketData"]["data"];
+        switch (Testing::EventTypeOf(push)) {
             case MatchEventType::GameStart:
-                myTurn = data.value("player_turn", "") == human.userId;
-                rollAllowedAt = Clock::now() + kFirstRollAfter;
+                myTurn_ = data.value("player_turn", "") == userId_;
+                // No roll before the countdown of the game start push has passed.
+                rollAllowedAt_ = Clock::now() + kFirstRollAfter;
                 break;
             case MatchEventType::TurnUpdate:
-                myTurn = data.value("player_turn", "") == human.userId;
+                myTurn_ = data.value("player_turn", "") == userId_;
                 break;
             case MatchEventType::DiceThrowResponse:
-                if (data.value("user_id", "") != human.userId || !awaiting) break;
-                human.latenciesMs.push_back(
-                    std::chrono::duration<double, std::milli>(Clock::now() - sentAt).count());
-                awaiting = false;
-                myTurn = false;
+                if (data.value("user_id", "") != userId_ || !awaiting_) break;
+                latenciesMs_.push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - sentAt_).count());
+                awaiting_ = false;
+                myTurn_ = false;
                 if (!data.value("can_move_token", false)) break;
-                for (int pawn = 1; pawn <= 4; ++pawn)
-                    Send(human, MatchAction::TokenMove, {{"pawn_id", pawn}});
+                for (int pawn = 1; pawn <= 4; ++pawn) Send(MatchAction::TokenMove, {{"pawn_id", pawn}});
                 break;
             case MatchEventType::MatchComplete:
-                human.complete = true;
+                complete_ = true;
+                myTurn_ = false;
                 break;
             default:
                 break;
         }
+        MaybeRoll();
     }
-}
+
+    // Rolls when it is this human's turn and nothing is awaited; otherwise checks back when it may be.
+    void MaybeRoll() {
+        const auto now = Clock::now();
+        if (awaiting_ && now - sentAt_ > kLostAfter) {
+            ++lost_;
+            awaiting_ = false;
+        }
+        if (!myTurn_) return;
+        if (!awaiting_ && now >= rollAllowedAt_) {
+            awaiting_ = true;
+            sentAt_ = now;
+            Send(MatchAction::DiceThrow);
+        }
+        retry_.expires_at(awaiting_ ? sentAt_ + kLostAfter : rollAllowedAt_);
+        retry_.async_wait([this](beast::error_code ec) {
+            if (!ec) MaybeRoll();
+        });
+    }
+
+    void Send(std::string_view action, nlohmann::json body = nlohmann::json::object()) {
+        outbox_.push_back(nlohmann::json{
+            {"method", "POST"},
+            {"action", action},
+            {"headers", {{"access_token", token_}}},
+            {"body",
+             std::move(body)}}.dump());
+        if (outbox_.size() == 1) Write();
+    }
+
+    void Write() {
+        ws_.text(true);
+        ws_.async_write(asio::buffer(outbox_.front()), [this](beast::error_code ec, std::size_t) {
+            if (ec) return;
+            outbox_.pop_front();
+            if (!outbox_.empty()) Write();
+        });
+    }
+
+    websocket::stream<beast::tcp_stream> ws_;
+    asio::steady_timer retry_;
+    beast::flat_buffer buffer_;
+    std::deque<std::string> outbox_;
+    std::string token_;
+    std::string userId_;
+    std::vector<double> latenciesMs_;
+    int lost_ = 0;
+    bool complete_ = false;
+    bool myTurn_ = false;
+    bool awaiting_ = false;
+    Clock::time_point rollAllowedAt_ = Clock::time_point::max();
+    Clock::time_point sentAt_{};
+};
 
 double Percentile(const std::vector<double>& sorted, double fraction) {
     if (sorted.empty()) return 0.0;
@@ -235,9 +292,14 @@ void BM_ConcurrentBotMatches(benchmark::State& state) {
         BenchServer server;
         const long rssEmpty = ResidentKb();
 
-        std::vector<Human> humans;
+        // A few client threads with an event loop each, so the humans' own scheduling stays out of the
+        // figures.
+        std::vector<std::unique_ptr<asio::io_context>> clientLoops;
+        for (int k = 0; k < kClientThreads; ++k) clientLoops.push_back(std::make_unique<asio::io_context>(1));
+        std::vector<std::unique_ptr<Human>> humans;
         humans.reserve(static_cast<std::size_t>(matches));
-        for (int i = 0; i < matches; ++i) humans.push_back(SignIn(server.Port(), i));
+        for (int i = 0; i < matches; ++i)
+            humans.push_back(std::make_unique<Human>(*clientLoops[i % kClientThreads], server.Port(), i));
         const long rssSignedIn = ResidentKb();
 
         server.RunOnServer([&humans](GameServer& gameServer) {
@@ -246,8 +308,8 @@ void BM_ConcurrentBotMatches(benchmark::State& state) {
             const auto four =
                 std::find_if(all.begin(), all.end(), [](const auto& t) { return t.Seats() == 4; });
             if (four == all.end()) throw std::runtime_error("no four-seat tournament");
-            for (const Human& human : humans) {
-                SeatingGroup group{*four, {Registration{human.userId, {}}}};
+            for (const auto& human : humans) {
+                SeatingGroup group{*four, {Registration{human->UserId(), {}}}};
                 if (serverState.hall.Open(group, serverState.users) == 0) {
                     throw std::runtime_error("room not opened");
                 }
@@ -255,20 +317,21 @@ void BM_ConcurrentBotMatches(benchmark::State& state) {
         });
         const long rssRooms = ResidentKb();
 
+        for (const auto& human : humans) human->Start();
         const auto until = Clock::now() + kFirstRollAfter + kPlayTime;
-        std::vector<std::thread> players;
-        players.reserve(humans.size());
-        for (Human& human : humans) players.emplace_back([&human, until] { Play(human, until); });
-        for (std::thread& player : players) player.join();
+        std::vector<std::thread> clients;
+        for (auto& loop : clientLoops) clients.emplace_back([&loop, until] { loop->run_until(until); });
+        for (std::thread& client : clients) client.join();
+        for (const auto& human : humans) human->Stop();
         const long rssPlayed = ResidentKb();
 
         std::vector<double> all;
         int lost = 0;
         int completed = 0;
-        for (const Human& human : humans) {
-            all.insert(all.end(), human.latenciesMs.begin(), human.latenciesMs.end());
-            lost += human.lost;
-            completed += human.complete ? 1 : 0;
+        for (const auto& human : humans) {
+            all.insert(all.end(), human->LatenciesMs().begin(), human->LatenciesMs().end());
+            lost += human->Lost();
+            completed += human->Complete() ? 1 : 0;
         }
         std::sort(all.begin(), all.end());
 

@@ -1,5 +1,7 @@
 #include "net/HttpListener.h"
 
+#include "net/WriteBehindStream.h"
+
 // clang-format off
 // Boost 1.74 uses std::exchange without including <utility>.
 #include <utility>
@@ -157,6 +159,7 @@ public:
     }
 
     void Accept(http::request<http::string_body> request) {
+        ws_.next_layer().SetOwner(weak_from_this());
         beast::get_lowest_layer(ws_).expires_never();
         websocket::stream_base::timeout timeout =
             websocket::stream_base::timeout::suggested(beast::role_type::server);
@@ -246,7 +249,7 @@ private:
         beast::get_lowest_layer(ws_).socket().close(ignored);
     }
 
-    websocket::stream<beast::tcp_stream> ws_;
+    websocket::stream<WriteBehindStream> ws_;
     ConnectionId id_;
     Impl& impl_;
     beast::flat_buffer buffer_;

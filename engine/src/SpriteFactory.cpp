@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -22,25 +21,39 @@ std::uint8_t ToByte(float value) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
 }
 
+// A pixel whose distance is this much past the half-pixel ramp is certainly wholly in or out, float
+// rounding included.
+constexpr float SkipMargin = 0.05f;
+
 // Fills a sprite from a signed distance (negative inside) measured at each pixel centre; a one-pixel
-// ramp across the edge gives the anti-aliasing.
-SpritePtr Render(std::string name, int width, int height, Color color,
-                 const std::function<float(float, float)>& distance) {
+// ramp across the edge gives the anti-aliasing. The distance changes by at most one per pixel, so a
+// pixel that lies d away from the ramp vouches for the d pixels after it in its row: they are filled or
+// left clear without being measured, and only pixels near an edge are.
+template <class Distance>
+SpritePtr Render(std::string name, int width, int height, Color color, const Distance& distance) {
     auto sprite = std::make_shared<Sprite>();
     sprite->name = std::move(name);
     sprite->width = width;
     sprite->height = height;
     sprite->rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     const std::uint8_t r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b);
-    std::size_t i = 0;
+    const std::uint8_t solid = ToByte(color.a);
+    std::uint8_t* pixel = sprite->rgba.data();
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const float coverage = std::clamp(
-                0.5f - distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), 0.0f, 1.0f);
-            sprite->rgba[i++] = r;
-            sprite->rgba[i++] = g;
-            sprite->rgba[i++] = b;
-            sprite->rgba[i++] = ToByte(color.a * coverage);
+        const float py = static_cast<float>(y) + 0.5f;
+        for (int x = 0; x < width;) {
+            const float d = distance(static_cast<float>(x) + 0.5f, py);
+            const float past = std::abs(d) - 0.5f - SkipMargin;
+            const int run = 1 + (past > 0 ? static_cast<int>(std::min(past, static_cast<float>(width))) : 0);
+            const int end = std::min(width, x + run);
+            const std::uint8_t alpha =
+                past > 0 ? (d < 0 ? solid : 0) : ToByte(color.a * std::clamp(0.5f - d, 0.0f, 1.0f));
+            for (; x < end; ++x, pixel += 4) {
+                pixel[0] = r;
+                pixel[1] = g;
+                pixel[2] = b;
+                pixel[3] = alpha;
+            }
         }
     }
     return sprite;

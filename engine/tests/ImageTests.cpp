@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 
@@ -254,6 +255,36 @@ TEST(SpriteFactoryTest, DrawsAntiAliasedShapes) {
     }
     EXPECT_EQ(SpriteFactory::Circle(20, orange)->name, "Circle20");
     EXPECT_EQ(SpriteFactory::Circle(0, orange)->width, 1);
+}
+
+// FNV-1a over the straight-alpha bytes.
+std::uint64_t PixelHash(const Sprite& sprite) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (const std::uint8_t byte : sprite.rgba) hash = (hash ^ byte) * 1099511628211ull;
+    return hash;
+}
+
+TEST(SpriteFactoryTest, KeepsTheSamePixelsWhateverTheSizeOrColour) {
+    // The hashes of sprites drawn by measuring the distance at every pixel, the reference the faster
+    // generation must match byte for byte.
+    const Color blue{0.2f, 0.5f, 0.9f, 0.7f};
+    const Color gold{0.95f, 0.76f, 0.19f, 0.33f};
+    const struct {
+        const char* name;
+        SpritePtr sprite;
+        std::uint64_t hash;
+    } cases[] = {
+        {"small circle", SpriteFactory::Circle(37, blue), 0xd484cbdabc416b63ull},
+        {"circle", SpriteFactory::Circle(300, blue), 0xb47e4cfe1d605fd3ull},
+        {"large circle", SpriteFactory::Circle(1000, blue), 0x5ff60c3ef8acae83ull},
+        {"five points", SpriteFactory::Star(61, blue, 5), 0x3ebb3e4253dbb29cull},
+        {"seven points", SpriteFactory::Star(100, blue, 7), 0x0579b63eaea18537ull},
+        {"three points", SpriteFactory::Star(16, gold, 3), 0x6085416c13f3808bull},
+        {"rounded rect", SpriteFactory::RoundedRect(197, 116, 20, blue), 0x191bcc2700a34023ull},
+        {"half-pixel radius", SpriteFactory::RoundedRect(43, 26, 7.5f, blue), 0xcf9ac33e12260c23ull},
+        {"capsule", SpriteFactory::RoundedRect(113, 51, 100, gold), 0xbaba465c5f09b887ull},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PixelHash(*c.sprite), c.hash) << c.name;
 }
 
 }  // namespace

@@ -82,12 +82,13 @@ void Engine::Frame(double realDeltaSeconds, IRenderer* renderer) {
     beforeUpdate.Invoke();
     input_.BeginFrame();
     events_->Process(input_);
+    // Before Start: a scene that arrives runs its first Start and Update in this very frame.
+    scenes_->StepAsync();
     lifecycle_->RunStarts();
     lifecycle_->RunUpdates();
     routines_->Resume(false);
     tweens_->Update();
     lifecycle_->RunLateUpdates();
-    scenes_->StepAsync();
     if (renderer) Render(*renderer);
     routines_->Resume(true);
     lifecycle_->FlushDestroyed();

@@ -46,14 +46,14 @@ Scene* SceneManager::Build(const std::string& name) {
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
     if (!IsRegistered(name) || GetSceneByName(name) || IsPending(name)) return nullptr;
     auto operation = std::make_shared<AsyncOperation>();
-    pending_.push_back({name, true, mode, AsyncFrames, operation});
+    pending_.push_back({name, true, mode, operation});
     return operation;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string& name) {
     if (name == PersistentSceneName || !GetSceneByName(name) || IsPending(name)) return nullptr;
     auto operation = std::make_shared<AsyncOperation>();
-    pending_.push_back({name, false, LoadSceneMode::Additive, AsyncFrames, operation});
+    pending_.push_back({name, false, LoadSceneMode::Additive, operation});
     return operation;
 }
 
@@ -62,20 +62,18 @@ bool SceneManager::IsPending(const std::string& name) const {
 }
 
 void SceneManager::StepAsync() {
-    if (pending_.empty()) return;
-    Pending& current = pending_.front();
-    --current.framesLeft;
-    current.operation->progress = 0.9f * static_cast<float>(AsyncFrames - current.framesLeft) / AsyncFrames;
-    if (current.framesLeft > 0) return;
-    const Pending done = std::move(current);
-    pending_.erase(pending_.begin());
-    if (done.load)
-        LoadScene(done.name, done.mode);
-    else
-        Unload(done.name);
-    done.operation->progress = 1;
-    done.operation->isDone = true;
-    done.operation->completed.Invoke();
+    // Operations asked for by the completion handlers below wait for the next frame.
+    std::vector<Pending> due = std::move(pending_);
+    pending_.clear();
+    for (const Pending& done : due) {
+        if (done.load)
+            LoadScene(done.name, done.mode);
+        else
+            Unload(done.name);
+        done.operation->progress = 1;
+        done.operation->isDone = true;
+        done.operation->completed.Invoke();
+    }
 }
 
 void SceneManager::Unload(const std::string& name) {

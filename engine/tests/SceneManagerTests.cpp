@@ -18,6 +18,20 @@ protected:
     void OnDestroy() override { log->push_back(gameObject()->GetScene()->Name() + ".OnDestroy"); }
 };
 
+// Logs its first Start and Update.
+class FirstFrame : public Component {
+protected:
+    void Start() override { Marker::log->push_back(gameObject()->GetScene()->Name() + ".Start"); }
+    void Update() override {
+        if (updated_) return;
+        updated_ = true;
+        Marker::log->push_back(gameObject()->GetScene()->Name() + ".Update");
+    }
+
+private:
+    bool updated_ = false;
+};
+
 class SceneManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,27 +48,27 @@ protected:
     Engine engine;
 };
 
-TEST_F(SceneManagerTest, AdditiveAsyncLoadClimbsToNinetyPercentThenCompletes) {
+TEST_F(SceneManagerTest, AdditiveAsyncLoadCompletesInTheNextFrameBeforeItsStartsAndUpdates) {
+    engine.Scenes().RegisterScene("Lobby", [](Scene& scene) {
+        GameObject* root = scene.CreateRoot("Root");
+        root->AddComponent<Marker>();
+        root->AddComponent<FirstFrame>();
+    });
     engine.Scenes().LoadScene("Init");
-    auto op = engine.Scenes().LoadSceneAsync("MainMenu");
+    auto op = engine.Scenes().LoadSceneAsync("Lobby");
     ASSERT_TRUE(op);
     bool completed = false;
     op->completed.Add([&] { completed = true; });
-    std::vector<float> progress;
-    while (!op->isDone) {
-        EXPECT_EQ(engine.Scenes().GetSceneByName("MainMenu"), nullptr);
-        Step();
-        progress.push_back(op->progress);
-    }
+    EXPECT_EQ(engine.Scenes().GetSceneByName("Lobby"), nullptr);
+    EXPECT_FLOAT_EQ(op->progress, 0.0f);
+    Step();
+    EXPECT_TRUE(op->isDone);
     EXPECT_TRUE(completed);
-    EXPECT_EQ(progress.size(), static_cast<std::size_t>(SceneManager::AsyncFrames));
-    EXPECT_FLOAT_EQ(progress[progress.size() - 2],
-                    0.9f * (SceneManager::AsyncFrames - 1) / SceneManager::AsyncFrames);
-    EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+    EXPECT_FLOAT_EQ(op->progress, 1.0f);
     EXPECT_EQ(engine.Scenes().SceneCount(), 2);
-    EXPECT_EQ(engine.Scenes().GetSceneAt(1)->Name(), "MainMenu");
-    EXPECT_EQ(log,
-              (std::vector<std::string>{"Init.Awake", "Init.loaded", "MainMenu.Awake", "MainMenu.loaded"}));
+    EXPECT_EQ(engine.Scenes().GetSceneAt(1)->Name(), "Lobby");
+    EXPECT_EQ(log, (std::vector<std::string>{"Init.Awake", "Init.loaded", "Lobby.Awake", "Lobby.loaded",
+                                             "Lobby.Start", "Lobby.Update"}));
 }
 
 TEST_F(SceneManagerTest, UnloadTearsDownButKeepsInitAndItsPersistentObjects) {

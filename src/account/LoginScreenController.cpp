@@ -170,16 +170,6 @@ void LoginScreenController::DecideSignInState() {
         RequestLogin(static_cast<LoginType>(*storedType), true);
         return;
     }
-    StartRoutine(HideSplashWhenFull());
-}
-
-Engine::Routine HideSplashWhenFull() {
-    co_await Engine::Until{[] {
-        auto* screen = LoadingScreen::LoadingScreen::Instance();
-        return !screen || !screen->IsSplashShowing() || !screen->loadingProgress ||
-               screen->loadingProgress->fillAmount >= 1.0f;
-    }};
-    co_await Engine::RealSeconds{LoginScreenController::SplashFullSeconds};
     Account::LoginSession::HideOverlay();
 }
 
@@ -262,9 +252,9 @@ namespace {
 class LoginPageRequests : public Engine::Component {
 protected:
     void Awake() override {
-        // The login page decides about the splash itself; a page before it lets the splash run full first.
-        pageToken_ = ::Zorvik::MainMenu::MainMenuManager::loginPageRequested.Add([this] {
-            if (!LoginScreenController::OpenFirstPage()) StartRoutine(HideSplashWhenFull());
+        // The login page decides about the splash itself; a page before it shows at once.
+        pageToken_ = ::Zorvik::MainMenu::MainMenuManager::loginPageRequested.Add([] {
+            if (!LoginScreenController::OpenFirstPage()) Account::LoginSession::HideOverlay();
         });
         otpToken_ = LoginHandler::OtpRequested.Add([] { Leagues::EnterOtpPopup::Open(); });
         syncToken_ = LoginHandler::DataSyncRequested.Add([] { DataSyncPopup::Open(); });

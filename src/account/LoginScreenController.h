@@ -32,7 +32,6 @@ public:
     static constexpr const char* VersionText = "Version: 01.00.93";
     // Under the loading screen, whose busy overlay and panels must stay on top.
     static constexpr int SortingOrder = 20;
-    static constexpr double SplashFullSeconds = 0.3;
 
     static LoginScreenController* Instance() { return instance.Get(); }
     // Opens the page of the loaded main menu; false when there is none.
@@ -86,8 +85,5 @@ private:
     Engine::EventToken connectToken_ = 0;
     bool connectBound_ = false;
 };
-
-// Hides the start-up splash once its bar has run full and shown so a moment; at once when no splash shows.
-Engine::Routine HideSplashWhenFull();
 
 }  // namespace Zorvik::UI::MainMenu

@@ -13,6 +13,7 @@
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
+#include "engine/EventSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Label.h"
@@ -78,8 +79,6 @@ protected:
 
     Engine::GameObject* At(const std::string& path) { return engine_.Scenes().FindByPath(path); }
 
-    float BarFill() { return At(BarPath)->GetComponent<Engine::Image>()->fillAmount; }
-
     void Tap(const std::string& path) {
         const Engine::Vec2 centre = At(path)->ScreenRect().Center();
         engine_.GetInput().QueuePointer({Engine::PointerEvent::Type::Down, centre, {}});
@@ -93,7 +92,7 @@ protected:
     Engine::Engine engine_;
 };
 
-TEST_F(InitSceneTest, TheSplashFillsWhileTheMainMenuLoadsBehindItThenGivesWayToTheFirstPage) {
+TEST_F(InitSceneTest, TheMainMenuLoadsInOneFrameBehindTheSplashWhichGivesWayWhenTheFirstPageShows) {
     const struct {
         const char* name;
         bool firstStart;
@@ -111,21 +110,22 @@ TEST_F(InitSceneTest, TheSplashFillsWhileTheMainMenuLoadsBehindItThenGivesWayToT
             SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::LANGUAGE, 0);
         }
         engine_.Scenes().LoadScene("Init");
-        RunFrames(21);  // 0.35 s
-        EXPECT_NEAR(BarFill(), 0.2f, 1e-4f);
+        RunFrames(1);
         ASSERT_NE(engine_.Scenes().GetSceneByName("MainMenu"), nullptr);
         EXPECT_TRUE(At("MainMenu/MainMenuCanvas/AppName")->ActiveInHierarchy());
-        EXPECT_TRUE(At("Init/LoadingScreen/SplashScreen")->ActiveInHierarchy());
 
-        // With no stored login the splash runs full, shows it, and then the first page appears.
+        // Once the configuration check has answered on loopback, the page takes taps in the frame it
+        // appears.
         int frames = 0;
-        while (BarFill() < 1.0f && frames++ < 600) RunFrames(1);
-        EXPECT_TRUE(At("Init/LoadingScreen/SplashScreen")->ActiveInHierarchy());
-        EXPECT_EQ(At("Init/LoadingScreen/SplashScreen/Percent")->GetComponent<Engine::Label>()->Text(),
-                  "100%");
-        RunFrames(60);
+        while (!At(c.firstPage)->ActiveInHierarchy() && frames++ < 600) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            RunFrames(1);
+        }
+        ASSERT_TRUE(At(c.firstPage)->ActiveInHierarchy());
         EXPECT_FALSE(At("Init/LoadingScreen/SplashScreen")->ActiveInHierarchy());
-        EXPECT_TRUE(At(c.firstPage)->ActiveInHierarchy());
+        const Engine::GameObject* hit = engine_.Events().Raycast(At(c.firstPage)->ScreenRect().Center());
+        while (hit && hit != At(c.firstPage)) hit = hit->Parent();
+        EXPECT_NE(hit, nullptr) << "nothing covers the page";
     }
 }
 

@@ -51,7 +51,7 @@ public:
     IAudioDevice* Audio() const { return audio_; }
     void SetAudio(IAudioDevice* audio) { audio_ = audio; }
 
-    // One frame: input, Start, Update, routines, tweens, LateUpdate, scene loading, drawing (when a
+    // One frame: input, scene loading, Start, Update, routines, tweens, LateUpdate, drawing (when a
     // renderer is given), end-of-frame routines, then deferred destruction.
     void Frame(double realDeltaSeconds, IRenderer* renderer = nullptr);
     // Draws the loaded scenes, canvases by sorting order, each tree in sibling order.

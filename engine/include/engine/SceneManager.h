@@ -13,8 +13,8 @@ namespace Zorvik::Engine {
 
 enum class LoadSceneMode { Single, Additive };
 
-// Progress of an asynchronous load or unload: progress climbs to 0.9 while it waits, the builder runs
-// (or the scene is torn down) on the last step, then progress is 1 and isDone is true.
+// Progress of an asynchronous load or unload: 0 while it waits for the next frame, in which the builder
+// runs (or the scene is torn down); then progress is 1 and isDone is true.
 struct AsyncOperation {
     float progress = 0;
     bool isDone = false;
@@ -26,8 +26,9 @@ using SceneBuilder = std::function<void(Scene&)>;
 class SceneManager {
 public:
     static constexpr const char* PersistentSceneName = "Init";
-    // Frames an asynchronous load or unload spreads over before it completes.
-    static constexpr int AsyncFrames = 5;
+    // Frames an asynchronous load or unload waits before it completes: the scenes are built in code, so
+    // there is nothing to spread over more frames.
+    static constexpr int AsyncFrames = 1;
 
     SceneManager();
     ~SceneManager();
@@ -77,7 +78,8 @@ public:
     Event<Scene&, LoadSceneMode> sceneLoaded;
     Event<Scene&> sceneUnloaded;
 
-    // Advances pending asynchronous operations by one frame; the engine calls it once per frame.
+    // Completes the asynchronous operations pending so far, in the order they were asked for; the engine
+    // calls it once per frame.
     void StepAsync();
     // Tears down every scene, "Init" included; used when the engine shuts down.
     void UnloadAll();
@@ -87,7 +89,6 @@ private:
         std::string name;
         bool load = true;
         LoadSceneMode mode = LoadSceneMode::Additive;
-        int framesLeft = AsyncFrames;
         std::shared_ptr<AsyncOperation> operation;
     };
 

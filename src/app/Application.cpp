@@ -3,12 +3,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <thread>
 
 #include "account/ServerNotices.h"
 #include "analytics/AdPlaceholder.h"
@@ -16,6 +14,7 @@
 #include "analytics/AnalyticsManager.h"
 #include "analytics/AnalyticsScene.h"
 #include "analytics/AppEventsReporter.h"
+#include "app/FrameLoop.h"
 #include "backends/Clipboard.h"
 #include "backends/ImageDecoder.h"
 #include "core/PlayerPrefsConstants.h"
@@ -31,12 +30,6 @@
 namespace Zorvik::App {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-constexpr auto FramePeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
-// A longer gap (a suspended laptop, a debugger) counts as this much game time.
-constexpr double MaxFrameSeconds = 0.25;
 
 volatile std::sig_atomic_t stopSignal = 0;
 
@@ -220,19 +213,9 @@ int Application::RunAutomation(std::istream& in, std::ostream& out) {
 
 int Application::RunLoop() {
     InstallStopHandlers();
-    Engine::IRenderer* renderer = headless_ ? nullptr : &backend_->Renderer();
-    auto last = Clock::now();
-    while (!stopSignal && !engine_.QuitRequested()) {
-        const auto frameStart = Clock::now();
-        const double delta =
-            std::min(std::chrono::duration<double>(frameStart - last).count(), MaxFrameSeconds);
-        last = frameStart;
-        if (!backend_->PumpEvents(engine_.GetInput())) break;
-        if (const auto paused = backend_->TakePauseChange()) engine_.SetApplicationPaused(*paused);
-        engine_.Frame(delta, renderer);
-        if (renderer) backend_->Present();
-        prefs_.Save();
-        std::this_thread::sleep_until(frameStart + FramePeriod);
+    FrameLoop loop(engine_, *backend_);
+    loop.afterFrame = [this] { prefs_.Save(); };
+    while (!stopSignal && loop.Tick()) {
     }
     return 0;
 }

@@ -1,0 +1,26 @@
+#include "app/FrameLoop.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace Zorvik::App {
+
+FrameLoop::FrameLoop(Engine::Engine& engine, Backends::Backend& backend)
+    : engine_(engine), backend_(backend), last_(Clock::now()) {}
+
+bool FrameLoop::Tick() {
+    if (engine_.QuitRequested()) return false;
+    const auto frameStart = Clock::now();
+    const double delta = std::min(std::chrono::duration<double>(frameStart - last_).count(), MaxFrameSeconds);
+    last_ = frameStart;
+    if (!backend_.PumpEvents(engine_.GetInput())) return false;
+    if (const auto paused = backend_.TakePauseChange()) engine_.SetApplicationPaused(*paused);
+    Engine::IRenderer* renderer = backend_.Headless() ? nullptr : &backend_.Renderer();
+    engine_.Frame(delta, renderer);
+    if (renderer) backend_.Present();
+    if (afterFrame) afterFrame();
+    std::this_thread::sleep_until(frameStart + FramePeriod);
+    return !engine_.QuitRequested();
+}
+
+}  // namespace Zorvik::App

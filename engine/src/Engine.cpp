@@ -1,7 +1,12 @@
 #include "engine/Engine.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
+#include <ctime>
+#include <thread>
 
 #include "engine/EventSystem.h"
 #include "engine/Graphic.h"
@@ -118,6 +123,67 @@ void Engine::Render(IRenderer& renderer) {
     renderer.BeginFrame(Color::Black());
     for (GameObject* root : RootsInDrawOrder()) DrawTree(*root, renderer, 1);
     renderer.EndFrame();
+}
+
+EventToken Engine::AddWakeSource(WakeSource source) {
+    wakeSources_.emplace_back(++lastWakeToken_, std::move(source));
+    return lastWakeToken_;
+}
+
+void Engine::RemoveWakeSource(EventToken token) {
+    std::erase_if(wakeSources_, [token](const auto& entry) { return entry.first == token; });
+}
+
+namespace {
+
+bool Readable(int descriptor) {
+    pollfd entry{descriptor, POLLIN, 0};
+    return ::poll(&entry, 1, 0) > 0;
+}
+
+}  // namespace
+
+void Engine::WaitUntil(std::chrono::steady_clock::time_point deadline) {
+    using Clock = std::chrono::steady_clock;
+    // A source still readable right after it ran has nothing it can take now: it waits for the frame.
+    std::vector<EventToken> spent;
+    while (true) {
+        const auto now = Clock::now();
+        if (now >= deadline) return;
+        std::vector<pollfd> watched;
+        std::vector<EventToken> owners;
+        for (const auto& [token, source] : wakeSources_) {
+            const int descriptor = source.descriptor ? source.descriptor() : -1;
+            if (descriptor < 0 || std::find(spent.begin(), spent.end(), token) != spent.end()) continue;
+            watched.push_back({descriptor, POLLIN, 0});
+            owners.push_back(token);
+        }
+        if (watched.empty()) {
+            std::this_thread::sleep_until(deadline);
+            return;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - now).count();
+        const timespec timeout{static_cast<std::time_t>(left / 1'000'000'000),
+                               static_cast<long>(left % 1'000'000'000)};
+        const int ready = ::ppoll(watched.data(), watched.size(), &timeout, nullptr);
+        if (ready < 0) {
+            // A signal (the player stopping the game) ends the wait at once.
+            if (errno != EINTR) std::this_thread::sleep_until(deadline);
+            return;
+        }
+        for (std::size_t i = 0; i < watched.size(); ++i) {
+            if (watched[i].revents == 0) continue;
+            const auto it = std::find_if(wakeSources_.begin(), wakeSources_.end(),
+                                         [&](const auto& entry) { return entry.first == owners[i]; });
+            // Removed by a source that ran before it.
+            if (it == wakeSources_.end()) continue;
+            // A copy: the handler may remove its own source.
+            const WakeSource source = it->second;
+            if (source.ready) source.ready();
+            const int descriptor = source.descriptor ? source.descriptor() : -1;
+            if (descriptor >= 0 && Readable(descriptor)) spent.push_back(owners[i]);
+        }
+    }
 }
 
 void Engine::SetApplicationPaused(bool paused) {

@@ -130,6 +130,11 @@ public:
 
     WebSocket::State GetState() const { return state_; }
 
+    int Descriptor() {
+        auto& socket = beast::get_lowest_layer(ws_).socket();
+        return socket.is_open() ? static_cast<int>(socket.native_handle()) : -1;
+    }
+
     NextLayer& Next() { return ws_.next_layer(); }
 
 private:
@@ -325,6 +330,12 @@ public:
         if (plain_) return plain_->GetState();
         if (secure_) return secure_->GetState();
         return closedEarly_ ? State::Closed : State::Idle;
+    }
+
+    int Descriptor() override {
+        if (plain_) return plain_->Descriptor();
+        if (secure_) return secure_->Descriptor();
+        return -1;
     }
 
     void Poll() override {

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <istream>
 #include <ostream>
-#include <thread>
 
 #include "engine/EventSystem.h"
 #include "engine/InputField.h"
@@ -190,7 +189,7 @@ json AutomationDriver::Wait(const WaitCommand& command) {
             answer["error"] = "timeout";
             return answer;
         }
-        std::this_thread::sleep_until(last + frame);
+        engine_.WaitUntil(last + frame);
         const auto now = Clock::now();
         RunFrame(std::chrono::duration<double>(now - last).count());
         last = now;

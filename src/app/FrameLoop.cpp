@@ -1,7 +1,6 @@
 #include "app/FrameLoop.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace Zorvik::App {
 
@@ -19,7 +18,7 @@ bool FrameLoop::Tick() {
     engine_.Frame(delta, renderer);
     if (renderer) backend_.Present();
     if (afterFrame) afterFrame();
-    std::this_thread::sleep_until(frameStart + FramePeriod);
+    engine_.WaitUntil(frameStart + FramePeriod);
     return !engine_.QuitRequested();
 }
 

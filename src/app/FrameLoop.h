@@ -9,7 +9,8 @@
 namespace Zorvik::App {
 
 // Real-time frames, 60 a second: each pumps the window's input, runs the engine (drawing and presenting
-// when there is a window) and then waits until the next frame is due.
+// when there is a window) and then waits until the next frame is due, handling what the engine's wake
+// sources (the game server's socket) bring meanwhile.
 class FrameLoop {
 public:
     using Clock = std::chrono::steady_clock;

@@ -177,6 +177,12 @@ void WSSocketManager::Awake() {
     BindEntryPoints();
     beforeUpdateToken_ = Engine::Engine::Current().beforeUpdate.Add([this] { BeforeUpdate(); });
     networkReturn_ = std::make_unique<Internet::NetworkReturnHook>([this] { RetryNow(); });
+    // A push that arrives while the loop waits for the next frame is handled at once.
+    wakeToken_ = Engine::Engine::Current().AddWakeSource(
+        {[this] { return webSocket_ ? webSocket_->Descriptor() : -1; },
+         [this] {
+             if (webSocket_) webSocket_->Poll();
+         }});
     StartRoutine(Watchdog());
 }
 
@@ -185,6 +191,7 @@ void WSSocketManager::OnDestroy() {
     networkReturn_.reset();
     UnbindEntryPoints();
     Engine::Engine::Current().beforeUpdate.Remove(beforeUpdateToken_);
+    Engine::Engine::Current().RemoveWakeSource(wakeToken_);
     if (webSocket_) webSocket_->Close();
     webSocket_.reset();
     retired_.clear();

@@ -189,6 +189,7 @@ private:
     Engine::EventToken removeToken_ = 0;
     Engine::EventToken beforeUpdateToken_ = 0;
     std::unique_ptr<Internet::NetworkReturnHook> networkReturn_;
+    Engine::EventToken wakeToken_ = 0;
 };
 
 }  // namespace Zorvik::Networking

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/Audio.h"
@@ -16,6 +19,14 @@ class EventSystem;
 class TweenManager;
 class RoutineRunner;
 class Lifecycle;
+
+// Input that may arrive between frames, such as a socket's pushes: while the frame loop waits for the
+// next frame it watches descriptor() (a file descriptor; -1 for none) and runs ready() as soon as that
+// becomes readable, so what arrived is handled at once instead of at the next frame.
+struct WakeSource {
+    std::function<int()> descriptor;
+    std::function<void()> ready;
+};
 
 struct EngineOptions {
     Vec2 screenSize{720, 1280};
@@ -60,6 +71,12 @@ public:
     // order of their Canvas (0 without one), then scene load order, then sibling order.
     std::vector<GameObject*> RootsInDrawOrder() const;
 
+    EventToken AddWakeSource(WakeSource source);
+    void RemoveWakeSource(EventToken token);
+    // Sleeps until the deadline, meanwhile running the wake sources whose descriptors become readable;
+    // returns early only when a signal interrupts the wait.
+    void WaitUntil(std::chrono::steady_clock::time_point deadline);
+
     void SetApplicationPaused(bool paused);
     bool ApplicationPaused() const { return paused_; }
     void RequestQuit() { quitRequested_ = true; }
@@ -78,6 +95,8 @@ private:
     std::unique_ptr<RoutineRunner> routines_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<EventSystem> events_;
+    std::vector<std::pair<EventToken, WakeSource>> wakeSources_;
+    EventToken lastWakeToken_ = 0;
     const ITextMetrics* metrics_ = nullptr;
     IAudioDevice* audio_ = nullptr;
     bool paused_ = false;

@@ -40,6 +40,9 @@ public:
     virtual State GetState() const = 0;
     // Runs whatever is ready without blocking and delivers its events.
     virtual void Poll() = 0;
+    // A file descriptor that becomes readable when Poll has something to do, for a loop that sleeps
+    // between frames to wake on; -1 when there is none.
+    virtual int Descriptor() { return -1; }
 
     std::function<void()> onOpen;
     std::function<void(const std::string& text)> onMessage;

@@ -2,10 +2,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <thread>
 
 #include "app/Application.h"
+#include "app/AutomationDriver.h"
+#include "core/PlayerData.h"
+#include "core/PlayerPrefsConstants.h"
+#include "core/SecuredPlayerPrefs.h"
+#include "support/ScriptedHttpServer.h"
 
 namespace Zorvik::App {
 namespace {
@@ -48,6 +56,45 @@ TEST_F(ApplicationTest, SettingsFileCanForceOffline) {
     EXPECT_FALSE(Application(options_).Reachability().IsReachable());
     std::ofstream(options_.settingsFile) << R"({"offline": "maybe"})";
     EXPECT_TRUE(Application(options_).Reachability().IsReachable());
+}
+
+TEST_F(ApplicationTest, ALoginPageStartAsksTheServerAtOnceAndTakesATapAsSoonAsItsAnswerIsIn) {
+    // A player who accepted the terms and chose a language; the server answers the configuration check.
+    Testing::ScriptedHttpServer server;
+    server.SetDefaultReply({200, R"({"responseCode":100001,"responseMessage":"","data":{}})"});
+    options_.serverUrl = server.BaseUrl();
+    Common::PlayerData::Instance().hasCheckedForceUpdate = false;
+    Application app(options_);
+    SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::PRIVACY_AND_TERMS_SCREEN, 1);
+    SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::LANGUAGE, 0);
+    AutomationDriver driver(app.GetEngine(), app.GetBackend(), app.Recorder(), &app.Preferences(),
+                            app.Hooks());
+    const auto shown = [&] {
+        const auto tree = driver.Handle(R"({"cmd":"tree"})");
+        for (const auto& object : tree["objects"])
+            if (object["path"] == "MainMenu/LoginPage/GuestLoginButton") return true;
+        return false;
+    };
+
+    int frame = 0, askedAt = 0, shownAt = 0, tappedAt = 0;
+    while (tappedAt == 0 && frame < 30) {
+        ASSERT_TRUE(driver.Handle(R"({"cmd":"step","frames":1})")["ok"]);
+        ++frame;
+        if (askedAt == 0 && server.RequestCount() > 0) {
+            askedAt = frame;
+            // Frames are 1/60 s apart in real time: a loopback answer is in by the next one.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (shownAt == 0 && shown()) shownAt = frame;
+        if (driver.Handle(R"({"cmd":"tap","path":"MainMenu/LoginPage/GuestLoginButton"})")["ok"])
+            tappedAt = frame;
+    }
+    ASSERT_NE(tappedAt, 0);
+    // The main menu loads in the first frame and its check is on the wire as soon as the HTTP client
+    // has connected; the page then opens with the answer and nothing covers it.
+    EXPECT_LE(askedAt, 3);
+    EXPECT_LE(tappedAt, askedAt + 1);
+    EXPECT_EQ(shownAt, tappedAt);
 }
 
 }  // namespace

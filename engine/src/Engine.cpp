@@ -20,6 +20,11 @@ namespace {
 
 Engine* current = nullptr;
 
+bool Readable(int descriptor) {
+    pollfd entry{descriptor, POLLIN, 0};
+    return ::poll(&entry, 1, 0) > 0;
+}
+
 // Until a backend supplies real fonts: every code point half as wide as the font is high.
 class EstimatedTextMetrics final : public ITextMetrics {
 public:
@@ -133,15 +138,6 @@ EventToken Engine::AddWakeSource(WakeSource source) {
 void Engine::RemoveWakeSource(EventToken token) {
     std::erase_if(wakeSources_, [token](const auto& entry) { return entry.first == token; });
 }
-
-namespace {
-
-bool Readable(int descriptor) {
-    pollfd entry{descriptor, POLLIN, 0};
-    return ::poll(&entry, 1, 0) > 0;
-}
-
-}  // namespace
 
 void Engine::WaitUntil(std::chrono::steady_clock::time_point deadline) {
     using Clock = std::chrono::steady_clock;

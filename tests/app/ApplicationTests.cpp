@@ -80,11 +80,10 @@ TEST_F(ApplicationTest, ALoginPageStartAsksTheServerAtOnceAndTakesATapAsSoonAsIt
     while (tappedAt == 0 && frame < 30) {
         ASSERT_TRUE(driver.Handle(R"({"cmd":"step","frames":1})")["ok"]);
         ++frame;
-        if (askedAt == 0 && server.RequestCount() > 0) {
-            askedAt = frame;
-            // Frames are 1/60 s apart in real time: a loopback answer is in by the next one.
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        // Frames 1/60 s apart in real time, as the game runs them: what went out on loopback in one frame
+        // has its answer in by the next.
+        std::this_thread::sleep_for(std::chrono::milliseconds(17));
+        if (askedAt == 0 && server.RequestCount() > 0) askedAt = frame;
         if (shownAt == 0 && shown()) shownAt = frame;
         if (driver.Handle(R"({"cmd":"tap","path":"MainMenu/LoginPage/GuestLoginButton"})")["ok"])
             tappedAt = frame;

@@ -65,7 +65,7 @@ TEST_F(SceneManagerTest, AdditiveAsyncLoadCompletesInTheNextFrameBeforeItsStarts
     EXPECT_TRUE(op->isDone);
     EXPECT_TRUE(completed);
     EXPECT_FLOAT_EQ(op->progress, 1.0f);
-    EXPECT_EQ(engine.Scenes().SceneCount(), 2);
+    ASSERT_EQ(engine.Scenes().SceneCount(), 2);
     EXPECT_EQ(engine.Scenes().GetSceneAt(1)->Name(), "Lobby");
     EXPECT_EQ(log, (std::vector<std::string>{"Init.Awake", "Init.loaded", "Lobby.Awake", "Lobby.loaded",
                                              "Lobby.Start", "Lobby.Update"}));

@@ -50,6 +50,9 @@ public:
     float Width(std::string_view utf8, float size, bool bold) const override;
     float LineHeight(float size, bool bold) const override;
 
+    // Pixel bytes held by the cached sprite and text textures.
+    std::size_t TextureBytes() const { return sprites_.Cost() + texts_.Cost(); }
+
 private:
     struct SpriteTexture {
         TexturePtr texture;

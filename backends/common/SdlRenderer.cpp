@@ -111,10 +111,16 @@ bool SdlRenderer::DirectSurface() const {
 void SdlRenderer::EndFrame() {
     clips_.clear();
     ApplyClip();
+    frameFinished_ = true;
     if (!target_) {
         SDL_RenderFlush(renderer_);
         return;
     }
+    ShowLastFrame();
+}
+
+void SdlRenderer::ShowLastFrame() {
+    if (!target_) return;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -127,8 +133,10 @@ void SdlRenderer::DrawTriangles(std::span<const Engine::Vertex> vertices, std::s
     if (clipEmpty_ || vertices.empty() || indexCount == 0) return;
     SDL_Texture* texture = nullptr;
     if (sprite) {
-        texture = TextureFor(*sprite);
-        if (!texture) return;
+        SpriteTexture* cached = TextureFor(*sprite);
+        if (!cached) return;
+        if (CopySprite(*cached, vertices, indices.first(indexCount))) return;
+        texture = cached->texture.get();
     } else if (fillRects_ && FillSolid(vertices, indices.first(indexCount))) {
         return;
     }
@@ -160,13 +168,46 @@ bool SdlRenderer::FillSolid(std::span<const Engine::Vertex> vertices, std::span<
     return true;
 }
 
-SDL_Texture* SdlRenderer::TextureFor(const Sprite& sprite) {
+// The quad Shapes gives a whole sprite: corners clockwise from the top-left, uv from 0 to 1, as two
+// triangles of a fan, all of one colour.
+bool SdlRenderer::CopySprite(SpriteTexture& sprite, std::span<const Engine::Vertex> vertices,
+                             std::span<const int> indices) {
+    static constexpr int Fan[] = {0, 1, 2, 0, 2, 3};
+    if (vertices.size() != 4 || !std::equal(indices.begin(), indices.end(), std::begin(Fan), std::end(Fan)))
+        return false;
+    const Vec2 low = vertices[0].position, high = vertices[2].position;
+    const bool upright = vertices[1].position == Vec2{high.x, low.y} &&
+                         vertices[3].position == Vec2{low.x, high.y} && low.x < high.x && low.y < high.y;
+    const bool whole = vertices[0].uv == Vec2{0, 0} && vertices[1].uv == Vec2{1, 0} &&
+                       vertices[2].uv == Vec2{1, 1} && vertices[3].uv == Vec2{0, 1};
+    const Color color = vertices[0].color;
+    if (!upright || !whole ||
+        !std::all_of(vertices.begin(), vertices.end(),
+                     [color](const Engine::Vertex& v) { return v.color == color; }))
+        return false;
+    const SDL_Color c = ToSdl(color);
+    SDL_Texture* texture = sprite.texture.get();
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    // An opaque picture drawn at full strength covers what is below, so it is copied without blending.
+    SDL_SetTextureBlendMode(texture, sprite.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_FRect dst{low.x, low.y, high.x - low.x, high.y - low.y};
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    return true;
+}
+
+SdlRenderer::SpriteTexture* SdlRenderer::TextureFor(const Sprite& sprite) {
     if (!ValidSprite(sprite)) return nullptr;
     const std::uint64_t checksum = Fingerprint(sprite);
     if (SpriteTexture* cached = sprites_.Find(&sprite)) {
         if (cached->name == sprite.name && cached->width == sprite.width && cached->height == sprite.height &&
-            cached->pixels == sprite.rgba.data() && cached->checksum == checksum)
-            return cached->texture.get();
+            cached->pixels == sprite.rgba.data() && cached->checksum == checksum) {
+            // Undoes what the last copy of it set.
+            SDL_SetTextureBlendMode(cached->texture.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(cached->texture.get(), 255, 255, 255);
+            SDL_SetTextureAlphaMod(cached->texture.get(), 255);
+            return cached;
+        }
     }
     TexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                          sprite.width, sprite.height));
@@ -178,9 +219,11 @@ SDL_Texture* SdlRenderer::TextureFor(const Sprite& sprite) {
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     const std::size_t cost =
         static_cast<std::size_t>(sprite.width) * static_cast<std::size_t>(sprite.height) * 4;
-    SpriteTexture entry{std::move(texture), sprite.name,        sprite.width,
-                        sprite.height,      sprite.rgba.data(), checksum};
-    return sprites_.Insert(&sprite, std::move(entry), cost).texture.get();
+    bool opaque = true;
+    for (std::size_t i = 3; i < sprite.rgba.size() && opaque; i += 4) opaque = sprite.rgba[i] == 255;
+    SpriteTexture entry{std::move(texture), sprite.name, sprite.width, sprite.height,
+                        sprite.rgba.data(), checksum,    opaque};
+    return &sprites_.Insert(&sprite, std::move(entry), cost);
 }
 
 const SdlRenderer::TextTexture* SdlRenderer::TextureFor(std::string_view run, Script script, bool bold,

@@ -89,7 +89,14 @@ public:
         if (mixer_) return *mixer_;
         return *silent_;
     }
-    void Present() override { SDL_RenderPresent(sdlRenderer_.get()); }
+    // The window keeps its picture while frames are not drawn; an uncovered window gets it again.
+    void Present() override {
+        const bool finished = renderer_->TakeFinishedFrame();
+        if (!finished && !exposed_) return;
+        if (!finished) renderer_->ShowLastFrame();
+        exposed_ = false;
+        SDL_RenderPresent(sdlRenderer_.get());
+    }
     bool Headless() const override { return false; }
 
     std::optional<bool> TakePauseChange() override {
@@ -162,6 +169,11 @@ private:
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
                 minimized_ = false;
+                exposed_ = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                exposed_ = true;
                 break;
             default:
                 break;
@@ -209,6 +221,7 @@ private:
     bool closed_ = false;
     bool focused_ = true;
     bool minimized_ = false;
+    bool exposed_ = false;
     bool reportedPaused_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <thread>
 
+#include "engine/DrawList.h"
 #include "engine/EventSystem.h"
 #include "engine/Graphic.h"
 #include "engine/Lifecycle.h"
@@ -40,14 +41,16 @@ void DrawTree(GameObject& object, IRenderer& renderer, float alpha) {
     if (!object.ActiveSelf()) return;
     bool masks = false;
     for (const auto& component : object.Components()) {
-        if (auto* group = dynamic_cast<CanvasGroup*>(component.get()); group && group->Enabled())
-            alpha *= group->alpha;
-        if (auto* mask = dynamic_cast<RectMask*>(component.get()); mask && mask->Enabled()) masks = true;
+        if (!component->Enabled()) continue;
+        if (component->GetDrawRole() == Component::DrawRole::CanvasGroup)
+            alpha *= static_cast<const CanvasGroup&>(*component).alpha;
+        else if (component->GetDrawRole() == Component::DrawRole::RectMask)
+            masks = true;
     }
     DrawContext context{renderer, alpha};
     for (const auto& component : object.Components())
-        if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->Enabled())
-            graphic->Draw(context);
+        if (component->GetDrawRole() == Component::DrawRole::Graphic && component->Enabled())
+            static_cast<Graphic&>(*component).Draw(context);
     if (masks) renderer.PushClip(object.ScreenRect());
     for (std::size_t i = 0; i < object.ChildCount(); ++i) DrawTree(*object.Child(i), renderer, alpha);
     if (masks) renderer.PopClip();
@@ -61,7 +64,9 @@ Engine::Engine(EngineOptions options)
       lifecycle_(std::make_unique<Lifecycle>()),
       routines_(std::make_unique<RoutineRunner>()),
       tweens_(std::make_unique<TweenManager>()),
-      events_(std::make_unique<EventSystem>()) {
+      events_(std::make_unique<EventSystem>()),
+      frame_(std::make_unique<DrawList>(TextMetrics())),
+      shownFrame_(std::make_unique<DrawList>(TextMetrics())) {
     assert(!current && "one engine at a time");
     current = this;
 }
@@ -99,7 +104,7 @@ void Engine::Frame(double realDeltaSeconds, IRenderer* renderer) {
     routines_->Resume(false);
     tweens_->Update();
     lifecycle_->RunLateUpdates();
-    if (renderer) Render(*renderer);
+    if (renderer) Draw(*renderer, false);
     routines_->Resume(true);
     lifecycle_->FlushDestroyed();
 }
@@ -124,10 +129,19 @@ std::vector<GameObject*> Engine::RootsInDrawOrder() const {
     return roots;
 }
 
-void Engine::Render(IRenderer& renderer) {
-    renderer.BeginFrame(Color::Black());
-    for (GameObject* root : RootsInDrawOrder()) DrawTree(*root, renderer, 1);
-    renderer.EndFrame();
+void Engine::Render(IRenderer& renderer) { Draw(renderer, true); }
+
+bool Engine::Draw(IRenderer& renderer, bool always) {
+    frame_->Clear();
+    frame_->SetMetrics(renderer);
+    frame_->BeginFrame(Color::Black());
+    for (GameObject* root : RootsInDrawOrder()) DrawTree(*root, *frame_, 1);
+    frame_->EndFrame();
+    if (!always && &renderer == shownOn_ && *frame_ == *shownFrame_) return false;
+    frame_->Replay(renderer);
+    std::swap(frame_, shownFrame_);
+    shownOn_ = &renderer;
+    return true;
 }
 
 EventToken Engine::AddWakeSource(WakeSource source) {

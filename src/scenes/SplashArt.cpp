@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/Shapes.h"
@@ -16,7 +18,9 @@ using Engine::Color;
 using Engine::Vec2;
 
 constexpr float Pi = std::numbers::pi_v<float>;
-constexpr int GlowSegments = 64;
+constexpr int MaxArtSide = 4096;
+// Share of the glow's radius that stays bright before it fades.
+constexpr float InnerGlow = 0.35f;
 
 Color Faded(Color color, float alpha) { return color.WithAlpha(color.a * alpha); }
 
@@ -30,53 +34,93 @@ Vec2 OnEllipse(Vec2 centre, Vec2 radius, float angle) {
     return {centre.x + radius.x * std::cos(angle), centre.y + radius.y * std::sin(angle)};
 }
 
+// The pixels a rectangle of the given size covers on screen, nothing when it covers none.
+std::pair<int, int> PixelSize(Vec2 size, const Engine::Affine2D& transform) {
+    const float scale = std::sqrt(std::abs(transform.a * transform.d - transform.b * transform.c));
+    const int width = std::clamp(static_cast<int>(std::lround(size.x * scale)), 0, MaxArtSide);
+    const int height = std::clamp(static_cast<int>(std::lround(size.y * scale)), 0, MaxArtSide);
+    if (width == 0 || height == 0) return {0, 0};
+    return {width, height};
+}
+
+std::shared_ptr<Engine::Sprite> BlankArt(const char* name, int width, int height) {
+    auto sprite = std::make_shared<Engine::Sprite>();
+    sprite->name = name;
+    sprite->width = width;
+    sprite->height = height;
+    sprite->rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    return sprite;
+}
+
+std::uint8_t ToByte(float value) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
+}
+
+Engine::SpritePtr PaintGradient(const std::vector<Color>& stops, int width, int height) {
+    auto sprite = BlankArt("Gradient", width, height);
+    const std::size_t bands = stops.size() > 1 ? stops.size() - 1 : 1;
+    std::uint8_t* pixel = sprite->rgba.data();
+    for (int y = 0; y < height; ++y) {
+        const float at =
+            (static_cast<float>(y) + 0.5f) / static_cast<float>(height) * static_cast<float>(bands);
+        const std::size_t band = std::min(static_cast<std::size_t>(at), bands - 1);
+        const Color c = Color::Lerp(stops[band], stops[std::min(band + 1, stops.size() - 1)],
+                                    at - static_cast<float>(band));
+        const std::uint8_t row[] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+        for (int x = 0; x < width; ++x, pixel += 4) std::copy(row, row + 4, pixel);
+    }
+    return sprite;
+}
+
+// White, with the glow's opacity: full at the centre, 0.6 at a third of the way out, none at the edge.
+Engine::SpritePtr PaintGlow(int width, int height) {
+    auto sprite = BlankArt("Glow", width, height);
+    const float halfW = static_cast<float>(width) / 2, halfH = static_cast<float>(height) / 2;
+    std::uint8_t* pixel = sprite->rgba.data();
+    for (int y = 0; y < height; ++y) {
+        const float dy = (static_cast<float>(y) + 0.5f - halfH) / halfH;
+        for (int x = 0; x < width; ++x, pixel += 4) {
+            const float dx = (static_cast<float>(x) + 0.5f - halfW) / halfW;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float alpha = d < InnerGlow ? 1 - 0.4f * d / InnerGlow
+                                              : 0.6f * std::max(0.0f, 1 - (d - InnerGlow) / (1 - InnerGlow));
+            pixel[0] = pixel[1] = pixel[2] = 255;
+            pixel[3] = ToByte(alpha);
+        }
+    }
+    return sprite;
+}
+
+void DrawArt(Engine::DrawContext& context, const Engine::Sprite& art, Vec2 size, Color tint,
+             const Engine::Affine2D& transform) {
+    if (tint.a <= 0) return;
+    Engine::Mesh mesh;
+    Engine::Shapes::AddSprite(mesh, art, {0, 0, size.x, size.y}, false, tint, transform);
+    mesh.Draw(context.renderer, &art);
+}
+
 }  // namespace
 
 void Gradient::Draw(Engine::DrawContext& context) {
     if (stops.empty()) return;
-    const Vec2 size = gameObject()->Size();
     const Engine::Affine2D transform = gameObject()->LocalToScreen();
-    Engine::Mesh mesh;
-    const std::size_t bands = stops.size() > 1 ? stops.size() - 1 : 1;
-    for (std::size_t band = 0; band < bands; ++band) {
-        const Color top = Faded(stops[band], context.alpha);
-        const Color bottom = Faded(stops[std::min(band + 1, stops.size() - 1)], context.alpha);
-        const float y0 = size.y * static_cast<float>(band) / static_cast<float>(bands);
-        const float y1 = size.y * static_cast<float>(band + 1) / static_cast<float>(bands);
-        const int a = AddVertex(mesh, transform, {0, y0}, top);
-        const int b = AddVertex(mesh, transform, {size.x, y0}, top);
-        const int c = AddVertex(mesh, transform, {size.x, y1}, bottom);
-        const int d = AddVertex(mesh, transform, {0, y1}, bottom);
-        mesh.indices.insert(mesh.indices.end(), {a, b, c, a, c, d});
+    const Vec2 size = gameObject()->Size();
+    const auto [width, height] = PixelSize(size, transform);
+    if (width == 0) return;
+    if (!art_ || art_->width != width || art_->height != height || artStops_ != stops) {
+        art_ = PaintGradient(stops, width, height);
+        artStops_ = stops;
     }
-    mesh.Draw(context.renderer);
+    DrawArt(context, *art_, size, Color::White().WithAlpha(context.alpha), transform);
 }
 
 void RadialGlow::Draw(Engine::DrawContext& context) {
-    const Vec2 size = gameObject()->Size();
     const Engine::Affine2D transform = gameObject()->LocalToScreen();
-    const Vec2 centre = size * 0.5f;
-    Engine::Mesh mesh;
-    const int middle = AddVertex(mesh, transform, centre, Faded(color, context.alpha));
-    const Color edge = color.WithAlpha(0);
-    // An inner ring keeps the glow bright for a while before it fades.
-    std::vector<int> inner;
-    std::vector<int> outer;
-    for (int i = 0; i < GlowSegments; ++i) {
-        const float angle = 2 * Pi * static_cast<float>(i) / GlowSegments;
-        inner.push_back(AddVertex(mesh, transform, OnEllipse(centre, centre * 0.35f, angle),
-                                  Faded(color, context.alpha * 0.6f)));
-        outer.push_back(AddVertex(mesh, transform, OnEllipse(centre, centre, angle), edge));
-    }
-    for (int i = 0; i < GlowSegments; ++i) {
-        const int next = (i + 1) % GlowSegments;
-        const auto ui = static_cast<std::size_t>(i);
-        const auto un = static_cast<std::size_t>(next);
-        mesh.indices.insert(mesh.indices.end(), {middle, inner[ui], inner[un]});
-        mesh.indices.insert(mesh.indices.end(),
-                            {inner[ui], outer[ui], outer[un], inner[ui], outer[un], inner[un]});
-    }
-    mesh.Draw(context.renderer);
+    const Vec2 size = gameObject()->Size();
+    const auto [width, height] = PixelSize(size, transform);
+    if (width == 0) return;
+    if (!art_ || art_->width != width || art_->height != height) art_ = PaintGlow(width, height);
+    DrawArt(context, *art_, size, Faded(color, context.alpha), transform);
 }
 
 void Sunburst::Draw(Engine::DrawContext& context) {

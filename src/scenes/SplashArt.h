@@ -8,21 +8,31 @@
 #include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/Object.h"
+#include "engine/Sprite.h"
 
 namespace Zorvik::Scenes {
 
-// Top-to-bottom colour gradient through evenly spaced stops, filling the object's rectangle.
+// Top-to-bottom colour gradient through evenly spaced stops, filling the object's rectangle. It is
+// painted once into a sprite of its size in pixels, painted again when that size or the stops change.
 class Gradient : public Engine::Graphic {
 public:
     std::vector<Engine::Color> stops;
 
     void Draw(Engine::DrawContext& context) override;
+
+private:
+    Engine::SpritePtr art_;
+    std::vector<Engine::Color> artStops_;
 };
 
-// A soft elliptical glow: color at the centre fading to transparent at the rectangle's edge.
+// A soft elliptical glow: color at the centre fading to transparent at the rectangle's edge. The fade
+// is painted once into a white sprite of its size in pixels and tinted by color when drawn.
 class RadialGlow : public Engine::Graphic {
 public:
     void Draw(Engine::DrawContext& context) override;
+
+private:
+    Engine::SpritePtr art_;
 };
 
 // Light rays from the centre to beyond the rectangle's corners, fading outwards.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backends/FontLibrary.h"
@@ -23,7 +24,8 @@ using TexturePtr = std::unique_ptr<SDL_Texture, TextureDestroyer>;
 // The one drawing path of both backends: triangles through SDL_RenderGeometry, text through
 // SDL_ttf (HarfBuzz shaping), clipping through the renderer's clip rectangle. On SDL's software
 // renderer one-colour triangles are filled as rectangles covering the same pixels, which is much
-// faster there.
+// faster there; a sprite on an upright rectangle is copied as a texture rather than drawn as
+// triangles, on every renderer.
 class SdlRenderer final : public Engine::IRenderer {
 public:
     // Draws at the engine's screen size with renderer, which must outlive this object. With
@@ -50,6 +52,11 @@ public:
     float Width(std::string_view utf8, float size, bool bold) const override;
     float LineHeight(float size, bool bold) const override;
 
+    // True once after each finished frame: a window need only show a new picture then.
+    bool TakeFinishedFrame() { return std::exchange(frameFinished_, false); }
+    // Puts the last finished frame into the window again, as after the window was uncovered.
+    void ShowLastFrame();
+
     // Pixel bytes held by the cached sprite and text textures.
     std::size_t TextureBytes() const { return sprites_.Cost() + texts_.Cost(); }
 
@@ -61,6 +68,7 @@ private:
         int height = 0;
         const std::uint8_t* pixels = nullptr;
         std::uint64_t checksum = 0;
+        bool opaque = false;
     };
     struct TextTexture {
         TexturePtr texture;
@@ -79,7 +87,9 @@ private:
         std::size_t operator()(const TextKey& k) const;
     };
 
-    SDL_Texture* TextureFor(const Engine::Sprite& sprite);
+    SpriteTexture* TextureFor(const Engine::Sprite& sprite);
+    bool CopySprite(SpriteTexture& sprite, std::span<const Engine::Vertex> vertices,
+                    std::span<const int> indices);
     const TextTexture* TextureFor(std::string_view run, Script script, bool bold, int size, int outline);
     LineLayout PlaceRuns(std::string_view utf8, bool bold, int size);
     void DrawTextLayer(const LineLayout& line, bool bold, int size, int outline, float scale,
@@ -99,6 +109,7 @@ private:
     LruCache<TextKey, TextTexture, TextKeyHash> texts_{2048, 64u << 20};
     std::vector<Engine::Rect> clips_;
     bool clipEmpty_ = false;
+    bool frameFinished_ = false;
     bool software_ = false;
     bool fillRects_ = false;
     SDL_Rect viewport_{};

@@ -26,7 +26,13 @@ struct WidgetInfo {
 // Update, Update and LateUpdate every frame, OnDestroy when destroyed.
 class Component : public Object {
 public:
+    // What drawing does with a component, so that a frame need not ask each one for its type.
+    enum class DrawRole : std::uint8_t { None, Graphic, CanvasGroup, RectMask };
+
+    Component() = default;
     ~Component() override;
+
+    DrawRole GetDrawRole() const { return drawRole_; }
 
     GameObject* gameObject() const { return gameObject_; }
     bool Enabled() const { return enabled_; }
@@ -46,6 +52,8 @@ public:
     virtual void Describe(WidgetInfo& /*info*/) const {}
 
 protected:
+    explicit Component(DrawRole role) : drawRole_(role) {}
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -62,6 +70,7 @@ private:
     friend void Destroy(Component*);
 
     GameObject* gameObject_ = nullptr;
+    DrawRole drawRole_ = DrawRole::None;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableCalled_ = false;

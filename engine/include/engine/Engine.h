@@ -19,6 +19,7 @@ class EventSystem;
 class TweenManager;
 class RoutineRunner;
 class Lifecycle;
+class DrawList;
 
 // Input that may arrive between frames, such as a socket's pushes: while the frame loop waits for the
 // next frame it watches descriptor() (a file descriptor; -1 for none) and runs ready() as soon as that
@@ -63,9 +64,10 @@ public:
     void SetAudio(IAudioDevice* audio) { audio_ = audio; }
 
     // One frame: input, scene loading, Start, Update, routines, tweens, LateUpdate, drawing (when a
-    // renderer is given), end-of-frame routines, then deferred destruction.
+    // renderer is given), end-of-frame routines, then deferred destruction. A frame that would
+    // draw exactly what the renderer was last given is not drawn again.
     void Frame(double realDeltaSeconds, IRenderer* renderer = nullptr);
-    // Draws the loaded scenes, canvases by sorting order, each tree in sibling order.
+    // Draws the loaded scenes, canvases by sorting order, each tree in sibling order, changed or not.
     void Render(IRenderer& renderer);
     // Root objects of the loaded scenes from the bottom-most drawn to the top-most: by the sorting
     // order of their Canvas (0 without one), then scene load order, then sibling order.
@@ -87,6 +89,9 @@ public:
     Event<bool> applicationPaused;
 
 private:
+    // True when the frame was handed to the renderer.
+    bool Draw(IRenderer& renderer, bool always);
+
     Vec2 screenSize_;
     Time time_;
     Input input_;
@@ -101,6 +106,10 @@ private:
     IAudioDevice* audio_ = nullptr;
     bool paused_ = false;
     bool quitRequested_ = false;
+    // The frame being drawn and the one the renderer last got.
+    std::unique_ptr<DrawList> frame_;
+    std::unique_ptr<DrawList> shownFrame_;
+    const IRenderer* shownOn_ = nullptr;
 };
 
 }  // namespace Zorvik::Engine

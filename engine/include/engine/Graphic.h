@@ -15,6 +15,8 @@ struct DrawContext {
 // raycastTarget decides whether the graphic catches pointer events.
 class Graphic : public Component {
 public:
+    Graphic() : Component(DrawRole::Graphic) {}
+
     Color color = Color::White();
     bool raycastTarget = true;
 
@@ -22,7 +24,10 @@ public:
 };
 
 // Makes the children of its object draw and receive pointer events only inside its rectangle.
-class RectMask : public Component {};
+class RectMask : public Component {
+public:
+    RectMask() : Component(DrawRole::RectMask) {}
+};
 
 // Sorting layer of a tree of UI: roots with a higher order draw above and catch pointers first.
 class Canvas : public Component {
@@ -33,6 +38,8 @@ public:
 // Fades a subtree and can make it ignore the pointer.
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() : Component(DrawRole::CanvasGroup) {}
+
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -21,6 +21,8 @@ struct TextStyle {
     Color color = Color::White();
     Color outlineColor = Color::Black();
     float outlineWidth = 0;
+
+    bool operator==(const TextStyle&) const = default;
 };
 
 // Font metrics for layout. Widths are in screen units for a single line without markup.

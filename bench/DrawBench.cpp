@@ -118,11 +118,12 @@ public:
         manager_->SeatPlayers({"me", "a", "b", "c"}, {{"me", 1}, {"a", 2}, {"b", 3}, {"c", 4}}, "me");
         for (const char* user : {"me", "a", "b", "c"})
             manager_->GetHouseOfUser(user)->SetupHouse({0, 0, 0, 0});
-        int seat = 0;
+        const char* const seats[] = {"p0", "p1", "p2", "p3"};
+        std::size_t seat = 0;
         for (GamePlay::Player* player : engine_.Scenes().FindObjectsOfType<GamePlay::Player>()) {
-            player->SetPlayer("p" + std::to_string(seat), "Player " + std::to_string(seat), 0, seat == 0);
-            player->StartTimer(36000, "p" + std::to_string(seat), 0);
-            ++seat;
+            const std::string id = seats[seat++ % std::size(seats)];
+            player->SetPlayer(id, id, 0, seat == 1);
+            player->StartTimer(36000, id, 0);
         }
         int index = 0;
         for (GamePlay::Pawn* pawn : engine_.Scenes().FindObjectsOfType<GamePlay::Pawn>()) {

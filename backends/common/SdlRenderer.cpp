@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <numbers>
 
@@ -77,6 +78,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Vec2 screenSize, const std::fil
 }
 
 SdlRenderer::~SdlRenderer() {
+    keptTexture_.reset();
     texts_.Clear();
     sprites_.Clear();
     target_.reset();
@@ -119,6 +121,42 @@ void SdlRenderer::EndFrame() {
     ShowLastFrame();
 }
 
+bool SdlRenderer::KeepPicture() {
+    if (DirectSurface()) {
+        SDL_RenderFlush(renderer_);
+        if (!keptSurface_)
+            keptSurface_.reset(
+                SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, surface_->format->format));
+        if (!keptSurface_ || keptSurface_->pitch != surface_->pitch) return false;
+        std::memcpy(keptSurface_->pixels, surface_->pixels,
+                    static_cast<std::size_t>(surface_->pitch) * surface_->h);
+        return true;
+    }
+    if (!target_) return false;
+    if (!keptTexture_) {
+        keptTexture_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                             static_cast<int>(screenSize_.x),
+                                             static_cast<int>(screenSize_.y)));
+        if (!keptTexture_) return false;
+        SDL_SetTextureBlendMode(keptTexture_.get(), SDL_BLENDMODE_NONE);
+    }
+    const bool kept = SDL_SetRenderTarget(renderer_, keptTexture_.get()) == 0 &&
+                      SDL_RenderCopy(renderer_, target_.get(), nullptr, nullptr) == 0;
+    SDL_SetRenderTarget(renderer_, target_.get());
+    return kept;
+}
+
+bool SdlRenderer::RestorePicture() {
+    if (DirectSurface()) {
+        if (!keptSurface_ || keptSurface_->pitch != surface_->pitch) return false;
+        SDL_RenderFlush(renderer_);
+        std::memcpy(surface_->pixels, keptSurface_->pixels,
+                    static_cast<std::size_t>(surface_->pitch) * surface_->h);
+        return true;
+    }
+    return target_ && keptTexture_ && SDL_RenderCopy(renderer_, keptTexture_.get(), nullptr, nullptr) == 0;
+}
+
 void SdlRenderer::ShowLastFrame() {
     if (!target_) return;
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -137,20 +175,47 @@ void SdlRenderer::DrawTriangles(std::span<const Engine::Vertex> vertices, std::s
         if (!cached) return;
         if (CopySprite(*cached, vertices, indices.first(indexCount))) return;
         texture = cached->texture.get();
-    } else if (fillRects_ && FillSolid(vertices, indices.first(indexCount))) {
+    } else if (fillRects_ && FillShapes(vertices, indices.first(indexCount))) {
         return;
     }
+    DrawGeometry(vertices, indices.first(indexCount), texture);
+}
+
+void SdlRenderer::DrawGeometry(std::span<const Engine::Vertex> vertices, std::span<const int> indices,
+                               SDL_Texture* texture) {
     vertices_.clear();
     for (const Engine::Vertex& v : vertices)
         vertices_.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices.data(), static_cast<int>(indexCount));
+                       indices.data(), static_cast<int>(indices.size()));
 }
 
-bool SdlRenderer::FillSolid(std::span<const Engine::Vertex> vertices, std::span<const int> indices) {
-    const Color color = vertices.front().color;
-    for (const Engine::Vertex& v : vertices)
-        if (v.color != color) return false;
+// A mesh of several one-colour shapes, as a token is drawn, is filled shape by shape: SDL draws its
+// triangles in order too, so the pixels are the same. Triangles of blended colours go to SDL.
+bool SdlRenderer::FillShapes(std::span<const Engine::Vertex> vertices, std::span<const int> indices) {
+    const auto size = static_cast<int>(vertices.size());
+    // SDL draws nothing of a mesh with an index outside it, which the fill also knows.
+    if (std::any_of(indices.begin(), indices.end(), [size](int i) { return i < 0 || i >= size; }))
+        return FillSolid(vertices, indices, vertices.front().color);
+    const auto colorAt = [&](std::size_t i) { return vertices[static_cast<std::size_t>(indices[i])].color; };
+    const auto flat = [&](std::size_t t, Color color) {
+        return colorAt(t) == color && colorAt(t + 1) == color && colorAt(t + 2) == color;
+    };
+    if (!flat(0, colorAt(0))) return false;
+    for (std::size_t start = 0; start < indices.size();) {
+        const Color color = colorAt(start);
+        std::size_t end = start;
+        while (end < indices.size() && flat(end, color)) end += 3;
+        if (end == start) end = start + 3;
+        const std::span<const int> run = indices.subspan(start, end - start);
+        if (!flat(start, color) || !FillSolid(vertices, run, color)) DrawGeometry(vertices, run, nullptr);
+        start = end;
+    }
+    return true;
+}
+
+bool SdlRenderer::FillSolid(std::span<const Engine::Vertex> vertices, std::span<const int> indices,
+                            Color color) {
     const SDL_Color c = ToSdl(color);
     if (!fill_.Build(vertices, indices, fillBounds_)) return false;
     const std::span<const SDL_Rect> rects = fill_.Rects();

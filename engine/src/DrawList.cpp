@@ -1,5 +1,6 @@
 #include "engine/DrawList.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Zorvik::Engine {
@@ -9,6 +10,11 @@ namespace {
 template <class T>
 bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+template <class T>
+bool SameBytes(const T* a, const T* b, std::size_t count) {
+    return count == 0 || std::memcmp(a, b, count * sizeof(T)) == 0;
 }
 
 }  // namespace
@@ -26,8 +32,38 @@ bool DrawList::operator==(const DrawList& other) const {
            SameBytes(indices_, other.indices_) && text_ == other.text_;
 }
 
-void DrawList::Replay(IRenderer& renderer) const {
-    for (const Command& c : commands_) {
+// Equal calls before i put their data at the same offsets, so only the call's own data is compared.
+bool DrawList::SameCall(const DrawList& other, std::size_t i) const {
+    const Command& c = commands_[i];
+    if (!(c == other.commands_[i])) return false;
+    if (c.kind == Kind::Triangles)
+        return SameBytes(vertices_.data() + c.first, other.vertices_.data() + c.first, c.count) &&
+               SameBytes(indices_.data() + c.firstIndex, other.indices_.data() + c.firstIndex, c.indexCount);
+    if (c.kind == Kind::Text) return text_.compare(c.first, c.count, other.text_, c.first, c.count) == 0;
+    return true;
+}
+
+std::size_t DrawList::CommonPrefix(const DrawList& other) const {
+    const std::size_t count = std::min(commands_.size(), other.commands_.size());
+    std::size_t i = 0;
+    while (i < count && SameCall(other, i)) ++i;
+    return i;
+}
+
+std::size_t DrawList::UnclippedBoundary(std::size_t end) const {
+    std::size_t boundary = 0;
+    int depth = 0;
+    for (std::size_t i = 0; i < std::min(end, commands_.size()); ++i) {
+        if (commands_[i].kind == Kind::PushClip) ++depth;
+        if (commands_[i].kind == Kind::PopClip) --depth;
+        if (depth == 0 && commands_[i].kind != Kind::End) boundary = i + 1;
+    }
+    return boundary;
+}
+
+void DrawList::Replay(IRenderer& renderer, std::size_t first, std::size_t end) const {
+    for (std::size_t i = first; i < std::min(end, commands_.size()); ++i) {
+        const Command& c = commands_[i];
         switch (c.kind) {
             case Kind::Begin:
                 renderer.BeginFrame(c.color);

@@ -131,14 +131,32 @@ std::vector<GameObject*> Engine::RootsInDrawOrder() const {
 
 void Engine::Render(IRenderer& renderer) { Draw(renderer, true); }
 
+// The calls a frame shares with the one before it are mostly the still background; the picture they
+// leave is kept, and later frames that start with the same calls put it back and draw only the rest.
 bool Engine::Draw(IRenderer& renderer, bool always) {
     frame_->Clear();
     frame_->SetMetrics(renderer);
     frame_->BeginFrame(Color::Black());
     for (GameObject* root : RootsInDrawOrder()) DrawTree(*root, *frame_, 1);
     frame_->EndFrame();
-    if (!always && &renderer == shownOn_ && *frame_ == *shownFrame_) return false;
-    frame_->Replay(renderer);
+    const bool sameRenderer = &renderer == shownOn_;
+    if (!always && sameRenderer && *frame_ == *shownFrame_) return false;
+    const std::size_t shared =
+        sameRenderer ? frame_->UnclippedBoundary(frame_->CommonPrefix(*shownFrame_)) : 0;
+    if (!sameRenderer || keptCalls_ > shared) keptCalls_ = 0;
+    frame_->Replay(renderer, 0, 1);
+    if (keptCalls_ > 0 && renderer.RestorePicture()) {
+        frame_->Replay(renderer, keptCalls_, frame_->Size());
+    } else {
+        // Drawing on demand keeps nothing: it comes once, between frames.
+        const bool keep = !always && shared > 1;
+        frame_->Replay(renderer, 1, keep ? shared : frame_->Size());
+        keptCalls_ = 0;
+        if (keep) {
+            if (renderer.KeepPicture()) keptCalls_ = shared;
+            frame_->Replay(renderer, shared, frame_->Size());
+        }
+    }
     std::swap(frame_, shownFrame_);
     shownOn_ = &renderer;
     return true;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 #include <string>
 
@@ -9,7 +10,9 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Label.h"
 #include "engine/SpriteFactory.h"
+#include "engine/Tween.h"
 
 using namespace Zorvik::Engine;
 using Testing::RecordingRenderer;
@@ -124,6 +127,58 @@ TEST_F(ImageTest, DrawsNothingWhenEmptyOrInvisible) {
     image->color = Color::White();
     image->gameObject()->Rect().sizeDelta = {0, 100};
     drawsNothing("zero width");
+}
+
+// Each change must bring a drawn frame; a frame after it with nothing changed must not be drawn.
+TEST_F(ImageTest, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
+    Image* image = MakeImage();
+    GameObject* child = GameObject::Create("Caption", image->gameObject());
+    auto* label = child->AddComponent<Label>();
+    label->SetText("10:00");
+    const SpritePtr dot = SpriteFactory::Circle(8, Color::White());
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"moved", [&] { image->gameObject()->Rect().anchoredPosition.x += 1; }},
+        {"scaled",
+         [&] {
+             image->gameObject()->Rect().localScale = {2, 2};
+         }},
+        {"coloured", [&] { image->color = Color::Rgb(0x336699); }},
+        {"given a sprite", [&] { image->sprite = dot; }},
+        {"filled less",
+         [&] {
+             image->fillMethod = FillMethod::Radial360;
+             image->fillAmount = 0.5f;
+         }},
+        {"text changed", [&] { label->SetText("09:59"); }},
+        {"hidden", [&] { child->SetActive(false); }},
+        {"shown", [&] { child->SetActive(true); }},
+        {"tweened",
+         [&] {
+             Tween::Move(image->gameObject(), {300, 300}, 1);
+         }},
+    };
+    engine.Frame(1.0 / 60, &renderer);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        const int before = renderer.framesBegun;
+        engine.Frame(1.0 / 60, &renderer);
+        EXPECT_EQ(renderer.framesBegun, before + 1) << "a change is drawn";
+        engine.Tweens().KillAll();
+        engine.Frame(1.0 / 60, &renderer);
+        const int settled = renderer.framesBegun;
+        engine.Frame(1.0 / 60, &renderer);
+        EXPECT_EQ(renderer.framesBegun, settled) << "nothing changed, nothing drawn";
+    }
+    const int skipped = renderer.framesBegun;
+    Draw();
+    EXPECT_EQ(renderer.framesBegun, skipped + 1) << "drawing on demand always draws";
+    RecordingRenderer other;
+    engine.Frame(1.0 / 60, &other);
+    EXPECT_EQ(other.framesBegun, 1) << "another renderer gets the frame";
 }
 
 TEST_F(ImageTest, ColourCarriesTheCanvasGroupAlpha) {

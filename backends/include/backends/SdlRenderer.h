@@ -16,6 +16,9 @@
 
 namespace Zorvik::Backends {
 
+struct SurfaceDestroyer {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
 struct TextureDestroyer {
     void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
 };
@@ -47,6 +50,8 @@ public:
     void PushClip(const Engine::Rect& screenRect) override;
     void PopClip() override;
     void EndFrame() override;
+    bool KeepPicture() override;
+    bool RestorePicture() override;
     bool SaveScreenshot(const std::string& path) override;
 
     float Width(std::string_view utf8, float size, bool bold) const override;
@@ -97,13 +102,21 @@ private:
     void CopyTransformed(SDL_Texture* texture, const Engine::Rect& local, const Engine::Affine2D& transform,
                          Engine::Color color);
     void ApplyClip();
-    bool FillSolid(std::span<const Engine::Vertex> vertices, std::span<const int> indices);
+    bool FillShapes(std::span<const Engine::Vertex> vertices, std::span<const int> indices);
+    // The triangles' vertices are all of the given colour.
+    bool FillSolid(std::span<const Engine::Vertex> vertices, std::span<const int> indices,
+                   Engine::Color color);
+    void DrawGeometry(std::span<const Engine::Vertex> vertices, std::span<const int> indices,
+                      SDL_Texture* texture);
     bool DirectSurface() const;
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;
     Engine::Vec2 screenSize_;
     TexturePtr target_;
+    // The kept picture: a texture beside target_, or a copy of surface_ when drawing goes into it.
+    TexturePtr keptTexture_;
+    std::unique_ptr<SDL_Surface, SurfaceDestroyer> keptSurface_;
     std::unique_ptr<FontLibrary> fonts_;
     LruCache<const Engine::Sprite*, SpriteTexture> sprites_{1024, 256u << 20};
     LruCache<TextKey, TextTexture, TextKeyHash> texts_{2048, 64u << 20};

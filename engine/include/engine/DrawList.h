@@ -17,8 +17,13 @@ public:
 
     void SetMetrics(const ITextMetrics& metrics) { metrics_ = &metrics; }
     void Clear();
-    // Plays the calls into renderer in the order they were made.
-    void Replay(IRenderer& renderer) const;
+    std::size_t Size() const { return commands_.size(); }
+    // Plays the calls from first up to end into renderer in the order they were made.
+    void Replay(IRenderer& renderer, std::size_t first, std::size_t end) const;
+    // How many calls from the start are the same in both lists.
+    std::size_t CommonPrefix(const DrawList& other) const;
+    // The last call boundary at or before end that lies outside every clip and after the frame began.
+    std::size_t UnclippedBoundary(std::size_t end) const;
     bool operator==(const DrawList& other) const;
 
     void BeginFrame(Color clear) override;
@@ -52,6 +57,8 @@ private:
         Affine2D transform;
         bool operator==(const Command&) const = default;
     };
+
+    bool SameCall(const DrawList& other, std::size_t i) const;
 
     const ITextMetrics* metrics_;
     std::vector<Command> commands_;

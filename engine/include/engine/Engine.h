@@ -110,6 +110,8 @@ private:
     std::unique_ptr<DrawList> frame_;
     std::unique_ptr<DrawList> shownFrame_;
     const IRenderer* shownOn_ = nullptr;
+    // Calls at the start of shownFrame_ whose picture the renderer keeps; 0 for none.
+    std::size_t keptCalls_ = 0;
 };
 
 }  // namespace Zorvik::Engine

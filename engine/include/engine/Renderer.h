@@ -46,6 +46,11 @@ public:
     virtual void PushClip(const Rect& screenRect) = 0;
     virtual void PopClip() = 0;
     virtual void EndFrame() = 0;
+    // Keeps a copy of what this frame has drawn so far, outside any clip; false when the renderer
+    // cannot.
+    virtual bool KeepPicture() { return false; }
+    // Puts the kept picture in place of what this frame has drawn so far; false without one.
+    virtual bool RestorePicture() { return false; }
     // Writes the last finished frame as a PNG file.
     virtual bool SaveScreenshot(const std::string& path) = 0;
 };

@@ -401,5 +401,65 @@ TEST_F(HeadlessRenderer, EngineFrameDrawsTheSceneIntoTheScreenshot) {
     EXPECT_TRUE(Near(shot.At(360, 585), {0, 0, 0})) << shot.At(360, 585);
 }
 
+// A still back with a tile moving over it: the frames after the first keep the back and put it back,
+// and what the screenshot shows must be the scene as it is, without trails, after the back changes
+// too, and after frames that were not drawn.
+TEST_F(HeadlessRenderer, FramesOverAKeptBackShowTheSceneAsItIs) {
+    Engine::Image* back = nullptr;
+    Engine::GameObject* tile = nullptr;
+    engine_.Scenes().RegisterScene("Board", [&](Engine::Scene& scene) {
+        Engine::GameObject* root = scene.CreateRoot("Back");
+        root->Rect().Stretch();
+        back = root->AddComponent<Engine::Image>();
+        back->color = Red;
+        tile = Engine::GameObject::Create("Tile", root);
+        tile->Rect().Anchor({0, 0}, {100, 100}, {0, 0});
+        tile->AddComponent<Engine::Image>()->color = Color::Rgb(0x0000ff);
+    });
+    engine_.Scenes().LoadScene("Board");
+    auto& renderer = dynamic_cast<SdlRenderer&>(R());
+    const auto shot = [&] {
+        const fs::path file = dir_ / ("scene" + std::to_string(shots_++) + ".png");
+        EXPECT_TRUE(R().SaveScreenshot(file.string()));
+        return LoadPng(file);
+    };
+    for (int step = 1; step <= 4; ++step) {
+        tile->Rect().anchoredPosition = {100.0f * static_cast<float>(step), 0};
+        engine_.Frame(1.0 / 60, &R());
+    }
+    Picture picture = shot();
+    EXPECT_TRUE(Near(picture.At(450, 50), {0, 0, 255})) << "the tile where it is now";
+    for (const int x : {50, 150, 250, 350})
+        EXPECT_TRUE(Near(picture.At(x, 50), {255, 0, 0})) << "no trail at " << x << " " << picture.At(x, 50);
+    back->color = Color::Rgb(0x00ff00);
+    tile->Rect().anchoredPosition = {0, 0};
+    engine_.Frame(1.0 / 60, &R());
+    ASSERT_TRUE(renderer.TakeFinishedFrame());
+    for (int i = 0; i < 3; ++i) engine_.Frame(1.0 / 60, &R());
+    EXPECT_FALSE(renderer.TakeFinishedFrame()) << "frames without a change are not drawn";
+    picture = shot();
+    EXPECT_TRUE(Near(picture.At(50, 50), {0, 0, 255})) << picture.At(50, 50);
+    for (const auto& [x, y] : {std::pair{450, 50}, {360, 640}})
+        EXPECT_TRUE(Near(picture.At(x, y), {0, 255, 0})) << "the new back at " << x << "," << y;
+}
+
+// A screen needs a few megabytes of pictures; many more than that drawn must not all stay.
+TEST_F(HeadlessRenderer, SpriteTexturesStayWithinAFewScreensWorth) {
+    constexpr int Side = 512;
+    constexpr std::size_t count = 24;  // a megabyte each
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    for (std::size_t i = 0; i < count; ++i)
+        sprites.push_back(std::make_shared<Sprite>(
+            Sprite{"big" + std::to_string(i), Side, Side,
+                   std::vector<std::uint8_t>(static_cast<std::size_t>(Side) * Side * 4, 255)}));
+    const Picture shot = Frame([&](auto&) {
+        for (std::size_t i = 0; i < count; ++i)
+            DrawRect({static_cast<float>(i % 7) * 100, 0, 100, 100}, Red, sprites[i].get());
+    });
+    EXPECT_LE(dynamic_cast<SdlRenderer&>(R()).TextureBytes(), std::size_t{16} << 20);
+    EXPECT_TRUE(Near(shot.At(50, 50), {255, 0, 0}))
+        << "sprites still draw past the bound " << shot.At(50, 50);
+}
+
 }  // namespace
 }  // namespace Zorvik::Backends

@@ -19,6 +19,10 @@ using Engine::Vec2;
 
 constexpr float Pi = std::numbers::pi_v<float>;
 constexpr int MaxArtSide = 4096;
+// Art is smooth, so it is painted smaller and stretched when drawn: a gradient changes only from top
+// to bottom, a glow slowly in every direction.
+constexpr int GradientArtWidth = 8;
+constexpr int GlowArtShrink = 4;
 // Share of the glow's radius that stays bright before it fades.
 constexpr float InnerGlow = 0.35f;
 
@@ -34,11 +38,13 @@ Vec2 OnEllipse(Vec2 centre, Vec2 radius, float angle) {
     return {centre.x + radius.x * std::cos(angle), centre.y + radius.y * std::sin(angle)};
 }
 
-// The pixels a rectangle of the given size covers on screen, nothing when it covers none.
-std::pair<int, int> PixelSize(Vec2 size, const Engine::Affine2D& transform) {
-    const float scale = std::sqrt(std::abs(transform.a * transform.d - transform.b * transform.c));
-    const int width = std::clamp(static_cast<int>(std::lround(size.x * scale)), 0, MaxArtSide);
-    const int height = std::clamp(static_cast<int>(std::lround(size.y * scale)), 0, MaxArtSide);
+// The pixels a rectangle of the given size covers on screen divided by shrink, nothing when it covers
+// none.
+std::pair<int, int> PixelSize(Vec2 size, const Engine::Affine2D& transform, int shrink = 1) {
+    const float scale = std::sqrt(std::abs(transform.a * transform.d - transform.b * transform.c)) /
+                        static_cast<float>(shrink);
+    const int width = std::clamp(static_cast<int>(std::ceil(size.x * scale)), 0, MaxArtSide);
+    const int height = std::clamp(static_cast<int>(std::ceil(size.y * scale)), 0, MaxArtSide);
     if (width == 0 || height == 0) return {0, 0};
     return {width, height};
 }
@@ -105,10 +111,10 @@ void Gradient::Draw(Engine::DrawContext& context) {
     if (stops.empty()) return;
     const Engine::Affine2D transform = gameObject()->LocalToScreen();
     const Vec2 size = gameObject()->Size();
-    const auto [width, height] = PixelSize(size, transform);
-    if (width == 0) return;
-    if (!art_ || art_->width != width || art_->height != height || artStops_ != stops) {
-        art_ = PaintGradient(stops, width, height);
+    const int height = PixelSize(size, transform).second;
+    if (height == 0) return;
+    if (!art_ || art_->height != height || artStops_ != stops) {
+        art_ = PaintGradient(stops, GradientArtWidth, height);
         artStops_ = stops;
     }
     DrawArt(context, *art_, size, Color::White().WithAlpha(context.alpha), transform);
@@ -117,7 +123,7 @@ void Gradient::Draw(Engine::DrawContext& context) {
 void RadialGlow::Draw(Engine::DrawContext& context) {
     const Engine::Affine2D transform = gameObject()->LocalToScreen();
     const Vec2 size = gameObject()->Size();
-    const auto [width, height] = PixelSize(size, transform);
+    const auto [width, height] = PixelSize(size, transform, GlowArtShrink);
     if (width == 0) return;
     if (!art_ || art_->width != width || art_->height != height) art_ = PaintGlow(width, height);
     DrawArt(context, *art_, size, Faded(color, context.alpha), transform);

@@ -13,7 +13,8 @@
 namespace Zorvik::Scenes {
 
 // Top-to-bottom colour gradient through evenly spaced stops, filling the object's rectangle. It is
-// painted once into a sprite of its size in pixels, painted again when that size or the stops change.
+// painted once into a sprite as tall as it is in pixels, painted again when that height or the stops
+// change.
 class Gradient : public Engine::Graphic {
 public:
     std::vector<Engine::Color> stops;
@@ -26,7 +27,8 @@ private:
 };
 
 // A soft elliptical glow: color at the centre fading to transparent at the rectangle's edge. The fade
-// is painted once into a white sprite of its size in pixels and tinted by color when drawn.
+// is painted once into a white sprite of a quarter of its size in pixels, painted again when that
+// size changes, and tinted by color when drawn.
 class RadialGlow : public Engine::Graphic {
 public:
     void Draw(Engine::DrawContext& context) override;

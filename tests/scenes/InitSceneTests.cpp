@@ -1,10 +1,19 @@
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "backends/Backend.h"
 #include "core/DeploymentSettings.h"
 #include "core/LoadingScreen.h"
 #include "core/PlayerData.h"
@@ -22,6 +31,7 @@
 #include "lobby/MainMenuManager.h"
 #include "net/WSSocketManager.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/SplashArt.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/ScriptedSocketServer.h"
 
@@ -274,6 +284,75 @@ TEST_F(InitSceneTest, TheReconnectingBannerShowsWhileTheSocketIsDownAndATapOnItT
     EXPECT_TRUE(RunUntil([&] { return socket->IsConnected(); }, 0)) << "tried without waiting";
     RunFrames(1);
     EXPECT_FALSE(At(Banner)->ActiveInHierarchy()) << "gone once it is up again";
+}
+
+// The painted gradient and glow, seen in screenshots of the headless renderer.
+class SplashArtTest : public testing::Test {
+protected:
+    SplashArtTest() : backend_(Backends::CreateHeadlessBackend({})) {
+        engine_.Scenes().RegisterScene("Art", [this](Engine::Scene& scene) {
+            Engine::GameObject* root = scene.CreateRoot("Art");
+            root->Rect().Stretch();
+            gradient = Engine::GameObject::Create("Gradient", root)->AddComponent<Gradient>();
+            gradient->gameObject()->Rect().Stretch();
+            gradient->stops = {Engine::Color::Rgb(0xff0000), Engine::Color::Rgb(0x0000ff)};
+            glow = Engine::GameObject::Create("Glow", root)->AddComponent<RadialGlow>();
+            glow->gameObject()->Rect().Center({200, 200}, {0, 0});
+            glow->color = Engine::Color::Rgb(0x00ff00);
+        });
+        engine_.Scenes().LoadScene("Art");
+    }
+    ~SplashArtTest() override { std::filesystem::remove(file_); }
+
+    struct Rgb {
+        int r, g, b;
+    };
+    // A frame drawn as the automation screenshot draws it, read back at the given points.
+    std::vector<Rgb> Shot(const std::vector<std::pair<int, int>>& points) {
+        engine_.Render(backend_->Renderer());
+        EXPECT_TRUE(backend_->Renderer().SaveScreenshot(file_.string()));
+        SDL_Surface* loaded = IMG_Load(file_.c_str());
+        SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        std::vector<Rgb> colours;
+        for (const auto& [x, y] : points) {
+            const auto* p = static_cast<const std::uint8_t*>(picture->pixels) + y * picture->pitch + x * 4;
+            colours.push_back({p[0], p[1], p[2]});
+        }
+        SDL_FreeSurface(picture);
+        return colours;
+    }
+
+    std::unique_ptr<Backends::Backend> backend_;
+    Engine::Engine engine_;
+    std::filesystem::path file_ =
+        std::filesystem::temp_directory_path() / ("splash_art_" + std::to_string(::getpid()) + ".png");
+    Gradient* gradient = nullptr;
+    RadialGlow* glow = nullptr;
+};
+
+TEST_F(SplashArtTest, PaintedArtFollowsItsSizeAndColours) {
+    // The top and bottom rows, just above the middle, the glow's centre and a point 150 to its right.
+    const std::vector<std::pair<int, int>> points = {{20, 2}, {20, 1277}, {20, 620}, {360, 640}, {510, 640}};
+    std::vector<Rgb> c = Shot(points);
+    EXPECT_GT(c[0].r, 240);
+    EXPECT_GT(c[1].b, 240);
+    EXPECT_GT(c[3].g, 150) << "the glow's colour at its centre";
+    EXPECT_LT(c[4].g, 5) << "no glow outside it";
+
+    gradient->stops = {Engine::Color::Rgb(0xffffff), Engine::Color::Rgb(0x000000)};
+    glow->color = Engine::Color::Rgb(0xff00ff);
+    c = Shot(points);
+    EXPECT_GT(c[0].g, 240) << "new stops: white at the top";
+    EXPECT_LT(c[1].r + c[1].g + c[1].b, 15) << "black at the bottom";
+    EXPECT_GT(c[3].r, 200) << "the glow takes its new colour";
+    EXPECT_LT(c[3].g, 160);
+
+    gradient->gameObject()->Rect().Anchor({0, 0}, {720, 640}, {0, 0});
+    glow->gameObject()->Rect().sizeDelta = {400, 400};
+    c = Shot(points);
+    EXPECT_LT(c[2].r + c[2].g + c[2].b, 30) << "the half-height gradient ends black at the middle";
+    EXPECT_GT(c[4].r, c[4].g + 10) << "the larger glow reaches further";
 }
 
 }  // namespace

@@ -118,8 +118,11 @@ private:
     TexturePtr keptTexture_;
     std::unique_ptr<SDL_Surface, SurfaceDestroyer> keptSurface_;
     std::unique_ptr<FontLibrary> fonts_;
-    LruCache<const Engine::Sprite*, SpriteTexture> sprites_{1024, 256u << 20};
-    LruCache<TextKey, TextTexture, TextKeyHash> texts_{2048, 64u << 20};
+    // Bounds a few screens' worth of pictures and texts need; past them the least recently drawn go.
+    static constexpr std::size_t SpriteCacheBytes = 16u << 20;
+    static constexpr std::size_t TextCacheBytes = 8u << 20;
+    LruCache<const Engine::Sprite*, SpriteTexture> sprites_{512, SpriteCacheBytes};
+    LruCache<TextKey, TextTexture, TextKeyHash> texts_{1024, TextCacheBytes};
     std::vector<Engine::Rect> clips_;
     bool clipEmpty_ = false;
     bool frameFinished_ = false;

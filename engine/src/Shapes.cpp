@@ -71,6 +71,23 @@ std::vector<Vec2> ClipLinear(const std::vector<Vec2>& outline, const Rect& rect,
     return Shapes::ClipHalfPlane(outline, {0, rect.y + rect.height * (1 - amount)}, {0, 1});
 }
 
+// Points round the unit circle from the left, clockwise on screen: shapes of the same smoothness share
+// them, so a frame does not work out the same sines again for every rounded corner.
+const std::vector<Vec2>& UnitCircle(int count) {
+    thread_local std::vector<std::vector<Vec2>> circles(4 * MaxQuarterSegments + 1);
+    if (static_cast<std::size_t>(count) >= circles.size())
+        circles.resize(static_cast<std::size_t>(count) + 1);
+    std::vector<Vec2>& circle = circles[static_cast<std::size_t>(count)];
+    if (circle.empty()) {
+        circle.reserve(static_cast<std::size_t>(count));
+        for (int k = 0; k < count; ++k) {
+            const float angle = 2 * Pi * static_cast<float>(k) / static_cast<float>(count) + Pi;
+            circle.push_back({std::cos(angle), std::sin(angle)});
+        }
+    }
+    return circle;
+}
+
 }  // namespace
 
 void Mesh::Clear() {
@@ -97,15 +114,12 @@ std::vector<Vec2> Outline(const Rect& rect, ImageShape shape, float cornerRadius
     const float left = rect.x, top = rect.y, right = rect.x + rect.width, bottom = rect.y + rect.height;
     std::vector<Vec2> points;
     if (shape == ImageShape::Rect) return {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    const std::vector<Vec2>& circle = UnitCircle(4 * segments);
     if (shape == ImageShape::Circle) {
         const Vec2 centre = rect.Center();
-        const int count = 4 * segments;
-        points.reserve(static_cast<std::size_t>(count));
-        for (int k = 0; k < count; ++k) {
-            const float angle = 2 * Pi * static_cast<float>(k) / static_cast<float>(count) + Pi;
-            points.push_back(
-                {centre.x + rect.width / 2 * std::cos(angle), centre.y + rect.height / 2 * std::sin(angle)});
-        }
+        points.reserve(circle.size());
+        for (const Vec2 p : circle)
+            points.push_back({centre.x + rect.width / 2 * p.x, centre.y + rect.height / 2 * p.y});
         return points;
     }
     const float r = ClampRadius(rect, cornerRadius);
@@ -113,11 +127,9 @@ std::vector<Vec2> Outline(const Rect& rect, ImageShape shape, float cornerRadius
         {left + r, top + r}, {right - r, top + r}, {right - r, bottom - r}, {left + r, bottom - r}};
     points.reserve(static_cast<std::size_t>(4 * (segments + 1)));
     for (int corner = 0; corner < 4; ++corner) {
-        const float first = Pi + Pi / 2 * static_cast<float>(corner);
         for (int k = 0; k <= segments; ++k) {
-            const float angle = first + Pi / 2 * static_cast<float>(k) / static_cast<float>(segments);
-            points.push_back(
-                {centres[corner].x + r * std::cos(angle), centres[corner].y + r * std::sin(angle)});
+            const Vec2 p = circle[static_cast<std::size_t>((corner * segments + k) % (4 * segments))];
+            points.push_back({centres[corner].x + r * p.x, centres[corner].y + r * p.y});
         }
     }
     return points;

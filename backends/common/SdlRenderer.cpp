@@ -28,19 +28,6 @@ SDL_Color ToSdl(Color color) {
     return {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
 }
 
-// A cheap fingerprint of a sprite's pixels: a texture is only reused for the sprite it was made from,
-// even when a freed sprite's address is taken by a new one.
-std::uint64_t Fingerprint(const Sprite& sprite) {
-    std::uint64_t hash = 1469598103934665603ULL;
-    const auto mix = [&hash](std::uint64_t value) { hash = (hash ^ value) * 1099511628211ULL; };
-    mix(static_cast<std::uint64_t>(sprite.width));
-    mix(static_cast<std::uint64_t>(sprite.height));
-    const std::size_t size = sprite.rgba.size();
-    constexpr std::size_t Samples = 64;
-    for (std::size_t k = 0; size > 0 && k < Samples; ++k) mix(sprite.rgba[k * (size - 1) / (Samples - 1)]);
-    return hash;
-}
-
 bool ValidSprite(const Sprite& sprite) {
     return sprite.width > 0 && sprite.height > 0 &&
            sprite.rgba.size() >=
@@ -263,7 +250,9 @@ bool SdlRenderer::CopySprite(SpriteTexture& sprite, std::span<const Engine::Vert
 
 SdlRenderer::SpriteTexture* SdlRenderer::TextureFor(const Sprite& sprite) {
     if (!ValidSprite(sprite)) return nullptr;
-    const std::uint64_t checksum = Fingerprint(sprite);
+    // A texture is only reused for the sprite it was made from, even when a freed sprite's address is
+    // taken by a new one.
+    const std::uint64_t checksum = Engine::Fingerprint(sprite);
     if (SpriteTexture* cached = sprites_.Find(&sprite)) {
         if (cached->name == sprite.name && cached->width == sprite.width && cached->height == sprite.height &&
             cached->pixels == sprite.rgba.data() && cached->checksum == checksum) {

@@ -105,6 +105,7 @@ void DrawList::DrawTriangles(std::span<const Vertex> vertices, std::span<const i
     if (sprite) {
         command.sprite = sprite;
         command.pixels = sprite->rgba.data();
+        command.fingerprint = Fingerprint(*sprite);
         command.spriteWidth = sprite->width;
         command.spriteHeight = sprite->height;
     }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <string>
 
@@ -135,7 +137,7 @@ TEST_F(ImageTest, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
     GameObject* child = GameObject::Create("Caption", image->gameObject());
     auto* label = child->AddComponent<Label>();
     label->SetText("10:00");
-    const SpritePtr dot = SpriteFactory::Circle(8, Color::White());
+    const auto dot = std::make_shared<Sprite>(*SpriteFactory::Circle(8, Color::White()));
     const struct {
         const char* what;
         std::function<void()> change;
@@ -147,6 +149,7 @@ TEST_F(ImageTest, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
          }},
         {"coloured", [&] { image->color = Color::Rgb(0x336699); }},
         {"given a sprite", [&] { image->sprite = dot; }},
+        {"its sprite repainted in place", [&] { std::fill(dot->rgba.begin(), dot->rgba.end(), 7); }},
         {"filled less",
          [&] {
              image->fillMethod = FillMethod::Radial360;

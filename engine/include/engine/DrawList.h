@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,6 +52,7 @@ private:
         // A sprite counts as the same only with the same pixels at the same place.
         const Sprite* sprite = nullptr;
         const void* pixels = nullptr;
+        std::uint64_t fingerprint = 0;
         int spriteWidth = 0;
         int spriteHeight = 0;
         TextStyle style;

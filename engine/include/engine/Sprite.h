@@ -17,4 +17,8 @@ struct Sprite {
 
 using SpritePtr = std::shared_ptr<const Sprite>;
 
+// A cheap fingerprint of a sprite's size and pixels, from a sample of them: enough to tell that a
+// sprite at a known address was given other pixels.
+std::uint64_t Fingerprint(const Sprite& sprite);
+
 }  // namespace Zorvik::Engine

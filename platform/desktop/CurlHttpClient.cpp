@@ -102,6 +102,8 @@ public:
         }
         curl_multi_add_handle(multi_, easy);
         transfers_.emplace(easy, std::move(transfer));
+        // On the wire at once, so the answer can be there by the next frame; it is read in Poll.
+        Drive();
         return lastId_;
     }
 
@@ -112,8 +114,7 @@ public:
                                   HttpResponse{HttpState::ConnectionError, 0, {}, "bad request"});
         failedAtOnce_.clear();
 
-        int running = 0;
-        curl_multi_perform(multi_, &running);
+        Drive();
         int queued = 0;
         while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
@@ -150,6 +151,19 @@ public:
     std::size_t InFlight() const override { return transfers_.size() + failedAtOnce_.size(); }
 
 private:
+    static constexpr int MaxDriveRounds = 16;
+
+    // Moves the transfers on as long as a socket is ready, never waiting: connecting, sending and
+    // reading what has arrived take one call instead of one frame each.
+    void Drive() {
+        for (int round = 0; round < MaxDriveRounds; ++round) {
+            int running = 0;
+            if (curl_multi_perform(multi_, &running) != CURLM_OK || running == 0) return;
+            int ready = 0;
+            if (curl_multi_wait(multi_, nullptr, 0, 0, &ready) != CURLM_OK || ready == 0) return;
+        }
+    }
+
     bool Configure(CURL* easy, const HttpRequest& request, Transfer& transfer) {
         curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
         curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());

@@ -479,6 +479,25 @@ TEST_F(RestApiTest, MembersOfTheWrongKindKeepTheirDefaultsAndOnlyAnUnusableIdRef
     }
 }
 
+TEST_F(RestApiTest, AnAnswerAlreadyThereCompletesInTheNextFrame) {
+    // The first request opens the connection, the second travels on the kept-alive one.
+    for (const char* connection : {"new connection", "kept-alive connection"}) {
+        const std::size_t answered = server.AnswerCount();
+        Outcome outcome;
+        RequestParameters parameters = Method("config/get");
+        manager->CreateRequestGet<TestRecord>(parameters, Recorder(outcome, true), Recorder(outcome, false),
+                                              0, 1, 0, 0);
+        // No frame runs until the server has answered: the request must already be on the wire.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (server.AnswerCount() == answered && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        engine.Frame(Dt);
+        EXPECT_EQ(outcome.successes, 1) << connection;
+        Finish(outcome);
+    }
+    EXPECT_EQ(server.ConnectionCount(), 1u);
+}
+
 TEST_F(RestApiTest, TransportFailuresReachFailOnce) {
     manager->requestTimeout = std::chrono::milliseconds(300);
     const struct {

@@ -25,6 +25,7 @@ struct ScriptedHttpServer::State {
     Reply defaultReply{200, R"({"responseCode":100001,"responseMessage":"OK","data":{}})"};
     std::vector<std::string> requests;
     std::size_t connections = 0;
+    std::size_t answers = 0;
 
     Reply NextReply(std::string_view request) {
         const std::lock_guard lock(mutex);
@@ -113,7 +114,12 @@ private:
         response->prepare_payload();
         http::async_write(socket_, *response,
                           [self = shared_from_this(), response](beast::error_code error, std::size_t) {
-                              if (!error) self->ReadHead();
+                              if (error) return;
+                              {
+                                  const std::lock_guard lock(self->state_->mutex);
+                                  ++self->state_->answers;
+                              }
+                              self->ReadHead();
                           });
     }
 
@@ -186,6 +192,11 @@ std::size_t ScriptedHttpServer::RequestCount() const {
 std::size_t ScriptedHttpServer::ConnectionCount() const {
     const std::lock_guard lock(state_->mutex);
     return state_->connections;
+}
+
+std::size_t ScriptedHttpServer::AnswerCount() const {
+    const std::lock_guard lock(state_->mutex);
+    return state_->answers;
 }
 
 std::uint16_t ScriptedHttpServer::UnusedPort() {

@@ -42,6 +42,8 @@ public:
     std::vector<std::string> Requests() const;
     std::size_t RequestCount() const;
     std::size_t ConnectionCount() const;
+    // Answers written to their connections in full.
+    std::size_t AnswerCount() const;
 
     // A loopback port nobody listens on (bound, then released).
     static std::uint16_t UnusedPort();

@@ -56,9 +56,10 @@ struct HttpResponse {
 using HttpCompletion = std::function<void(const HttpResponse&)>;
 using HttpRequestId = std::uint64_t;
 
-// Asynchronous HTTP on the main thread: Send queues, Poll (once per frame) moves the transfers on and
-// runs the completions of finished ones. Every sent request completes exactly once, unless the client
-// is destroyed first, which drops the completions of requests still in flight.
+// Asynchronous HTTP on the main thread: Send starts the transfer, Poll (once per frame) moves the
+// transfers on as far as they go without waiting and runs the completions of finished ones. Every sent
+// request completes exactly once, unless the client is destroyed first, which drops the completions of
+// requests still in flight.
 class HttpClient {
 public:
     virtual ~HttpClient() = default;

@@ -54,8 +54,8 @@ std::optional<Key> KeyOf(const SDL_KeyboardEvent& event) {
     return std::nullopt;
 }
 
-// A window with SDL_Renderer drawing, SDL2_mixer sound, and mouse, touch and keyboard input. The
-// renderer's logical size makes SDL report mouse and touch positions in screen units already.
+// A window with SDL_Renderer drawing, sound mixed through SDL's audio device, and mouse, touch and keyboard
+// input. The renderer's logical size makes SDL report mouse and touch positions in screen units already.
 class SdlBackend final : public Backend {
 public:
     SdlBackend(const BackendOptions& options, SDL_Window* window, SDL_Renderer* renderer)

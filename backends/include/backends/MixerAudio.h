@@ -1,19 +1,22 @@
 #pragma once
 
-#include <SDL_mixer.h>
+#include <SDL_audio.h>
 
 #include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "backends/RecordingAudio.h"
 #include "engine/Audio.h"
 
 namespace Zorvik::Backends {
 
-// Sound through SDL2_mixer. The ids handed out are never reused, so a stale id cannot stop a newer
-// sound that took over the same mixer channel.
+// Sound through SDL's own audio device: each WAV clip is converted once to the device's format and
+// the playing ones are mixed in SDL's audio callback, so no mixer library with its many decoders is
+// loaded. The ids handed out are never reused, so a stale id cannot stop a newer sound that took over
+// the same channel.
 class MixerAudio final : public Engine::IAudioDevice {
 public:
     static constexpr int Channels = 32;
@@ -31,23 +34,31 @@ public:
     bool IsPlaying(int channel) const override;
 
 private:
-    struct ChunkFreer {
-        void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
-    };
-    using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkFreer>;
+    using Samples = std::vector<Uint8>;
     struct Voice {
         int id = -1;
         std::string clip;
+        // Null while the channel is free.
+        const Samples* samples = nullptr;
+        std::size_t position = 0;
+        int volume = SDL_MIX_MAXVOLUME;
+        bool loop = false;
     };
 
     explicit MixerAudio(AudioRecorder record) : record_(std::move(record)) {}
-    Mix_Chunk* Chunk(const std::string& path);
-    // The mixer channel still playing the sound with this id, or -1.
+    const Samples* Load(const std::string& path);
+    // The channel still playing the sound with this id, or -1; the device must be locked.
     int ChannelOf(int id) const;
     static int MixerVolume(float volume);
+    static void MixCallback(void* self, Uint8* stream, int length);
+    void Mix(Uint8* stream, std::size_t length);
 
     AudioRecorder record_;
-    std::unordered_map<std::string, ChunkPtr> chunks_;
+    SDL_AudioDeviceID device_ = 0;
+    SDL_AudioSpec spec_{};
+    // Null for a clip that failed to load, so a missing file is reported once.
+    std::unordered_map<std::string, std::unique_ptr<Samples>> clips_;
+    // Shared with the audio callback: touched only while the device is locked.
     std::array<Voice, Channels> voices_;
     int lastId_ = -1;
 };

@@ -10,7 +10,7 @@ struct AudioClip {
     double length = 0;  // seconds
 };
 
-// Sound output of a backend: the SDL backend plays through SDL2_mixer, the headless one records.
+// Sound output of a backend: the SDL backend mixes through SDL's audio device, the headless one records.
 class IAudioDevice {
 public:
     virtual ~IAudioDevice() = default;

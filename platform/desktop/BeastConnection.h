@@ -1,6 +1,7 @@
 #pragma once
 
-// The connection template shared by the plain and the TLS unit; include it in those two only.
+// The connection template shared by the plain and the TLS units; include it in those only. Its opening
+// and its traffic are defined in two more headers, so the TLS kind can compile them in two units.
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -37,46 +38,11 @@ public:
         context_.poll();
     }
 
-    void Open(const ParsedUrl& url, const WebSocketHeaders& headers, double idleSeconds) override {
-        ws_.read_message_max(MaxMessageBytes);
-        url_ = url;
-        headers_ = headers;
-        idleSeconds_ = idleSeconds;
-        state_ = WebSocket::State::Connecting;
-        resolver_.async_resolve(url_.host, url_.port,
-                                [this](beast::error_code ec, const tcp::resolver::results_type& results) {
-                                    if (dying_) return;
-                                    if (ec) return Fail(ec);
-                                    Connect(results);
-                                });
-    }
-
-    bool Send(std::string text) override {
-        if (state_ != WebSocket::State::Open) return false;
-        outgoing_.push_back(std::move(text));
-        if (outgoing_.size() == 1) WriteNext();
-        return true;
-    }
-
-    void Close(std::uint16_t code, const std::string& reason) override {
-        if (state_ == WebSocket::State::Closing || state_ == WebSocket::State::Closed) return;
-        if (state_ != WebSocket::State::Open) {
-            state_ = WebSocket::State::Closing;
-            closeCode_ = code;
-            closeReason_ = reason;
-            beast::error_code ignored;
-            resolver_.cancel();
-            beast::get_lowest_layer(ws_).socket().close(ignored);
-            return;
-        }
-        state_ = WebSocket::State::Closing;
-        ws_.async_close(websocket::close_reason(static_cast<websocket::close_code>(code), reason),
-                        [this](beast::error_code ec) {
-                            if (dying_ || !ec) return;
-                            beast::error_code ignored;
-                            beast::get_lowest_layer(ws_).socket().close(ignored);
-                        });
-    }
+    // In BeastConnectionOpening.h.
+    void Open(const ParsedUrl& url, const WebSocketHeaders& headers, double idleSeconds) override;
+    // In BeastConnectionTraffic.h.
+    bool Send(std::string text) override;
+    void Close(std::uint16_t code, const std::string& reason) override;
 
     void SetIdleTimeout(double seconds) override {
         idleSeconds_ = seconds;
@@ -91,88 +57,18 @@ public:
     }
 
 private:
-    void Connect(const tcp::resolver::results_type& results) {
-        beast::get_lowest_layer(ws_).expires_after(std::chrono::seconds(60));
-        beast::get_lowest_layer(ws_).async_connect(
-            results, [this](beast::error_code ec, const tcp::endpoint&) {
-                if (dying_) return;
-                if (ec) return Fail(ec);
-                beast::error_code ignored;
-                beast::get_lowest_layer(ws_).socket().set_option(tcp::no_delay(true), ignored);
-                SecureThenHandshake();
-            });
-    }
-
+    // In BeastConnectionOpening.h.
+    void Connect(const tcp::resolver::results_type& results);
+    void Handshake();
     // Straight to the WebSocket handshake over TCP; over TLS, the TLS handshake first. Defined in
     // the unit of each kind.
     void SecureThenHandshake();
 
-    void Handshake() {
-        beast::get_lowest_layer(ws_).expires_never();
-        websocket::stream_base::timeout timeout =
-            websocket::stream_base::timeout::suggested(beast::role_type::client);
-        timeout.handshake_timeout = std::chrono::seconds(60);
-        ws_.set_option(timeout);
-        ws_.set_option(
-            websocket::stream_base::decorator([headers = headers_](websocket::request_type& request) {
-                for (const auto& [name, value] : headers) request.set(name, value);
-            }));
-        const std::string host = url_.host + ":" + url_.port;
-        ws_.async_handshake(response_, host, url_.target, [this](beast::error_code ec) {
-            if (dying_) return;
-            if (ec)
-                return Fail(ec, static_cast<int>(response_.result_int()), std::string(response_.reason()));
-            if (state_ == WebSocket::State::Closing) return Finish(closeCode_, closeReason_);
-            state_ = WebSocket::State::Open;
-            ApplyOpenTimeouts();
-            events_.push_back([](WebSocket& socket) {
-                if (socket.onOpen) socket.onOpen();
-            });
-            Read();
-        });
-    }
-
-    void ApplyOpenTimeouts() {
-        websocket::stream_base::timeout timeout{};
-        timeout.handshake_timeout = std::chrono::seconds(60);
-        timeout.idle_timeout = idleSeconds_ > 0
-                                   ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                         std::chrono::duration<double>(idleSeconds_))
-                                   : websocket::stream_base::none();
-        timeout.keep_alive_pings = false;
-        ws_.set_option(timeout);
-    }
-
-    void Read() {
-        ws_.async_read(buffer_, [this](beast::error_code ec, std::size_t) {
-            if (dying_) return;
-            if (ec) return Ended(ec);
-            events_.push_back([text = beast::buffers_to_string(buffer_.data())](WebSocket& socket) {
-                if (socket.onMessage) socket.onMessage(text);
-            });
-            buffer_.consume(buffer_.size());
-            Read();
-        });
-    }
-
-    void WriteNext() {
-        ws_.text(true);
-        ws_.async_write(asio::buffer(outgoing_.front()), [this](beast::error_code ec, std::size_t) {
-            if (dying_) return;
-            if (ec) return;  // the read side reports the end
-            outgoing_.pop_front();
-            if (!outgoing_.empty()) WriteNext();
-        });
-    }
-
-    void Ended(beast::error_code ec) {
-        if (ec == websocket::error::closed) {
-            const auto& reason = ws_.reason();
-            return Finish(static_cast<std::uint16_t>(reason.code), std::string(reason.reason.c_str()));
-        }
-        if (state_ == WebSocket::State::Closing) return Finish(closeCode_, closeReason_);
-        Finish(1006, ec.message());
-    }
+    // In BeastConnectionTraffic.h.
+    void ApplyOpenTimeouts();
+    void Read();
+    void WriteNext();
+    void Ended(beast::error_code ec);
 
     void Finish(std::uint16_t code, std::string reason) {
         if (state_ == WebSocket::State::Closed) return;

@@ -1,4 +1,5 @@
-#include "BeastConnection.h"
+#include "BeastConnectionOpening.h"
+#include "BeastConnectionTraffic.h"
 
 namespace Zorvik::Platform {
 

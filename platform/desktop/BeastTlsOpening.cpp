@@ -1,15 +1,10 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
-#include <boost/asio/ssl.hpp>
-#include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket/ssl.hpp>
-
-#include "BeastConnection.h"
+#include "BeastConnectionOpening.h"
+#include "BeastTlsConnection.h"
 
 namespace Zorvik::Platform {
-
-using TlsConnection = BeastConnection<beast::ssl_stream<beast::tcp_stream>>;
 
 template <>
 void TlsConnection::SecureThenHandshake() {
@@ -23,6 +18,10 @@ void TlsConnection::SecureThenHandshake() {
         Handshake();
     });
 }
+
+template void TlsConnection::Open(const ParsedUrl&, const WebSocketHeaders&, double);
+template void TlsConnection::Connect(const tcp::resolver::results_type&);
+template void TlsConnection::Handshake();
 
 std::unique_ptr<BeastSession> CreateTlsSession(asio::io_context& context, asio::ssl::context& tls,
                                                std::deque<PendingEvent>& events) {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+
+#include "BeastConnection.h"
+
+namespace Zorvik::Platform {
+
+// Its opening is compiled in BeastTlsOpening.cpp, its traffic in BeastTlsTraffic.cpp.
+using TlsConnection = BeastConnection<beast::ssl_stream<beast::tcp_stream>>;
+
+}  // namespace Zorvik::Platform

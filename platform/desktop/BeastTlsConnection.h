@@ -9,6 +9,7 @@
 namespace Zorvik::Platform {
 
 // Its opening is compiled in BeastTlsOpening.cpp, its traffic in BeastTlsTraffic.cpp.
-using TlsConnection = BeastConnection<beast::ssl_stream<beast::tcp_stream>>;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+using TlsConnection = BeastConnection<TlsStream>;
 
 }  // namespace Zorvik::Platform

@@ -19,9 +19,9 @@ void TlsConnection::SecureThenHandshake() {
     });
 }
 
-template void TlsConnection::Open(const ParsedUrl&, const WebSocketHeaders&, double);
-template void TlsConnection::Connect(const tcp::resolver::results_type&);
-template void TlsConnection::Handshake();
+template void BeastConnection<TlsStream>::Open(const ParsedUrl&, const WebSocketHeaders&, double);
+template void BeastConnection<TlsStream>::Connect(const tcp::resolver::results_type&);
+template void BeastConnection<TlsStream>::Handshake();
 
 std::unique_ptr<BeastSession> CreateTlsSession(asio::io_context& context, asio::ssl::context& tls,
                                                std::deque<PendingEvent>& events) {

@@ -3,11 +3,11 @@
 
 namespace Zorvik::Platform {
 
-template bool TlsConnection::Send(std::string);
-template void TlsConnection::Close(std::uint16_t, const std::string&);
-template void TlsConnection::ApplyOpenTimeouts();
-template void TlsConnection::Read();
-template void TlsConnection::WriteNext();
-template void TlsConnection::Ended(beast::error_code);
+template bool BeastConnection<TlsStream>::Send(std::string);
+template void BeastConnection<TlsStream>::Close(std::uint16_t, const std::string&);
+template void BeastConnection<TlsStream>::ApplyOpenTimeouts();
+template void BeastConnection<TlsStream>::Read();
+template void BeastConnection<TlsStream>::WriteNext();
+template void BeastConnection<TlsStream>::Ended(beast::error_code);
 
 }  // namespace Zorvik::Platform

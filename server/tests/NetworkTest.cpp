@@ -15,7 +15,8 @@ constexpr auto kWait = 5s;
 
 class NetworkTest : public ::testing::Test {
 protected:
-    explicit NetworkTest(ServerOptions options = TestOptions()) : server_(std::move(options)) {}
+    explicit NetworkTest(ServerOptions options = TestOptions(), CoreHandoff handoff = CoreHandoff::Queued)
+        : server_(std::move(options), handoff) {}
 
     HttpReply Api(const std::string& path, const Fields& fields, const std::string& token = {},
                   const std::string& method = "POST") {
@@ -406,7 +407,20 @@ TEST_F(NetworkMatchTest, EverySocketOfARoomGetsEachChatOnceAndAllInTheSameOrder)
             << "socket " << s;
 }
 
-TEST_F(NetworkMatchTest, RoomsEndingAtOnceOnDifferentLoopsEachPayTheirWinner) {
+// Each room also runs with its loop waiting while the core pays the winner, so the prize's balance push races
+// the result push the room's loop queued just before.
+class NetworkMatchHandoffTest : public NetworkTest, public ::testing::WithParamInterface<CoreHandoff> {
+protected:
+    NetworkMatchHandoffTest() : NetworkTest(MatchOptions(), GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Handoffs, NetworkMatchHandoffTest,
+                         ::testing::Values(CoreHandoff::Queued, CoreHandoff::Awaited),
+                         [](const ::testing::TestParamInfo<CoreHandoff>& info) {
+                             return info.param == CoreHandoff::Queued ? "Queued" : "Awaited";
+                         });
+
+TEST_P(NetworkMatchHandoffTest, RoomsEndingAtOnceOnDifferentLoopsEachPayTheirWinner) {
     // The winners' sockets come first, so their rooms go to four different loops; each leaver's socket sits
     // on another loop than its room.
     constexpr std::size_t kRooms = RunningServer::kLoops;

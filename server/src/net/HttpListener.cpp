@@ -87,6 +87,11 @@ http::response<http::string_body> ToBeastResponse(const HttpResponse& response, 
     return out;
 }
 
+// Not the single-thread hint: with it, asio keeps what a thread posts to its own loop back until the running
+// task returns, so a task posted meanwhile from another thread (the core's answer to that very task) would
+// run first.
+constexpr int kLoopConcurrency = BOOST_ASIO_CONCURRENCY_HINT_SAFE;
+
 }  // namespace
 
 struct HttpListener::Impl final : ISocketOut, ILoops {
@@ -95,7 +100,7 @@ struct HttpListener::Impl final : ISocketOut, ILoops {
 
     // A thread with its own event loop; it runs while Run does.
     struct Loop {
-        asio::io_context context{1};
+        asio::io_context context{kLoopConcurrency};
         asio::executor_work_guard<asio::io_context::executor_type> work = asio::make_work_guard(context);
         std::thread thread;
     };
@@ -133,7 +138,7 @@ struct HttpListener::Impl final : ISocketOut, ILoops {
     IServerCore& core;
     const std::chrono::milliseconds socketIdleTime;
     const std::size_t socketLimit;
-    asio::io_context context{1};
+    asio::io_context context{kLoopConcurrency};
     tcp::acceptor acceptor;
     asio::steady_timer acceptPause;
     asio::steady_timer ticker;

@@ -1,5 +1,6 @@
 #include "Harness.h"
 
+#include <memory>
 #include <stdexcept>
 
 #include "FormBody.h"
@@ -113,18 +114,46 @@ void CoreHarness::Advance(std::chrono::milliseconds delta) {
     server.Tick();
 }
 
-RunningServer::RunningServer(ServerOptions options)
+void HandoffCore::Release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+}
+
+void HandoffCore::SetLoops(ILoops* loops) {
+    loops_ = loops;
+    server_.SetLoops(loops ? this : nullptr);
+}
+
+void HandoffCore::PostToCore(std::function<void()> task) {
+    if (handoff_ == CoreHandoff::Queued || std::this_thread::get_id() == coreThread_.load())
+        return loops_->PostToCore(std::move(task));
+    auto ran = std::make_shared<bool>(false);
+    loops_->PostToCore([this, task = std::move(task), ran] {
+        task();
+        std::lock_guard lock(mutex_);
+        *ran = true;
+        changed_.notify_all();
+    });
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return *ran || released_; });
+}
+
+RunningServer::RunningServer(ServerOptions options, CoreHandoff handoff)
     : server_(std::move(options), clock_, otp_.Sink()),
-      listener_(server_, server_.State().options.socketIdleTime, kLoops),
+      core_(server_, handoff),
+      listener_(core_, server_.State().options.socketIdleTime, kLoops),
       adminToken_(server_.AdminToken()) {
     std::string error;
     const auto port = listener_.Listen(0, error);
     if (!port) throw std::runtime_error(error);
     port_ = *port;
     thread_ = std::thread([this] { listener_.Run(false); });
+    core_.SetCoreThread(thread_.get_id());
 }
 
 RunningServer::~RunningServer() {
+    core_.Release();
     listener_.Stop();
     thread_.join();
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -70,13 +74,48 @@ public:
     GameServer server;
 };
 
+// How a loop's tasks for the core are handed over. Awaited: the loop waits until the core has run the task,
+// so whatever the core sends back races what the loop's own task queued before it.
+enum class CoreHandoff { Queued, Awaited };
+
+// Stands between the listener and GameServer, handing the core's tasks over as `handoff` says.
+class HandoffCore final : public IServerCore, private ILoops {
+public:
+    HandoffCore(GameServer& server, CoreHandoff handoff) : server_(server), handoff_(handoff) {}
+
+    void SetCoreThread(std::thread::id id) { coreThread_ = id; }
+    // No loop waits for the core any more: it is about to stop.
+    void Release();
+
+    void SetSocketOut(ISocketOut* out) override { server_.SetSocketOut(out); }
+    void SetLoops(ILoops* loops) override;
+    HttpResponse HandleHttp(const HttpRequest& request) override { return server_.HandleHttp(request); }
+    SocketAdmission AdmitSocket(const HttpRequest& upgrade) override { return server_.AdmitSocket(upgrade); }
+    void OnSocketText(ConnectionId id, std::string_view text) override { server_.OnSocketText(id, text); }
+    void OnSocketClosed(ConnectionId id) override { server_.OnSocketClosed(id); }
+    void Tick() override { server_.Tick(); }
+
+private:
+    std::size_t Count() const override { return loops_->Count(); }
+    void Post(std::size_t loop, std::function<void()> task) override { loops_->Post(loop, std::move(task)); }
+    void PostToCore(std::function<void()> task) override;
+
+    GameServer& server_;
+    const CoreHandoff handoff_;
+    ILoops* loops_ = nullptr;
+    std::atomic<std::thread::id> coreThread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool released_ = false;
+};
+
 // GameServer behind a real listener on a free loopback port, served from its own thread and four loops (on
 // any machine, so sockets and rooms are spread over threads the same way everywhere).
 class RunningServer {
 public:
     static constexpr std::size_t kLoops = 4;
 
-    explicit RunningServer(ServerOptions options = TestOptions());
+    explicit RunningServer(ServerOptions options = TestOptions(), CoreHandoff handoff = CoreHandoff::Queued);
     ~RunningServer();
     RunningServer(const RunningServer&) = delete;
     RunningServer& operator=(const RunningServer&) = delete;
@@ -90,6 +129,7 @@ private:
     ManualClock clock_;
     OtpCapture otp_;
     GameServer server_;
+    HandoffCore core_;
     HttpListener listener_;
     std::string adminToken_;
     std::uint16_t port_ = 0;

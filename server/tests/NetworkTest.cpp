@@ -388,12 +388,14 @@ TEST_F(NetworkMatchTest, EverySocketOfARoomGetsEachChatOnceAndAllInTheSameOrder)
         for (const nlohmann::json& chat : chats) ids.push_back(chat["predefined_chat_id"].get<int>());
         return ids;
     };
-    // A last chat after all the others: a socket that got anything twice would see something else there.
+    std::vector<int> first = chatIds(Collect(*sockets[0], MatchEventType::RoomChat, 4 * kChats));
+    ASSERT_EQ(first.size(), 4u * kChats);
+    // Chats from different loops may reach the room in any order, but the room has relayed all of them before
+    // it takes a chat sent once they came: a socket that got anything twice would see something else there.
     constexpr int kLast = 999;
     players[0].Send("sockets/send/room/chat", {{"type", 2}, {"predefined_chat_id", kLast}});
-    const std::vector<int> first = chatIds(Collect(*sockets[0], MatchEventType::RoomChat, 4 * kChats + 1));
-    ASSERT_EQ(first.size(), 4u * kChats + 1);
-    EXPECT_EQ(first.back(), kLast);
+    EXPECT_EQ(chatIds(Collect(*sockets[0], MatchEventType::RoomChat, 1)), std::vector<int>{kLast});
+    first.push_back(kLast);
     for (std::size_t k = 0; k < players.size(); ++k) {
         // One player's chats keep the order they were sent in.
         std::vector<int> own;

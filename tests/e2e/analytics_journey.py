@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Analytics journey against a real ludo-server: first start, guest sign-in with the new player's bonus note
 and tutorial pages, logout, phone sign-in with a wrong code, a resend and the right code from the SMS, a match
-played to its result and back to the lobby. After each step the events seen through the driver are compared
-with the events those actions send: the names, their key properties, and their order where it is fixed.
+won with chosen dice values, its result shared and back to the lobby. After each step the events seen through
+the driver are compared with the events those actions send: the names, their key properties, and their order
+where it is fixed.
 Usage: analytics_journey.py LUDO LUDO_SERVER"""
 import os
 import sys
@@ -17,6 +18,9 @@ LOGIN = "MainMenu/LoginPage"
 HOME = "MainMenu/HomeScreen"
 OTP = "MainMenu/EnterOtpPopup/Popup/Panel"
 PHONE = "9812345670"
+SHARE = "Gameplay/GameOverPanel/Page/SharePanel/ShareButton"
+# Two sixes and a five each turn: a third six in a row would pass the turn without a move.
+WINNING_ROLLS = (6, 6, 5)
 
 
 def take_events(client):
@@ -122,6 +126,22 @@ def phone_sign_in(client, server):
         assert PHONE not in str(event["params"]) and code not in event["params"].values(), event["name"]
 
 
+def share_result(client, objs):
+    """Shares the won result through the system sheet: a picture of the page and the boast text."""
+    texts = " ".join(o.get("text", "") for o in objs)
+    assert "You have won" in texts, f"the chosen dice did not win: {texts}"
+    client.must(cmd="platform")
+    client.tap_when_free(SHARE)
+    client.must(cmd="advance", seconds=0.5)
+    shown = [r for r in client.must(cmd="platform")["records"] if r.get("service") == "share"]
+    assert len(shown) == 1 and shown[0]["call"] == "Show" and shown[0]["targetApp"] == "", shown
+    boast = shown[0]["text"]
+    assert boast.startswith("\nI just won ") and "coins in Ludo." in boast, shown
+    assert float(boast.split("I just won ", 1)[1].split("coins", 1)[0]) > 0, f"a win without a prize: {boast}"
+    with open(shown[0]["imagePath"], "rb") as picture:
+        assert picture.read(8) == b"\x89PNG\r\n\x1a\n", f"{shown[0]['imagePath']} is no PNG"
+
+
 def join_and_play(client, shots):
     deadline = time.time() + 30
     while not find(objects(client), "/JoinButton") and time.time() < deadline:
@@ -139,9 +159,9 @@ def join_and_play(client, shots):
     assert confirm, "joining asks for no confirmation"
     client.tap_when_free(confirm[0]["path"])
     # The tutorial pages shown on a first join have their steps and events here.
-    objs, _, rolls, _ = play(client, shots, time.time() + 150)
+    objs, _, rolls, _ = play(client, shots, time.time() + 150, lambda done: WINNING_ROLLS[done % 3])
     assert rolls > 0, "the player never got to roll"
-    # The result page's share buttons have their steps and events here.
+    share_result(client, objs)
     leave = [o["path"] for o in objs if o["path"].startswith("Gameplay/") and o.get("interactable")
              and o["path"].endswith("Button")]
     home = [p for p in leave if "Home" in p or "Lobby" in p or "Exit" in p] or leave
@@ -164,6 +184,7 @@ def join_and_play(client, shots):
         (start, {"board_displayed": "Yes"}),
         ("win_rate", {}), ("lose_rate", {"players_count": "1"}),
         ("tournament_played", {"game_completed": "Yes", "tournament_player_type": players}),
+        ("link_share_download", {"link_shared": "1"}),
         ("go_to_lobby", {"go_to_lobby_clicked": "1"}),
     ], "match")
     assert not named(events, "drop_off"), "a match played to its end reports no drop-off"
@@ -175,7 +196,7 @@ def main():
     work = work_dir()
     shots = os.environ.get("LUDO_E2E_SHOTS", work)
     server = Server(server_binary, "--fill-with-bots", "1", "--registration-time", "6", "--turn-time", "4",
-                    "--match-time", "45", "--bot-delay", "0.2", "--seed", "2",
+                    "--match-time", "45", "--bot-delay", "0.2", "--seed", "2", "--allow-debug-dice",
                     "--state", os.path.join(work, "state.json"))
     client = None
     try:

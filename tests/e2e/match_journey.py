@@ -33,6 +33,8 @@ LOCAL_RING = LOCAL_HOUSE + "/SeatPanel/PlayerPanel/Avatar/Timer"
 LOCAL_SKIP_MARKS = LOCAL_HOUSE + "/SeatPanel/PlayerPanel/SkippedChances/Panel"
 LOCAL_PAWN = "PawnBlue"
 CLOCK_POPUPS = ("TimerEndPopup", "FinalMovePopup")
+MENU_BUTTON = "Gameplay/GameplayHeader/MenuButton"
+DEBUG_DICE = "Gameplay/SideMenu/Backdrop/Panel/DebugDice/Input"
 
 
 class GameClock:
@@ -52,11 +54,33 @@ class GameClock:
         self.game += round(behind, 3)
 
 
-def play(client, shots, deadline):
+def held_by_clock(answer):
+    """The match clock's own popups cover the board for a moment; anything else is a fault."""
+    return any(f"covered by Gameplay/{popup}/" in answer.get("error", "") for popup in CLOCK_POPUPS)
+
+
+def choose_roll(client, clock, value):
+    """Enters the next roll's value in the side menu's debug dice, which closes the menu. False when a
+    clock popup covers the menu button."""
+    answer = client.send(cmd="tap", path=MENU_BUTTON)
+    if not answer.get("ok"):
+        assert held_by_clock(answer), f"the menu button refused the tap: {answer}"
+        return False
+    while not (answer := client.send(cmd="type", path=DEBUG_DICE, text=str(value))).get("ok"):
+        assert held_by_clock(answer), f"the debug dice refused the value: {answer}"
+        clock.run()
+    client.must(cmd="key", key="enter")
+    assert not find(objects(client), "/SideMenu/Backdrop", interactable=False), "the menu stayed open"
+    return True
+
+
+def play(client, shots, deadline, choose=None):
     """Plays as a player does: taps the local dice whenever it is offered, then an offered token. Fails
-    when a tap on the offered local dice is refused or when a local turn runs out."""
+    when a tap on the offered local dice is refused or when a local turn runs out. choose, when given,
+    picks each local roll's value from the number of rolls so far; the server has to allow debug dice."""
     clock = GameClock(client)
     taps = rolls = local_turns = 0
+    chosen = None
     ring_was_on = False
     while time.time() < deadline:
         objs = objects(client)
@@ -71,10 +95,14 @@ def play(client, shots, deadline):
         ring_was_on = ring_on
         tapped = False
         if paths.get(LOCAL_DICE, {}).get("interactable"):
+            # One value per roll: it waits in the dice until the roll.
+            if choose and chosen != rolls:
+                if choose_roll(client, clock, choose(rolls)):
+                    chosen = rolls
+                clock.run()
+                continue
             answer = client.send(cmd="tap", path=LOCAL_DICE)
-            # The match clock's own popups cover the board for a moment; anything else is a fault.
-            held = any(f"covered by Gameplay/{popup}/" in answer.get("error", "") for popup in CLOCK_POPUPS)
-            assert answer.get("ok") or held, f"the offered local dice refused the tap: {answer}"
+            assert answer.get("ok") or held_by_clock(answer), f"the offered local dice refused the tap: {answer}"
             if answer.get("ok"):
                 rolls += 1
                 tapped = True

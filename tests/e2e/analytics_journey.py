@@ -158,7 +158,6 @@ def join_and_play(client, shots):
         client.must(cmd="advance", seconds=0.1)
     assert confirm, "joining asks for no confirmation"
     client.tap_when_free(confirm[0]["path"])
-    # The tutorial pages shown on a first join have their steps and events here.
     objs, _, rolls, _ = play(client, shots, time.time() + 150, lambda done: WINNING_ROLLS[done % 3])
     assert rolls > 0, "the player never got to roll"
     share_result(client, objs)

@@ -43,7 +43,9 @@ Engine::Routine ResendCountdown::Run() {
         const double waitStart = Engine::Time::realtimeSinceStartup();
         co_await Engine::RealSeconds{1};
         // Seconds no frame saw (the app was in the background) make the wait overrun; they passed too.
-        remaining_ -= 1 + static_cast<int>(Engine::Time::realtimeSinceStartup() - waitStart - 1);
+        // The clock sums frame times, so whole seconds can come out a hair short: the margin keeps them.
+        const double overrun = Engine::Time::realtimeSinceStartup() - waitStart - 1;
+        remaining_ -= 1 + static_cast<int>(overrun + 1e-6);
     }
     remaining_ = 0;
     if (resendTime) resendTime->gameObject()->SetActive(false);

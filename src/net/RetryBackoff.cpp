@@ -29,14 +29,19 @@ void RetryBackoff::Failed(double now) {
     nextTryAt_ = now + full / 2 + random * full / 2;
     ++failures_;
     waiting_ = true;
+    trying_ = false;
+    if (std::exchange(askedDuringTry_, false)) TryNow(now);
 }
 
 void RetryBackoff::Succeeded() {
     failures_ = 0;
     waiting_ = false;
+    trying_ = false;
+    askedDuringTry_ = false;
 }
 
 void RetryBackoff::TryNow(double now) {
+    if (trying_) askedDuringTry_ = true;
     if (!waiting_) return;
     failures_ = 0;
     nextTryAt_ = now;

@@ -21,12 +21,16 @@ public:
 
     // A try failed at `now`: the next one is due after the next, longer, wait.
     void Failed(double now);
-    // A try is on its way: nothing is due until it fails.
-    void Started() { waiting_ = false; }
+    // A try is on its way: nothing is due until it fails. It answers any earlier TryNow.
+    void Started() {
+        waiting_ = false;
+        trying_ = true;
+        askedDuringTry_ = false;
+    }
     // A try succeeded: the next failure waits the base again.
     void Succeeded();
-    // The player asked or the network came back: while a retry waits, the waits start over and it is
-    // due at once.
+    // The player asked or the network came back: the waits start over and the retry is due at once,
+    // or, while a try is on its way, as soon as that one fails.
     void TryNow(double now);
 
     // A failure waits for its retry.
@@ -39,6 +43,9 @@ private:
     double capSeconds_;
     int failures_ = 0;
     bool waiting_ = false;
+    bool trying_ = false;
+    // TryNow came while a try was on its way.
+    bool askedDuringTry_ = false;
     double nextTryAt_ = 0;
 };
 

@@ -127,10 +127,9 @@ protected:
         engine.Frame(1.0 / 60);
     }
 
-    // The game times at which the server sees the next `count` checks.
-    std::vector<double> NextChecks(const MainMenuManager& manager, std::size_t count) {
+    // The game times at which the server sees the next `count` checks after the first `seen`.
+    std::vector<double> NextChecks(const MainMenuManager& manager, std::size_t count, std::size_t seen) {
         std::vector<double> times;
-        std::size_t seen = server.RequestCount();
         const double end = Engine::Time::realtimeSinceStartup() + 200;
         while (times.size() < count && Engine::Time::realtimeSinceStartup() < end) {
             Step(manager);
@@ -165,7 +164,7 @@ TEST_F(StartupCheckBackoffTest, AFailingCheckIsTriedAgainLaterEachTimeUpToTheCap
         engine.Scenes().LoadScene("Init");
         server.SetDefaultReply(c.reply);
         MainMenuManager& manager = Start(c.random);
-        const std::vector<double> times = NextChecks(manager, 8);
+        const std::vector<double> times = NextChecks(manager, 8, server.RequestCount());
         ASSERT_EQ(times.size(), 8u);
         for (std::size_t i = 1; i < times.size(); ++i)
             EXPECT_NEAR(times[i] - times[i - 1], Wait(static_cast<int>(i) - 1, c.random), FrameSlack)
@@ -195,21 +194,36 @@ TEST_F(StartupCheckBackoffTest, ARetryOrTheNetworkComingBackChecksAtOnceAndStart
              reachability.SetReachable(true);
          }},
     };
-    server.SetDefaultReply({502, "<html><body>Bad Gateway</body></html>"});
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        engine.Scenes().UnloadAll();
-        engine.Scenes().LoadScene("Init");
-        MainMenuManager& manager = Start(0.5);
-        // Four checks in: the next wait would be 6 s.
-        ASSERT_EQ(NextChecks(manager, 4).size(), 4u);
-        const double before = Engine::Time::realtimeSinceStartup();
-        c.act();
-        const std::vector<double> times = NextChecks(manager, 2);
-        ASSERT_EQ(times.size(), 2u);
-        EXPECT_LE(times[0] - before, FrameSlack) << "checked at once";
-        EXPECT_NEAR(times[1] - times[0], Wait(0, 0.5), FrameSlack) << "the waits start over";
-    }
+    const Reply badGateway{502, "<html><body>Bad Gateway</body></html>"};
+    server.SetDefaultReply(badGateway);
+    for (const auto& c : cases)
+        for (const bool onItsWay : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (onItsWay ? " while a check is on its way" : " between checks"));
+            engine.Scenes().UnloadAll();
+            engine.Scenes().LoadScene("Init");
+            MainMenuManager& manager = Start(0.5);
+            // Four checks in and the fourth answered: the next wait would be 6 s.
+            ASSERT_EQ(NextChecks(manager, 4, server.RequestCount()).size(), 4u);
+            Step(manager);
+            if (onItsWay) {
+                // The server holds the fifth answer, so the act comes after the server saw the check and
+                // before the client has its answer.
+                Reply held = badGateway;
+                held.delay = std::chrono::milliseconds(500);
+                server.Script(held);
+                const std::size_t checks = server.RequestCount();
+                PumpUntil([&] { return server.RequestCount() > checks; });
+            }
+            const double before = Engine::Time::realtimeSinceStartup();
+            // Counted from before the act: the server may see the check it sends before the client looks.
+            const std::size_t seen = server.RequestCount();
+            c.act();
+            const std::vector<double> times = NextChecks(manager, 2, seen);
+            ASSERT_EQ(times.size(), 2u);
+            EXPECT_LE(times[0] - before, FrameSlack) << "checked at once";
+            EXPECT_NEAR(times[1] - times[0], Wait(0, 0.5), FrameSlack) << "the waits start over";
+        }
 }
 
 TEST_F(MainMenuStartTest, ChecksTheConfigurationOnceThenOpensTheLoginPage) {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "QuietLog.h"
 #include "backends/SdlRenderer.h"
 #include "core/LoginData.h"
 #include "core/PlayerData.h"
@@ -72,14 +73,7 @@ private:
     std::unique_ptr<Backends::SdlRenderer> renderer_;
 };
 
-struct QuietLog {
-    QuietLog() {
-        log.SetEnabled(false);
-        Engine::Log::SetCurrent(&log);
-    }
-    ~QuietLog() { Engine::Log::SetCurrent(nullptr); }
-    Engine::Log log;
-};
+using Bench::QuietLog;
 
 // Clear, one full-screen texture copy and present: the least a drawn frame costs on this renderer.
 void BM_BareRendererFrame(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "QuietLog.h"
 #include "app/FrameLoop.h"
 #include "backends/Backend.h"
 #include "core/DeploymentSettings.h"
@@ -12,7 +13,6 @@
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "net/WSSocketManager.h"
 #include "support/ScriptedSocketServer.h"
@@ -41,9 +41,7 @@ protected:
 // Emit to push in the game's own 60 fps frame loop: the request leaves from a component's Update and
 // the push is timed when its callback runs. The bare Beast client beside it is BareBeastRoundTrip.
 void BM_RoundTripInFrameLoop(benchmark::State& state) {
-    Engine::Log quiet;
-    quiet.SetEnabled(false);
-    Engine::Log::SetCurrent(&quiet);
+    const Bench::QuietLog quiet;
     Testing::ScriptedSocketServer server;
     server.Start();
     server.SetScript([](const std::string&) {
@@ -91,7 +89,6 @@ void BM_RoundTripInFrameLoop(benchmark::State& state) {
     }
     Config::DeploymentSettings::SetCurrent(nullptr);
     Common::PlayerData::Instance().loginData.reset();
-    Engine::Log::SetCurrent(nullptr);
 }
 BENCHMARK(BM_RoundTripInFrameLoop)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(120);
 

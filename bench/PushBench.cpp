@@ -13,6 +13,7 @@
 #include <vector>
 
 // The test server is built into this one Beast unit rather than into a library of its own.
+#include "QuietLog.h"
 #include "core/DeploymentSettings.h"
 #include "core/PlayerData.h"
 #include "engine/Engine.h"
@@ -43,14 +44,7 @@ std::vector<std::string> PushTexts() {
     return texts;
 }
 
-struct QuietLog {
-    QuietLog() {
-        log.SetEnabled(false);
-        Engine::Log::SetCurrent(&log);
-    }
-    ~QuietLog() { Engine::Log::SetCurrent(nullptr); }
-    Engine::Log log;
-};
+using Bench::QuietLog;
 
 void BareParse(benchmark::State& state) {
     const auto texts = PushTexts();

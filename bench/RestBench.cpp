@@ -4,10 +4,10 @@
 #include <chrono>
 #include <vector>
 
+#include "QuietLog.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "net/RestApiManager.h"
@@ -22,10 +22,7 @@ void from_json(const nlohmann::json&, BenchRecord&) {}
 
 // A whole REST exchange on loopback: parameters, request, scripted answer, envelope decode, callback.
 void BM_RestRoundTrip(benchmark::State& state) {
-    Engine::Log log;
-    log.SetWritesToStderr(false);
-    log.SetEnabled(false);
-    Engine::Log::SetCurrent(&log);
+    const Bench::QuietLog quiet;
     Engine::Prefs prefs;
     Engine::Prefs::SetCurrent(&prefs);
     SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
@@ -57,7 +54,6 @@ void BM_RestRoundTrip(benchmark::State& state) {
         engine.Scenes().UnloadAll();
     }
     Engine::Prefs::SetCurrent(nullptr);
-    Engine::Log::SetCurrent(nullptr);
 }
 BENCHMARK(BM_RestRoundTrip)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 

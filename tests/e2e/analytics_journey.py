@@ -11,7 +11,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from journey import Client, Server, accept_first_pages, welcome_pages, work_dir  # noqa: E402
-from match_journey import find, objects, play  # noqa: E402
+from match_journey import join_first_tournament, objects, play  # noqa: E402
 from signin_journey import code_for, logout  # noqa: E402
 
 LOGIN = "MainMenu/LoginPage"
@@ -143,21 +143,7 @@ def share_result(client, objs):
 
 
 def join_and_play(client, shots):
-    deadline = time.time() + 30
-    while not find(objects(client), "/JoinButton") and time.time() < deadline:
-        client.must(cmd="advance", seconds=0.25)
-    join = find(objects(client), "/JoinButton")
-    assert join, "no tournament offers a JoinButton"
-    take_events(client)
-    client.tap_when_free(join[0]["path"])
-    confirm = []
-    for _ in range(40):
-        confirm = find(objects(client), "/ConfirmButton")
-        if confirm:
-            break
-        client.must(cmd="advance", seconds=0.1)
-    assert confirm, "joining asks for no confirmation"
-    client.tap_when_free(confirm[0]["path"])
+    join_first_tournament(client, lambda: take_events(client))
     objs, _, rolls, _ = play(client, shots, time.time() + 150, lambda done: WINNING_ROLLS[done % 3])
     assert rolls > 0, "the player never got to roll"
     share_result(client, objs)

@@ -118,6 +118,25 @@ def play(client, shots, deadline, choose=None):
     raise AssertionError("no result page before the deadline")
 
 
+def join_first_tournament(client, before_join):
+    """Waits for a card's JoinButton, runs before_join, then joins and confirms."""
+    deadline = time.time() + 30
+    while not find(objects(client), "/JoinButton") and time.time() < deadline:
+        client.must(cmd="advance", seconds=0.25)
+    join = find(objects(client), "/JoinButton")
+    assert join, "no tournament offers a JoinButton"
+    before_join()
+    client.tap_when_free(join[0]["path"])
+    confirm = []
+    for _ in range(40):
+        confirm = find(objects(client), "/ConfirmButton")
+        if confirm:
+            break
+        client.must(cmd="advance", seconds=0.1)
+    assert confirm, "joining asks for no confirmation"
+    client.tap_when_free(confirm[0]["path"])
+
+
 def refused_rolls(log_path):
     with open(log_path) as log:
         return [line.strip() for line in log if "The server refused sockets/dice/throw" in line]
@@ -142,21 +161,8 @@ def main():
         accept_first_pages(client)
         client.tap_when_free("MainMenu/LoginPage/GuestLoginButton")
         welcome_pages(client)
-        deadline = time.time() + 30
-        while not find(objects(client), "/JoinButton") and time.time() < deadline:
-            client.must(cmd="advance", seconds=0.25)
-        join = find(objects(client), "/JoinButton")
-        assert join, "no tournament offers a JoinButton"
-        client.must(cmd="screenshot", file=os.path.join(shots, "lobby.png"))
-        client.tap_when_free(join[0]["path"])
-        confirm = []
-        for _ in range(40):
-            confirm = find(objects(client), "/ConfirmButton")
-            if confirm:
-                break
-            client.must(cmd="advance", seconds=0.1)
-        assert confirm, "joining asks for no confirmation"
-        client.tap_when_free(confirm[0]["path"])
+        join_first_tournament(
+            client, lambda: client.must(cmd="screenshot", file=os.path.join(shots, "lobby.png")))
         objs, taps, rolls, local_turns = play(client, shots, time.time() + 150)
         assert rolls > 0, "the player never got to roll"
         assert rolls >= local_turns, f"{local_turns} local turns but only {rolls} rolls"

@@ -5,5 +5,6 @@
 namespace Zorvik::Backends {
 
 void LogWarning(std::string_view message) { Engine::Log::Warning(message); }
+void LogInfo(std::string_view message) { Engine::Log::Info(message); }
 
 }  // namespace Zorvik::Backends

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "backends/Backend.h"
 #include "backends/BackendLog.h"
@@ -226,10 +227,13 @@ private:
 };
 
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
-    if (SDL_Renderer* accelerated =
-            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE))
-        return accelerated;
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (SDL_RendererInfo info; renderer && SDL_GetRendererInfo(renderer, &info) == 0)
+        LogInfo(std::string("window renderer: ") + info.name +
+                ((info.flags & SDL_RENDERER_ACCELERATED) ? " (accelerated)" : " (software)"));
+    return renderer;
 }
 
 }  // namespace

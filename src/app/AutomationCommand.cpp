@@ -180,6 +180,11 @@ const std::map<std::string, Parser, std::less<>>& Parsers() {
              Arguments args(o);
              return args.Finish(AdvanceCommand{args.Seconds("seconds", std::nullopt)});
          }},
+        {"run",
+         [](const json& o) {
+             Arguments args(o);
+             return args.Finish(RunCommand{args.Seconds("seconds", std::nullopt)});
+         }},
         {"wait", ParseWait},
         {"tree", [](const json&) -> ParseResult { return TreeCommand{}; }},
         {"tap",

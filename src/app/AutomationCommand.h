@@ -27,6 +27,11 @@ struct AdvanceCommand {
     double seconds = 0;
     bool operator==(const AdvanceCommand&) const = default;
 };
+// Real-time frames through the game's own 60 fps loop, for a span of wall-clock seconds.
+struct RunCommand {
+    double seconds = 0;
+    bool operator==(const RunCommand&) const = default;
+};
 // Exactly one of path and text.
 struct WaitCommand {
     std::optional<std::string> path;
@@ -91,9 +96,9 @@ struct QuitCommand {
 };
 
 using AutomationCommand =
-    std::variant<StepCommand, AdvanceCommand, WaitCommand, TreeCommand, TapCommand, DragCommand, WheelCommand,
-                 TypeCommand, KeyCommand, PauseCommand, ScreenshotCommand, PrefsCommand, EventsCommand,
-                 PlatformCommand, ScriptCommand, QuitCommand>;
+    std::variant<StepCommand, AdvanceCommand, RunCommand, WaitCommand, TreeCommand, TapCommand, DragCommand,
+                 WheelCommand, TypeCommand, KeyCommand, PauseCommand, ScreenshotCommand, PrefsCommand,
+                 EventsCommand, PlatformCommand, ScriptCommand, QuitCommand>;
 
 struct AutomationError {
     std::string message;

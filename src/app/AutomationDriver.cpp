@@ -6,6 +6,7 @@
 #include <istream>
 #include <ostream>
 
+#include "app/FrameLoop.h"
 #include "engine/EventSystem.h"
 #include "engine/InputField.h"
 #include "engine/Label.h"
@@ -55,6 +56,16 @@ json PrefValue(const Engine::Prefs& prefs, const std::string& key) {
             break;
     }
     return nullptr;
+}
+
+// Median, 99th percentile and largest of a set of milliseconds.
+json Spread(std::vector<double> values) {
+    if (values.empty()) return {{"median", 0}, {"p99", 0}, {"max", 0}};
+    std::sort(values.begin(), values.end());
+    const auto at = [&](double share) {
+        return values[static_cast<std::size_t>(share * (values.size() - 1))];
+    };
+    return {{"median", at(0.5)}, {"p99", at(0.99)}, {"max", values.back()}};
 }
 
 json RectJson(const Engine::Rect& rect) {
@@ -111,6 +122,7 @@ json AutomationDriver::Execute(const AutomationCommand& command) {
             using T = std::decay_t<decltype(c)>;
             if constexpr (std::is_same_v<T, StepCommand>) return Step(c);
             if constexpr (std::is_same_v<T, AdvanceCommand>) return Advance(c);
+            if constexpr (std::is_same_v<T, RunCommand>) return RunRealTime(c);
             if constexpr (std::is_same_v<T, WaitCommand>) return Wait(c);
             if constexpr (std::is_same_v<T, TreeCommand>) return Tree();
             if constexpr (std::is_same_v<T, TapCommand>) return Tap(c);
@@ -162,6 +174,27 @@ json AutomationDriver::Advance(const AdvanceCommand& command) {
         if (engine_.Clock().scaledTotal == before) return Fail("game time stands still (time scale 0)");
     }
     return Timed();
+}
+
+json AutomationDriver::RunRealTime(const RunCommand& command) {
+    FrameLoop loop(engine_, backend_);
+    loop.afterFrame = afterFrame;
+    FrameTimes times;
+    loop.times = &times;
+    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(command.seconds));
+    while (!finished_ && Clock::now() < end)
+        if (!loop.Tick()) finished_ = true;
+    json answer = Timed();
+    answer["frames"] = times.work.size();
+    answer["workMs"] = Spread(times.work);
+    // The first gap runs from the loop's start, not from a frame.
+    if (!times.gaps.empty()) times.gaps.erase(times.gaps.begin());
+    answer["gapMs"] = Spread(times.gaps);
+    const double periodMs = std::chrono::duration<double, std::milli>(FrameLoop::FramePeriod).count();
+    answer["late"] = std::count_if(times.gaps.begin(), times.gaps.end(),
+                                   [periodMs](double gap) { return gap > 1.5 * periodMs; });
+    return answer;
 }
 
 bool AutomationDriver::WaitSatisfied(const WaitCommand& command) const {

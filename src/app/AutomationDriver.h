@@ -46,6 +46,7 @@ public:
 private:
     nlohmann::json Step(const StepCommand& command);
     nlohmann::json Advance(const AdvanceCommand& command);
+    nlohmann::json RunRealTime(const RunCommand& command);
     nlohmann::json Wait(const WaitCommand& command);
     nlohmann::json Tree() const;
     nlohmann::json Tap(const TapCommand& command);

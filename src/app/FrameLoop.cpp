@@ -10,7 +10,8 @@ FrameLoop::FrameLoop(Engine::Engine& engine, Backends::Backend& backend)
 bool FrameLoop::Tick() {
     if (engine_.QuitRequested()) return false;
     const auto frameStart = Clock::now();
-    const double delta = std::min(std::chrono::duration<double>(frameStart - last_).count(), MaxFrameSeconds);
+    const double gap = std::chrono::duration<double>(frameStart - last_).count();
+    const double delta = std::min(gap, MaxFrameSeconds);
     last_ = frameStart;
     if (!backend_.PumpEvents(engine_.GetInput())) return false;
     if (const auto paused = backend_.TakePauseChange()) engine_.SetApplicationPaused(*paused);
@@ -18,6 +19,10 @@ bool FrameLoop::Tick() {
     engine_.Frame(delta, renderer);
     if (renderer) backend_.Present();
     if (afterFrame) afterFrame();
+    if (times) {
+        times->work.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+        times->gaps.push_back(gap * 1000);
+    }
     engine_.WaitUntil(frameStart + FramePeriod);
     return !engine_.QuitRequested();
 }

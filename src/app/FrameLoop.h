@@ -2,11 +2,18 @@
 
 #include <chrono>
 #include <functional>
+#include <vector>
 
 #include "backends/Backend.h"
 #include "engine/Engine.h"
 
 namespace Zorvik::App {
+
+// What a run of frames took, in milliseconds: each frame's own work, and the gap since the frame before.
+struct FrameTimes {
+    std::vector<double> work;
+    std::vector<double> gaps;
+};
 
 // Real-time frames, 60 a second: each pumps the window's input, runs the engine (drawing and presenting
 // when there is a window) and then waits until the next frame is due, handling what the engine's wake
@@ -25,6 +32,8 @@ public:
 
     // Runs after each frame, before the wait.
     std::function<void()> afterFrame;
+    // When set, each frame adds its times here.
+    FrameTimes* times = nullptr;
 
 private:
     Engine::Engine& engine_;

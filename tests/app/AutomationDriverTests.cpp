@@ -179,6 +179,25 @@ TEST_F(AutomationDriverTest, StepAndAdvanceRunFramesOfTheManualClock) {
     EXPECT_NEAR(answers[3]["time"].get<double>(), 64.0 / 60, 1e-5);
 }
 
+TEST_F(AutomationDriverTest, RunPlaysRealTimeFramesAndReportsWhatTheyTook) {
+    objects_.probe->readyAfterUpdates = 2;
+    const json answer = DriveOne(R"({"cmd":"run","seconds":0.1})");
+    ASSERT_TRUE(answer["ok"]) << answer;
+    const auto frames = answer["frames"].get<long long>();
+    EXPECT_GE(frames, 2);
+    EXPECT_EQ(answer["frame"], frames);
+    // Game time is the real time between the frames, all of it inside the run.
+    EXPECT_GT(answer["time"].get<double>(), 0);
+    EXPECT_LE(answer["time"].get<double>(), 0.1);
+    for (const char* figure : {"workMs", "gapMs"}) {
+        const json& spread = answer[figure];
+        EXPECT_LE(spread["median"].get<double>(), spread["p99"].get<double>()) << figure;
+        EXPECT_LE(spread["p99"].get<double>(), spread["max"].get<double>()) << figure;
+    }
+    EXPECT_TRUE(answer["late"].is_number_integer());
+    EXPECT_TRUE(DriveOne(R"({"cmd":"wait","text":"ready now","timeout":0})")["ok"]);
+}
+
 TEST_F(AutomationDriverTest, AdvanceRefusesAStoppedClock) {
     app_->GetEngine().Clock().scale = 0;
     const json answer = DriveOne(R"({"cmd":"advance","seconds":1})");

@@ -12,13 +12,13 @@
 #include "core/UserDetails.h"
 #include "engine/Log.h"
 #include "gameplay/protocol/MatchRestHandlers.h"
-#include "lobby/TournamentData.h"
-#include "lobby/UserDataEventData.h"
 #include "lobby/history/GameHistory.h"
 #include "lobby/join/TournamentJoinHandlers.h"
 #include "net/ForceUpdateEventData.h"
 #include "net/ResponseMessage.h"
 #include "net/RestApiManager.h"
+#include "net/TournamentData.h"
+#include "net/UserDataEventData.h"
 #include "platform/Http.h"
 
 namespace {

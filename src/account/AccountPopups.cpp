@@ -3,12 +3,11 @@
 #include "account/AccountArt.h"
 #include "account/LoginHandler.h"
 #include "account/LoginSession.h"
-#include "core/LoadingScreen.h"
 #include "core/PlayerData.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
-#include "lobby/MainMenuManager.h"
 #include "ui/BindClick.h"
+#include "ui/LoadingScreen.h"
 #include "ui/PageStacker.h"
 
 namespace Zorvik::UI::MainMenu {
@@ -88,7 +87,7 @@ void DataSyncPopup::OnCloseClicked() {
     LoginHandler::IsDataSync = false;
     LoginHandler::LinkType = 0;
     Utility::PageStacker::RemovePage(this);
-    if (auto* manager = ::Zorvik::MainMenu::MainMenuManager::Instance()) manager->OpenHomePage();
+    if (home) home->OpenHomePage();
 }
 
 AccountInUsePopup* BuildAccountInUsePopup(Engine::Scene& scene) {

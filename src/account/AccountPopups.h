@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/HomeLink.h"
 #include "engine/Button.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
@@ -36,6 +37,8 @@ class DataSyncPopup : public Utility::Page {
 public:
     Engine::Ref<Engine::Button> logoutButton;
     Engine::Ref<Engine::Button> closeButton;
+    // The lobby; null while the main menu has none.
+    Engine::Ref<Account::HomeLink> home;
 
     static DataSyncPopup* Instance() { return instance.Get(); }
     static bool Open();

@@ -16,7 +16,6 @@
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "l10n/LocalizationConstants.h"
-#include "lobby/MainMenuManager.h"
 #include "ui/BindClick.h"
 #include "ui/CustomButton.h"
 #include "ui/Decor.h"
@@ -147,6 +146,7 @@ void EnterOtpPopup::OnClick_VerifyButton() {
             if (self) self->OnOtpVerifyFailed(data);
         });
     player.otp.clear();
+    handler->home = home;
     player.currentLoginHandler = handler;
     handler->SignIn();
     if (!isResendClicked) AnalyticsEventsManager::TriggerOtpResendEvent(false);
@@ -160,7 +160,7 @@ void EnterOtpPopup::OnOtpVerified(const LoginResponse& data) {
     player.OTPState = OTPState::None;
     Utility::PageStacker::RemovePage(this);
     if (auto* login = MainMenu::LoginScreenController::Instance()) Utility::PageStacker::RemovePage(login);
-    if (auto* manager = ::Zorvik::MainMenu::MainMenuManager::Instance()) manager->LoadUserDetail(true);
+    if (home) home->LoadUserDetail(true);
     AnalyticsEventsManager::TriggerAccountInUseEvent(false);
 }
 
@@ -194,6 +194,7 @@ void EnterOtpPopup::OnClick_ResendButton() {
             Open();
         },
         Constants::LoginType::PhoneNumber);
+    handler->home = home;
     PlayerData::Instance().currentLoginHandler = handler;
     isResendClicked = true;
     handler->SignIn();

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "account/HomeLink.h"
 #include "account/LoginHandler.h"
 #include "account/ResendCountdown.h"
 #include "core/Enums.h"
@@ -26,6 +27,9 @@ public:
     static constexpr int SortingOrder = 30;
     static constexpr const char* WrongCodeText = "Incorrect OTP, please try again";
     static constexpr const char* WrongCodeHindi = "गलत OTP, कृपया फिर से कोशिश करें";
+
+    // The lobby; null while the main menu has none.
+    Engine::Ref<Account::HomeLink> home;
 
     static EnterOtpPopup* Instance() { return instance.Get(); }
     static void Open();

@@ -9,7 +9,6 @@
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "lobby/MainMenuManager.h"
 #include "net/WSSocketManager.h"
 
 namespace Zorvik::Networking::Data {
@@ -82,7 +81,7 @@ void LoginHandler::LoginSuccess(const Data::LoginResponse& data) {
     PlayerData& player = PlayerData::Instance();
     if (IsDataSync) {
         player.loginData = std::make_shared<Data::LoginData>(data);
-        if (auto* manager = MainMenu::MainMenuManager::Instance()) manager->OpenHomePage();
+        if (home) home->OpenHomePage();
         DataSyncSuccessful.Invoke();
         IsDataSync = false;
         LinkType = 0;
@@ -92,7 +91,7 @@ void LoginHandler::LoginSuccess(const Data::LoginResponse& data) {
                       Account::LoginSession::StoredInt(PlayerPrefsConstants::LOGININ_TYPE).value_or(0));
     OnLoginSuccess(data);
     Data::LoginData::CallOnReady.Invoke();
-    if (auto* manager = MainMenu::MainMenuManager::Instance()) manager->initialAmountEventCheck = false;
+    if (home) home->OnLoggedIn();
     if (Account::LoginSession::StoredInt(PlayerPrefsConstants::LOGININ_TYPE) !=
         static_cast<int>(Constants::LoginType::PhoneNumber))
         return;
@@ -143,7 +142,7 @@ void LoginHandler::ForgetRefusedToken() {
 
 void LoginHandler::CheckForDataSync() {
     if (!IsDataSync) return;
-    if (auto* manager = MainMenu::MainMenuManager::Instance()) manager->OpenHomePage();
+    if (home) home->OpenHomePage();
     DataSyncFailed.Invoke();
     IsDataSync = false;
     LinkType = 0;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "account/HomeLink.h"
 #include "core/Enums.h"
 #include "core/LoginData.h"
 #include "engine/Event.h"
@@ -35,6 +36,8 @@ public:
     static constexpr int DataSyncCode = 1058;
 
     bool forceLogin = false;
+    // Told of each completed login, and opens the home page after a data sync.
+    Engine::Ref<Account::HomeLink> home;
     // The caller's success callback, then the socket connect when the answer holds a token.
     LoginCallback OnLoginSuccess;
     LoginCallback OnLoginFail;
@@ -78,7 +81,7 @@ protected:
     static void ForgetRefusedToken();
 
 private:
-    static void CheckForDataSync();
+    void CheckForDataSync();
 };
 
 }  // namespace Zorvik::Networking::Handlers

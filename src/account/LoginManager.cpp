@@ -9,7 +9,6 @@
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Log.h"
-#include "lobby/MainMenuManager.h"
 
 namespace Zorvik::Networking::Data {
 
@@ -69,13 +68,13 @@ void LoginManager::LogOut() {
         OnDeviceTokenDeleted({});
         return;
     }
-    auto* manager = MainMenu::MainMenuManager::Instance();
-    if (!manager) {
+    Account::HomeLink* lobby = home.Get();
+    if (!lobby) {
         Account::LoginSession::HideOverlay();
         return;
     }
     const Engine::Ref<LoginManager> self(this);
-    manager->GetRestApiManager().RequestClearDeviceToken(
+    lobby->RequestClearDeviceToken(
         [self](const Data::EmptyEventData& data) {
             if (self) self->OnDeviceTokenDeleted(data);
         },

@@ -4,10 +4,11 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "account/HomeLink.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
-#include "lobby/UserDataEventData.h"
 #include "net/SocketEventReceiver.h"
+#include "net/UserDataEventData.h"
 
 namespace Zorvik::Networking::Data {
 
@@ -36,6 +37,9 @@ public:
 // main menu loaded again at its login page.
 class LoginManager : public Engine::Component {
 public:
+    // The lobby; null while the main menu has none.
+    Engine::Ref<Account::HomeLink> home;
+
     static LoginManager* Instance() { return instance_.Get(); }
 
     // Clears the device's push token on the server, then the session; a guest has no token to clear.

@@ -13,7 +13,6 @@
 #include "account/OtpScreen.h"
 #include "account/PrivacyAndTermsScreen.h"
 #include "analytics/AnalyticsEventsManager.h"
-#include "core/LoadingScreen.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -23,9 +22,9 @@
 #include "engine/Log.h"
 #include "l10n/LanguageScreenView.h"
 #include "l10n/SelectLanguageScreenController.h"
-#include "lobby/MainMenuManager.h"
 #include "ui/BindClick.h"
 #include "ui/Decor.h"
+#include "ui/LoadingScreen.h"
 #include "ui/PageStacker.h"
 #include "ui/PopupArt.h"
 
@@ -73,15 +72,15 @@ bool LoginScreenController::Open() {
 
 bool LoginScreenController::OpenFirstPage() {
     if (PrivacyAndTermsScreen::OpenIfNeeded()) return false;
-    auto* manager = ::Zorvik::MainMenu::MainMenuManager::Instance();
-    if (manager && !manager->LanguageChosen() && OpenLanguagePage()) return false;
+    const Account::HomeLink* home = instance ? instance->home.Get() : nullptr;
+    if (home && !home->LanguageChosen() && OpenLanguagePage()) return false;
     return Open();
 }
 
 void LoginScreenController::StartLinking(LoginType type) {
     LoginHandler::IsDataSync = true;
     LoginHandler::LinkType = 0;
-    if (auto* manager = ::Zorvik::MainMenu::MainMenuManager::Instance()) manager->CloseHomePage();
+    if (Account::HomeLink* home = instance ? instance->home.Get() : nullptr) home->CloseHomePage();
     if (type == LoginType::PhoneNumber)
         Open();
     else if (auto* screen = LoadingScreen::LoadingScreen::Instance())
@@ -138,7 +137,7 @@ void LoginScreenController::OnLinkClosed() {
     LoginHandler::IsDataSync = false;
     LoginHandler::LinkType = 0;
     Utility::PageStacker::RemovePage(this);
-    if (auto* manager = ::Zorvik::MainMenu::MainMenuManager::Instance()) manager->OpenHomePage();
+    if (home) home->OpenHomePage();
 }
 
 void LoginScreenController::OnNewNumberSelected() {
@@ -190,6 +189,7 @@ void LoginScreenController::RequestLogin(LoginType type, bool silent) {
         Account::LoginSession::HideOverlay();
         return;
     }
+    handler->home = home;
     PlayerData::Instance().currentLoginHandler = handler;
     if (silent)
         handler->SignInSilently();
@@ -204,7 +204,7 @@ void LoginScreenController::OnLoginSucceeded(const Networking::Data::LoginRespon
     }
     PlayerData::Instance().loginData = std::make_shared<Networking::Data::LoginData>(data);
     Utility::PageStacker::RemovePage(this);
-    if (auto* manager = ::Zorvik::MainMenu::MainMenuManager::Instance()) manager->LoadUserDetail(true);
+    if (home) home->LoadUserDetail(true);
     AnalyticsEventsManager::TriggerAccountInUseEvent(false);
 }
 
@@ -253,14 +253,14 @@ class LoginPageRequests : public Engine::Component {
 protected:
     void Awake() override {
         // The login page decides about the splash itself; a page before it shows at once.
-        pageToken_ = ::Zorvik::MainMenu::MainMenuManager::loginPageRequested.Add([] {
+        pageToken_ = LoginScreenController::loginPageRequested.Add([] {
             if (!LoginScreenController::OpenFirstPage()) Account::LoginSession::HideOverlay();
         });
         otpToken_ = LoginHandler::OtpRequested.Add([] { Leagues::EnterOtpPopup::Open(); });
         syncToken_ = LoginHandler::DataSyncRequested.Add([] { DataSyncPopup::Open(); });
     }
     void OnDestroy() override {
-        ::Zorvik::MainMenu::MainMenuManager::loginPageRequested.Remove(pageToken_);
+        LoginScreenController::loginPageRequested.Remove(pageToken_);
         LoginHandler::OtpRequested.Remove(otpToken_);
         LoginHandler::DataSyncRequested.Remove(syncToken_);
     }
@@ -336,6 +336,9 @@ void BuildLanguagePage(Engine::Scene& scene) {
     page->panelRoot = screen;
     screen->SetActive(false);
     auto* controller = screen->GetComponent<Localization::SelectLanguageScreenController>();
+    controller->onOpened.Add([] {
+        if (auto* loading = LoadingScreen::LoadingScreen::Instance()) loading->Off();
+    });
     const Engine::Ref<Utility::Page> self(page);
     controller->onContinue.Add([self](bool english) {
         Engine::Log::Info("Language chosen, English: ", english ? "yes" : "no");
@@ -354,7 +357,7 @@ bool OpenLanguagePage() {
     return true;
 }
 
-LoginScreenController* BuildLoginPage(Engine::Scene& scene) {
+AccountScreens BuildLoginPage(Engine::Scene& scene) {
     const Engine::BuildScope scope;
     Account::LoginServices::Google();
     GameObject* root = scene.CreateRoot("LoginPage");
@@ -398,16 +401,27 @@ LoginScreenController* BuildLoginPage(Engine::Scene& scene) {
     BuildLinkPanel(root, page);
     LoginScreenController::instance = Engine::Ref<LoginScreenController>(page);
     root->SetActive(false);
-    Leagues::BuildEnterOtpPopup(scene);
+    AccountScreens screens;
+    screens.login = page;
+    screens.enterOtp = Leagues::BuildEnterOtpPopup(scene);
     BuildAccountInUsePopup(scene);
-    BuildDataSyncPopup(scene);
-    BuildLogoutPanel(scene);
+    screens.dataSync = BuildDataSyncPopup(scene);
+    screens.logout = BuildLogoutPanel(scene);
     BuildPrivacyAndTermsScreen(scene)->onAccepted = [] { LoginScreenController::OpenFirstPage(); };
     BuildLanguagePage(scene);
-    Gameplay::HomeScreen::BuildOtpScreen(scene);
+    screens.otp = Gameplay::HomeScreen::BuildOtpScreen(scene);
     scene.CreateRoot("LoginPageRequests")->AddComponent<LoginPageRequests>();
-    scene.CreateRoot("LoginManager")->AddComponent<Networking::LoginManager>();
-    return page;
+    screens.loginManager = scene.CreateRoot("LoginManager")->AddComponent<Networking::LoginManager>();
+    return screens;
+}
+
+void AccountScreens::ConnectHome(const Engine::Ref<Account::HomeLink>& home) const {
+    login->home = home;
+    enterOtp->home = home;
+    dataSync->home = home;
+    logout->home = home;
+    otp->home = home;
+    loginManager->home = home;
 }
 
 }  // namespace Zorvik::UI::MainMenu

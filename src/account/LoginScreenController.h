@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "account/HomeLink.h"
 #include "account/LoginHandler.h"
 #include "core/Enums.h"
 #include "engine/Button.h"
@@ -16,15 +17,43 @@
 #include "engine/Scene.h"
 #include "ui/Page.h"
 
+namespace Zorvik::Networking {
+class LoginManager;
+}  // namespace Zorvik::Networking
+
+namespace Zorvik::UI::Gameplay::HomeScreen {
+class OtpScreen;
+}  // namespace Zorvik::UI::Gameplay::HomeScreen
+
+namespace Zorvik::UI::Leagues {
+class EnterOtpPopup;
+}  // namespace Zorvik::UI::Leagues
+
 namespace Zorvik::UI::MainMenu {
 
 // The sign-in choices of the main menu: guest, Google, phone number. Opening it signs in silently
 // when a login is stored, else shows the choices.
 class LoginScreenController;
+class DataSyncPopup;
+class LogoutPanel;
+
+// The account screens of the main menu that ask the lobby for something.
+struct AccountScreens {
+    LoginScreenController* login = nullptr;
+    Leagues::EnterOtpPopup* enterOtp = nullptr;
+    DataSyncPopup* dataSync = nullptr;
+    LogoutPanel* logout = nullptr;
+    Gameplay::HomeScreen::OtpScreen* otp = nullptr;
+    Networking::LoginManager* loginManager = nullptr;
+
+    // Hands them the lobby, which the main menu builds after them.
+    void ConnectHome(const Engine::Ref<Account::HomeLink>& home) const;
+};
 
 // The login page on its own canvas root "LoginPage", hidden until opened; it opens when the main menu
-// raises MainMenuManager::loginPageRequested, or through LoginScreenController::Open.
-LoginScreenController* BuildLoginPage(Engine::Scene& scene);
+// raises LoginScreenController::loginPageRequested, or through LoginScreenController::Open. The other
+// account screens of the main menu are built with it.
+AccountScreens BuildLoginPage(Engine::Scene& scene);
 
 class LoginScreenController : public Utility::Page {
 public:
@@ -32,6 +61,9 @@ public:
     static constexpr const char* VersionText = "Version: 01.00.93";
     // Under the loading screen, whose busy overlay and panels must stay on top.
     static constexpr int SortingOrder = 20;
+
+    // Raised by the main menu when its start page is the login page; the login page opens itself on it.
+    static inline Engine::Event<> loginPageRequested;
 
     static LoginScreenController* Instance() { return instance.Get(); }
     // Opens the page of the loaded main menu; false when there is none.
@@ -43,6 +75,8 @@ public:
     // Google account; the home screen gives way meanwhile.
     static void StartLinking(Constants::LoginType type);
 
+    // The lobby that opens after a sign-in; null while the main menu has none.
+    Engine::Ref<Account::HomeLink> home;
     Engine::Ref<Engine::Button> guestButton;
     Engine::Ref<Engine::Button> googleButton;
     Engine::Ref<Engine::Button> continueButton;
@@ -72,7 +106,7 @@ protected:
     void Awake() override;
 
 private:
-    friend LoginScreenController* BuildLoginPage(Engine::Scene& scene);
+    friend AccountScreens BuildLoginPage(Engine::Scene& scene);
     static inline Engine::Ref<LoginScreenController> instance;
 
     void DecideSignInState();

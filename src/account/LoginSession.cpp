@@ -6,7 +6,6 @@
 #include "account/LoginHandler.h"
 #include "account/LoginScreenController.h"
 #include "core/GlobalConstants.h"
-#include "core/LoadingScreen.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
@@ -14,6 +13,7 @@
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
 #include "ui/GenericPopup.h"
+#include "ui/LoadingScreen.h"
 
 namespace Zorvik::Account {
 

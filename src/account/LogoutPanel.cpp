@@ -10,7 +10,6 @@
 #include "engine/Image.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
-#include "lobby/MainMenuManager.h"
 #include "ui/BindClick.h"
 #include "ui/Decor.h"
 #include "ui/PageStacker.h"
@@ -44,11 +43,11 @@ void LogoutPanel::OnPageOpened() {
 }
 
 void LogoutPanel::OnYesButtonClicked() {
-    auto* manager = ::Zorvik::MainMenu::MainMenuManager::Instance();
+    Account::HomeLink* lobby = home.Get();
     Utility::PageStacker::RemovePage(this);
-    if (!manager) return;
+    if (!lobby) return;
     Account::LoginSession::ShowOverlay();
-    manager->GetRestApiManager().RequestUserLogout(
+    lobby->RequestUserLogout(
         [](const Networking::Data::EmptyEventData& data) {
             Engine::Log::Info("Response on Success : ", data.infoMessage);
             ClearData();
@@ -78,11 +77,12 @@ namespace {
 class AccountEntry : public Engine::Component {
 public:
     Engine::Ref<Engine::GameObject> button;
+    Engine::Ref<LogoutPanel> panel;
 
 protected:
     void Update() override {
-        auto* manager = ::Zorvik::MainMenu::MainMenuManager::Instance();
-        const Utility::Page* home = manager ? manager->homeScreen.Get() : nullptr;
+        const Account::HomeLink* link = panel ? panel->home.Get() : nullptr;
+        const Utility::Page* home = link ? link->HomePage() : nullptr;
         const Utility::Page* top = Utility::PageStacker::CurrentPage();
         const bool shown = home && home->IsActive() && (!top || top == home);
         if (button && button->ActiveSelf() != shown) button->SetActive(shown);
@@ -91,7 +91,7 @@ protected:
 
 constexpr int AccountEntrySortingOrder = 11;
 
-void BuildAccountEntry(Engine::Scene& scene) {
+void BuildAccountEntry(Engine::Scene& scene, LogoutPanel* panel) {
     Engine::GameObject* root = scene.CreateRoot("AccountEntry");
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = AccountEntrySortingOrder;
@@ -103,7 +103,9 @@ void BuildAccountEntry(Engine::Scene& scene) {
     face->raycastTarget = true;
     object->AddComponent<Engine::Button>()->onClick.Add([] { LogoutPanel::Open(); });
     object->SetActive(false);
-    root->AddComponent<AccountEntry>()->button = Engine::Ref<Engine::GameObject>(object);
+    auto* entry = root->AddComponent<AccountEntry>();
+    entry->button = Engine::Ref<Engine::GameObject>(object);
+    entry->panel = Engine::Ref<LogoutPanel>(panel);
 }
 
 }  // namespace
@@ -132,7 +134,7 @@ LogoutPanel* BuildLogoutPanel(Engine::Scene& scene) {
                                                             PopupArt::Blue, {0, 280}, {460, 90});
     panel->linkGroup = Engine::Ref<Engine::GameObject>(group);
     LogoutPanel::instance = Engine::Ref<LogoutPanel>(panel);
-    BuildAccountEntry(scene);
+    BuildAccountEntry(scene, panel);
     return panel;
 }
 

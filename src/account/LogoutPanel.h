@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/HomeLink.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Label.h"
@@ -21,6 +22,8 @@ public:
     Engine::Ref<Engine::Button> linkGoogleButton;
     // Shown to guests only.
     Engine::Ref<Engine::GameObject> linkGroup;
+    // The lobby; null while the main menu has none.
+    Engine::Ref<Account::HomeLink> home;
 
     static LogoutPanel* Instance() { return instance.Get(); }
     // Opens the panel of the loaded main menu; false when there is none. The home screen's account or

@@ -8,7 +8,6 @@
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "l10n/LocalizationConstants.h"
-#include "lobby/MainMenuManager.h"
 #include "ui/BindClick.h"
 #include "ui/Decor.h"
 #include "ui/PageStacker.h"
@@ -130,8 +129,8 @@ void OtpScreen::OnVerifyClicked() {
 
 void OtpScreen::OnVerified() {
     Utility::PageStacker::RemovePage(this);
-    if (auto* manager = ::Zorvik::MainMenu::MainMenuManager::Instance())
-        manager->RequestVerification(nullptr, nullptr);
+    if (home)
+        home->RefreshUserDetail();
     else
         Account::LoginSession::HideOverlay();
 }

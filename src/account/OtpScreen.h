@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "account/HomeLink.h"
 #include "account/ResendCountdown.h"
 #include "core/Enums.h"
 #include "engine/Button.h"
@@ -44,6 +45,9 @@ public:
 
     Request verifyRequest;
     Request resendRequest;
+
+    // The lobby; null while the main menu has none.
+    Engine::Ref<Account::HomeLink> home;
 
     static OtpScreen* Instance() { return instance.Get(); }
     // Opens the page for a wallet phone or e-mail check; false for any other state or without a page.

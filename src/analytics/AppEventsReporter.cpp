@@ -5,8 +5,8 @@
 
 #include "analytics/AnalyticsEventsManager.h"
 #include "core/BuildConfig.h"
-#include "core/LoadingScreen.h"
 #include "engine/Engine.h"
+#include "ui/LoadingScreen.h"
 #include "ui/Page.h"
 
 namespace Zorvik::Utility {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/GlobalConstants.h"
-#include "core/LoadingScreen.h"
 #include "core/ManagerFactory.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -15,8 +14,6 @@ namespace Zorvik::Common {
 namespace {
 
 Engine::SceneManager& Scenes() { return Engine::Engine::Current().Scenes(); }
-
-UI::LoadingScreen::LoadingScreen* Loading() { return UI::LoadingScreen::LoadingScreen::Instance(); }
 
 }  // namespace
 
@@ -39,7 +36,7 @@ void SceneInitializer::SceneLoader(const std::string& sceneName, Engine::LoadSce
     sceneSwitching.Invoke();
     ManagerFactory::Refresh();
     if (auto unload = UnloadActiveScene()) unloading_ = std::move(unload);
-    if (auto* loading = Loading()) loading->SetSplashScreen(true, true);
+    switchStarted.Invoke();
     activeScene_ = sceneName;
     StartRoutine(LoadSceneRoutine(sceneName, mode));
 }
@@ -74,8 +71,7 @@ Engine::Routine SceneInitializer::LoadSceneRoutine(std::string sceneName, Engine
         co_return;
     }
     while (!operation->isDone) {
-        if (auto* loading = Loading())
-            loading->UpdateLoadingValue(std::clamp(operation->progress / 0.9f, 0.0f, 1.0f));
+        loadProgress.Invoke(std::clamp(operation->progress / 0.9f, 0.0f, 1.0f));
         co_await Engine::NextFrame{};
     }
     // Superseded while loading: exactly one content scene stays.

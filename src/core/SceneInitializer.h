@@ -23,8 +23,13 @@ public:
     // pages and forgets them here.
     static inline Engine::Event<> sceneSwitching;
 
-    // Closes the pages, empties the manager cache, unloads the current content scene, shows the
-    // splash and loads sceneName. The scene that arrives hides the splash.
+    // This switcher's own news for the loading view above it: a switch began (the splash shows), and
+    // the new scene's load progress, 0..1.
+    Engine::Event<> switchStarted;
+    Engine::Event<float> loadProgress;
+
+    // Closes the pages, empties the manager cache, unloads the current content scene, raises
+    // switchStarted and loads sceneName. The scene that arrives hides the splash.
     void SceneLoader(const std::string& sceneName, Engine::LoadSceneMode mode);
     // SceneLoader with the name of the scene at this position; nothing when there is none.
     void SceneLoader(int index, Engine::LoadSceneMode mode);

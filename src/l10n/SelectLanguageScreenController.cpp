@@ -1,6 +1,5 @@
 #include "l10n/SelectLanguageScreenController.h"
 
-#include "core/LoadingScreen.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -42,7 +41,7 @@ void SelectLanguageScreenController::OnEnable() {
         if (englishToggle) englishToggle->SetIsOn(true, false);
         if (Localizer* localizer = Localizer::Instance()) localizer->UpdateUserLanguage(Language::English);
     }
-    if (auto* loading = UI::LoadingScreen::LoadingScreen::Instance()) loading->Off();
+    onOpened.Invoke();
 }
 
 void SelectLanguageScreenController::OnClickEnglish(bool on) {

@@ -22,6 +22,9 @@ public:
     // Raised by continue once the page has closed, with whether English is the language: the caller
     // opens the login page and sends the language event.
     Engine::Event<bool> onContinue;
+    // Raised each time the page shows, after the toggles show the choice: the caller takes the busy
+    // overlay away.
+    Engine::Event<> onOpened;
 
     void OnClickEnglish(bool on);
     void OnClickHindi(bool on);

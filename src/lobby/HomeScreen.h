@@ -11,10 +11,10 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
-#include "lobby/TournamentData.h"
 #include "lobby/TournamentItem.h"
 #include "lobby/filter/FilterController.h"
 #include "lobby/filter/FilterPanel.h"
+#include "net/TournamentData.h"
 #include "net/handlers/GameSocketEventsManager.h"
 #include "ui/Page.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lobby/UserDataEventData.h"
 #include "net/BaseRestAPIHandler.h"
+#include "net/UserDataEventData.h"
 
 namespace Zorvik::Networking::Handlers {
 

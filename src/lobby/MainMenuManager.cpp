@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "account/LoginHandler.h"
+#include "account/LoginScreenController.h"
 #include "account/LoginSession.h"
 #include "account/ServerNotices.h"
 #include "analytics/AnalyticsEventsManager.h"
 #include "audio/AudioManager.h"
 #include "core/Enums.h"
-#include "core/LoadingScreen.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -21,6 +21,7 @@
 #include "lobby/VersionCheck.h"
 #include "lobby/history/TutorialPanel.h"
 #include "ui/GenericPopup.h"
+#include "ui/LoadingScreen.h"
 #include "ui/PageStacker.h"
 #include "ui/ServerErrorScreen.h"
 
@@ -97,7 +98,7 @@ void MainMenuManager::Init() {
         Account::LoginSession::StoredInt(PlayerPrefsConstants::SEEN_NOTIFICATION).value_or(0);
 
     internet_ = std::make_unique<Networking::InternetHandler>(*this);
-    if (!restApi_) restApi_ = std::make_unique<MainMenuRestApiManager>();
+    if (!restApi_) restApi_ = std::make_unique<MainMenuRestApiManager>(Engine::Ref<Account::HomeLink>(this));
 
     if (!player.hasCheckedForceUpdate) {
         CheckForForceUpdate();
@@ -196,7 +197,7 @@ void MainMenuManager::SetStartScreen() {
     // A mark left by a process that closed during a match finds no session to stay in: sign in again.
     if (fromGameplay == 0 || !PlayerData::Instance().isLoggedIn) {
         Engine::Log::Info("Opening the login page");
-        loginPageRequested.Invoke();
+        UI::MainMenu::LoginScreenController::loginPageRequested.Invoke();
     } else {
         // Back from a first match: the tutorial opens over the lobby, once the user data has opened it.
         tutorialDue_ = true;
@@ -301,18 +302,23 @@ void MainMenuManager::CloseHomePage() {
     if (homeScreen && homeScreen->IsActive()) Utility::PageStacker::RemovePage(homeScreen.Get());
 }
 
-void MainMenuManager::RequestVerification(MainMenuRestApiManager::UserDataCallback onSuccess,
-                                          MainMenuRestApiManager::UserDataCallback onFail) {
+void MainMenuManager::RefreshUserDetail() {
     restApi_->GetUserData(
-        [onSuccess](const Networking::Data::UserDataEventData& data) {
+        [](const Networking::Data::UserDataEventData& data) {
             PlayerData::Instance().playerDetail = data.user_details;
             LoadingOff();
-            if (onSuccess) onSuccess(data);
         },
-        [onFail](const Networking::Data::UserDataEventData& data) {
-            LoadingOff();
-            if (onFail) onFail(data);
-        });
+        [](const Networking::Data::UserDataEventData&) { LoadingOff(); });
+}
+
+const Utility::Page* MainMenuManager::HomePage() const { return homeScreen.Get(); }
+
+void MainMenuManager::RequestUserLogout(EmptyCallback onSuccess, EmptyCallback onFail) {
+    restApi_->RequestUserLogout(std::move(onSuccess), std::move(onFail));
+}
+
+void MainMenuManager::RequestClearDeviceToken(EmptyCallback onSuccess, EmptyCallback onFail) {
+    restApi_->RequestClearDeviceToken(std::move(onSuccess), std::move(onFail));
 }
 
 void MainMenuManager::OnConnectGuestLogin(Constants::LoginType type) {

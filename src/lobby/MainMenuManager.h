@@ -5,24 +5,24 @@
 #include <string>
 #include <vector>
 
+#include "account/HomeLink.h"
 #include "core/Enums.h"
-#include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "lobby/HomeScreen.h"
 #include "lobby/MainMenuRestApiManager.h"
-#include "lobby/UserDataEventData.h"
 #include "net/IInternetConnectionCallbacks.h"
 #include "net/InternetHandler.h"
 #include "net/NetworkReturnHook.h"
 #include "net/RetryBackoff.h"
+#include "net/UserDataEventData.h"
 #include "net/handlers/GameSocketEventsManager.h"
 
 namespace Zorvik::MainMenu {
 
 // The controller of the "MainMenu" scene: brings it up in order (server check, start page, sign-in,
 // user data, home page) and answers the lobby's server pushes.
-class MainMenuManager : public Engine::Component, public Networking::Internet::IInternetConnectionCallbacks {
+class MainMenuManager : public Account::HomeLink, public Networking::Internet::IInternetConnectionCallbacks {
 public:
     static constexpr const char* Version = "01.00.93";
 
@@ -38,10 +38,6 @@ public:
     static inline Engine::Event<bool> TournamentJoinProcessInitiated;
     // The user's own cancellation of a registration completed.
     static inline Engine::Event<> OnCancelTournament;
-    // Raised when the start page is the login page; the login page opens itself on it.
-    static inline Engine::Event<> loginPageRequested;
-    // The rejoin check found no running room for the user (MatchStartController asks).
-    static inline Engine::Event<> roomNotActive;
 
     Engine::Ref<HomeScreen> homeScreen;
     // "initial_deposit" was sent for this login; each login clears it.
@@ -57,17 +53,17 @@ public:
     // The player tapped retry or the network came back: a pending start-up check is sent now, and
     // its waits start over.
     void RetryCheckNow();
-    // Sends "user/master/data"; with deepLink the answer opens the home page.
-    void LoadUserDetail(bool deepLink);
-    // Sends "user/master/data" and refreshes the user's record; the callbacks get the answer.
-    void RequestVerification(MainMenuRestApiManager::UserDataCallback onSuccess,
-                             MainMenuRestApiManager::UserDataCallback onFail);
-    // Shows or leaves the home page.
-    void OpenHomePage();
-    void CloseHomePage();
-    // Whether a language was stored before this start chose English for the player.
-    bool LanguageChosen() const { return languageChosen_; }
     MainMenuRestApiManager& GetRestApiManager() { return *restApi_; }
+
+    void OpenHomePage() override;
+    void CloseHomePage() override;
+    const Utility::Page* HomePage() const override;
+    bool LanguageChosen() const override { return languageChosen_; }
+    void LoadUserDetail(bool deepLink) override;
+    void RefreshUserDetail() override;
+    void OnLoggedIn() override { initialAmountEventCheck = false; }
+    void RequestUserLogout(EmptyCallback onSuccess, EmptyCallback onFail) override;
+    void RequestClearDeviceToken(EmptyCallback onSuccess, EmptyCallback onFail) override;
 
     void OnInternetConnected() override;
     void OnInternetDisconnected() override;

@@ -7,7 +7,8 @@
 
 namespace Zorvik::MainMenu {
 
-MainMenuRestApiManager::MainMenuRestApiManager() = default;
+MainMenuRestApiManager::MainMenuRestApiManager(Engine::Ref<Account::HomeLink> home)
+    : home_(std::move(home)) {}
 
 void MainMenuRestApiManager::GetUserData(UserDataCallback onSuccess, UserDataCallback onFail) {
     userDataEventHandler_.RequestUserData(std::move(onSuccess), std::move(onFail));
@@ -33,15 +34,13 @@ void MainMenuRestApiManager::RequestClearDeviceToken(EmptyCallback onSuccess, Em
     clearDeviceTokenHandler_.RequestClearDeviceToken(std::move(onSuccess), std::move(onFail));
 }
 
-namespace {
-
-std::shared_ptr<Networking::Handlers::LoginHandler> KeepHandler(
+std::shared_ptr<Networking::Handlers::LoginHandler> MainMenuRestApiManager::KeepHandler(
     std::shared_ptr<Networking::Handlers::LoginHandler> handler) {
-    if (handler) Common::PlayerData::Instance().currentLoginHandler = handler;
+    if (!handler) return handler;
+    handler->home = home_;
+    Common::PlayerData::Instance().currentLoginHandler = handler;
     return handler;
 }
-
-}  // namespace
 
 void MainMenuRestApiManager::RequestLoginEvent(LoginCallback onSuccess, LoginCallback onFail,
                                                Constants::LoginType loginType) {

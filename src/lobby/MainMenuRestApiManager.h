@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "account/HomeLink.h"
 #include "account/LoginHandler.h"
 #include "core/Enums.h"
 #include "lobby/MainMenuHandlers.h"
@@ -18,7 +21,8 @@ public:
     using EmptyCallback = Networking::Handlers::LogoutHandler::Callback;
     using LoginCallback = Networking::Handlers::LoginHandler::LoginCallback;
 
-    MainMenuRestApiManager();
+    // The login handlers it makes report completed logins to home.
+    explicit MainMenuRestApiManager(Engine::Ref<Account::HomeLink> home);
     MainMenuRestApiManager(const MainMenuRestApiManager&) = delete;
     MainMenuRestApiManager& operator=(const MainMenuRestApiManager&) = delete;
 
@@ -36,6 +40,10 @@ public:
     void RequestOtpVerifyEvent(LoginCallback onSuccess, LoginCallback onFail);
 
 private:
+    std::shared_ptr<Networking::Handlers::LoginHandler> KeepHandler(
+        std::shared_ptr<Networking::Handlers::LoginHandler> handler);
+
+    Engine::Ref<Account::HomeLink> home_;
     Networking::Handlers::UserDataEventHandler userDataEventHandler_;
     Networking::Handlers::ForceUpdateEventHandler forceUpdateEventHandler_;
     Networking::Handlers::RequestRejoinEventHandler requestRejoinEventHandler_;

@@ -15,7 +15,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
-#include "lobby/TournamentData.h"
+#include "net/TournamentData.h"
 #include "net/handlers/GameSocketEventsManager.h"
 
 namespace Zorvik::MainMenu {

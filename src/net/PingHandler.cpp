@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "core/DeploymentSettings.h"
-#include "core/LoadingScreen.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "platform/Http.h"
 #include "platform/Reachability.h"
+#include "ui/LoadingScreen.h"
 #include "ui/ServerErrorScreen.h"
 
 namespace Zorvik::Networking::Internet {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/DeploymentSettings.h"
-#include "core/LoadingScreen.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -17,6 +16,7 @@
 #include "platform/DesktopDevice.h"
 #include "platform/Device.h"
 #include "ui/GenericPopup.h"
+#include "ui/LoadingScreen.h"
 
 namespace Zorvik::Networking {
 

@@ -2,6 +2,8 @@
 
 #include "analytics/AnalyticsConstants.h"
 #include "analytics/AnalyticsManager.h"
+#include "art/BoardArt.h"
+#include "art/SplashArt.h"
 #include "core/DeploymentSettings.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
@@ -9,8 +11,6 @@
 #include "engine/Log.h"
 #include "l10n/BaseLocText.h"
 #include "profile/NativeShareController.h"
-#include "scenes/BoardArt.h"
-#include "scenes/SplashArt.h"
 #include "ui/BindClick.h"
 #include "ui/CustomButton.h"
 #include "ui/Decor.h"

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "art/BoardArt.h"
+#include "art/BoardLayout.h"
+#include "art/SplashArt.h"
 #include "engine/Button.h"
 #include "engine/Graphic.h"
 #include "engine/Image.h"
 #include "engine/Layout.h"
 #include "engine/Lifecycle.h"
-#include "gameplay/board/BoardLayout.h"
 #include "gameplay/board/GameBoardPathNodeData.h"
 #include "gameplay/board/House.h"
 #include "gameplay/board/PathNode.h"
@@ -18,8 +20,6 @@
 #include "gameplay/dice/DiceManager.h"
 #include "gameplay/panels/GameplayPanels.h"
 #include "gameplay/results/GameOverPanel.h"
-#include "scenes/BoardArt.h"
-#include "scenes/SplashArt.h"
 #include "ui/Decor.h"
 
 namespace Zorvik::Scenes {
@@ -201,9 +201,9 @@ std::string TrackName(int index) { return (index < 9 ? "Track0" : "Track") + std
 
 }  // namespace
 
-MatchBoard BuildMatchBoard(GameObject* parent) {
+GamePlay::MatchBoard BuildMatchBoard(GameObject* parent) {
     Engine::BuildScope scope;
-    MatchBoard built;
+    GamePlay::MatchBoard built;
     auto* diceManager = parent->AddComponent<GamePlay::DiceManager>();
     diceManager->diceList = BuildDieFaces(128);
     built.diceManager = diceManager;
@@ -254,7 +254,7 @@ void BuildGameplayScene(Engine::Scene& scene) {
     auto* light = glow->AddComponent<RadialGlow>();
     light->color = Color::Rgb(0x9b6bff, 0.45f);
     light->raycastTarget = false;
-    const MatchBoard board = BuildMatchBoard(root);
+    const GamePlay::MatchBoard board = BuildMatchBoard(root);
     const GamePlay::GameplayPanels panels = GamePlay::BuildGameplayPanels(scene);
     GamePlay::BuildEmojisAndTauntMessages(scene);
     GamePlay::AttachMatchController(root, board, panels, GamePlay::BuildGameOverPanel(scene));

@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "art/BoardArt.h"
+#include "art/SplashArt.h"
 #include "audio/AudioManager.h"
 #include "core/BuildConfig.h"
-#include "core/LoadingScreen.h"
 #include "core/SceneInitializer.h"
 #include "engine/Button.h"
 #include "engine/Graphic.h"
@@ -18,9 +19,8 @@
 #include "net/ReconnectingBanner.h"
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
-#include "scenes/BoardArt.h"
-#include "scenes/SplashArt.h"
 #include "ui/Decor.h"
+#include "ui/LoadingScreen.h"
 #include "ui/PopupBuilders.h"
 
 namespace Zorvik::Scenes {
@@ -350,7 +350,8 @@ void BuildInitScene(Engine::Scene& scene) {
     scene.CreateRoot("PingHandler")->AddComponent<Networking::Internet::PingHandler>();
 
     // Last: its first switch shows the splash, which must be wired by then.
-    scene.CreateRoot("SceneInitializer")->AddComponent<Common::SceneInitializer>();
+    screen->FollowSceneSwitches(
+        *scene.CreateRoot("SceneInitializer")->AddComponent<Common::SceneInitializer>());
 }
 
 }  // namespace Zorvik::Scenes

@@ -2,6 +2,7 @@
 
 #include "account/LoginScreenController.h"
 #include "account/ServerNotices.h"
+#include "art/SplashArt.h"
 #include "engine/Graphic.h"
 #include "engine/Label.h"
 #include "gameplay/panels/GameStartsInPanel.h"
@@ -11,7 +12,6 @@
 #include "lobby/history/TutorialPanel.h"
 #include "lobby/join/JoinPages.h"
 #include "profile/ReferScreen.h"
-#include "scenes/SplashArt.h"
 #include "ui/PopupBuilders.h"
 
 namespace Zorvik::Scenes {
@@ -40,7 +40,7 @@ void BuildMainMenuScene(Engine::Scene& scene) {
 
     UI::AttachBackKeyHandler(root);
     MainMenu::HomeScreen* home = MainMenu::BuildHomeScreen(scene);
-    UI::MainMenu::BuildLoginPage(scene);
+    const UI::MainMenu::AccountScreens account = UI::MainMenu::BuildLoginPage(scene);
     Account::BuildServerNotices(scene);
     MainMenu::BuildJoinPages(scene);
     GamePlay::BuildGameStartsInPanel(scene);
@@ -53,6 +53,7 @@ void BuildMainMenuScene(Engine::Scene& scene) {
     home->referPage = Engine::Ref<Utility::Page>(Profile::BuildReferScreen(refer));
     auto* manager = scene.CreateRoot("MainMenuManager")->AddComponent<MainMenu::MainMenuManager>();
     manager->homeScreen = Engine::Ref<MainMenu::HomeScreen>(home);
+    account.ConnectHome(Engine::Ref<Account::HomeLink>(manager));
 }
 
 }  // namespace Zorvik::Scenes

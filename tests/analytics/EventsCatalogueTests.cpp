@@ -3,8 +3,8 @@
 #include "AnalyticsFixture.h"
 #include "analytics/AppEventsReporter.h"
 #include "core/BuildConfig.h"
-#include "core/LoadingScreen.h"
 #include "core/PlayerPrefsConstants.h"
+#include "ui/LoadingScreen.h"
 #include "ui/Page.h"
 
 namespace Zorvik::Analytics::Testing {

@@ -6,13 +6,13 @@
 #include <sstream>
 
 #include "app/Application.h"
-#include "core/LoadingScreen.h"
 #include "engine/Button.h"
 #include "engine/Graphic.h"
 #include "engine/Image.h"
 #include "engine/InputField.h"
 #include "engine/Label.h"
 #include "engine/ScrollRect.h"
+#include "ui/LoadingScreen.h"
 
 namespace Zorvik::App {
 namespace {

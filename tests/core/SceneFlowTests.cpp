@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "LoadingScreenFixture.h"
-#include "core/LoadingScreen.h"
+#include "../ui/LoadingScreenFixture.h"
 #include "core/ManagerFactory.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
+#include "ui/LoadingScreen.h"
 
 namespace Zorvik::Common {
 namespace {
@@ -29,6 +29,7 @@ protected:
         scenes.RegisterScene("Init", [this](Engine::Scene& scene) {
             screen_ = Testing::BuildLoadingScreen(scene);
             switcher_ = scene.CreateRoot("SceneInitializer")->AddComponent<SceneInitializer>();
+            screen_->FollowSceneSwitches(*switcher_);
         });
         for (const char* name : {"MainMenu", "Gameplay"})
             scenes.RegisterScene(name, [](Engine::Scene& scene) {

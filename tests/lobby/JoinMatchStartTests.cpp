@@ -9,15 +9,16 @@
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
+#include "gameplay/controller/PlayerManager.h"
 #include "gameplay/panels/GameStartsInPanel.h"
 #include "gameplay/protocol/MatchEventData.h"
 #include "lobby/JoinTestFixture.h"
 #include "lobby/MainMenuManager.h"
-#include "lobby/TournamentData.h"
-#include "lobby/UserDataEventData.h"
 #include "lobby/join/JoinPages.h"
 #include "lobby/join/MatchStartController.h"
 #include "lobby/join/TournamentJoinEvents.h"
+#include "net/TournamentData.h"
+#include "net/UserDataEventData.h"
 #include "net/WSSocketManager.h"
 #include "support/Registration.h"
 
@@ -48,7 +49,7 @@ protected:
         pageToken = Utility::Page::pageOpened.Add([this](const std::string& name) {
             if (name == "GameStartsInPanel") ++countdownsOpened;
         });
-        notActiveToken = MainMenuManager::roomNotActive.Add([this] { ++roomNotActive; });
+        notActiveToken = GamePlay::PlayerManager::roomNotActive.Add([this] { ++roomNotActive; });
         LoadScene("MainMenu", [](Engine::Scene& menu) {
             BuildJoinPages(menu);
             GamePlay::BuildGameStartsInPanel(menu);
@@ -57,7 +58,7 @@ protected:
     ~MatchStartTest() override {
         Common::SceneInitializer::LoadScene.Remove(switchToken);
         Utility::Page::pageOpened.Remove(pageToken);
-        MainMenuManager::roomNotActive.Remove(notActiveToken);
+        GamePlay::PlayerManager::roomNotActive.Remove(notActiveToken);
     }
 
     void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60)); }

@@ -6,13 +6,13 @@
 #include "core/PlayerData.h"
 #include "lobby/JoinTestFixture.h"
 #include "lobby/MainMenuManager.h"
-#include "lobby/TournamentData.h"
 #include "lobby/join/CancelledMatchNotice.h"
 #include "lobby/join/JoinLeagueConfirmationPopup.h"
 #include "lobby/join/JoinPages.h"
 #include "lobby/join/JoinPopups.h"
 #include "lobby/join/TournamentJoinEvents.h"
 #include "lobby/join/TournamentRegistration.h"
+#include "net/TournamentData.h"
 #include "ui/GenericPopup.h"
 
 namespace Zorvik::MainMenu {

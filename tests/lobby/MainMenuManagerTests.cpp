@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/LoadingScreen.h"
+#include "account/LoginScreenController.h"
 #include "core/PlayerData.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
@@ -23,6 +23,7 @@
 #include "scenes/MainMenuScene.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/ScriptedReachability.h"
+#include "ui/LoadingScreen.h"
 #include "ui/PopupBuilders.h"
 
 namespace Zorvik::MainMenu {
@@ -57,7 +58,7 @@ protected:
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         Common::PlayerData::Instance().hasCheckedForceUpdate = false;
         Common::PlayerData::Instance().UserHomeScreen = false;
-        loginToken = MainMenuManager::loginPageRequested.Add([this] { ++loginRequests; });
+        loginToken = UI::MainMenu::LoginScreenController::loginPageRequested.Add([this] { ++loginRequests; });
         Networking::Internet::PingHandler::SetReachability(&reachability);
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             UI::BuildPersistentPopups(scene);
@@ -69,7 +70,7 @@ protected:
         engine.Scenes().LoadScene("Init");
     }
     ~MainMenuStartTest() override {
-        MainMenuManager::loginPageRequested.Remove(loginToken);
+        UI::MainMenu::LoginScreenController::loginPageRequested.Remove(loginToken);
         engine.Scenes().UnloadAll();
         Networking::Internet::PingHandler::SetReachability(nullptr);
         Engine::Prefs::SetCurrent(nullptr);

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "../core/LoadingScreenFixture.h"
+#include "../ui/LoadingScreenFixture.h"
 #include "../ui/UiFixture.h"
-#include "core/LoadingScreen.h"
 #include "core/PlayerData.h"
 #include "engine/Lifecycle.h"
 #include "net/PingHandler.h"
 #include "support/ScriptedReachability.h"
+#include "ui/LoadingScreen.h"
 #include "ui/PopupBuilders.h"
 #include "ui/ServerErrorScreen.h"
 

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "art/SplashArt.h"
 #include "backends/Backend.h"
 #include "core/DeploymentSettings.h"
-#include "core/LoadingScreen.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
@@ -31,9 +31,9 @@
 #include "lobby/MainMenuManager.h"
 #include "net/WSSocketManager.h"
 #include "scenes/SceneRegistry.h"
-#include "scenes/SplashArt.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/ScriptedSocketServer.h"
+#include "ui/LoadingScreen.h"
 
 namespace Zorvik::Scenes {
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/PlayerData.h"
-#include "lobby/TournamentData.h"
+#include "net/TournamentData.h"
 
 namespace Zorvik::Testing {
 

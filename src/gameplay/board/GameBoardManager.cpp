@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <set>
 
+#include "art/BoardLayout.h"
 #include "core/GlobalConstants.h"
 #include "core/PlayerData.h"
 #include "engine/Log.h"
-#include "gameplay/board/BoardLayout.h"
 #include "gameplay/dice/Dice.h"
 #include "gameplay/dice/PublisherEvent.h"
 #include "gameplay/protocol/MatchEventData.h"

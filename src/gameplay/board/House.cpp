@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "art/BoardLayout.h"
 #include "core/LoginData.h"
 #include "core/PlayerData.h"
 #include "engine/Log.h"
-#include "gameplay/board/BoardLayout.h"
 #include "gameplay/board/Pawn.h"
 #include "gameplay/dice/Dice.h"
 #include "gameplay/dice/PublisherEvent.h"

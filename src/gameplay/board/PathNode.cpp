@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "art/BoardLayout.h"
 #include "core/PlayerData.h"
-#include "gameplay/board/BoardLayout.h"
 #include "gameplay/board/House.h"
 
 namespace Zorvik::GamePlay {

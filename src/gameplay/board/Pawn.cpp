@@ -6,11 +6,11 @@
 #include <sstream>
 #include <string>
 
+#include "art/BoardLayout.h"
 #include "audio/AudioManager.h"
 #include "engine/Layout.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "gameplay/board/BoardLayout.h"
 #include "gameplay/controller/GameSceneManager.h"
 #include "gameplay/protocol/GamePlaySocketEventsListnerManager.h"
 #include "gameplay/protocol/MatchEventData.h"

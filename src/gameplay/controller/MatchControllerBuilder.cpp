@@ -1,7 +1,8 @@
 #include "gameplay/controller/MatchControllerBuilder.h"
 
+#include "art/BoardArt.h"
+#include "art/BoardLayout.h"
 #include "engine/Lifecycle.h"
-#include "gameplay/board/BoardLayout.h"
 #include "gameplay/board/GameBoardPathNodeData.h"
 #include "gameplay/board/House.h"
 #include "gameplay/controller/GameSceneManager.h"
@@ -14,8 +15,6 @@
 #include "gameplay/panels/PlayerPanelBuilder.h"
 #include "gameplay/panels/SideMenuGameplayScreenController.h"
 #include "gameplay/results/GameOverPanel.h"
-#include "scenes/BoardArt.h"
-#include "scenes/GameplayScene.h"
 
 namespace Zorvik::GamePlay {
 
@@ -31,7 +30,7 @@ Player* BuildSeatPanel(House* house) {
 
 }  // namespace
 
-GameSceneManager* AttachMatchController(Engine::GameObject* root, const Scenes::MatchBoard& board,
+GameSceneManager* AttachMatchController(Engine::GameObject* root, const MatchBoard& board,
                                         const GameplayPanels& panels, GameOverPanel* results,
                                         std::array<Player*, 4> seatPanels) {
     Engine::BuildScope scope;

@@ -4,22 +4,32 @@
 
 #include "engine/GameObject.h"
 
-namespace Zorvik::Scenes {
-struct MatchBoard;
-}
-
 namespace Zorvik::GamePlay {
 
+class DiceManager;
+class GameBoardPathNodeData;
 class GameOverPanel;
+class House;
 class GameSceneManager;
 class Player;
 struct GameplayPanels;
+
+// The parts of a built match board.
+struct MatchBoard {
+    Engine::GameObject* board = nullptr;
+    // Parent of every track, home-column and home node: "Board/Frame/Grid/Paths".
+    Engine::GameObject* paths = nullptr;
+    GameBoardPathNodeData* nodeData = nullptr;
+    // Blue, Green, Red, Yellow.
+    std::array<House*, 4> houses{};
+    DiceManager* diceManager = nullptr;
+};
 
 // The match controller of a built match scene: GameSceneManager, UpdatedGamePlayManager and
 // PlayerManager on `root`, wired to the board, the seat panels and the pages. A seat panel left null
 // is built under its house's anchor. Once the scene runs, the controller asks to rejoin the room and
 // builds the match from the answer.
-GameSceneManager* AttachMatchController(Engine::GameObject* root, const Scenes::MatchBoard& board,
+GameSceneManager* AttachMatchController(Engine::GameObject* root, const MatchBoard& board,
                                         const GameplayPanels& panels, GameOverPanel* results,
                                         std::array<Player*, 4> seatPanels = {});
 

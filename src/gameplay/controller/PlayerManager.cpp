@@ -5,7 +5,6 @@
 
 #include "account/LoginSession.h"
 #include "analytics/AnalyticsEventsManager.h"
-#include "core/LoadingScreen.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
@@ -19,10 +18,9 @@
 #include "gameplay/panels/GameTimerController.h"
 #include "gameplay/panels/Player.h"
 #include "l10n/LocalizationConstants.h"
-#include "lobby/MainMenuManager.h"
-#include "lobby/join/TournamentJoinEvents.h"
 #include "net/WSSocketManager.h"
 #include "ui/GenericPopup.h"
+#include "ui/LoadingScreen.h"
 #include "ui/ServerErrorScreen.h"
 
 namespace Zorvik::GamePlay {
@@ -75,7 +73,7 @@ void PlayerManager::Awake() {
     _gameSocketEventsManager->PlayerBanned.Add([this](const nlohmann::json&) { OnPlayerBanned(); });
 
     unsubscribe_.push_back(PublisherEvent::OnLeavePanel.Subscribe([this] { LeaveRoom(); }));
-    unsubscribe_.push_back(MainMenu::MainMenuManager::roomNotActive.Subscribe([this] { OnRoomNotActive(); }));
+    unsubscribe_.push_back(roomNotActive.Subscribe([this] { OnRoomNotActive(); }));
     // After a lost connection the room state is asked again; the board is rebuilt from it in place.
     unsubscribe_.push_back(Networking::WSSocketManager::OnReconnected.Subscribe([this] {
         Engine::Log::Info("Reconnected during the match: asking for the room again");

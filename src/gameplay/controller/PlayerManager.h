@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Object.h"
 #include "gameplay/protocol/GamePlaySocketEventDispatcherManager.h"
 #include "gameplay/protocol/GamePlaySocketEventsListnerManager.h"
@@ -22,6 +23,9 @@ class MiscellaneousPanel;
 // board, and a reconnection asks again so the running match continues where it stands.
 class PlayerManager : public Engine::Component {
 public:
+    // The rejoin check found no running room for the user (the lobby's MatchStartController asks).
+    static inline Engine::Event<> roomNotActive;
+
     Engine::Ref<UpdatedGamePlay::UpdatedGamePlayManager> gamePlayManager;
     std::unique_ptr<GamePlaySocketEventsListnerManager> gamePlaySocketEventsListnerManager;
     std::unique_ptr<GamePlaySocketEventDispatcherManager> gamePlaySocketEventDispatcherManager;

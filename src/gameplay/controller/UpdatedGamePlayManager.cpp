@@ -6,7 +6,6 @@
 
 #include "analytics/AnalyticsEventsManager.h"
 #include "audio/AudioManager.h"
-#include "core/LoadingScreen.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -27,6 +26,7 @@
 #include "gameplay/panels/SkippedChancsPanel.h"
 #include "gameplay/protocol/MatchEventDispatchers.h"
 #include "gameplay/results/GameOverPanel.h"
+#include "ui/LoadingScreen.h"
 #include "ui/PageStacker.h"
 
 namespace Zorvik::GamePlay::UpdatedGamePlay {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analytics/AnalyticsEventsManager.h"
+#include "art/BoardArt.h"
 #include "core/GlobalConstants.h"
 #include "core/PlayerData.h"
 #include "core/SceneInitializer.h"
@@ -14,7 +15,6 @@
 #include "gameplay/panels/PanelHelpers.h"
 #include "gameplay/protocol/GamePlaySocketEventsListnerManager.h"
 #include "gameplay/protocol/MatchEventData.h"
-#include "scenes/BoardArt.h"
 #include "ui/Decor.h"
 #include "ui/PageStacker.h"
 #include "ui/PopupArt.h"

@@ -10,7 +10,7 @@
 #include "engine/Log.h"
 #include "gameplay/controller/GameSceneManager.h"
 #include "gameplay/dice/PublisherEvent.h"
-#include "lobby/TournamentData.h"
+#include "net/TournamentData.h"
 
 namespace Zorvik::Networking::Handlers {
 

@@ -1,3 +1,4 @@
+#include "art/SplashArt.h"
 #include "engine/Graphic.h"
 #include "engine/SpriteFactory.h"
 #include "gameplay/panels/GameplayUIController.h"
@@ -6,7 +7,6 @@
 #include "gameplay/results/GameOverRows.h"
 #include "gameplay/results/PlayerItem.h"
 #include "l10n/BaseLocText.h"
-#include "scenes/SplashArt.h"
 #include "ui/CustomButton.h"
 #include "ui/Decor.h"
 #include "ui/PopupArt.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analytics/AnalyticsEventsManager.h"
+#include "art/BoardArt.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
@@ -14,7 +15,6 @@
 #include "engine/SpriteFactory.h"
 #include "l10n/LocalizationConstants.h"
 #include "lobby/join/JoinArt.h"
-#include "scenes/BoardArt.h"
 #include "ui/BindClick.h"
 #include "ui/Decor.h"
 #include "ui/GenericPopup.h"

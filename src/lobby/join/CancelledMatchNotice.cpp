@@ -3,7 +3,7 @@
 #include "core/JsonFields.h"
 #include "engine/Log.h"
 #include "l10n/LocalizationConstants.h"
-#include "lobby/TournamentData.h"
+#include "net/TournamentData.h"
 #include "ui/GenericPopup.h"
 
 namespace Zorvik::MainMenu {

@@ -3,7 +3,7 @@
 #include "analytics/AnalyticsEventsManager.h"
 #include "core/PlayerData.h"
 #include "l10n/LocalizationConstants.h"
-#include "lobby/TournamentData.h"
+#include "net/TournamentData.h"
 #include "ui/BindClick.h"
 #include "ui/PageStacker.h"
 

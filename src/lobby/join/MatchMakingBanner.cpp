@@ -8,7 +8,7 @@
 #include "engine/Time.h"
 #include "l10n/LocalizationConstants.h"
 #include "lobby/HomeScreen.h"
-#include "lobby/TournamentData.h"
+#include "net/TournamentData.h"
 #include "ui/PageStacker.h"
 
 namespace Zorvik::MainMenu {

@@ -10,14 +10,15 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "gameplay/controller/PlayerManager.h"
 #include "gameplay/panels/GameStartsInPanel.h"
 #include "gameplay/protocol/GamePlaySocketEventDispatcherManager.h"
 #include "gameplay/protocol/GamePlaySocketEventsListnerManager.h"
 #include "gameplay/protocol/MatchEventData.h"
 #include "gameplay/protocol/MatchRestHandlers.h"
 #include "lobby/MainMenuManager.h"
-#include "lobby/UserDataEventData.h"
 #include "lobby/join/TournamentJoinEvents.h"
+#include "net/UserDataEventData.h"
 #include "net/WSSocketManager.h"
 #include "ui/PageStacker.h"
 
@@ -107,7 +108,7 @@ void MatchStartController::CheckRoomActiveData(const Networking::Data::UserDataE
     PlayerData& player = PlayerData::Instance();
     player.isRoomRejoin = userData.room_active.room_id != 0;
     if (!player.isRoomRejoin) {
-        MainMenuManager::roomNotActive.Invoke();
+        GamePlay::PlayerManager::roomNotActive.Invoke();
         return;
     }
     // Every reload of the user data reports the room again until its state has arrived.
@@ -149,7 +150,7 @@ void MatchStartController::OnRoomActiveAnswer(std::int32_t roomId) {
     PlayerData& player = PlayerData::Instance();
     if (roomId == 0) {
         player.isRoomRejoin = false;
-        MainMenuManager::roomNotActive.Invoke();
+        GamePlay::PlayerManager::roomNotActive.Invoke();
         return;
     }
     player.isRoomRejoin = true;

@@ -3,14 +3,14 @@
 #include <memory>
 
 #include "analytics/AnalyticsEventsManager.h"
-#include "core/LoadingScreen.h"
 #include "core/PlayerData.h"
 #include "engine/Log.h"
 #include "lobby/MainMenuManager.h"
-#include "lobby/TournamentData.h"
 #include "lobby/join/CancelledMatchNotice.h"
 #include "lobby/join/JoinPopups.h"
 #include "lobby/join/TournamentJoinEvents.h"
+#include "net/TournamentData.h"
+#include "ui/LoadingScreen.h"
 #include "ui/PageStacker.h"
 
 namespace Zorvik::MainMenu {

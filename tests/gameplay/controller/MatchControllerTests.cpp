@@ -20,6 +20,7 @@
 #include "gameplay/board/Pawn.h"
 #include "gameplay/controller/GameSceneManager.h"
 #include "gameplay/controller/MatchControllerBuilder.h"
+#include "gameplay/controller/PlayerManager.h"
 #include "gameplay/controller/UpdatedGamePlayManager.h"
 #include "gameplay/dice/Dice.h"
 #include "gameplay/dice/PublisherEvent.h"
@@ -145,7 +146,7 @@ protected:
             Engine::GameObject* root = scene.CreateRoot("GameplayCanvas");
             root->Rect().Stretch();
             root->AddComponent<Engine::Canvas>();
-            const Scenes::MatchBoard board = Scenes::BuildMatchBoard(root);
+            const MatchBoard board = Scenes::BuildMatchBoard(root);
             const GameplayPanels panels = BuildGameplayPanels(scene);
             AttachMatchController(root, board, panels, BuildGameOverPanel(scene));
         });
@@ -685,7 +686,7 @@ TEST_F(MatchControllerTest, AnInvalidRoomOrARoomNoLongerActiveLeadsToTheLobby) {
              JoinRoom();
              Deliver(7, json::object());
          }},
-        {"room no longer active", [] { MainMenu::MainMenuManager::roomNotActive.Invoke(); }},
+        {"room no longer active", [] { PlayerManager::roomNotActive.Invoke(); }},
     };
     for (const auto& [what, act] : cases) {
         sceneRequests.clear();

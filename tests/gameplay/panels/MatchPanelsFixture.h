@@ -22,7 +22,7 @@
 #include "engine/Scene.h"
 #include "gameplay/protocol/MatchEventData.h"
 #include "l10n/Localizer.h"
-#include "lobby/TournamentData.h"
+#include "net/TournamentData.h"
 #include "net/WSSocketManager.h"
 #include "support/Registration.h"
 #include "ui/PageStacker.h"

@@ -1,5 +1,6 @@
-#include "core/LoadingScreen.h"
+#include "ui/LoadingScreen.h"
 
+#include "core/SceneInitializer.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "l10n/LocalizationConstants.h"
@@ -63,6 +64,16 @@ void LoadingScreen::SetSplashScreen(bool value, bool /*restProgress*/) {
 }
 
 bool LoadingScreen::IsSplashShowing() const { return splashScreen && splashScreen->ActiveSelf(); }
+
+void LoadingScreen::FollowSceneSwitches(Common::SceneInitializer& switcher) {
+    const Engine::Ref<LoadingScreen> self(this);
+    switcher.switchStarted.Add([self] {
+        if (self) self->SetSplashScreen(true, true);
+    });
+    switcher.loadProgress.Add([self](float value) {
+        if (self) self->UpdateLoadingValue(value);
+    });
+}
 
 void LoadingScreen::UpdateLoadingValue(float /*value*/) {}
 

@@ -1,4 +1,4 @@
-#include "lobby/UserDataEventData.h"
+#include "net/UserDataEventData.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "lobby/TournamentData.h"
+#include "net/TournamentData.h"
 
 #include <nlohmann/json.hpp>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "gameplay/board/BoardLayout.h"
+#include "art/BoardLayout.h"
 
 #include <vector>
 

@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
+#include "art/BoardLayout.h"
 #include "gameplay/board/BoardFixture.h"
-#include "gameplay/board/BoardLayout.h"
 
 namespace Zorvik::GamePlay {
 namespace {

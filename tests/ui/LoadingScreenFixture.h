@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "core/LoadingScreen.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
+#include "ui/LoadingScreen.h"
 
 namespace Zorvik::Testing {
 

@@ -1,4 +1,4 @@
-#include "scenes/BoardArt.h"
+#include "art/BoardArt.h"
 
 #include <algorithm>
 #include <array>
@@ -6,11 +6,11 @@
 #include <numbers>
 #include <string>
 
+#include "art/BoardLayout.h"
+#include "art/SplashArt.h"
 #include "engine/Image.h"
 #include "engine/Shapes.h"
 #include "engine/SpriteFactory.h"
-#include "gameplay/board/BoardLayout.h"
-#include "scenes/SplashArt.h"
 #include "ui/Decor.h"
 
 namespace Zorvik::Scenes {

@@ -12,6 +12,10 @@
 #include "engine/Tween.h"
 #include "l10n/CharReplacerHindi.h"
 
+namespace Zorvik::Common {
+class SceneInitializer;
+}  // namespace Zorvik::Common
+
 namespace Zorvik::UI::LoadingScreen {
 
 // The start-up splash with its simulated progress bar, the busy overlay shown around server
@@ -54,6 +58,8 @@ public:
     // The real scene-load progress. The bar shows the simulated progress only, which moves evenly
     // where the real one jumps.
     void UpdateLoadingValue(float value);
+    // Each of the switcher's scene switches shows the splash and reports its load progress here.
+    void FollowSceneSwitches(Common::SceneInitializer& switcher);
 
     // Hides the lost-connection panel and runs the bar from 0 to 1; with status true the panel shows
     // once the bar is full.

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "LoadingScreenFixture.h"
-#include "core/LoadingScreen.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "ui/LoadingScreen.h"
 #include "ui/ServerErrorScreen.h"
 
 namespace Zorvik::UI::LoadingScreen {

@@ -132,8 +132,8 @@ TEST_F(TournamentJoinTest, AShortBalanceIsRefusedWith1017AndChangesNothing) {
 }
 
 TEST_F(TournamentJoinTest, CancellingRefundsEachBalanceWhatItPaid) {
-    HttpRequest credit{"POST", "/admin/credit", {}, {}, "test-admin-token", "user_id=" + userId + "&amount=3",
-                       true, {}};
+    HttpRequest credit{
+        "POST", "/admin/credit", {}, {}, "test-admin-token", "user_id=" + userId + "&amount=3", true, {}};
     ASSERT_EQ(core.CallRaw(credit)["responseCode"], 100001);
     ASSERT_EQ(core.Call("tournament/join", {{"tournament_id", "1"}}, token)["responseCode"], 100001);
     EXPECT_EQ(Wallet(core, token)["amount_added"], 0.0);

@@ -10,7 +10,7 @@ constexpr std::size_t MaxReceived = 10000;
 
 }  // namespace
 
-StandinAnalyticsService::StandinAnalyticsService(std::filesystem::path file, std::string instanceId)
+StandinAnalyticsService::StandinAnalyticsService(const std::filesystem::path& file, std::string instanceId)
     : instanceId_(std::move(instanceId)) {
     if (!file.empty()) out_.open(file, std::ios::app);
 }

@@ -14,7 +14,7 @@ constexpr const char* kPhone = "+919876543210";
 
 class LoginTest : public ::testing::Test {
 protected:
-    nlohmann::json Login(Fields fields, const std::string& token = {}) {
+    nlohmann::json Login(const Fields& fields, const std::string& token = {}) {
         return core.Call("user/login", fields, token);
     }
 

@@ -66,9 +66,9 @@ bool IsCatalogueFlag(std::string_view key) {
 }
 
 // No secret or personal number reaches a service, whatever a caller put in.
-EventParams Sanitised(EventParams properties) {
+EventParams Sanitised(const EventParams& properties) {
     EventParams clean;
-    for (auto& [key, value] : properties.Entries()) {
+    for (const auto& [key, value] : properties.Entries()) {
         if (Engine::IsSecretKey(key) && !IsCatalogueFlag(key)) continue;
         const bool identity = key == AnalyticsConstants::SessionId || key == AnalyticsConstants::UserId;
         if (const auto* text = std::get_if<std::string>(&value); text && !identity) {
@@ -152,7 +152,7 @@ void AnalyticsManager::CallEvent(const std::string& eventName, EventParams prope
     AddIdentity(properties);
     const SendingScope scope;
     try {
-        Send(eventName, Sanitised(std::move(properties)));
+        Send(eventName, Sanitised(properties));
     } catch (const std::exception& error) {
         Engine::Log::Error("Error :", error.what());
     }

@@ -21,7 +21,7 @@ class Input {
 public:
     void QueuePointer(PointerEvent event) { queuedPointer_.push_back(event); }
     void QueueKey(Key key) { queuedKeys_.push_back(key); }
-    void QueueText(std::string utf8) { queuedText_ += utf8; }
+    void QueueText(const std::string& utf8) { queuedText_ += utf8; }
 
     // True during the frame in which the key was pressed.
     static bool GetKeyDown(Key key);

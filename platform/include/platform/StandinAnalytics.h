@@ -20,7 +20,7 @@ public:
     static constexpr std::size_t MaxPending = 10000;
 
     // file empty: no file is written.
-    StandinAnalyticsService(std::filesystem::path file, std::string instanceId);
+    StandinAnalyticsService(const std::filesystem::path& file, std::string instanceId);
 
     void LogEvent(const std::string& name, const AnalyticsParameters& params) override;
     void GetAppInstanceId(std::function<void(const std::string& id)> done) override;

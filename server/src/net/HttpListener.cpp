@@ -163,7 +163,7 @@ public:
                    [self = shared_from_this(), work = std::move(work)]() mutable { work(*self); });
     }
 
-    void Accept(http::request<http::string_body> request) {
+    void Accept(const http::request<http::string_body>& request) {
         ws_.next_layer().SetOwner(weak_from_this());
         beast::get_lowest_layer(ws_).expires_never();
         websocket::stream_base::timeout timeout =
@@ -187,7 +187,7 @@ public:
         if (accepted_ && !writing_) Write();
     }
 
-    void Close(std::uint16_t code, std::string reason) {
+    void Close(std::uint16_t code, const std::string& reason) {
         if (finished_ || closeReason_) return;
         closeReason_ = websocket::close_reason(static_cast<websocket::close_code>(code), reason);
         if (accepted_ && !writing_) SendClose();
@@ -327,8 +327,7 @@ private:
             std::unique_lock lock(impl_.socketsMutex);
             impl_.sockets[admission.id] = session;
         }
-        session->Post(
-            [request = std::move(request)](WsSession& self) mutable { self.Accept(std::move(request)); });
+        session->Post([request = std::move(request)](WsSession& self) { self.Accept(request); });
     }
 
     void Reply(const HttpResponse& response, unsigned version, bool keepAlive) {
@@ -365,9 +364,7 @@ void HttpListener::Impl::Send(ConnectionId id, PushText text) {
 
 void HttpListener::Impl::Close(ConnectionId id, std::uint16_t code, std::string reason) {
     if (auto session = FindSocket(id)) {
-        session->Post([code, reason = std::move(reason)](WsSession& self) mutable {
-            self.Close(code, std::move(reason));
-        });
+        session->Post([code, reason = std::move(reason)](WsSession& self) { self.Close(code, reason); });
     }
 }
 

@@ -119,7 +119,7 @@ void Dice::OnClickDice() {
 }
 
 void Dice::AnimateDice(const Networking::Data::DiceThrowResEventData& result,
-                       DiceResultCallback onAnimationCompleted) {
+                       const DiceResultCallback& onAnimationCompleted) {
     int value = result.dice_value;
     if (value < 0 || value > FaceCount) {
         Log::Warning("Dice value ", value, " from the server is not a face; nothing shown");

@@ -75,7 +75,7 @@ public:
     void UpdateDiceButtonState(bool state);
     void OnClickDice();
     void AnimateDice(const Networking::Data::DiceThrowResEventData& result,
-                     DiceResultCallback onAnimationCompleted);
+                     const DiceResultCallback& onAnimationCompleted);
     void StartDiceAnimationOnClick();
     void StopUserDiceAnimation();
     void StopMagicDiceEffect();

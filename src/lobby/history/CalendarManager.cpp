@@ -84,7 +84,7 @@ std::vector<int> BodyManager::Cells(int year, int month) {
     return cells;
 }
 
-void BodyManager::Initialize(int year, int month, std::function<void(int day)> onDatePressed) {
+void BodyManager::Initialize(int year, int month, const std::function<void(int day)>& onDatePressed) {
     for (const auto& old : dates)
         if (old) {
             old->gameObject()->SetActive(false);

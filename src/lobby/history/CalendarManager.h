@@ -63,7 +63,7 @@ public:
     // Cell i holds its day of the month, 0 for the cells before the 1st and after the last day.
     static std::vector<int> Cells(int year, int month);
 
-    void Initialize(int year, int month, std::function<void(int day)> onDatePressed);
+    void Initialize(int year, int month, const std::function<void(int day)>& onDatePressed);
     // Shows `pressed` as the one selected cell.
     void Select(const ButtonManager* pressed);
     // Selects the cell of this day, if the grid has it.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -158,7 +159,7 @@ public:
         return std::find(playing.begin(), playing.end(), channel) != playing.end();
     }
 
-    static std::string Volume(float v) { return std::to_string(static_cast<int>(v * 100 + 0.5f)); }
+    static std::string Volume(float v) { return std::to_string(std::lround(v * 100)); }
 
     std::vector<std::string> log;
     std::vector<int> playing;

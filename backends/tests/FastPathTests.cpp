@@ -199,6 +199,7 @@ void BuildShowcase(Engine::Scene& scene) {
     for (int i = 0; i < 4; ++i) {
         auto* label =
             Place(root, {320, 60},
+                  // NOLINTNEXTLINE(bugprone-integer-division): i / 2 is the row, a whole number by intent.
                   {-170.0f + 340.0f * static_cast<float>(i % 2), 520.0f + 70.0f * static_cast<float>(i / 2)},
                   i == 3 ? 8.0f : 0.0f)
                 ->AddComponent<Engine::Label>();

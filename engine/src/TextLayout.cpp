@@ -272,6 +272,7 @@ bool Fits(const TextLayoutResult& result, Vec2 box) {
 
 Vec2 AlignmentFraction(TextAlign alignment) {
     const int index = static_cast<int>(alignment);
+    // NOLINTNEXTLINE(bugprone-integer-division): index / 3 is the row, a whole number by intent.
     return {static_cast<float>(index % 3) / 2, static_cast<float>(index / 3) / 2};
 }
 

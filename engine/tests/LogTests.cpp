@@ -144,8 +144,9 @@ TEST(Redactor, HandlesMixedAndAwkwardLines) {
 }
 
 TEST(Redactor, SurvivesArbitraryBytesAndIsStable) {
+    using namespace std::string_literals;  // the alphabet holds a NUL byte
     std::mt19937 random(7);
-    const std::string alphabet = "\"'\\:=&?{}[], \r\n\tpinotpaccess_token Bearer x9\0\xff\x80";
+    const std::string alphabet = "\"'\\:=&?{}[], \r\n\tpinotpaccess_token Bearer x9\0\xff\x80"s;
     std::uniform_int_distribution<int> length(0, 120);
     std::uniform_int_distribution<int> anyByte(0, 255);
     std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);

@@ -128,10 +128,12 @@ void Tournaments::Close(Window& window, TournamentTick& tick) {
     std::vector<Registration>& players = window.registered;
     std::size_t start = 0;
     for (; start + seats <= players.size(); start += seats) {
-        tick.ready.push_back({window.terms, {players.begin() + start, players.begin() + start + seats}});
+        const auto first = players.begin() + static_cast<std::ptrdiff_t>(start);
+        tick.ready.push_back({window.terms, {first, first + static_cast<std::ptrdiff_t>(seats)}});
     }
     if (start < players.size()) {
-        SeatingGroup rest{window.terms, {players.begin() + start, players.end()}};
+        SeatingGroup rest{window.terms,
+                          {players.begin() + static_cast<std::ptrdiff_t>(start), players.end()}};
         if (botFillDelay_) {
             waiting_.push_back({std::move(rest), window.end + *botFillDelay_});
         } else {

@@ -12,43 +12,37 @@
 #include "engine/Time.h"
 #include "platform/Http.h"
 #include "platform/Reachability.h"
-#include "ui/LoadingScreen.h"
-#include "ui/ServerErrorScreen.h"
 
 namespace Zorvik::Networking::Internet {
-
-namespace {
-
-void SetSlowPopup(bool shown) {
-    if (auto* screen = UI::LoadingScreen::LoadingScreen::Instance()) screen->SetSlowInternetPopup(shown);
-}
-
-void SetNoInternetPopup(bool shown) {
-    if (auto* screen = Utility::ServerErrorScreen::Instance()) screen->ShowNoInternetPopup(shown);
-}
-
-}  // namespace
 
 bool PingHandler::IsInternetAvailable() { return !reachability_ || reachability_->IsReachable(); }
 
 void PingHandler::SetReachability(Platform::Reachability* reachability) { reachability_ = reachability; }
 
+void PingHandler::ReportSlow(bool slow) const {
+    if (connectionListener) connectionListener->OnSlowConnection(slow);
+}
+
+void PingHandler::ReportLost(bool lost) const {
+    if (connectionListener) connectionListener->OnConnectionLost(lost);
+}
+
 PingVerdict PingHandler::Evaluate(bool reachable, bool answered, int milliseconds) {
     if (!reachable || !answered) {
-        SetSlowPopup(false);
+        ReportSlow(false);
         slowInternetCounter = 0;
         Engine::Log::Info(reachable ? "Ping Not Answered" : "Internet Not Available");
-        SetNoInternetPopup(true);
+        ReportLost(true);
         return PingVerdict::Offline;
     }
     if (milliseconds > SlowThresholdMilliseconds) {
         const int before = slowInternetCounter++;
-        SetSlowPopup(before >= TolerantSlowMeasurements);
+        ReportSlow(before >= TolerantSlowMeasurements);
         return PingVerdict::Slow;
     }
     slowInternetCounter = 0;
-    SetSlowPopup(false);
-    SetNoInternetPopup(false);
+    ReportSlow(false);
+    ReportLost(false);
     return PingVerdict::Fast;
 }
 

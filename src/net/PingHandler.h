@@ -7,6 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "net/ConnectionListener.h"
 
 namespace Zorvik::Platform {
 class HttpClient;
@@ -18,8 +19,8 @@ namespace Zorvik::Networking::Internet {
 // What one measurement concluded. Offline: no network, or the fetch was not answered at all.
 enum class PingVerdict { Offline, Slow, Fast };
 
-// Measures, for the whole run of the app, how long a small web request takes, and drives the
-// no-connection popup and the slow-connection popup from it. Lives on "Init".
+// Measures, for the whole run of the app, how long a small web request takes, and tells its listener
+// when the connection is lost or slow. Lives on "Init".
 class PingHandler : public Engine::Component {
 public:
     PingHandler();
@@ -45,6 +46,8 @@ public:
     // When not set before the component wakes, a plain GET through a platform HTTP client of its own,
     // where any HTTP answer counts as answered.
     Fetcher fetch;
+    // Told what each measurement concluded; without one the measurements are only logged.
+    std::unique_ptr<ConnectionListener> connectionListener;
 
     // A fetch slower than this is abandoned; it is slow long before.
     static constexpr int FetchTimeoutSeconds = 10;
@@ -55,9 +58,8 @@ public:
     static void SetReachability(Platform::Reachability* reachability);
     static Platform::Reachability* RegisteredReachability() { return reachability_; }
 
-    // Judges one measurement and shows or hides the popups accordingly. A failed fetch is a lost
-    // connection, however quickly it failed, not a slow one: the no-connection popup shows until a
-    // fetch is answered again.
+    // Judges one measurement and tells the listener. A failed fetch is a lost connection, however
+    // quickly it failed, not a slow one: the connection stays lost until a fetch is answered again.
     PingVerdict Evaluate(bool reachable, bool answered, int milliseconds);
 
 protected:
@@ -67,6 +69,8 @@ protected:
 
 private:
     Engine::Routine Monitor();
+    void ReportSlow(bool slow) const;
+    void ReportLost(bool lost) const;
 
     std::unique_ptr<Platform::HttpClient> http_;
     // Whether the fetch in flight was answered; empty until it ends.

@@ -15,8 +15,6 @@
 #include "net/WSSocketManager.h"
 #include "platform/DesktopDevice.h"
 #include "platform/Device.h"
-#include "ui/GenericPopup.h"
-#include "ui/LoadingScreen.h"
 
 namespace Zorvik::Networking {
 
@@ -181,10 +179,9 @@ int RestApiManager::StateOf(const Platform::HttpResponse& response) {
     return static_cast<int>(RequestState::ConnectionError);
 }
 
-void RestApiManager::OnServerError(const ResponseString& envelope, const std::string& text) {
-    if (auto* loading = UI::LoadingScreen::LoadingScreen::Instance()) loading->Off();
-    UI::MainMenu::GenericPopup::ShowServerError(envelope.responseCode,
-                                                envelope.responseMessage.value_or(text));
+void RestApiManager::OnServerError(const ResponseString& envelope, const std::string& text,
+                                   RequestErrorListener* listener) {
+    if (listener) listener->OnServerError(envelope.responseCode, envelope.responseMessage.value_or(text));
     Engine::Log::Error("RestAPI Encrypted Error Response: ", text);
     Engine::Log::Error("<color=red>Is Error: True,Response Code: ", envelope.responseCode, "</color>");
     if (envelope.hasData) Engine::Log::Error("RestAPI  Decrypted responseData Error: ", envelope.data.dump());

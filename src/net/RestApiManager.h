@@ -17,6 +17,8 @@
 #include "core/ServerSettings.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Object.h"
+#include "net/RequestErrorListener.h"
 #include "net/RequestParameters.h"
 #include "net/ResponseMessage.h"
 #include "platform/Http.h"
@@ -45,6 +47,8 @@ public:
         std::chrono::seconds(Constants::RESTApiConstants::maxTimeoutSeconds)};
     std::chrono::milliseconds connectTimeout{
         std::chrono::seconds(Constants::RESTApiConstants::maxConnectTimeoutSeconds)};
+    // Told of every error answer of the server; without one the errors are only logged.
+    std::unique_ptr<RequestErrorListener> errorListener;
 
     // The device whose id and version the requests carry. Without one the stored "device_id" stands
     // in for the device id.
@@ -71,10 +75,11 @@ public:
         Send(BuildImageRequest(imageData, parameters), Completion<T>(success, fail));
     }
 
-    // The record of a finished exchange. Server errors raise their side effects here: the busy overlay
-    // hides, the error popup opens unless the caller presents the code, 1012 asks the socket to reconnect.
+    // The record of a finished exchange. Server errors raise their side effects here: the listener
+    // hears of them, 1012 asks the socket to reconnect.
     template <class T>
-    static T GetResponse(const Platform::HttpResponse& response, const std::string& url = {}) {
+    static T GetResponse(const Platform::HttpResponse& response, const std::string& url = {},
+                         RequestErrorListener* listener = nullptr) {
         static_assert(std::is_base_of_v<ResponseMessage, T>);
         T result{};
         const std::optional<ResponseString> envelope = ReadEnvelope(response);
@@ -85,7 +90,7 @@ public:
             result.infoMessage = envelope->responseMessage.value_or(response.body);
             result.lastRequest = url;
             result.SetState(StateOf(response));
-            OnServerError(*envelope, response.body);
+            OnServerError(*envelope, response.body, listener);
             return result;
         }
         LogPayload(*envelope);
@@ -125,11 +130,11 @@ protected:
 
 private:
     template <class T>
-    static std::function<void(const Platform::HttpResponse&, const std::string&)> Completion(
-        Callback<T> success, Callback<T> fail) {
-        return [success = std::move(success), fail = std::move(fail)](const Platform::HttpResponse& response,
-                                                                      const std::string& url) {
-            const T result = GetResponse<T>(response, url);
+    std::function<void(const Platform::HttpResponse&, const std::string&)> Completion(Callback<T> success,
+                                                                                      Callback<T> fail) {
+        return [self = Engine::Ref<RestApiManager>(this), success = std::move(success),
+                fail = std::move(fail)](const Platform::HttpResponse& response, const std::string& url) {
+            const T result = GetResponse<T>(response, url, self ? self->errorListener.get() : nullptr);
             if (result.isError) {
                 LogFailure(result.infoMessage);
                 if (fail) fail(result);
@@ -160,7 +165,8 @@ private:
 
     static std::optional<ResponseString> ReadEnvelope(const Platform::HttpResponse& response);
     static int StateOf(const Platform::HttpResponse& response);
-    static void OnServerError(const ResponseString& envelope, const std::string& text);
+    static void OnServerError(const ResponseString& envelope, const std::string& text,
+                              RequestErrorListener* listener);
     static void LogPayload(const ResponseString& envelope);
     static void LogException(const std::exception& error);
     static void LogFailure(const std::string& infoMessage);

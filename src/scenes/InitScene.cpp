@@ -19,6 +19,7 @@
 #include "net/ReconnectingBanner.h"
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
+#include "scenes/NetworkPopupWiring.h"
 #include "ui/Decor.h"
 #include "ui/LoadingScreen.h"
 #include "ui/PopupBuilders.h"
@@ -341,13 +342,15 @@ void BuildInitScene(Engine::Scene& scene) {
     BuildConnectionPanels(root, *screen);
     UI::BuildPersistentPopups(scene);
     Framework::Audio::AttachAudioManager(scene.CreateRoot("AudioManager"));
-    scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
+    ReportRequestErrorsWithPopups(
+        *scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>());
     // Lives for the whole run: nothing reopens the socket after a scene switch.
     auto* socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
     BuildReconnectingBanner(scene, *socket);
     // After the socket manager, which takes its push registrations.
     scene.CreateRoot("CancelledMatchNotice")->AddComponent<MainMenu::CancelledMatchNotice>();
-    scene.CreateRoot("PingHandler")->AddComponent<Networking::Internet::PingHandler>();
+    ReportConnectionWithPopups(
+        *scene.CreateRoot("PingHandler")->AddComponent<Networking::Internet::PingHandler>());
 
     // Last: its first switch shows the splash, which must be wired by then.
     screen->FollowSceneSwitches(

@@ -22,6 +22,7 @@
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
 #include "platform/StandinGoogleSignIn.h"
+#include "scenes/NetworkPopupWiring.h"
 #include "support/ScriptedHttpServer.h"
 #include "ui/GenericPopup.h"
 #include "ui/PageStacker.h"
@@ -77,6 +78,7 @@ protected:
         engine.Scenes().RegisterScene("Test", [this](Engine::Scene& scene) {
             UI::BuildPersistentPopups(scene);
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<RestApiManager>();
+            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest);
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
         });

@@ -24,6 +24,7 @@
 #include "platform/GoogleSignIn.h"
 #include "platform/WebSocket.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/NetworkPopupWiring.h"
 #include "support/RecordingEventLog.h"
 #include "support/ScriptedHttpServer.h"
 #include "ui/PopupBuilders.h"
@@ -77,6 +78,7 @@ protected:
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             UI::BuildPersistentPopups(scene);
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
+            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest);
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
             socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();

@@ -20,6 +20,7 @@
 #include "lobby/HomeScreen.h"
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
+#include "scenes/NetworkPopupWiring.h"
 #include "support/ScriptedHttpServer.h"
 #include "ui/PageStacker.h"
 
@@ -71,6 +72,7 @@ protected:
         Common::PlayerData::Instance().hasJoinedTournament = false;
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
+            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest);
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
             socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();

@@ -20,6 +20,7 @@
 #include "engine/Scene.h"
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
+#include "scenes/NetworkPopupWiring.h"
 #include "support/ScriptedHttpServer.h"
 #include "ui/PageStacker.h"
 #include "ui/PopupBuilders.h"
@@ -99,6 +100,7 @@ protected:
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             UI::BuildPersistentPopups(scene);
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
+            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest);
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
         });

@@ -21,6 +21,7 @@
 #include "net/PingHandler.h"
 #include "net/RestApiManager.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/NetworkPopupWiring.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/ScriptedReachability.h"
 #include "ui/LoadingScreen.h"
@@ -63,6 +64,7 @@ protected:
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             UI::BuildPersistentPopups(scene);
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
+            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest);
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
         });

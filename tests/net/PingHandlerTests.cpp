@@ -10,6 +10,7 @@
 #include "core/PlayerData.h"
 #include "engine/Lifecycle.h"
 #include "net/PingHandler.h"
+#include "scenes/NetworkPopupWiring.h"
 #include "support/ScriptedReachability.h"
 #include "ui/LoadingScreen.h"
 #include "ui/PopupBuilders.h"
@@ -47,6 +48,7 @@ protected:
         ping = scene->CreateRoot("PingHandler")->AddComponent<PingHandler>();
         ping->pingAddress = "http://127.0.0.1:9/ping";
         ping->fetch = fetch.Fetcher();
+        Scenes::ReportConnectionWithPopups(*ping);
     }
     void TearDown() override { PingHandler::SetReachability(nullptr); }
 

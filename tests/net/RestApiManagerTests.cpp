@@ -23,6 +23,7 @@
 #include "net/RestApiManager.h"
 #include "net/UserDataEventData.h"
 #include "net/WSSocketManager.h"
+#include "scenes/NetworkPopupWiring.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TlsTestServer.h"
 #include "ui/GenericPopup.h"
@@ -71,6 +72,7 @@ protected:
         engine.Scenes().RegisterScene("Test", [](Engine::Scene& scene) { UI::BuildPersistentPopups(scene); });
         scene = engine.Scenes().LoadScene("Test");
         manager = scene->CreateRoot("RestApiManager")->AddComponent<RestApiManager>();
+        Scenes::ReportRequestErrorsWithPopups(*manager);
         manager->serverSettings.m_apiUrl = server.BaseUrl();
     }
 

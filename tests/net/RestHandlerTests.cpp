@@ -18,6 +18,7 @@
 #include "net/BaseRestAPIHandler.h"
 #include "net/ForceUpdateEventHandler.h"
 #include "net/RestApiManager.h"
+#include "scenes/NetworkPopupWiring.h"
 #include "support/ScriptedHttpServer.h"
 #include "ui/GenericPopup.h"
 #include "ui/PopupBuilders.h"
@@ -83,6 +84,7 @@ protected:
         engine.Scenes().RegisterScene("Test", [](Engine::Scene& scene) { UI::BuildPersistentPopups(scene); });
         scene = engine.Scenes().LoadScene("Test");
         manager = scene->CreateRoot("RestApiManager")->AddComponent<RestApiManager>();
+        Zorvik::Scenes::ReportRequestErrorsWithPopups(*manager);
         manager->serverSettings.m_apiUrl = server.BaseUrl();
     }
     ~RestHandlerTest() override {

@@ -10,6 +10,7 @@
 #include "gameplay/panels/MiscellaneousPanel.h"
 #include "gameplay/panels/TimedPopup.h"
 #include "net/RestApiManager.h"
+#include "scenes/NetworkPopupWiring.h"
 #include "support/ScriptedHttpServer.h"
 
 namespace Zorvik::GamePlay {
@@ -22,6 +23,7 @@ protected:
     MatchClockTest() {
         initExtras = [this](Engine::Scene& s) {
             auto* rest = s.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
+            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest);
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
         };

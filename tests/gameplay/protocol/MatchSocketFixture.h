@@ -24,6 +24,7 @@
 #include "net/RestApiManager.h"
 #include "net/TournamentData.h"
 #include "net/WSSocketManager.h"
+#include "scenes/NetworkPopupWiring.h"
 #include "support/Registration.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/ScriptedSocketServer.h"
@@ -76,6 +77,7 @@ protected:
             UI::BuildPersistentPopups(scene);
             socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
             rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
+            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest);
             rest->mobileServerSettings.m_apiUrl = httpServer.BaseUrl();
         });
         engine.Scenes().LoadScene("Init");

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace Zorvik::UI {
+
+// What the player sees when the network reports trouble: the "Init" scene's busy overlay, generic
+// popup and connection popups. Each does nothing while its screen is missing.
+
+// Hides the busy overlay and shows the server's error unless its caller presents that code itself.
+void ShowServerErrorPopup(int responseCode, const std::string& message);
+void ShowSlowConnectionPopup(bool shown);
+void ShowConnectionLostPopup(bool shown);
+
+}  // namespace Zorvik::UI

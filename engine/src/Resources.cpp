@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -55,14 +54,9 @@ Resources::~Resources() {
     if (currentResources == this) currentResources = nullptr;
 }
 
-fs::path Resources::RootFromEnvironment(const fs::path& fallback) {
-    const char* value = std::getenv("LUDO_ASSETS");
-    return value && *value ? fs::path(value) : fallback;
-}
-
 Resources& Resources::Current() {
     if (currentResources) return *currentResources;
-    static Resources fallback(RootFromEnvironment("assets"));
+    static Resources fallback("assets");
     return fallback;
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -213,20 +212,6 @@ TEST_F(ResourcesTest, AudioPrefersWavThenOgg) {
     EXPECT_EQ(resources.LoadAudioClip("music")->path, (root / "audio" / "music.ogg").string());
     EXPECT_EQ(resources.LoadAudioClip("dice")->path, (root / "audio" / "dice.wav").string());
     EXPECT_EQ(resources.LoadAudioClip("silence"), std::nullopt);
-}
-
-TEST_F(ResourcesTest, RootComesFromTheEnvironmentWhenSet) {
-    const char* saved = std::getenv("LUDO_ASSETS");
-    const std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
-
-    ::setenv("LUDO_ASSETS", "/opt/ludo/assets", 1);
-    EXPECT_EQ(Resources::RootFromEnvironment("fallback"), fs::path("/opt/ludo/assets"));
-    ::setenv("LUDO_ASSETS", "", 1);
-    EXPECT_EQ(Resources::RootFromEnvironment("fallback"), fs::path("fallback"));
-    ::unsetenv("LUDO_ASSETS");
-    EXPECT_EQ(Resources::RootFromEnvironment("fallback"), fs::path("fallback"));
-
-    if (previous) ::setenv("LUDO_ASSETS", previous->c_str(), 1);
 }
 
 }  // namespace

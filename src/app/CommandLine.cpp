@@ -64,17 +64,20 @@ void ApplyDefaults(CommandLineOptions& options, const EnvironmentLookup& environ
         const auto home = environment("HOME");
         options.dataDir = std::filesystem::path(home.value_or(".")) / ".local" / "share" / "ludo";
     }
-    if (options.assetsDir.empty()) {
-        const auto assets = environment("LUDO_ASSETS");
-#ifdef LUDO_SOURCE_ASSETS
-        options.assetsDir = assets && !assets->empty() ? *assets : LUDO_SOURCE_ASSETS;
-#else
-        options.assetsDir = assets.value_or("assets");
-#endif
-    }
+    if (options.assetsDir.empty()) options.assetsDir = AssetsFolder(environment);
 }
 
 }  // namespace
+
+std::filesystem::path AssetsFolder(const EnvironmentLookup& environment) {
+    const auto assets = environment("LUDO_ASSETS");
+#ifdef LUDO_SOURCE_ASSETS
+    return assets && !assets->empty() ? std::filesystem::path(*assets)
+                                      : std::filesystem::path(LUDO_SOURCE_ASSETS);
+#else
+    return assets.value_or("assets");
+#endif
+}
 
 std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(std::span<const std::string_view> args,
                                                                     const EnvironmentLookup& environment) {

@@ -35,6 +35,8 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const char* n
 std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(std::span<const std::string_view> args,
                                                                     const EnvironmentLookup& environment);
 std::optional<std::string> ProcessEnvironment(const char* name);
+// LUDO_ASSETS when it is set and not empty, else the source tree's assets.
+std::filesystem::path AssetsFolder(const EnvironmentLookup& environment);
 std::string Usage();
 
 }  // namespace Zorvik::App

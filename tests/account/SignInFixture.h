@@ -27,6 +27,7 @@
 #include "scenes/NetworkPopupWiring.h"
 #include "support/RecordingEventLog.h"
 #include "support/ScriptedHttpServer.h"
+#include "support/ShippedAssets.h"
 #include "ui/PopupBuilders.h"
 
 namespace Zorvik::Testing {
@@ -58,6 +59,7 @@ public:
 // real "MainMenu" scene on the manual clock.
 class SignInFixture : public testing::Test {
     Engine::Log log_;
+    Testing::ShippedAssets assets_;
 
 protected:
     static constexpr const char* TokenAnswer =

@@ -10,6 +10,7 @@
 
 #include "app/Application.h"
 #include "app/AutomationDriver.h"
+#include "app/CommandLine.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -25,7 +26,7 @@ protected:
         dir_ = ::mkdtemp(pattern.data());
         options_.headless = true;
         options_.dataDir = dir_ / "deep" / "data";
-        options_.assetsDir = Engine::Resources::RootFromEnvironment(LUDO_SOURCE_ASSETS);
+        options_.assetsDir = App::AssetsFolder(App::ProcessEnvironment);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 

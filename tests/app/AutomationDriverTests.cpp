@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/Application.h"
+#include "app/CommandLine.h"
 #include "engine/Button.h"
 #include "engine/Graphic.h"
 #include "engine/Image.h"
@@ -124,7 +125,7 @@ protected:
         options.headless = true;
         options.automation = true;
         options.dataDir = dir_ / "data";
-        options.assetsDir = Engine::Resources::RootFromEnvironment(LUDO_SOURCE_ASSETS);
+        options.assetsDir = App::AssetsFolder(App::ProcessEnvironment);
         app_ = std::make_unique<Application>(options);
         auto& scenes = app_->GetEngine().Scenes();
         scenes.RegisterScene("Test", [this](Engine::Scene& scene) { BuildTestScene(scene, objects_); });

@@ -39,6 +39,12 @@ TEST(CommandLine, AssetsFallBackToTheSourceTree) {
     EXPECT_EQ(options.assetsDir, LUDO_SOURCE_ASSETS);
 }
 
+TEST(CommandLine, AssetsComeFromTheEnvironmentWhenSet) {
+    EXPECT_EQ(AssetsFolder(FakeEnvironment({{"LUDO_ASSETS", "/opt/ludo/assets"}})), "/opt/ludo/assets");
+    EXPECT_EQ(AssetsFolder(FakeEnvironment({{"LUDO_ASSETS", ""}})), LUDO_SOURCE_ASSETS);
+    EXPECT_EQ(AssetsFolder(FakeEnvironment({})), LUDO_SOURCE_ASSETS);
+}
+
 TEST(CommandLine, EveryFlagInBothForms) {
     const auto spaced = std::get<CommandLineOptions>(
         Parse({"--headless", "--automation", "--server", "http://127.0.0.1:8080/api/", "--socket",

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AudioTestSupport.h"
+#include "app/CommandLine.h"
 #include "audio/AudioClipsType.h"
 #include "audio/AudioDataObject.h"
 #include "engine/Resources.h"
@@ -35,7 +36,7 @@ TEST(AudioClipsTypeTest, EveryValueHasTheNameOfItsClipAndParsesBack) {
 // The shipped list: one entry per type, each naming a real WAV clip of that type's name.
 TEST(AudioClipListTest, TheShippedListHasAPlayableClipForEveryType) {
     Testing::AudioEnvironment environment;
-    const Engine::Resources resources(Engine::Resources::RootFromEnvironment("assets"));
+    const Engine::Resources resources(App::AssetsFolder(App::ProcessEnvironment));
     const AudioDataObject list = AudioDataObject::Load(resources);
     EXPECT_TRUE(environment.warnings.empty()) << environment.warnings.front();
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/CommandLine.h"
 #include "core/DeploymentSettings.h"
 #include "engine/Resources.h"
 
@@ -31,10 +32,7 @@ protected:
     }
 
     static SettingsSources Shipped() {
-        return {Engine::Resources::RootFromEnvironment(LUDO_SOURCE_ASSETS) / "settings" / "deployment.json",
-                {},
-                {},
-                {}};
+        return {App::AssetsFolder(App::ProcessEnvironment) / "settings" / "deployment.json", {}, {}, {}};
     }
 
     static DeploymentSettings Loaded(const SettingsSources& sources) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "L10nFixture.h"
+#include "app/CommandLine.h"
 #include "engine/Dropdown.h"
 #include "engine/GameObject.h"
 #include "engine/InputField.h"
@@ -178,7 +179,7 @@ TEST_F(CharReplacerTest, AMissingOrMalformedRuleFileLeavesTextsUnshaped) {
 }
 
 TEST_F(CharReplacerTest, TheShippedRuleFileIsEmptySoHarfBuzzDoesTheShaping) {
-    Engine::Resources shipped(Engine::Resources::RootFromEnvironment(LUDO_SOURCE_ASSETS));
+    Engine::Resources shipped(App::AssetsFolder(App::ProcessEnvironment));
     Engine::Resources::SetCurrent(&shipped);
     CharReplacerHindi shaper;
     EXPECT_TRUE(shaper.LoadAttributes());

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "L10nFixture.h"
+#include "app/CommandLine.h"
 #include "l10n/BaseLocText.h"
 #include "l10n/LanguageScreenView.h"
 #include "l10n/LocaliserKeyConstants.h"
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 using Constants::LocaliserKeyConstants;
 using Language = Localizer::SupportedLanguage;
 
-fs::path ShippedAssets() { return Engine::Resources::RootFromEnvironment(LUDO_SOURCE_ASSETS); }
+fs::path ShippedAssets() { return App::AssetsFolder(App::ProcessEnvironment); }
 
 Localizer::Dictionary Shipped(Language language) {
     const Engine::Resources assets(ShippedAssets());

@@ -33,6 +33,7 @@
 #include "scenes/SceneRegistry.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/ScriptedSocketServer.h"
+#include "support/ShippedAssets.h"
 #include "ui/LoadingScreen.h"
 
 namespace Zorvik::Scenes {
@@ -43,6 +44,8 @@ using UI::LoadingScreen::LoadingScreen;
 constexpr const char* BarPath = "Init/LoadingScreen/SplashScreen/ProgressBar/Fill";
 
 class InitSceneTest : public testing::Test {
+    Testing::ShippedAssets assets_;
+
 protected:
     void SetUp() override {
         // The main menu checks the server at start; a healthy one keeps the retry panel away.

@@ -23,10 +23,7 @@ public:
     Resources(const Resources&) = delete;
     Resources& operator=(const Resources&) = delete;
 
-    // LUDO_ASSETS when it is set and not empty, else `fallback`.
-    static std::filesystem::path RootFromEnvironment(const std::filesystem::path& fallback);
-
-    // The instance the app registered, or one rooted at RootFromEnvironment("assets").
+    // The instance the app registered, or one rooted at "assets" in the working folder.
     static Resources& Current();
     static void SetCurrent(Resources* resources);
 

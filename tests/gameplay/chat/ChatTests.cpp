@@ -14,6 +14,7 @@
 #include "gameplay/panels/PlayerPanelBuilder.h"
 #include "gameplay/protocol/GamePlaySocketEventsListnerManager.h"
 #include "net/WSSocketManager.h"
+#include "support/ShippedAssets.h"
 
 namespace Zorvik::GamePlay {
 namespace {
@@ -174,6 +175,7 @@ TEST_F(ChatTest, InHindiATauntShowsTheHindiLineOfTheSameId) {
 }
 
 TEST(ChatContent, BothLanguagesHoldEveryTauntInTheSameOrderAndEveryEmojiIsDrawn) {
+    const Zorvik::Testing::ShippedAssets assets;
     const Chat::TauntLists& taunts = Chat::Taunts();
     ASSERT_EQ(taunts.english.size(), static_cast<std::size_t>(Chat::TauntCount()));
     ASSERT_EQ(taunts.hindi.size(), taunts.english.size());

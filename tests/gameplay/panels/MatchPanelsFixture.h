@@ -25,6 +25,7 @@
 #include "net/TournamentData.h"
 #include "net/WSSocketManager.h"
 #include "support/Registration.h"
+#include "support/ShippedAssets.h"
 #include "ui/PageStacker.h"
 
 namespace Zorvik::GamePlay::Testing {
@@ -38,6 +39,7 @@ using Zorvik::Testing::RegisterIn;
 // Content goes into the "Gameplay" scene through `build`.
 class MatchPanelsFixture : public testing::Test {
     Engine::Log log_;
+    Zorvik::Testing::ShippedAssets assets_;
 
 protected:
     static constexpr double Dt = 1.0 / 60;

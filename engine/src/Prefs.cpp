@@ -1,11 +1,10 @@
 #include "engine/Prefs.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -13,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 
 namespace Zorvik::Engine {
@@ -22,7 +22,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr std::string_view kFileName = "prefs.json";
-constexpr std::string_view kTempName = "prefs.json.tmp";
 constexpr int kMaxAsideSuffix = 1000;
 
 Prefs* currentPrefs = nullptr;
@@ -41,43 +40,6 @@ std::string EnsureDirectory(const fs::path& dir) {
     }
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return dir.string() + " is not a directory";
-    return {};
-}
-
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-bool SyncDirectory(const fs::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    return (::close(fd) == 0) && synced;
-}
-
-// Replaces `file` with `text` so that a crash leaves either the old or the new content.
-std::string WriteAtomically(const fs::path& dir, const fs::path& file, std::string_view text) {
-    const fs::path temp = dir / kTempName;
-    // A stale temporary may carry another mode; O_EXCL then makes sure ours is new and 0600.
-    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return ErrnoText("cannot remove", temp);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return ErrnoText("cannot create", temp);
-    std::string error;
-    if (!WriteAll(fd, text)) error = ErrnoText("cannot write", temp);
-    if (error.empty() && ::fsync(fd) != 0) error = ErrnoText("cannot sync", temp);
-    if (::close(fd) != 0 && error.empty()) error = ErrnoText("cannot close", temp);
-    if (error.empty() && ::rename(temp.c_str(), file.c_str()) != 0) error = ErrnoText("cannot replace", file);
-    if (!error.empty()) {
-        ::unlink(temp.c_str());
-        return error;
-    }
-    if (!SyncDirectory(dir)) return ErrnoText("cannot sync", dir);
     return {};
 }
 
@@ -283,7 +245,7 @@ bool Prefs::Write() {
         // Invalid UTF-8 cannot be written as JSON text; it is stored with replacement characters.
         std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace);
         text.push_back('\n');
-        error = WriteAtomically(dir_, file_, text);
+        error = WriteFileAtomically(file_, text).error;
     }
     if (!error.empty()) {
         if (!failureLogged_) Log::Error("Prefs: not saved: ", error);

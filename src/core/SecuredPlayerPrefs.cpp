@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "core/BlowFishCypher.h"
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 
@@ -26,7 +27,6 @@ using Engine::Log;
 using Engine::Prefs;
 
 constexpr std::size_t kKeyDigits = 16;
-constexpr const char* kKeyTempName = "prefs.key.tmp";
 // A key file is one line; anything much longer is not ours.
 constexpr std::size_t kMaxKeyFileBytes = 256;
 
@@ -98,43 +98,6 @@ std::optional<std::variant<std::string, SecuredPrefsError>> ReadKeyFile(const fs
     return std::string(key);
 }
 
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// Writes a temporary file and links it into place, so the key file appears whole or not at all
-// and a key that another process wrote meanwhile is never replaced (alreadyThere is then set).
-std::optional<SecuredPrefsError> CreateKeyFile(const fs::path& dir, const fs::path& file,
-                                               std::string_view key, bool& alreadyThere) {
-    const fs::path temp = dir / kKeyTempName;
-    if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
-        return SecuredPrefsError{ErrnoText("cannot remove", temp)};
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return SecuredPrefsError{ErrnoText("cannot create", temp)};
-    std::string error;
-    if (!WriteAll(fd, std::string(key) + "\n") || ::fsync(fd) != 0) error = ErrnoText("cannot write", temp);
-    if (::close(fd) != 0 && error.empty()) error = ErrnoText("cannot write", temp);
-    if (error.empty() && ::link(temp.c_str(), file.c_str()) != 0) {
-        if (errno == EEXIST)
-            alreadyThere = true;
-        else
-            error = ErrnoText("cannot create", file);
-    }
-    ::unlink(temp.c_str());
-    if (!error.empty()) return SecuredPrefsError{error};
-    if (const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return std::nullopt;
-}
-
 std::variant<std::string, SecuredPrefsError> InstallationKey(const fs::path& dataDir) {
     if (auto error = EnsureDirectory(dataDir); !error.empty()) return SecuredPrefsError{error};
     const fs::path file = dataDir / SecuredPlayerPrefs::kKeyFileName;
@@ -142,10 +105,11 @@ std::variant<std::string, SecuredPrefsError> InstallationKey(const fs::path& dat
         if (auto kept = ReadKeyFile(file)) return *kept;
         auto drawn = RandomKey();
         if (std::holds_alternative<SecuredPrefsError>(drawn)) return drawn;
-        bool alreadyThere = false;
-        if (auto error = CreateKeyFile(dataDir, file, std::get<std::string>(drawn), alreadyThere))
-            return *error;
-        if (!alreadyThere) {
+        // A key that another process wrote meanwhile is never replaced: it is read on the next round.
+        const Engine::AtomicWriteResult written = Engine::WriteFileAtomically(
+            file, std::get<std::string>(drawn) + "\n", Engine::AtomicWrite::KeepExisting);
+        if (!written.error.empty()) return SecuredPrefsError{written.error};
+        if (!written.alreadyThere) {
             Log::Info("created the preference key ", file.string());
             return drawn;
         }

@@ -39,7 +39,7 @@ char LevelLetter(LogLevel level) {
 
 }  // namespace
 
-Log::Log() = default;
+Log::Log(Redactor redactor) : redactor_(redactor) {}
 
 Log::~Log() {
     Log* self = this;
@@ -97,7 +97,7 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
     if (!toStderr && hearers.empty()) return;
 
-    const std::string line = Redact(message);
+    const std::string line = redactor_.Redact(message);
     const DispatchScope scope;
     if (toStderr) {
         const std::string formatted = FormatLine(level, line);

@@ -1,7 +1,6 @@
 #include "engine/Redactor.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <vector>
 
@@ -29,9 +28,24 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ToLower(x) == ToLower(y); });
 }
 
-template <std::size_t N>
-bool OneOf(std::string_view word, const std::array<std::string_view, N>& list) {
+bool OneOf(std::string_view word, std::span<const std::string_view> list) {
     return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+bool IsSecretWord(const SecretWords& secret, const std::vector<std::string>& words, std::size_t i) {
+    const std::string_view word = words[i];
+    const std::string_view next = i + 1 < words.size() ? std::string_view(words[i + 1]) : std::string_view();
+    if (OneOf(word, secret.words)) return true;
+    const auto any = [&](std::span<const std::string_view> list, auto matches) {
+        return std::any_of(list.begin(), list.end(), matches);
+    };
+    if (any(secret.prefixes, [&](std::string_view p) { return word.starts_with(p); })) return true;
+    if (any(secret.suffixes, [&](std::string_view p) { return word.ends_with(p); })) return true;
+    if (any(secret.fragments, [&](std::string_view p) { return word.find(p) != std::string_view::npos; }))
+        return true;
+    return std::any_of(secret.pairs.begin(), secret.pairs.end(), [&](const SecretWordPair& pair) {
+        return word == pair.word && OneOf(next, pair.next);
+    });
 }
 
 // "accessToken" → access, token; "IFSCCode" → ifsc, code; "X-Pan_number" → x, pan, number.
@@ -57,33 +71,6 @@ std::vector<std::string> SplitWords(std::string_view key) {
     }
     flush();
     return words;
-}
-
-constexpr std::array<std::string_view, 11> kFlagPrefixes = {
-    "is", "has", "can", "should", "show", "use", "enable", "enabled", "max", "min", "num"};
-constexpr std::array<std::string_view, 24> kMetadataSuffixes = {
-    "verified", "verify",  "verification", "validated", "valid",    "timestamp", "time",     "at",
-    "expiry",   "expires", "expire",       "ttl",       "type",     "length",    "len",      "count",
-    "status",   "state",   "resend",       "sent",      "attempts", "limit",     "required", "enabled"};
-constexpr std::array<std::string_view, 13> kSecretWords = {
-    "pin", "mpin", "pwd", "passcode",      "cvv",   "cvc",   "ifsc",
-    "pan", "vpa",  "upi", "authorization", "phone", "mobile"};
-constexpr std::array<std::string_view, 12> kSecretCompounds = {
-    "accountnumber", "accountno", "accno",        "cardnumber", "cardno",      "pannumber",
-    "pancard",       "upiid",     "mobilenumber", "mobileno",   "phonenumber", "phoneno"};
-constexpr std::array<std::string_view, 3> kNumberWords = {"number", "no", "num"};
-
-bool IsSecretWord(const std::vector<std::string>& words, std::size_t i) {
-    const std::string_view word = words[i];
-    const std::string_view next = i + 1 < words.size() ? std::string_view(words[i + 1]) : std::string_view();
-    if (word.ends_with("token") || word.starts_with("otp")) return true;
-    if (word.find("password") != std::string_view::npos || word.find("passwd") != std::string_view::npos ||
-        word.find("secret") != std::string_view::npos)
-        return true;
-    if (OneOf(word, kSecretWords) || OneOf(word, kSecretCompounds)) return true;
-    if (word.starts_with("ifsc") || word.starts_with("aadha") || word.starts_with("adha")) return true;
-    if ((word == "account" || word == "acc" || word == "card") && OneOf(next, kNumberWords)) return true;
-    return word == "bank" && next == "account";
 }
 
 struct Range {
@@ -191,19 +178,19 @@ std::optional<Range> BearerToken(std::string_view s, std::string_view word, std:
 
 }  // namespace
 
-bool IsSecretKey(std::string_view key) {
+bool Redactor::IsSecretKey(std::string_view key) const {
     const std::vector<std::string> words = SplitWords(key);
     if (words.empty()) return false;
-    if (words.size() > 1 && (OneOf(std::string_view(words.front()), kFlagPrefixes) ||
-                             OneOf(std::string_view(words.back()), kMetadataSuffixes)))
+    if (words.size() > 1 && (OneOf(std::string_view(words.front()), words_.flagPrefixes) ||
+                             OneOf(std::string_view(words.back()), words_.metadataSuffixes)))
         return false;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        if (IsSecretWord(words, i)) return true;
+        if (IsSecretWord(words_, words, i)) return true;
     }
     return false;
 }
 
-std::string Redact(std::string_view line) {
+std::string Redactor::Redact(std::string_view line) const {
     std::string out;
     out.reserve(line.size());
     std::size_t copied = 0;

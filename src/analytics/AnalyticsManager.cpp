@@ -10,6 +10,7 @@
 #include "core/GlobalConstants.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
+#include "core/SecretFields.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Redactor.h"
 #include "engine/Routine.h"
@@ -67,12 +68,13 @@ bool IsCatalogueFlag(std::string_view key) {
 
 // No secret or personal number reaches a service, whatever a caller put in.
 EventParams Sanitised(const EventParams& properties) {
+    const Engine::Redactor redactor(Common::SecretFields());
     EventParams clean;
     for (const auto& [key, value] : properties.Entries()) {
-        if (Engine::IsSecretKey(key) && !IsCatalogueFlag(key)) continue;
+        if (redactor.IsSecretKey(key) && !IsCatalogueFlag(key)) continue;
         const bool identity = key == AnalyticsConstants::SessionId || key == AnalyticsConstants::UserId;
         if (const auto* text = std::get_if<std::string>(&value); text && !identity) {
-            clean.Add(key, MaskDigitRuns(Engine::Redact(*text)));
+            clean.Add(key, MaskDigitRuns(redactor.Redact(*text)));
             continue;
         }
         clean.Add(key, value);

@@ -18,6 +18,7 @@
 #include "backends/Clipboard.h"
 #include "backends/ImageDecoder.h"
 #include "core/PlayerPrefsConstants.h"
+#include "core/SecretFields.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "gameplay/panels/Player.h"
 #include "l10n/Localizer.h"
@@ -92,6 +93,7 @@ bool HasDisplay() {
 
 Application::Application(CommandLineOptions options)
     : options_(std::move(options)),
+      log_(Engine::Redactor(Common::SecretFields())),
       headless_(options_.headless || !HasDisplay()),
       prefs_(EnsureDataDir(options_.dataDir)),
       resources_(options_.assetsDir),

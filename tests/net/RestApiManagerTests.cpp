@@ -11,6 +11,7 @@
 #include "core/LoginData.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
+#include "core/SecretFields.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -57,7 +58,7 @@ struct Outcome {
 };
 
 class RestApiTest : public testing::Test {
-    Engine::Log log_;
+    Engine::Log log_{Engine::Redactor(Common::SecretFields())};
 
 protected:
     static constexpr double Dt = 1.0 / 60;

@@ -11,6 +11,7 @@
 
 #include "core/DeploymentSettings.h"
 #include "core/PlayerData.h"
+#include "core/SecretFields.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -43,8 +44,11 @@ std::string Push(int type, const std::string& data = "{}") {
 }
 
 class SocketTest : public ::testing::Test {
+    Engine::Log log_{Engine::Redactor(Common::SecretFields())};
+
 protected:
     void SetUp() override {
+        Engine::Log::SetCurrent(&log_);
         ASSERT_TRUE(server.Start());
         settings.server.socketUrl = server.Url();
         Config::DeploymentSettings::SetCurrent(&settings);
@@ -70,6 +74,7 @@ protected:
         Common::PlayerData::Instance().loginData.reset();
         Common::PlayerData::Instance().isSocketConnected = false;
         Config::DeploymentSettings::SetCurrent(nullptr);
+        Engine::Log::SetCurrent(nullptr);
     }
 
     // Frames at the pace of the real clock, so the server and the watchdog both make progress.

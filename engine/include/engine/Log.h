@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Redactor.h"
+
 namespace Zorvik::Engine {
 
 enum class LogLevel { Debug, Info, Warning, Error };
@@ -20,12 +22,13 @@ enum class LogDelivery { WhenEnabled, Always };
 using LogListener = std::function<void(LogLevel level, std::string_view message)>;
 using LogListenerToken = std::uint64_t;
 
-// The engine log. Every line is redacted before the stderr sink or any listener sees it. This is
+// The engine log. Every line passes its redactor before the stderr sink or any listener sees it. This is
 // the one engine service other threads may call: a lock guards the sinks and listeners.
 // A line logged from inside a listener reaches nobody, since it would come back to that listener.
 class Log {
 public:
-    Log();
+    // The redactor's secret words are the app's to give.
+    explicit Log(Redactor redactor = {});
     ~Log();
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
@@ -98,6 +101,7 @@ private:
     bool HeardBy(const Entry& entry, LogLevel level) const;
     bool WrittenAt(LogLevel level) const;
 
+    const Redactor redactor_;
     mutable std::recursive_mutex mutex_;
     std::vector<Entry> entries_;
     LogListenerToken lastToken_ = 0;

@@ -16,6 +16,7 @@
 #include "lobby/join/TournamentJoinHandlers.h"
 #include "net/ForceUpdateEventData.h"
 #include "net/ResponseMessage.h"
+#include "net/ResponseString.h"
 #include "net/RestApiManager.h"
 #include "net/TournamentData.h"
 #include "net/UserDataEventData.h"

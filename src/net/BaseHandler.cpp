@@ -1,5 +1,7 @@
 #include "net/BaseHandler.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/ManagerFactory.h"
 
 namespace Zorvik::Networking::Handlers {

@@ -2,6 +2,9 @@
 
 #include <openssl/evp.h>
 
+#include <exception>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "l10n/LocaliserKeyConstants.h"
+#include "net/ResponseString.h"
 #include "net/WSSocketManager.h"
 #include "platform/DesktopDevice.h"
 #include "platform/Device.h"
@@ -43,6 +47,56 @@ std::string DeviceId() {
 }
 
 std::string AppVersion() { return device ? device->AppVersion() : FallbackVersion; }
+
+void LogException(const std::exception& error) {
+    Engine::Log::Error("Exception Caught SERVER API -> ", error.what());
+}
+
+std::optional<ResponseString> ReadEnvelope(const Platform::HttpResponse& response) {
+    if (response.state != Platform::HttpState::Ok || response.body.empty()) return std::nullopt;
+    try {
+        return ResponseString::Parse(response.body);
+    } catch (const std::exception& error) {
+        LogException(error);
+        return std::nullopt;
+    }
+}
+
+int StateOf(const Platform::HttpResponse& response) {
+    switch (response.state) {
+        case Platform::HttpState::Ok:
+            return static_cast<int>(RequestState::Finished);
+        case Platform::HttpState::TimedOut:
+            return static_cast<int>(RequestState::TimedOut);
+        case Platform::HttpState::NotSecure:
+            return static_cast<int>(RequestState::NotSecure);
+        case Platform::HttpState::ConnectionError:
+            break;
+    }
+    return static_cast<int>(RequestState::ConnectionError);
+}
+
+void OnServerError(const ResponseString& envelope, const std::string& text, RequestErrorListener* listener) {
+    if (listener) listener->OnServerError(envelope.responseCode, envelope.responseMessage.value_or(text));
+    Engine::Log::Error("RestAPI Encrypted Error Response: ", text);
+    Engine::Log::Error("<color=red>Is Error: True,Response Code: ", envelope.responseCode, "</color>");
+    if (envelope.hasData) Engine::Log::Error("RestAPI  Decrypted responseData Error: ", envelope.data.dump());
+    // Nobody listens when there is no socket manager: the request is skipped.
+    if (envelope.responseCode == WebSocketDisconnected) WSSocketManager::ReConnect.Invoke();
+}
+
+void LogPayload(const ResponseString& envelope) {
+    Engine::Log::Info("RestAPI  Decrypted responseData: ", envelope.hasData ? envelope.data.dump() : "null");
+}
+
+// The player's text for an answer that could not be read; a failed secure connection says so.
+std::string NotCompletedText(const Platform::HttpResponse& response, const std::string& url) {
+    if (response.state != Platform::HttpState::NotSecure)
+        return Constants::LocaliserKeyConstants::REQUEST_NOT_COMPLETED();
+    // The transport's reason names the certificate problem; the address carries no token.
+    Engine::Log::Error("Secure connection to ", url, " failed: ", response.error);
+    return Constants::LocaliserKeyConstants::CONNECTION_NOT_SECURE();
+}
 
 }  // namespace
 
@@ -155,56 +209,40 @@ void RestApiManager::Send(Platform::HttpRequest request,
 
 void RestApiManager::EndSession() { ++session_; }
 
-std::optional<ResponseString> RestApiManager::ReadEnvelope(const Platform::HttpResponse& response) {
-    if (response.state != Platform::HttpState::Ok || response.body.empty()) return std::nullopt;
-    try {
-        return ResponseString::Parse(response.body);
-    } catch (const std::exception& error) {
-        LogException(error);
-        return std::nullopt;
+void RestApiManager::ReadAnswer(const Platform::HttpResponse& response, const std::string& url,
+                                RequestErrorListener* listener, ResponseMessage& result,
+                                void (*read)(const nlohmann::json& data, ResponseMessage& record)) {
+    const auto notCompleted = [&] {
+        result.isError = true;
+        result.infoMessage = NotCompletedText(response, url);
+        result.lastRequest = url;
+        result.SetState(StateOf(response));
+    };
+    const std::optional<ResponseString> envelope = ReadEnvelope(response);
+    if (!envelope) return notCompleted();
+    if (!envelope->IsSuccess()) {
+        result.isError = true;
+        result.responseCode = envelope->responseCode;
+        result.infoMessage = envelope->responseMessage.value_or(response.body);
+        result.lastRequest = url;
+        result.SetState(StateOf(response));
+        OnServerError(*envelope, response.body, listener);
+        return;
     }
-}
-
-int RestApiManager::StateOf(const Platform::HttpResponse& response) {
-    switch (response.state) {
-        case Platform::HttpState::Ok:
-            return static_cast<int>(RequestState::Finished);
-        case Platform::HttpState::TimedOut:
-            return static_cast<int>(RequestState::TimedOut);
-        case Platform::HttpState::NotSecure:
-            return static_cast<int>(RequestState::NotSecure);
-        case Platform::HttpState::ConnectionError:
-            break;
+    LogPayload(*envelope);
+    if (envelope->hasData) {
+        try {
+            read(envelope->data, result);
+        } catch (const std::exception& error) {
+            LogException(error);
+            return notCompleted();
+        }
+    } else {
+        result.noData = true;
     }
-    return static_cast<int>(RequestState::ConnectionError);
-}
-
-void RestApiManager::OnServerError(const ResponseString& envelope, const std::string& text,
-                                   RequestErrorListener* listener) {
-    if (listener) listener->OnServerError(envelope.responseCode, envelope.responseMessage.value_or(text));
-    Engine::Log::Error("RestAPI Encrypted Error Response: ", text);
-    Engine::Log::Error("<color=red>Is Error: True,Response Code: ", envelope.responseCode, "</color>");
-    if (envelope.hasData) Engine::Log::Error("RestAPI  Decrypted responseData Error: ", envelope.data.dump());
-    // Nobody listens when there is no socket manager: the request is skipped.
-    if (envelope.responseCode == WebSocketDisconnected) WSSocketManager::ReConnect.Invoke();
-}
-
-void RestApiManager::LogPayload(const ResponseString& envelope) {
-    Engine::Log::Info("RestAPI  Decrypted responseData: ", envelope.hasData ? envelope.data.dump() : "null");
-}
-
-void RestApiManager::LogException(const std::exception& error) {
-    Engine::Log::Error("Exception Caught SERVER API -> ", error.what());
+    result.responseCode = envelope->responseCode;
 }
 
 void RestApiManager::LogFailure(const std::string& infoMessage) { Engine::Log::Warning(infoMessage); }
-
-std::string RestApiManager::NotCompletedText(const Platform::HttpResponse& response, const std::string& url) {
-    if (response.state != Platform::HttpState::NotSecure)
-        return Constants::LocaliserKeyConstants::REQUEST_NOT_COMPLETED();
-    // The transport's reason names the certificate problem; the address carries no token.
-    Engine::Log::Error("Secure connection to ", url, " failed: ", response.error);
-    return Constants::LocaliserKeyConstants::CONNECTION_NOT_SECURE();
-}
 
 }  // namespace Zorvik::Networking

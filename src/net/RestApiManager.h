@@ -2,10 +2,9 @@
 
 #include <chrono>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
 #include <string>
@@ -82,29 +81,12 @@ public:
                          RequestErrorListener* listener = nullptr) {
         static_assert(std::is_base_of_v<ResponseMessage, T>);
         T result{};
-        const std::optional<ResponseString> envelope = ReadEnvelope(response);
-        if (!envelope) return NotCompleted<T>(response, url);
-        if (!envelope->IsSuccess()) {
-            result.isError = true;
-            result.responseCode = envelope->responseCode;
-            result.infoMessage = envelope->responseMessage.value_or(response.body);
-            result.lastRequest = url;
-            result.SetState(StateOf(response));
-            OnServerError(*envelope, response.body, listener);
-            return result;
-        }
-        LogPayload(*envelope);
-        if (envelope->hasData) {
-            try {
-                envelope->data.get_to(result);
-            } catch (const std::exception& error) {
-                LogException(error);
-                return NotCompleted<T>(response, url);
-            }
-        } else {
-            result.noData = true;
-        }
-        result.responseCode = envelope->responseCode;
+        ReadAnswer(response, url, listener, result, [](const nlohmann::json& data, ResponseMessage& record) {
+            // Into a fresh record: one refused half-way leaves none of its members behind.
+            T read{};
+            from_json(data, read);
+            static_cast<T&>(record) = std::move(read);
+        });
         return result;
     }
 
@@ -144,16 +126,6 @@ private:
         };
     }
 
-    template <class T>
-    static T NotCompleted(const Platform::HttpResponse& response, const std::string& url) {
-        T result{};
-        result.isError = true;
-        result.infoMessage = NotCompletedText(response, url);
-        result.lastRequest = url;
-        result.SetState(StateOf(response));
-        return result;
-    }
-
     void AddStandardParameters(RequestParameters& parameters) const;
     Platform::HttpRequest BuildRequest(RequestParameters& parameters, Platform::HttpMethod method,
                                        bool isAddFields);
@@ -163,15 +135,11 @@ private:
     void Send(Platform::HttpRequest request,
               std::function<void(const Platform::HttpResponse&, const std::string&)> completion);
 
-    static std::optional<ResponseString> ReadEnvelope(const Platform::HttpResponse& response);
-    static int StateOf(const Platform::HttpResponse& response);
-    static void OnServerError(const ResponseString& envelope, const std::string& text,
-                              RequestErrorListener* listener);
-    static void LogPayload(const ResponseString& envelope);
-    static void LogException(const std::exception& error);
+    // Fills `result` from the answer: its "data" through `read`, or the error it carries.
+    static void ReadAnswer(const Platform::HttpResponse& response, const std::string& url,
+                           RequestErrorListener* listener, ResponseMessage& result,
+                           void (*read)(const nlohmann::json& data, ResponseMessage& record));
     static void LogFailure(const std::string& infoMessage);
-    // The player's text for an answer that could not be read; a failed secure connection says so.
-    static std::string NotCompletedText(const Platform::HttpResponse& response, const std::string& url);
 
     std::unique_ptr<Platform::HttpClient> http_;
     std::optional<Engine::EventToken> pollToken_;

@@ -1,7 +1,9 @@
 #include "net/WSSocketManager.h"
 
+#include <deque>
 #include <exception>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "core/DeploymentSettings.h"
 #include "core/JsonFields.h"
@@ -115,6 +117,21 @@ struct EventTypeReader : nlohmann::json_sax<nlohmann::json> {
 };
 
 }  // namespace
+
+struct WSSocketManager::EventQueue {
+    struct Request {
+        std::string eventName;
+        SocketParameters parameters;
+        // The login token when it was queued: it is never sent under another session.
+        std::string token;
+    };
+    std::deque<Request> requests;
+};
+
+WSSocketManager::WSSocketManager() : eventQueue_(std::make_unique<EventQueue>()) {}
+WSSocketManager::~WSSocketManager() = default;
+
+std::size_t WSSocketManager::QueuedCount() const { return eventQueue_->requests.size(); }
 
 std::string EventTypeName(int value) {
     switch (static_cast<SocketResponseGameEventType>(value)) {
@@ -258,7 +275,7 @@ void WSSocketManager::ReConnectSocket() {
 
 void WSSocketManager::CloseSocket() {
     // Requests held back belong to the session that is ending.
-    eventQueue_.clear();
+    eventQueue_->requests.clear();
     if (!webSocket_) return;
     internalState_ = ConnectionState::Closing;
     webSocket_->Close();
@@ -375,10 +392,10 @@ void WSSocketManager::EmitEvent(const std::string& eventName, SocketParameters& 
                  empty ? 0 : parameters.size(), ", Socket ->", open ? "True" : "False", "</color>");
     if (!webSocket_) {
         Log::Info("webSocket ");
-        eventQueue_.push_back({eventName, parameters, LoginToken()});
+        eventQueue_->requests.push_back({eventName, parameters, LoginToken()});
     } else if (!open) {
         Log::Info("webSocket is closed");
-        eventQueue_.push_back({eventName, parameters, LoginToken()});
+        eventQueue_->requests.push_back({eventName, parameters, LoginToken()});
     }
 }
 
@@ -419,9 +436,9 @@ void WSSocketManager::BeforeUpdate() {
 }
 
 void WSSocketManager::Update() {
-    if (!IsConnected() || eventQueue_.empty()) return;
-    QueuedRequest request = std::move(eventQueue_.front());
-    eventQueue_.pop_front();
+    if (!IsConnected() || eventQueue_->requests.empty()) return;
+    EventQueue::Request request = std::move(eventQueue_->requests.front());
+    eventQueue_->requests.pop_front();
     if (request.token != LoginToken()) {
         Log::Warning("Queued socket request ", request.eventName, " dropped: its session has ended");
         return;

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,6 +95,9 @@ class WSSocketManager : public Engine::Component {
 public:
     using SocketFactory = std::function<std::unique_ptr<Platform::WebSocket>()>;
 
+    WSSocketManager();
+    ~WSSocketManager() override;
+
     static inline Engine::Event<> Connect;
     static inline Engine::Event<> ReConnect;
     static inline Engine::Event<> Close;
@@ -132,7 +134,7 @@ public:
     // The player asked or the network came back: a reconnection waiting out its pause is tried now.
     void RetryNow();
     ConnectionState State() const { return internalState_; }
-    std::size_t QueuedCount() const { return eventQueue_.size(); }
+    std::size_t QueuedCount() const;
     const std::string& LastSentText() const { return encryptedString_; }
 
     // Routes one received text to the callbacks registered under its event type; false when the
@@ -149,12 +151,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    struct QueuedRequest {
-        std::string eventName;
-        SocketParameters parameters;
-        // The login token when it was queued: it is never sent under another session.
-        std::string token;
-    };
+    // Requests asked for while the socket is down, sent once it is up.
+    struct EventQueue;
 
     void AttachHandlers(Platform::WebSocket& socket, std::uint64_t generation);
     void OnOpened();
@@ -180,7 +178,7 @@ private:
     std::vector<std::unique_ptr<Platform::WebSocket>> retired_;
     // Events of a socket that is no longer the current one carry an older generation.
     std::uint64_t generation_ = 0;
-    std::deque<QueuedRequest> eventQueue_;
+    std::unique_ptr<EventQueue> eventQueue_;
     Engine::EventToken connectToken_ = 0;
     Engine::EventToken reconnectToken_ = 0;
     Engine::EventToken closeToken_ = 0;

@@ -1,5 +1,7 @@
 #include "gameplay/protocol/MatchEventDispatchers.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/LoginData.h"
 #include "core/PlayerData.h"
 

@@ -1,4 +1,4 @@
-#include "net/ResponseMessage.h"
+#include "net/ResponseString.h"
 
 #include <cstdint>
 #include <utility>

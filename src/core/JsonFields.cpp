@@ -17,4 +17,21 @@ nlohmann::json ParseOutside(std::string_view text) {
     return value;
 }
 
+bool ParseRecordWith(std::string_view text, std::string* error,
+                     const std::function<void(const nlohmann::json& object)>& read) {
+    const nlohmann::json value = ParseOutside(text);
+    if (value.is_discarded()) {
+        if (error) *error = "not JSON, or nested too deep";
+        return false;
+    }
+    try {
+        if (!value.is_object()) throw RecordError("not a JSON object");
+        read(value);
+        return true;
+    } catch (const std::exception& failure) {
+        if (error) *error = failure.what();
+        return false;
+    }
+}
+
 }  // namespace Zorvik::Common

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/RecordText.h"
 #include "engine/Log.h"
 
 namespace Zorvik::Common {
@@ -156,12 +157,10 @@ nlohmann::json ParseOutside(std::string_view text);
 // As DecodeRecord, from JSON text.
 template <class T>
 std::optional<T> ParseRecord(std::string_view text, std::string* error = nullptr) {
-    const nlohmann::json value = ParseOutside(text);
-    if (value.is_discarded()) {
-        if (error) *error = "not JSON, or nested too deep";
+    T record{};
+    if (!ParseRecordWith(text, error, [&record](const nlohmann::json& value) { from_json(value, record); }))
         return std::nullopt;
-    }
-    return DecodeRecord<T>(value, error);
+    return record;
 }
 
 }  // namespace Zorvik::Common

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "core/JsonFields.h"
+#include "core/RecordText.h"
 #include "engine/Log.h"
 #include "net/BaseSocketEventHandler.h"
 #include "net/SceneUnloadHook.h"
@@ -50,12 +50,13 @@ private:
     void OnMessage(const std::string* message) {
         if (!message) return;
         std::string error;
-        const auto record = Common::ParseRecord<Record>(*message, &error);
-        if (!record) {
+        Record record{};
+        if (!Common::ParseRecordWith(*message, &error,
+                                     [&record](const nlohmann::json& value) { from_json(value, record); })) {
             Engine::Log::Warning("Socket push ", name_, " dropped: ", error);
             return;
         }
-        if (listener_ && Accepts(*record)) listener_(*record);
+        if (listener_ && Accepts(record)) listener_(record);
     }
 
     std::string name_;

@@ -223,7 +223,7 @@ void from_json(const nlohmann::json& json, RoomStateResEventData& record) {
     ReadField(json, "board_size", record.board_size);
     ReadField(json, "is_game_started", record.is_game_started);
     if (const auto member = json.find("last_broadcast_data"); member != json.end())
-        record.last_broadcast_data = *member;
+        record.last_broadcast_data = member->dump();
     ReadField(json, "time_left", record.time_left);
     ReadField(json, "max_player", record.max_player);
     ReadStrictField(json, "active_player_list", record.active_player_list);

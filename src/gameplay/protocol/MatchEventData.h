@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <map>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -185,8 +185,8 @@ struct RoomStateResEventData {
     std::int32_t spectator_count = 0;
     std::int32_t board_size = 0;
     bool is_game_started = false;
-    // Carried unread.
-    nlohmann::json last_broadcast_data;
+    // Carried unread, as its JSON text.
+    std::string last_broadcast_data;
     std::int32_t time_left = 0;
     std::int32_t max_player = 0;
     std::vector<RoomStateResEventActivePlayer> active_player_list;

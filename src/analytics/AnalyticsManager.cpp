@@ -4,6 +4,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "analytics/AnalyticsConstants.h"

@@ -1,7 +1,7 @@
 #include "ui/NetworkPopups.h"
 
-#include "core/LoadingScreen.h"
 #include "ui/GenericPopup.h"
+#include "ui/LoadingScreen.h"
 #include "ui/ServerErrorScreen.h"
 
 namespace Zorvik::UI {

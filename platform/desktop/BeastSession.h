@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ParsedUrl.h"
 #include "platform/WebSocket.h"
 
 namespace boost::asio {
@@ -16,13 +17,6 @@ class context;
 }  // namespace boost::asio
 
 namespace Zorvik::Platform {
-
-struct ParsedUrl {
-    bool secure = false;
-    std::string host;
-    std::string port;
-    std::string target;
-};
 
 // Events collected while Asio runs, handed out after poll() returns so that a listener may destroy
 // the socket.

@@ -2,8 +2,6 @@
 #include <boost/asio/ssl/context.hpp>
 #include <boost/system/error_code.hpp>
 #include <deque>
-#include <optional>
-#include <string_view>
 
 #include "BeastSession.h"
 #include "engine/Log.h"
@@ -14,36 +12,6 @@ namespace Zorvik::Platform {
 namespace {
 
 namespace asio = boost::asio;
-
-std::optional<ParsedUrl> ParseUrl(std::string_view url) {
-    ParsedUrl parsed;
-    if (url.starts_with("ws://")) {
-        url.remove_prefix(5);
-    } else if (url.starts_with("wss://")) {
-        parsed.secure = true;
-        url.remove_prefix(6);
-    } else {
-        return std::nullopt;
-    }
-    const std::size_t slash = url.find_first_of("/?");
-    std::string_view authority = url.substr(0, slash);
-    parsed.target = slash == std::string_view::npos ? "/" : std::string(url.substr(slash));
-    if (parsed.target.front() == '?') parsed.target.insert(0, "/");
-    if (authority.starts_with("[")) {
-        const std::size_t close = authority.find(']');
-        if (close == std::string_view::npos) return std::nullopt;
-        parsed.host = std::string(authority.substr(1, close - 1));
-        authority.remove_prefix(close + 1);
-        if (authority.starts_with(":")) parsed.port = std::string(authority.substr(1));
-    } else {
-        const std::size_t colon = authority.rfind(':');
-        parsed.host = std::string(authority.substr(0, colon));
-        if (colon != std::string_view::npos) parsed.port = std::string(authority.substr(colon + 1));
-    }
-    if (parsed.host.empty()) return std::nullopt;
-    if (parsed.port.empty()) parsed.port = parsed.secure ? "443" : "80";
-    return parsed;
-}
 
 class BeastWebSocket final : public WebSocket {
 public:
@@ -65,7 +33,7 @@ public:
 
     void Open(const std::string& url, const WebSocketHeaders& headers) override {
         if (session_) return;
-        const auto parsed = ParseUrl(url);
+        const auto parsed = ParseUrl(url, "ws", "wss");
         if (!parsed) {
             events_.push_back([](WebSocket& socket) {
                 if (socket.onError) socket.onError({"not a ws:// or wss:// address", 0, {}});

@@ -52,7 +52,7 @@ PingHandler::~PingHandler() = default;
 void PingHandler::Awake() {
     if (pingAddress.empty()) pingAddress = Config::DeploymentSettings::Current().pingAddress;
     if (fetch) return;
-    http_ = Platform::CreateCurlHttpClient({Config::DeploymentSettings::Current().caBundlePath});
+    http_ = Platform::CreateHttpClient({Config::DeploymentSettings::Current().caBundlePath});
     fetch = [client = http_.get()](const std::string& url, std::function<void(bool)> done) {
         Platform::HttpRequest request;
         request.url = url;

@@ -104,7 +104,7 @@ void RestApiManager::UseDevice(Platform::Device* newDevice) { device = newDevice
 
 void RestApiManager::Awake() {
     serverSettings = mobileServerSettings;
-    http_ = Platform::CreateCurlHttpClient({Config::DeploymentSettings::Current().caBundlePath});
+    http_ = Platform::CreateHttpClient({Config::DeploymentSettings::Current().caBundlePath});
     if (Engine::Engine::HasCurrent())
         pollToken_ = Engine::Engine::Current().beforeUpdate.Add([this] { http_->Poll(); });
     GenerateDeviceId();

@@ -501,6 +501,33 @@ TEST_F(RestApiTest, AnAnswerAlreadyThereCompletesInTheNextFrame) {
     EXPECT_EQ(server.ConnectionCount(), 1u);
 }
 
+TEST_F(RestApiTest, AServerClosingAKeptConnectionDoesNotFailTheNextRequest) {
+    const std::string ok = R"({"responseCode":100001,"data":{"name":"Asha"}})";
+    const struct {
+        const char* name;
+        Reply first;
+        Reply second;
+        std::size_t requests;
+        std::size_t connections;
+    } cases[] = {
+        // Both on connections of their own: the first is closed after its answer.
+        {"closed after its answer", {200, ok, {}, false, true}, {200, ok}, 2, 2},
+        // The first goes on the connection the case above kept; the second finds it closed once it is
+        // sent, and goes again on a fresh one.
+        {"closed as the next request arrives", {200, ok}, {200, "", {}, true}, 3, 1},
+    };
+    for (const auto& c : cases) {
+        const std::size_t requests = server.RequestCount();
+        const std::size_t connections = server.ConnectionCount();
+        server.Script(c.first);
+        server.Script(c.second);
+        EXPECT_EQ(Get(Method("config/get")).successes, 1) << c.name;
+        EXPECT_EQ(Get(Method("config/get")).successes, 1) << c.name;
+        EXPECT_EQ(server.RequestCount() - requests, c.requests) << c.name;
+        EXPECT_EQ(server.ConnectionCount() - connections, c.connections) << c.name;
+    }
+}
+
 TEST_F(RestApiTest, TransportFailuresReachFailOnce) {
     manager->requestTimeout = std::chrono::milliseconds(300);
     const struct {

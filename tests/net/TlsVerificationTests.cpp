@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_P(TlsVerification, HttpsAnswersOnlyWhenTheBundleTrustsTheServer) {
-    auto client = CreateCurlHttpClient({Bundle()});
+    auto client = CreateHttpClient({Bundle()});
     HttpRequest request;
     request.url = "https://127.0.0.1:" + std::to_string(server_.Port()) + "/api/config/get";
     bool done = false;

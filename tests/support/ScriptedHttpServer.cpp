@@ -113,13 +113,17 @@ private:
         response->keep_alive(true);
         response->prepare_payload();
         http::async_write(socket_, *response,
-                          [self = shared_from_this(), response](beast::error_code error, std::size_t) {
+                          [self = shared_from_this(), response, closeAfter = reply.closeAfterAnswer](
+                              beast::error_code error, std::size_t) {
                               if (error) return;
                               {
                                   const std::lock_guard lock(self->state_->mutex);
                                   ++self->state_->answers;
                               }
-                              self->ReadHead();
+                              if (!closeAfter) return self->ReadHead();
+                              beast::error_code ignored;
+                              self->socket_.shutdown(tcp::socket::shutdown_both, ignored);
+                              self->socket_.close(ignored);
                           });
     }
 

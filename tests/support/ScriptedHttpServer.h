@@ -24,6 +24,8 @@ public:
         std::chrono::milliseconds delay{0};
         // Closes the connection instead of answering.
         bool close = false;
+        // Answers as kept alive, then closes the connection.
+        bool closeAfterAnswer = false;
     };
 
     ScriptedHttpServer();

@@ -76,8 +76,8 @@ struct HttpSettings {
     std::size_t maxBodyBytes = std::size_t{4} << 20;
 };
 
-// The desktop client (libcurl).
-std::unique_ptr<HttpClient> CreateCurlHttpClient(const HttpSettings& settings = {});
+// The desktop client: HTTP/1.1 over plain and TLS connections, kept alive per server.
+std::unique_ptr<HttpClient> CreateHttpClient(const HttpSettings& settings = {});
 
 // "a b&c" → "a%20b%26c": letters, digits and "-._~" stay, every other byte becomes %XX (upper case).
 std::string FormEncode(std::string_view text);

@@ -22,8 +22,9 @@ std::optional<ParsedUrl> ParseUrl(std::string_view url, std::string_view plainSc
     url = url.substr(0, url.find('#'));
     const std::size_t slash = url.find_first_of("/?");
     std::string_view authority = url.substr(0, slash);
-    parsed.target = slash == std::string_view::npos ? "/" : std::string(url.substr(slash));
-    if (parsed.target.front() == '?') parsed.target.insert(0, "/");
+    const std::string_view target = slash == std::string_view::npos ? "" : url.substr(slash);
+    if (!target.starts_with('/')) parsed.target.push_back('/');
+    parsed.target.append(target);
     if (authority.starts_with("[")) {
         const std::size_t close = authority.find(']');
         if (close == std::string_view::npos) return std::nullopt;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "ParsedUrl.h"
+#include "TlsTrust.h"
 #include "platform/Http.h"
 
 namespace Zorvik::Platform {
@@ -151,16 +152,7 @@ std::string Wire(const HttpRequest& request, const ParsedUrl& url, const std::st
 
 class BeastHttpClient final : public HttpClient {
 public:
-    explicit BeastHttpClient(HttpSettings settings)
-        : settings_(std::move(settings)), tls_(ssl::context::tls_client) {
-        beast::error_code ec;
-        if (settings_.caBundlePath.empty())
-            tls_.set_default_verify_paths(ec);
-        else
-            tls_.load_verify_file(settings_.caBundlePath, ec);
-        // Without the bundle nothing is trusted: every https request fails as not secure.
-        if (ec) trustError_ = "cannot load the certificates: " + ec.message();
-        tls_.set_verify_mode(ssl::verify_peer);
+    explicit BeastHttpClient(HttpSettings settings) : settings_(std::move(settings)) {
         std::random_device seed;
         boundary_ = "------------------------" + std::to_string(seed()) + std::to_string(seed());
     }
@@ -187,7 +179,7 @@ public:
             Fail(*transfer, HttpState::ConnectionError, "not an http:// or https:// address");
             return lastId_;
         }
-        if (url->secure && !trustError_.empty()) {
+        if (url->secure && !Trust()) {
             Fail(*transfer, HttpState::NotSecure, trustError_);
             return lastId_;
         }
@@ -228,6 +220,15 @@ private:
         }
     }
 
+    // The certificates are read at the first secure request: reading the system's takes longer than
+    // a frame, and a client that never goes secure needs none.
+    bool Trust() {
+        if (tls_) return trustError_.empty();
+        tls_.emplace(ssl::context::tls_client);
+        trustError_ = LoadTrust(*tls_, settings_.caBundlePath);
+        return trustError_.empty();
+    }
+
     void Start(const Pointer& transfer) {
         if (auto kept = TakeKept(transfer->server)) {
             transfer->connection = std::move(kept);
@@ -241,7 +242,8 @@ private:
     void StartFresh(const Pointer& transfer) {
         transfer->reused = false;
         transfer->connecting = true;
-        transfer->connection = std::make_unique<Connection>(context_, transfer->url.secure ? &tls_ : nullptr);
+        transfer->connection =
+            std::make_unique<Connection>(context_, transfer->url.secure ? &*tls_ : nullptr);
         Arm(transfer, transfer->connectDeadline);
         // An address needs no lookup, so the connection starts at once.
         beast::error_code ec;
@@ -409,7 +411,7 @@ private:
 
     asio::io_context context_;
     HttpSettings settings_;
-    ssl::context tls_;
+    std::optional<ssl::context> tls_;
     std::string trustError_;
     std::string boundary_;
     std::map<HttpRequestId, Pointer> transfers_;

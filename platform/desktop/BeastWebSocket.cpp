@@ -1,9 +1,12 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ssl/context.hpp>
-#include <boost/system/error_code.hpp>
 #include <deque>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "BeastSession.h"
+#include "TlsTrust.h"
 #include "engine/Log.h"
 #include "platform/WebSocket.h"
 
@@ -15,16 +18,7 @@ namespace asio = boost::asio;
 
 class BeastWebSocket final : public WebSocket {
 public:
-    explicit BeastWebSocket(const std::string& caBundlePath) : tls_(asio::ssl::context::tls_client) {
-        boost::system::error_code ec;
-        if (caBundlePath.empty())
-            tls_.set_default_verify_paths(ec);
-        else
-            tls_.load_verify_file(caBundlePath, ec);
-        // A bundle that cannot be read leaves no trusted roots, so every wss connection fails closed.
-        if (ec) Engine::Log::Error("WebSocket: cannot load the certificates: ", ec.message());
-        tls_.set_verify_mode(asio::ssl::verify_peer);
-    }
+    explicit BeastWebSocket(std::string caBundlePath) : caBundlePath_(std::move(caBundlePath)) {}
 
     ~BeastWebSocket() override {
         *alive_ = false;
@@ -41,7 +35,14 @@ public:
             closedEarly_ = true;
             return;
         }
-        session_ = parsed->secure ? CreateTlsSession(context_, tls_, events_)
+        // The certificates are read for the first wss address only: reading the system's takes longer
+        // than a frame.
+        if (parsed->secure && !tls_) {
+            tls_.emplace(asio::ssl::context::tls_client);
+            const std::string error = LoadTrust(*tls_, caBundlePath_);
+            if (!error.empty()) Engine::Log::Error("WebSocket: ", error);
+        }
+        session_ = parsed->secure ? CreateTlsSession(context_, *tls_, events_)
                                   : CreatePlainSession(context_, events_);
         session_->Open(*parsed, headers, idleSeconds_);
     }
@@ -77,7 +78,8 @@ public:
 
 private:
     asio::io_context context_;
-    asio::ssl::context tls_;
+    std::string caBundlePath_;
+    std::optional<asio::ssl::context> tls_;
     std::deque<PendingEvent> events_;
     std::unique_ptr<BeastSession> session_;
     double idleSeconds_ = 0;

@@ -91,7 +91,6 @@ struct Transfer {
     std::chrono::milliseconds timeout{};
     std::chrono::milliseconds connectTimeout{};
     Clock::time_point deadline;
-    Clock::time_point connectDeadline;
     tcp::resolver resolver;
     asio::steady_timer timer;
     std::unique_ptr<Connection> connection;
@@ -188,9 +187,7 @@ public:
         transfer->wire = Wire(request, *url, boundary_);
         transfer->timeout = request.timeout;
         transfer->connectTimeout = request.connectTimeout;
-        const auto now = Clock::now();
-        transfer->deadline = Later(now, request.timeout);
-        transfer->connectDeadline = std::min(Later(now, request.connectTimeout), transfer->deadline);
+        transfer->deadline = Later(Clock::now(), request.timeout);
         Start(transfer);
         // On the wire at once, so the answer can be there by the next frame; it is read in Poll.
         Drive();
@@ -244,7 +241,7 @@ private:
         transfer->connecting = true;
         transfer->connection =
             std::make_unique<Connection>(context_, transfer->url.secure ? &*tls_ : nullptr);
-        Arm(transfer, transfer->connectDeadline);
+        Arm(transfer, std::min(Later(Clock::now(), transfer->connectTimeout), transfer->deadline));
         // An address needs no lookup, so the connection starts at once.
         beast::error_code ec;
         const auto numeric =

@@ -443,8 +443,8 @@ TEST_F(HeadlessRenderer, FramesOverAKeptBackShowTheSceneAsItIs) {
         EXPECT_TRUE(Near(picture.At(x, y), {0, 255, 0})) << "the new back at " << x << "," << y;
 }
 
-// A screen needs a few megabytes of pictures; many more than that drawn must not all stay.
-TEST_F(HeadlessRenderer, SpriteTexturesStayWithinAFewScreensWorth) {
+// A screen needs under a megabyte of pictures and texts; many more than that drawn must not all stay.
+TEST_F(HeadlessRenderer, TexturesStayWithinAFewScreensWorth) {
     constexpr int Side = 512;
     constexpr std::size_t count = 24;  // a megabyte each
     std::vector<std::shared_ptr<Sprite>> sprites;
@@ -452,11 +452,15 @@ TEST_F(HeadlessRenderer, SpriteTexturesStayWithinAFewScreensWorth) {
         sprites.push_back(std::make_shared<Sprite>(
             Sprite{"big" + std::to_string(i), Side, Side,
                    std::vector<std::uint8_t>(static_cast<std::size_t>(Side) * Side * 4, 255)}));
-    const Picture shot = Frame([&](auto&) {
+    const TextStyle style{96, false, Color::White(), Color::Black(), 0};
+    const Picture shot = Frame([&](auto& r) {
         for (std::size_t i = 0; i < count; ++i)
             DrawRect({static_cast<float>(i % 7) * 100, 0, 100, 100}, Red, sprites[i].get());
+        // About a tenth of a megabyte each.
+        for (int i = 0; i < 100; ++i)
+            r.DrawText("Entry fee " + std::to_string(i), style, Affine2D::Translate({0, 1200}));
     });
-    EXPECT_LE(dynamic_cast<SdlRenderer&>(R()).TextureBytes(), std::size_t{16} << 20);
+    EXPECT_LE(dynamic_cast<SdlRenderer&>(R()).TextureBytes(), std::size_t{6} << 20);
     EXPECT_TRUE(Near(shot.At(50, 50), {255, 0, 0}))
         << "sprites still draw past the bound " << shot.At(50, 50);
 }

@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -6,6 +8,11 @@
 #include "app/CommandLine.h"
 
 int main(int argc, char** argv) {
+    // Pictures, surfaces and font tables are large blocks that come and go with screens; a fixed
+    // threshold keeps them in their own mappings, so a freed one goes back to the system at once
+    // instead of leaving holes in the heap.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024);
     using namespace Zorvik::App;
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     auto parsed = ParseCommandLine(args, ProcessEnvironment);

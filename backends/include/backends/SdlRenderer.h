@@ -118,9 +118,10 @@ private:
     TexturePtr keptTexture_;
     std::unique_ptr<SDL_Surface, SurfaceDestroyer> keptSurface_;
     std::unique_ptr<FontLibrary> fonts_;
-    // Bounds a few screens' worth of pictures and texts need; past them the least recently drawn go.
-    static constexpr std::size_t SpriteCacheBytes = 16u << 20;
-    static constexpr std::size_t TextCacheBytes = 8u << 20;
+    // A screen draws well under a megabyte of pictures and texts; the bounds leave room for the screen
+    // before it, and past them the least recently drawn go.
+    static constexpr std::size_t SpriteCacheBytes = 4u << 20;
+    static constexpr std::size_t TextCacheBytes = 2u << 20;
     LruCache<const Engine::Sprite*, SpriteTexture> sprites_{512, SpriteCacheBytes};
     LruCache<TextKey, TextTexture, TextKeyHash> texts_{1024, TextCacheBytes};
     std::vector<Engine::Rect> clips_;

@@ -115,10 +115,9 @@ std::vector<ScriptRun> SplitScriptRuns(std::string_view utf8) {
     return runs;
 }
 
-std::size_t FontLibrary::FontKeyHash::operator()(const FontKey& k) const {
+std::size_t FontLibrary::MetricsKeyHash::operator()(const MetricsKey& k) const {
     std::size_t seed = std::hash<int>{}(k.face);
     HashCombine(seed, std::hash<int>{}(k.size));
-    HashCombine(seed, std::hash<int>{}(k.outline));
     return seed;
 }
 
@@ -161,7 +160,7 @@ FontLibrary::FontLibrary(const fs::path& fontDir) {
 }
 
 FontLibrary::~FontLibrary() {
-    fonts_.Clear();
+    for (Opened& opened : fonts_) opened.font.reset();
     if (ttfReady_) TTF_Quit();
 }
 
@@ -169,25 +168,46 @@ int FontLibrary::PixelSize(float size) { return std::max(1, static_cast<int>(std
 
 TTF_Font* FontLibrary::Get(Script script, bool bold, int size, int outline) {
     if (!HasFonts()) return nullptr;
-    const FontKey key{FaceIndex(script, bold), size, outline};
-    if (FontHandle* cached = fonts_.Find(key)) return cached->get();
-    const Face& face = faces_[key.face];
-    FontHandle font(TTF_OpenFont(face.path.c_str(), size));
-    if (!font) {
-        LogWarning("cannot open font " + face.path.string() + ": " + TTF_GetError());
-        return nullptr;
+    const int index = FaceIndex(script, bold);
+    Opened& opened = fonts_[static_cast<std::size_t>(index)];
+    if (!opened.font) {
+        const Face& face = faces_[static_cast<std::size_t>(index)];
+        opened.font.reset(TTF_OpenFont(face.path.c_str(), size));
+        if (!opened.font) {
+            LogWarning("cannot open font " + face.path.string() + ": " + TTF_GetError());
+            return nullptr;
+        }
+        opened.size = size;
+        if (face.syntheticBold) TTF_SetFontStyle(opened.font.get(), TTF_STYLE_BOLD);
+        TTF_SetFontDirection(opened.font.get(), TTF_DIRECTION_LTR);
+        TTF_SetFontScriptName(opened.font.get(), script == Script::Devanagari ? "Deva" : "Latn");
     }
-    if (face.syntheticBold) TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
-    if (outline > 0) TTF_SetFontOutline(font.get(), outline);
-    TTF_SetFontDirection(font.get(), TTF_DIRECTION_LTR);
-    TTF_SetFontScriptName(font.get(), script == Script::Devanagari ? "Deva" : "Latn");
-    return fonts_.Insert(key, std::move(font), 1).get();
+    if (opened.size != size && TTF_SetFontSize(opened.font.get(), size) == 0) opened.size = size;
+    if (opened.outline != outline) {
+        TTF_SetFontOutline(opened.font.get(), outline);
+        opened.outline = outline;
+    }
+    return opened.size == size ? opened.font.get() : nullptr;
+}
+
+std::size_t FontLibrary::OpenFonts() const {
+    return static_cast<std::size_t>(std::count_if(
+        fonts_.begin(), fonts_.end(), [](const Opened& opened) { return opened.font != nullptr; }));
+}
+
+const FontLibrary::Metrics& FontLibrary::MetricsOf(Script script, bool bold, int size) {
+    const MetricsKey key{FaceIndex(script, bold), size};
+    if (const Metrics* cached = metrics_.Find(key)) return *cached;
+    Metrics metrics;
+    if (TTF_Font* font = Get(script, bold, size, 0))
+        metrics = {true, TTF_FontAscent(font), -TTF_FontDescent(font)};
+    return metrics_.Insert(key, metrics, 1);
 }
 
 int FontLibrary::Ascent(bool bold, int size) {
     int ascent = 0;
     for (const Script script : {Script::Latin, Script::Devanagari})
-        if (TTF_Font* font = Get(script, bold, size, 0)) ascent = std::max(ascent, TTF_FontAscent(font));
+        ascent = std::max(ascent, MetricsOf(script, bold, size).ascent);
     return ascent;
 }
 
@@ -195,12 +215,16 @@ int FontLibrary::Height(bool bold, int size) {
     int ascent = 0;
     int descent = 0;
     for (const Script script : {Script::Latin, Script::Devanagari}) {
-        if (TTF_Font* font = Get(script, bold, size, 0)) {
-            ascent = std::max(ascent, TTF_FontAscent(font));
-            descent = std::max(descent, -TTF_FontDescent(font));
-        }
+        const Metrics& metrics = MetricsOf(script, bold, size);
+        ascent = std::max(ascent, metrics.ascent);
+        descent = std::max(descent, metrics.descent);
     }
     return ascent + descent;
+}
+
+int FontLibrary::RunTop(Script script, bool bold, int size) {
+    const Metrics& metrics = MetricsOf(script, bold, size);
+    return metrics.open ? Ascent(bold, size) - metrics.ascent : 0;
 }
 
 int FontLibrary::RunWidth(std::string_view text, Script script, bool bold, int size) {
@@ -216,11 +240,8 @@ int FontLibrary::RunWidth(std::string_view text, Script script, bool bold, int s
 LineLayout FontLibrary::Layout(std::string_view utf8, bool bold, int size) {
     LineLayout line;
     if (!HasFonts()) return line;
-    const int baseline = Ascent(bold, size);
     for (const ScriptRun& run : SplitScriptRuns(utf8)) {
-        TTF_Font* font = Get(run.script, bold, size, 0);
-        const int y = font ? baseline - TTF_FontAscent(font) : 0;
-        line.runs.push_back({run.text, run.script, line.width, y});
+        line.runs.push_back({run.text, run.script, line.width, RunTop(run.script, bold, size)});
         line.width += RunWidth(run.text, run.script, bold, size);
     }
     return line;

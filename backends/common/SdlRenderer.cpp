@@ -314,11 +314,8 @@ void SdlRenderer::DrawText(std::string_view utf8, const Engine::TextStyle& style
 // drawn every frame is shaped only once.
 LineLayout SdlRenderer::PlaceRuns(std::string_view utf8, bool bold, int size) {
     LineLayout line;
-    const int baseline = fonts_->Ascent(bold, size);
     for (const ScriptRun& run : SplitScriptRuns(utf8)) {
-        TTF_Font* font = fonts_->Get(run.script, bold, size, 0);
-        const int y = font ? baseline - TTF_FontAscent(font) : 0;
-        line.runs.push_back({run.text, run.script, line.width, y});
+        line.runs.push_back({run.text, run.script, line.width, fonts_->RunTop(run.script, bold, size)});
         const TextTexture* fill = TextureFor(run.text, run.script, bold, size, 0);
         line.width += fill ? fill->width : 0;
     }

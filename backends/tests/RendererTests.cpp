@@ -443,6 +443,19 @@ TEST_F(HeadlessRenderer, FramesOverAKeptBackShowTheSceneAsItIs) {
         EXPECT_TRUE(Near(picture.At(x, y), {0, 255, 0})) << "the new back at " << x << "," << y;
 }
 
+// Every opened size keeps its own copy of the font's tables, so a font file is opened once.
+TEST_F(HeadlessRenderer, TextOfManySizesKeepsOneFontPerFile) {
+    Frame([&](auto& r) {
+        for (int size = 12; size <= 60; size += 4)
+            for (const bool bold : {false, true})
+                r.DrawText("Ludo लूडो", TextStyle{static_cast<float>(size), bold, Color::White(), Red, 2},
+                           Affine2D::Translate({10, static_cast<float>(size) * 10}));
+    });
+    EXPECT_LE(dynamic_cast<SdlRenderer&>(R()).OpenFonts(), std::size_t{4});
+    EXPECT_GT(dynamic_cast<SdlRenderer&>(R()).Width("Ludo", 60, false),
+              dynamic_cast<SdlRenderer&>(R()).Width("Ludo", 12, false) * 4);
+}
+
 // A screen needs under a megabyte of pictures and texts; many more than that drawn must not all stay.
 TEST_F(HeadlessRenderer, TexturesStayWithinAFewScreensWorth) {
     constexpr int Side = 512;

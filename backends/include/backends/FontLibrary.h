@@ -44,7 +44,8 @@ struct LineLayout {
     int width = 0;
 };
 
-// The font files for each script and weight, opened on demand per pixel size and outline.
+// The font files for each script and weight, each opened once and set to the pixel size and outline
+// asked for: every opened size would keep its own copy of the font's tables.
 class FontLibrary {
 public:
     // Looks for Noto Sans and Noto Sans Devanagari in fontDir, then in the system font folders,
@@ -55,10 +56,13 @@ public:
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     bool HasFonts() const { return !faces_[0].path.empty(); }
-    // Null without fonts. The pointer stays valid until the next call.
+    // Null without fonts. The pointer stays valid, and at this size and outline, until the next call.
     TTF_Font* Get(Script script, bool bold, int size, int outline);
+    std::size_t OpenFonts() const;
 
     LineLayout Layout(std::string_view utf8, bool bold, int size);
+    // How far below the line's top a run in script starts, so that all runs share the baseline.
+    int RunTop(Script script, bool bold, int size);
     // Height of a line holding either script, so that lines in both scripts share a baseline.
     int Ascent(bool bold, int size);
     int Height(bool bold, int size);
@@ -74,14 +78,24 @@ private:
         std::filesystem::path path;
         bool syntheticBold = false;
     };
-    struct FontKey {
+    struct Opened {
+        FontHandle font;
+        int size = 0;
+        int outline = 0;
+    };
+    struct MetricsKey {
         int face;
         int size;
-        int outline;
-        bool operator==(const FontKey&) const = default;
+        bool operator==(const MetricsKey&) const = default;
     };
-    struct FontKeyHash {
-        std::size_t operator()(const FontKey& k) const;
+    struct MetricsKeyHash {
+        std::size_t operator()(const MetricsKey& k) const;
+    };
+    // Kept apart from the font so that laying out an already drawn text sets no size.
+    struct Metrics {
+        bool open = false;
+        int ascent = 0;
+        int descent = 0;
     };
     struct WidthKey {
         std::string text;
@@ -95,10 +109,12 @@ private:
 
     static int FaceIndex(Script script, bool bold) { return (script == Script::Devanagari ? 2 : 0) + bold; }
     int RunWidth(std::string_view text, Script script, bool bold, int size);
+    const Metrics& MetricsOf(Script script, bool bold, int size);
 
     std::array<Face, 4> faces_;
     bool ttfReady_ = false;
-    LruCache<FontKey, FontHandle, FontKeyHash> fonts_{48, 48};
+    std::array<Opened, 4> fonts_;
+    LruCache<MetricsKey, Metrics, MetricsKeyHash> metrics_{256, 256};
     LruCache<WidthKey, float, WidthKeyHash> widths_{8192, 8192};
     std::string scratch_;
 };

@@ -64,6 +64,8 @@ public:
 
     // Pixel bytes held by the cached sprite and text textures.
     std::size_t TextureBytes() const { return sprites_.Cost() + texts_.Cost(); }
+    // Fonts held open; each keeps its own copy of the font file's tables.
+    std::size_t OpenFonts() const { return fonts_->OpenFonts(); }
 
 private:
     struct SpriteTexture {

@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -120,6 +121,8 @@ Application::Application(CommandLineOptions options)
     Account::ServerNotices::openUrl = [this](const std::string& url) { device_.OpenUrl(url); };
     vibrationToken_ = GamePlay::Player::vibrationRequested.Add([this] { device_.Vibrate(); });
     Scenes::RegisterScenes(engine_.Scenes());
+    // A scene leaves its many small objects' memory spread through the heap; the pages it freed go back.
+    engine_.Scenes().sceneUnloaded.Add([](Engine::Scene&) { malloc_trim(0); });
     UseAnalyticsServices();
     if (Engine::Scene* init = engine_.Scenes().LoadScene(Engine::SceneManager::PersistentSceneName))
         Common::BuildAnalyticsRoots(*init);

@@ -99,7 +99,8 @@ public:
     MatchScreen() {
         Common::PlayerData::Instance().loginData = std::make_shared<Networking::Data::LoginData>("me", "tok");
         engine_.SetTextMetrics(&screen_.Renderer());
-        engine_.Scenes().RegisterScene("Gameplay", Scenes::BuildGameplayScene);
+        engine_.Scenes().RegisterScene(
+            "Gameplay", [this](Engine::Scene& scene) { Scenes::BuildGameplayScene(scene, context_); });
         engine_.Scenes().LoadScene("Gameplay");
         std::vector<GamePlay::House*> houses;
         for (GamePlay::House* house : engine_.Scenes().FindObjectsOfType<GamePlay::House>())
@@ -140,6 +141,7 @@ public:
 private:
     QuietLog quiet_;
     SoftwareScreen screen_;
+    Scenes::GameContext context_;
     Engine::Engine engine_;
     std::unique_ptr<GamePlay::FourHousesGameBoardManager> manager_;
 };
@@ -183,7 +185,8 @@ public:
             rest->mobileServerSettings.m_apiUrl = server_.BaseUrl();
             scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
         });
-        engine_.Scenes().RegisterScene("MainMenu", Scenes::BuildMainMenuScene);
+        engine_.Scenes().RegisterScene(
+            "MainMenu", [this](Engine::Scene& scene) { Scenes::BuildMainMenuScene(scene, context_); });
         engine_.Scenes().LoadScene("Init");
         engine_.Scenes().LoadScene("MainMenu");
         for (int i = 0; i < 10; ++i) engine_.Frame(0);
@@ -219,6 +222,7 @@ private:
     Zorvik::Testing::ScriptedHttpServer server_;
     Engine::Prefs prefs_;
     SoftwareScreen screen_;
+    Scenes::GameContext context_;
     Engine::Engine engine_;
     MainMenu::HomeScreen* home_ = nullptr;
 };

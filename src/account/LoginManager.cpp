@@ -91,7 +91,7 @@ void LoginManager::OnLogoutEventReceived(const Data::LogoutGameEventData&) {
 }
 
 void LoginManager::OnDeviceTokenDeleted(const Data::EmptyEventData&) {
-    Account::LoginSession::ClearAfterSessionEnded();
+    Account::LoginSession::ClearAfterSessionEnded(settings_);
 }
 
 }  // namespace Zorvik::Networking

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "account/HomeLink.h"
+#include "core/PlayerSettings.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "net/SocketEventReceiver.h"
@@ -39,6 +40,7 @@ class LoginManager : public Engine::Component {
 public:
     // The lobby; null while the main menu has none.
     Engine::Ref<Account::HomeLink> home;
+    explicit LoginManager(Common::PlayerSettings& settings) : settings_(settings) {}
 
     static LoginManager* Instance() { return instance_.Get(); }
 
@@ -53,6 +55,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    Common::PlayerSettings& settings_;
     std::unique_ptr<LogoutEventHandler> logoutEvents_;
     static inline Engine::Ref<LoginManager> instance_;
 };

@@ -325,14 +325,14 @@ void BuildLinkPanel(GameObject* root, LoginScreenController* page) {
 Engine::Ref<Utility::Page> languagePage;
 
 // The language page of a first start: <scene>/LanguagePage/LanguageScreen; continue opens the login page.
-void BuildLanguagePage(Engine::Scene& scene) {
+void BuildLanguagePage(Engine::Scene& scene, Common::PlayerSettings& settings) {
     GameObject* root = scene.CreateRoot("LanguagePage");
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = LoginScreenController::SortingOrder + 5;
     auto* page = root->AddComponent<Utility::Page>();
     // A first page, as the sign-in choices are: the back key over it asks to exit.
     page->isStackable = false;
-    GameObject* screen = Localization::BuildLanguageScreen(root);
+    GameObject* screen = Localization::BuildLanguageScreen(root, settings);
     page->panelRoot = screen;
     screen->SetActive(false);
     auto* controller = screen->GetComponent<Localization::SelectLanguageScreenController>();
@@ -357,7 +357,7 @@ bool OpenLanguagePage() {
     return true;
 }
 
-AccountScreens BuildLoginPage(Engine::Scene& scene) {
+AccountScreens BuildLoginPage(Engine::Scene& scene, Common::PlayerSettings& settings) {
     const Engine::BuildScope scope;
     Account::LoginServices::Google();
     GameObject* root = scene.CreateRoot("LoginPage");
@@ -406,12 +406,12 @@ AccountScreens BuildLoginPage(Engine::Scene& scene) {
     screens.enterOtp = Leagues::BuildEnterOtpPopup(scene);
     BuildAccountInUsePopup(scene);
     screens.dataSync = BuildDataSyncPopup(scene);
-    screens.logout = BuildLogoutPanel(scene);
+    screens.logout = BuildLogoutPanel(scene, settings);
     BuildPrivacyAndTermsScreen(scene)->onAccepted = [] { LoginScreenController::OpenFirstPage(); };
-    BuildLanguagePage(scene);
+    BuildLanguagePage(scene, settings);
     screens.otp = Gameplay::HomeScreen::BuildOtpScreen(scene);
     scene.CreateRoot("LoginPageRequests")->AddComponent<LoginPageRequests>();
-    screens.loginManager = scene.CreateRoot("LoginManager")->AddComponent<Networking::LoginManager>();
+    screens.loginManager = scene.CreateRoot("LoginManager")->AddComponent<Networking::LoginManager>(settings);
     return screens;
 }
 

@@ -7,6 +7,7 @@
 #include "account/HomeLink.h"
 #include "account/LoginHandler.h"
 #include "core/Enums.h"
+#include "core/PlayerSettings.h"
 #include "engine/Button.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
@@ -53,7 +54,7 @@ struct AccountScreens {
 // The login page on its own canvas root "LoginPage", hidden until opened; it opens when the main menu
 // raises LoginScreenController::loginPageRequested, or through LoginScreenController::Open. The other
 // account screens of the main menu are built with it.
-AccountScreens BuildLoginPage(Engine::Scene& scene);
+AccountScreens BuildLoginPage(Engine::Scene& scene, Common::PlayerSettings& settings);
 
 class LoginScreenController : public Utility::Page {
 public:
@@ -106,7 +107,7 @@ protected:
     void Awake() override;
 
 private:
-    friend AccountScreens BuildLoginPage(Engine::Scene& scene);
+    friend AccountScreens BuildLoginPage(Engine::Scene& scene, Common::PlayerSettings& settings);
     static inline Engine::Ref<LoginScreenController> instance;
 
     void DecideSignInState();

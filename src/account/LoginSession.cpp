@@ -30,15 +30,15 @@ void LoginSession::StoreLogin(const Networking::Data::LoginData& data) {
     SecuredPlayerPrefs::SetInt(Constants::GlobalConstants::isLoggedIn, 1);
 }
 
-void LoginSession::ClearData() {
+void LoginSession::ClearData(Common::PlayerSettings& settings) {
     HideOverlay();
     for (const auto key : {PlayerPrefsConstants::IS_BONUS_SCREEN,
                            PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE, PlayerPrefsConstants::LANGUAGE,
                            PlayerPrefsConstants::LOGININ_TYPE, PlayerPrefsConstants::IS_LOGGEDIN,
                            PlayerPrefsConstants::ACCESS_TOKEN, PlayerPrefsConstants::USER_ID})
         SecuredPlayerPrefs::DeleteKey(key);
+    settings.selectedLanguage = Constants::Language::None;
     PlayerData& player = PlayerData::Instance();
-    player.selectedLanguage = Constants::Language::None;
     if (player.currentLoginHandler) player.currentLoginHandler->SignOut();
     player.isLoggedIn = false;
     player.hasJoinedTournament = false;
@@ -49,7 +49,7 @@ void LoginSession::ClearData() {
     ReloadMainMenu();
 }
 
-void LoginSession::ClearAfterSessionEnded() {
+void LoginSession::ClearAfterSessionEnded(Common::PlayerSettings& settings) {
     SecuredPlayerPrefs::DeleteKey(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE);
     PlayerData& player = PlayerData::Instance();
     if (player.currentLoginHandler) player.currentLoginHandler->SignOut();
@@ -63,7 +63,7 @@ void LoginSession::ClearAfterSessionEnded() {
          {PlayerPrefsConstants::IS_TUTORIALSHOWN_ADDMONEY, PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE,
           PlayerPrefsConstants::IS_TUTORIALSHOWN_ON_JOIN, PlayerPrefsConstants::IS_TUTORIALSHOWN_WITHDRAW})
         SecuredPlayerPrefs::SetInt(key, 1);
-    player.selectedLanguage = Constants::Language::None;
+    settings.selectedLanguage = Constants::Language::None;
     player.isLoggedIn = false;
     player.profileSprite.reset();
     player.loginData.reset();

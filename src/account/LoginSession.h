@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/LoginData.h"
+#include "core/PlayerSettings.h"
 
 namespace Zorvik::Account {
 
@@ -19,10 +20,10 @@ public:
     static void StoreLogin(const Networking::Data::LoginData& data);
     // The user's logout: the stored login and token are removed, the socket closed, the current
     // handler signed out, and the main menu loaded again at its login page.
-    static void ClearData();
+    static void ClearData(Common::PlayerSettings& settings);
     // The session ended elsewhere (device token cleared, logout push): every secured preference goes but
     // the device id, the custom-picture flag and the seen tutorials; then the main menu loads again.
-    static void ClearAfterSessionEnded();
+    static void ClearAfterSessionEnded(Common::PlayerSettings& settings);
     // Loads the main menu again; with no scene switcher, opens this scene's login page.
     static void ReloadMainMenu();
     // The account is signed in on another device: the player may take the session over, which resends

@@ -26,8 +26,6 @@ bool LogoutPanel::Open() {
     return true;
 }
 
-void LogoutPanel::ClearData() { Account::LoginSession::ClearData(); }
-
 void LogoutPanel::Awake() {
     BindClick(yesButton, this, &LogoutPanel::OnYesButtonClicked);
     BindClick(closeButton, this, &LogoutPanel::OnCloseClicked);
@@ -48,9 +46,10 @@ void LogoutPanel::OnYesButtonClicked() {
     if (!lobby) return;
     Account::LoginSession::ShowOverlay();
     lobby->RequestUserLogout(
-        [](const Networking::Data::EmptyEventData& data) {
+        // The settings outlive the panel, which a scene switch may destroy before the answer.
+        [settings = &settings_](const Networking::Data::EmptyEventData& data) {
             Engine::Log::Info("Response on Success : ", data.infoMessage);
-            ClearData();
+            Account::LoginSession::ClearData(*settings);
         },
         [](const Networking::Data::EmptyEventData& data) {
             Engine::Log::Info("Response on Failure : ", data.infoMessage);
@@ -110,12 +109,12 @@ void BuildAccountEntry(Engine::Scene& scene, LogoutPanel* panel) {
 
 }  // namespace
 
-LogoutPanel* BuildLogoutPanel(Engine::Scene& scene) {
+LogoutPanel* BuildLogoutPanel(Engine::Scene& scene, Common::PlayerSettings& settings) {
     const Engine::BuildScope scope;
     const PopupArt::Frame frame =
         Account::BuildModal(scene, "LogoutPanel", "ACCOUNT_TITLE", "LOGOUT_QUESTION", {620, 780});
     frame.text->gameObject()->Rect().Center({540, 110}, {0, -255});
-    auto* panel = frame.root->Parent()->AddComponent<LogoutPanel>();
+    auto* panel = frame.root->Parent()->AddComponent<LogoutPanel>(settings);
     panel->panelRoot = frame.root;
     panel->shouldHidePreviousPanel = false;
     panel->yesButton = Account::BuildLocalizedButton(frame.panel, "YesButton", "LOGOUT", PopupArt::Red,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/HomeLink.h"
+#include "core/PlayerSettings.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Label.h"
@@ -25,12 +26,12 @@ public:
     // The lobby; null while the main menu has none.
     Engine::Ref<Account::HomeLink> home;
 
+    explicit LogoutPanel(Common::PlayerSettings& settings) : settings_(settings) {}
+
     static LogoutPanel* Instance() { return instance.Get(); }
     // Opens the panel of the loaded main menu; false when there is none. The home screen's account or
     // settings button calls this.
     static bool Open();
-    // Ends the session on this device after a logout or an account deletion.
-    static void ClearData();
 
     void OnPageOpened() override;
     void OnYesButtonClicked();
@@ -42,10 +43,11 @@ protected:
     void Awake() override;
 
 private:
-    friend LogoutPanel* BuildLogoutPanel(Engine::Scene& scene);
+    friend LogoutPanel* BuildLogoutPanel(Engine::Scene& scene, Common::PlayerSettings& settings);
+    Common::PlayerSettings& settings_;
     static inline Engine::Ref<LogoutPanel> instance;
 };
 
-LogoutPanel* BuildLogoutPanel(Engine::Scene& scene);
+LogoutPanel* BuildLogoutPanel(Engine::Scene& scene, Common::PlayerSettings& settings);
 
 }  // namespace Zorvik::UI::MainMenu

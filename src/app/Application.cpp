@@ -120,7 +120,7 @@ Application::Application(CommandLineOptions options)
     Account::ServerNotices::storeUrl = settings_.links.playStoreUrl;
     Account::ServerNotices::openUrl = [this](const std::string& url) { device_.OpenUrl(url); };
     vibrationToken_ = GamePlay::Player::vibrationRequested.Add([this] { device_.Vibrate(); });
-    Scenes::RegisterScenes(engine_.Scenes());
+    Scenes::RegisterScenes(engine_.Scenes(), context_);
     // A scene leaves its many small objects' memory spread through the heap; the pages it freed go back.
     engine_.Scenes().sceneUnloaded.Add([](Engine::Scene&) { malloc_trim(0); });
     UseAnalyticsServices();

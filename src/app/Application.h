@@ -17,6 +17,7 @@
 #include "platform/StandinAds.h"
 #include "platform/StandinAnalytics.h"
 #include "platform/StandinShare.h"
+#include "scenes/GameContext.h"
 
 namespace Zorvik::App {
 
@@ -84,6 +85,8 @@ private:
     CurrentScope<Engine::Resources> resourcesScope_{&resources_};
     // Outlives the engine: components still play sound and measure text while scenes tear down.
     std::unique_ptr<Backends::Backend> backend_;
+    // Outlives the engine and its scenes, whose components hold its records.
+    Scenes::GameContext context_;
     Engine::Engine engine_;
     Platform::DesktopDevice device_;
     // A local turn's start vibrates the device.

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "core/GlobalConstants.h"
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
@@ -53,9 +52,8 @@ void AudioManager::Awake() {
         [this](Engine::Scene& scene, Engine::LoadSceneMode) { OnSceneLoaded(scene); });
     FillDictionary();
     // The stored switches hold from the first note; the main menu reads them again once it runs.
-    auto& player = Common::PlayerData::Instance();
-    ReadStoredSwitch(Constants::PlayerPrefsConstants::IS_MUSIC_ON, player.isMusicOn);
-    ReadStoredSwitch(Constants::PlayerPrefsConstants::IS_SFX_ON, player.isSfxOn);
+    ReadStoredSwitch(Constants::PlayerPrefsConstants::IS_MUSIC_ON, settings_.isMusicOn);
+    ReadStoredSwitch(Constants::PlayerPrefsConstants::IS_SFX_ON, settings_.isSfxOn);
 }
 
 void AudioManager::Start() { UseMusic(AudioClipsType::BGMusic); }
@@ -157,9 +155,8 @@ Engine::Routine AudioManager::ResumeMusicAfter(double seconds) {
 }
 
 void AudioManager::RefreshSoundState() {
-    const auto& player = Common::PlayerData::Instance();
-    isMusicOn = player.isMusicOn;
-    isSfxOn = player.isSfxOn;
+    isMusicOn = settings_.isMusicOn;
+    isSfxOn = settings_.isSfxOn;
     if (!musicAudioSource) return;
     if (!isMusicOn)
         musicAudioSource->Stop();
@@ -167,8 +164,8 @@ void AudioManager::RefreshSoundState() {
         musicAudioSource->Play();
 }
 
-AudioManager* AttachAudioManager(Engine::GameObject* object, std::shared_ptr<const AudioDataObject> data,
-                                 int sfxPlayers) {
+AudioManager* AttachAudioManager(Engine::GameObject* object, Common::PlayerSettings& settings,
+                                 std::shared_ptr<const AudioDataObject> data, int sfxPlayers) {
     if (!data)
         data = std::make_shared<const AudioDataObject>(AudioDataObject::Load(Engine::Resources::Current()));
     // Wired before it wakes: Awake reads the list.
@@ -176,7 +173,7 @@ AudioManager* AttachAudioManager(Engine::GameObject* object, std::shared_ptr<con
     const auto addPlayer = [object](const std::string& name) {
         return Engine::GameObject::Create(name, object)->AddComponent<AudioSource>();
     };
-    auto* manager = object->AddComponent<AudioManager>();
+    auto* manager = object->AddComponent<AudioManager>(settings);
     manager->audioDataObject = std::move(data);
     manager->uiTapAudioSource = addPlayer("UITapAudioSource");
     AudioSource* music = addPlayer("MusicAudioSource");

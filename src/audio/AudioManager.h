@@ -6,6 +6,7 @@
 
 #include "audio/AudioClipsType.h"
 #include "audio/AudioDataObject.h"
+#include "core/PlayerSettings.h"
 #include "engine/AudioSource.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -17,10 +18,12 @@
 namespace Zorvik::Framework::Audio {
 
 // Background music and sound effects. The music follows the scene (BGMusicGamePlay in "Gameplay",
-// BGMusic elsewhere) and the switches of PlayerData silence music and effects. Lives in "Init" so it
+// BGMusic elsewhere) and the player's switches silence music and effects. Lives in "Init" so it
 // sees every scene load; a second copy destroys itself. Main thread only.
 class AudioManager : public Engine::Component {
 public:
+    explicit AudioManager(Common::PlayerSettings& settings) : settings_(settings) {}
+
     // The live manager, or null.
     static AudioManager* Instance();
 
@@ -46,7 +49,7 @@ public:
     // A type without a clip stops nothing.
     void StopBackGroundMusic(AudioClipsType type);
     void StopBackGroundMusic();
-    // Copies both switches from PlayerData and starts or stops the music to match.
+    // Copies both switches from the player's settings and starts or stops the music to match.
     void RefreshSoundState();
     // Null when the list has no entry for the type.
     const AudioData* GetAudioClip(AudioClipsType type) const;
@@ -66,6 +69,7 @@ private:
 
     static inline Engine::Ref<AudioManager> instance_;
 
+    Common::PlayerSettings& settings_;
     std::map<AudioClipsType, AudioData> audioDictionary_;
     Engine::EventToken sceneLoadedToken_ = 0;
     Engine::RoutineId resumeRoutine_ = 0;
@@ -74,9 +78,9 @@ private:
 inline constexpr int DefaultSfxPlayerCount = 6;
 
 // Adds to `object` the players ("UITapAudioSource", "MusicAudioSource" looping, "SfxAudioSource1"..n)
-// and the manager with the given clip list, or the one of Resources::Current() when null.
+// and the manager reading `settings`, with the given clip list, or the one of Resources::Current() when null.
 // sfxPlayers below 2 is raised to 2.
-AudioManager* AttachAudioManager(Engine::GameObject* object,
+AudioManager* AttachAudioManager(Engine::GameObject* object, Common::PlayerSettings& settings,
                                  std::shared_ptr<const AudioDataObject> data = nullptr,
                                  int sfxPlayers = DefaultSfxPlayerCount);
 

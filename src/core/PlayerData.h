@@ -97,13 +97,7 @@ public:
     std::shared_ptr<Networking::Data::PayoutDetails> verficationData;
     std::shared_ptr<Networking::Data::StoreData> storeData;
     std::shared_ptr<Networking::Data::ReferAndEarnData> referAndEarnData;
-    int IsEnableNotification = 0;
-    int notificationSeen = 0;
-    Constants::Language selectedLanguage = Constants::Language::None;
     Constants::HouseColor mainPlayerHouseColor = Constants::HouseColor::Blue;
-    bool isSfxOn = true;
-    bool isMusicOn = true;
-    bool isVibrationOn = true;
     bool IsWebPage = false;
     bool isWebViewOpen = false;
     Engine::SpritePtr profileSprite;

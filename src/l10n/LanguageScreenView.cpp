@@ -64,7 +64,7 @@ Engine::Toggle* AddOption(GameObject* parent, const char* name, float offsetY, E
 
 }  // namespace
 
-GameObject* BuildLanguageScreen(GameObject* parent) {
+GameObject* BuildLanguageScreen(GameObject* parent, Common::PlayerSettings& settings) {
     // The controller wakes once its widgets are wired.
     Engine::BuildScope scope;
     GameObject* screen = GameObject::Create("LanguageScreen", parent);
@@ -94,7 +94,7 @@ GameObject* BuildLanguageScreen(GameObject* parent) {
     nextLabel->bold = true;
     Localize(nextLabel)->key = "CONTINUE";
 
-    auto* controller = screen->AddComponent<SelectLanguageScreenController>();
+    auto* controller = screen->AddComponent<SelectLanguageScreenController>(settings);
     controller->englishToggle = english;
     controller->hindiToggle = hindi;
     controller->continueButton = button;

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "core/PlayerSettings.h"
 #include "engine/GameObject.h"
 
 namespace Zorvik::Localization {
 
 // Builds the language page under `parent`: "LanguageScreen" with "Title", "EnglishButton" and
 // "HindiButton" (toggles of one group, each with "Checkmark" and "Label") and "ContinueButton", driven
-// by a SelectLanguageScreenController on "LanguageScreen". Returns "LanguageScreen".
-Engine::GameObject* BuildLanguageScreen(Engine::GameObject* parent);
+// by a SelectLanguageScreenController on "LanguageScreen" that keeps the choice in `settings`. Returns
+// "LanguageScreen".
+Engine::GameObject* BuildLanguageScreen(Engine::GameObject* parent, Common::PlayerSettings& settings);
 
 }  // namespace Zorvik::Localization

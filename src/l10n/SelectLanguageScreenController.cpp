@@ -1,6 +1,5 @@
 #include "l10n/SelectLanguageScreenController.h"
 
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/GameObject.h"
@@ -34,7 +33,7 @@ void SelectLanguageScreenController::OnEnable() {
         const Language stored = SecuredPlayerPrefs::GetInt(LanguageKey) == static_cast<int>(Language::Hindi)
                                     ? Language::Hindi
                                     : Language::English;
-        Common::PlayerData::Instance().selectedLanguage = stored;
+        settings_.selectedLanguage = stored;
         if (Engine::Toggle* t = (stored == Language::Hindi ? hindiToggle : englishToggle).Get())
             t->SetIsOn(true, false);
     } else {
@@ -55,7 +54,7 @@ void SelectLanguageScreenController::OnClickHindi(bool on) {
 void SelectLanguageScreenController::OnClickContinue() {
     if (!SecuredPlayerPrefs::HasKey(LanguageKey)) {
         SecuredPlayerPrefs::SetInt(LanguageKey, static_cast<int>(Language::English));
-        Common::PlayerData::Instance().selectedLanguage = Language::English;
+        settings_.selectedLanguage = Language::English;
     }
     const bool isEnglish = !Localizer::IsHindi();
     gameObject()->SetActive(false);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/PlayerSettings.h"
 #include "engine/Button.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -15,6 +16,8 @@ namespace Zorvik::Localization {
 // choice, and a continue button that closes the page.
 class SelectLanguageScreenController : public Engine::Component {
 public:
+    explicit SelectLanguageScreenController(Common::PlayerSettings& settings) : settings_(settings) {}
+
     Engine::Ref<Engine::Toggle> englishToggle;
     Engine::Ref<Engine::Toggle> hindiToggle;
     Engine::Ref<Engine::Button> continueButton;
@@ -39,6 +42,7 @@ protected:
 private:
     void Choose(Constants::Language language);
 
+    Common::PlayerSettings& settings_;
     std::optional<Engine::EventToken> englishToken_;
     std::optional<Engine::EventToken> hindiToken_;
     std::optional<Engine::EventToken> continueToken_;

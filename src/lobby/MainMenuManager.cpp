@@ -94,7 +94,7 @@ void MainMenuManager::Init() {
     player.isSpectator = false;
     player.playersProfileDictionary.clear();
     player.pathNodeRotation = {};
-    player.notificationSeen =
+    settings_.notificationSeen =
         Account::LoginSession::StoredInt(PlayerPrefsConstants::SEEN_NOTIFICATION).value_or(0);
 
     internet_ = std::make_unique<Networking::InternetHandler>(*this);
@@ -209,9 +209,9 @@ void MainMenuManager::SetLanguage() {
     languageChosen_ = SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::LANGUAGE);
     const int language =
         StoredIntOr(PlayerPrefsConstants::LANGUAGE, static_cast<int>(Constants::Language::English));
-    PlayerData::Instance().selectedLanguage = language == static_cast<int>(Constants::Language::Hindi)
-                                                  ? Constants::Language::Hindi
-                                                  : Constants::Language::English;
+    settings_.selectedLanguage = language == static_cast<int>(Constants::Language::Hindi)
+                                     ? Constants::Language::Hindi
+                                     : Constants::Language::English;
 }
 
 void MainMenuManager::SetHouseColor() {
@@ -222,9 +222,8 @@ void MainMenuManager::SetHouseColor() {
 }
 
 void MainMenuManager::SetAudioState() {
-    PlayerData& player = PlayerData::Instance();
-    player.isSfxOn = StoredIntOr(PlayerPrefsConstants::IS_SFX_ON, 1) != 0;
-    player.isMusicOn = StoredIntOr(PlayerPrefsConstants::IS_MUSIC_ON, 1) != 0;
+    settings_.isSfxOn = StoredIntOr(PlayerPrefsConstants::IS_SFX_ON, 1) != 0;
+    settings_.isMusicOn = StoredIntOr(PlayerPrefsConstants::IS_MUSIC_ON, 1) != 0;
     if (auto* audio = Framework::Audio::AudioManager::Instance()) audio->RefreshSoundState();
 }
 
@@ -254,7 +253,7 @@ void MainMenuManager::OnUserProfileSuccess(const Networking::Data::UserDataEvent
     player.walletPlayerData.total_winnings = data.user_details.total_winnings;
     player.walletPlayerData.amount_added = data.user_details.amount_added;
     player.walletPlayerData.cash_bonus = data.user_details.cash_bonus;
-    player.IsEnableNotification = data.user_details.enable_notification;
+    settings_.notificationsEnabled = data.user_details.enable_notification;
     player.referAndEarnData = std::make_shared<Networking::Data::ReferAndEarnData>();
     const bool newUser = player.loginData && player.loginData->is_new_user;
     player.referCode.clear();
@@ -369,7 +368,7 @@ void MainMenuManager::OnPlayerBanned() {
 void MainMenuManager::SignOutBanned() {
     LoadingOff();
     // The token and user id go too: a banned session must not be resumed from disk.
-    Account::LoginSession::ClearData();
+    Account::LoginSession::ClearData(settings_);
 }
 
 void MainMenuManager::OnServerMaintenance(bool started, std::int64_t startTime) {

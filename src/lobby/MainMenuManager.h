@@ -7,6 +7,8 @@
 
 #include "account/HomeLink.h"
 #include "core/Enums.h"
+#include "core/PlayerSettings.h"
+#include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "lobby/HomeScreen.h"
@@ -25,6 +27,8 @@ namespace Zorvik::MainMenu {
 class MainMenuManager : public Account::HomeLink, public Networking::Internet::IInternetConnectionCallbacks {
 public:
     static constexpr const char* Version = "01.00.93";
+
+    explicit MainMenuManager(Common::PlayerSettings& settings) : settings_(settings) {}
 
     // The app's own version, compared with the server's required one; the app sets the device's.
     static inline std::string appVersion = Version;
@@ -76,6 +80,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    Common::PlayerSettings& settings_;
+
     void Init();
     void Subscribe();
     void OnForceUpdatePassed(const Networking::Data::ForceUpdateEventData& data);

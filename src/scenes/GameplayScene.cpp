@@ -239,7 +239,7 @@ GamePlay::MatchBoard BuildMatchBoard(GameObject* parent) {
     return built;
 }
 
-void BuildGameplayScene(Engine::Scene& scene) {
+void BuildGameplayScene(Engine::Scene& scene, GameContext& context) {
     GameObject* root = scene.CreateRoot("GameplayCanvas");
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>();
@@ -257,7 +257,8 @@ void BuildGameplayScene(Engine::Scene& scene) {
     const GamePlay::MatchBoard board = BuildMatchBoard(root);
     const GamePlay::GameplayPanels panels = GamePlay::BuildGameplayPanels(scene);
     GamePlay::BuildEmojisAndTauntMessages(scene);
-    GamePlay::AttachMatchController(root, board, panels, GamePlay::BuildGameOverPanel(scene));
+    GamePlay::AttachMatchController(root, context.settings, board, panels,
+                                    GamePlay::BuildGameOverPanel(scene));
 }
 
 }  // namespace Zorvik::Scenes

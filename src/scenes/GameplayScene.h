@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "gameplay/controller/MatchControllerBuilder.h"
+#include "scenes/GameContext.h"
 
 namespace Zorvik::Scenes {
 
@@ -15,6 +16,6 @@ namespace Zorvik::Scenes {
 GamePlay::MatchBoard BuildMatchBoard(Engine::GameObject* parent);
 
 // The match scene: Gameplay/GameplayCanvas with its background and the board.
-void BuildGameplayScene(Engine::Scene& scene);
+void BuildGameplayScene(Engine::Scene& scene, GameContext& context);
 
 }  // namespace Zorvik::Scenes

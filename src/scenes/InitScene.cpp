@@ -328,7 +328,7 @@ void BuildReconnectingBanner(Engine::Scene& scene, Networking::WSSocketManager& 
 
 }  // namespace
 
-void BuildInitScene(Engine::Scene& scene) {
+void BuildInitScene(Engine::Scene& scene, GameContext& context) {
     scene.CreateRoot("BuildConfig")->AddComponent<Config::BuildConfig>();
     // Before the loading screen, whose first texts are in the player's language.
     scene.CreateRoot("Localizer")->AddComponent<Localization::Localizer>();
@@ -341,7 +341,7 @@ void BuildInitScene(Engine::Scene& scene) {
     BuildSplash(root, *screen);
     BuildConnectionPanels(root, *screen);
     UI::BuildPersistentPopups(scene);
-    Framework::Audio::AttachAudioManager(scene.CreateRoot("AudioManager"));
+    Framework::Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), context.settings);
     ReportRequestErrorsWithPopups(
         *scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>());
     // Lives for the whole run: nothing reopens the socket after a scene switch.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Scene.h"
+#include "scenes/GameContext.h"
 
 namespace Zorvik::Scenes {
 
@@ -10,6 +11,6 @@ namespace Zorvik::Scenes {
 //   the persistent popups and the page-stack reset of UI::BuildPersistentPopups, Init/AudioManager
 //   Init/SceneInitializer, which loads "MainMenu" behind the splash.
 // The splash's bar is Init/LoadingScreen/SplashScreen/ProgressBar/Fill.
-void BuildInitScene(Engine::Scene& scene);
+void BuildInitScene(Engine::Scene& scene, GameContext& context);
 
 }  // namespace Zorvik::Scenes

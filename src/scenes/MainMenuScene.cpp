@@ -16,7 +16,7 @@
 
 namespace Zorvik::Scenes {
 
-void BuildMainMenuScene(Engine::Scene& scene) {
+void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     Engine::GameObject* root = scene.CreateRoot("MainMenuCanvas");
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>();
@@ -40,7 +40,7 @@ void BuildMainMenuScene(Engine::Scene& scene) {
 
     UI::AttachBackKeyHandler(root);
     MainMenu::HomeScreen* home = MainMenu::BuildHomeScreen(scene);
-    const UI::MainMenu::AccountScreens account = UI::MainMenu::BuildLoginPage(scene);
+    const UI::MainMenu::AccountScreens account = UI::MainMenu::BuildLoginPage(scene, context.settings);
     Account::BuildServerNotices(scene);
     MainMenu::BuildJoinPages(scene);
     GamePlay::BuildGameStartsInPanel(scene);
@@ -51,7 +51,8 @@ void BuildMainMenuScene(Engine::Scene& scene) {
     // Over the lobby and its account button, under the popups.
     refer->AddComponent<Engine::Canvas>()->sortingOrder = 20;
     home->referPage = Engine::Ref<Utility::Page>(Profile::BuildReferScreen(refer));
-    auto* manager = scene.CreateRoot("MainMenuManager")->AddComponent<MainMenu::MainMenuManager>();
+    auto* manager =
+        scene.CreateRoot("MainMenuManager")->AddComponent<MainMenu::MainMenuManager>(context.settings);
     manager->homeScreen = Engine::Ref<MainMenu::HomeScreen>(home);
     account.ConnectHome(Engine::Ref<Account::HomeLink>(manager));
 }

@@ -9,11 +9,14 @@
 
 namespace Zorvik::Scenes {
 
-void RegisterScenes(Engine::SceneManager& scenes) {
+void RegisterScenes(Engine::SceneManager& scenes, GameContext& context) {
     using Constants::GlobalConstants;
-    scenes.RegisterScene(std::string(GlobalConstants::INIT_SCENE_NAME), BuildInitScene);
-    scenes.RegisterScene(std::string(GlobalConstants::MAIN_MENU_SCENE_NAME), BuildMainMenuScene);
-    scenes.RegisterScene(std::string(GlobalConstants::GAMEPLAY_SCENE_NAME), BuildGameplayScene);
+    scenes.RegisterScene(std::string(GlobalConstants::INIT_SCENE_NAME),
+                         [&context](Engine::Scene& scene) { BuildInitScene(scene, context); });
+    scenes.RegisterScene(std::string(GlobalConstants::MAIN_MENU_SCENE_NAME),
+                         [&context](Engine::Scene& scene) { BuildMainMenuScene(scene, context); });
+    scenes.RegisterScene(std::string(GlobalConstants::GAMEPLAY_SCENE_NAME),
+                         [&context](Engine::Scene& scene) { BuildGameplayScene(scene, context); });
 }
 
 }  // namespace Zorvik::Scenes

@@ -14,6 +14,7 @@
 #include "account/LoginSession.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
+#include "core/PlayerSettings.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -125,6 +126,7 @@ protected:
 
     Testing::ScriptedHttpServer server;
     Engine::Prefs prefs;
+    Common::PlayerSettings settings;
     Engine::Engine engine;
     Engine::Scene* scene = nullptr;
     FakeGoogle google;
@@ -266,7 +268,7 @@ TEST_F(LoginTest, LogoutLeavesNoLoginOrTokenAndClosesTheSocket) {
     Handler(LoginType::Guest)->SignIn();
     PumpUntilAnswers(1);
     SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC, 1);
-    Account::LoginSession::ClearData();
+    Account::LoginSession::ClearData(settings);
     for (const auto key : {PlayerPrefsConstants::LOGININ_TYPE, PlayerPrefsConstants::IS_LOGGEDIN,
                            PlayerPrefsConstants::ACCESS_TOKEN, PlayerPrefsConstants::USER_ID})
         EXPECT_FALSE(SecuredPlayerPrefs::HasKey(key)) << key;

@@ -26,6 +26,7 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/NetworkPopupWiring.h"
 #include "support/RecordingEventLog.h"
+#include "support/SceneContext.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/ShippedAssets.h"
 #include "ui/PopupBuilders.h"
@@ -85,7 +86,7 @@ protected:
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
             socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
         });
-        engine.Scenes().RegisterScene("MainMenu", Scenes::BuildMainMenuScene);
+        engine.Scenes().RegisterScene("MainMenu", Testing::WithContext(Scenes::BuildMainMenuScene, context));
         engine.Scenes().LoadScene("Init");
     }
     ~SignInFixture() override {
@@ -207,6 +208,7 @@ protected:
     RecordedAnalytics analytics;
     Testing::ScriptedHttpServer server;
     Engine::Prefs prefs;
+    Scenes::GameContext context;
     Engine::Engine engine;
     ScriptedGoogle google;
     Networking::WSSocketManager* socket = nullptr;

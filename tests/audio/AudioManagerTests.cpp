@@ -9,7 +9,6 @@
 
 #include "AudioTestSupport.h"
 #include "audio/AudioManager.h"
-#include "core/PlayerData.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
@@ -54,8 +53,8 @@ public:
         auto data = std::make_shared<AudioDataObject>();
         data->audiosDataList = std::move(list);
         auto& scenes = env.engine.Scenes();
-        scenes.RegisterScene("Init", [data, players](Engine::Scene& scene) {
-            AttachAudioManager(scene.CreateRoot("AudioManager"), data, players);
+        scenes.RegisterScene("Init", [this, data, players](Engine::Scene& scene) {
+            AttachAudioManager(scene.CreateRoot("AudioManager"), env.settings, data, players);
         });
         for (const char* name : {"MainMenu", "Gameplay"})
             scenes.RegisterScene(name, [](Engine::Scene& scene) { scene.CreateRoot("Content"); });
@@ -76,9 +75,8 @@ public:
     }
 
     void SetSwitches(bool music, bool sfx) {
-        auto& player = Common::PlayerData::Instance();
-        player.isMusicOn = music;
-        player.isSfxOn = sfx;
+        env.settings.isMusicOn = music;
+        env.settings.isSfxOn = sfx;
         manager->RefreshSoundState();
     }
 
@@ -279,7 +277,7 @@ TEST_F(AudioManagerTest, PausingForATypeWithoutAClipStopsNothing) {
 TEST_F(AudioManagerTest, ASecondManagerDestroysItself) {
     Start();
     Engine::GameObject* second = env.engine.Scenes().PersistentScene().CreateRoot("SecondAudio");
-    AttachAudioManager(second, std::make_shared<AudioDataObject>());
+    AttachAudioManager(second, env.settings, std::make_shared<AudioDataObject>());
     env.engine.Frame(1.0 / 60);
     EXPECT_EQ(AudioManager::Instance(), manager);
     EXPECT_EQ(env.engine.Scenes().FindByPath("Init/SecondAudio"), nullptr);
@@ -321,8 +319,8 @@ TEST(AudioManagerStartTest, StoredSwitchesApplyAtStart) {
         if (c.sfx) SecuredPlayerPrefs::SetInt("isSfxOn", *c.sfx);
         auto data = std::make_shared<AudioDataObject>();
         data->audiosDataList = StandardList();
-        fresh.engine.Scenes().RegisterScene("Init", [data](Engine::Scene& scene) {
-            AttachAudioManager(scene.CreateRoot("AudioManager"), data);
+        fresh.engine.Scenes().RegisterScene("Init", [data, &fresh](Engine::Scene& scene) {
+            AttachAudioManager(scene.CreateRoot("AudioManager"), fresh.settings, data);
         });
         fresh.engine.Scenes().LoadScene("Init");
         fresh.engine.Frame(1.0 / 60);

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/PlayerData.h"
+#include "core/PlayerSettings.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
@@ -78,11 +78,9 @@ public:
         Engine::Log::SetCurrent(&log_);
         Engine::Prefs::SetCurrent(&prefs);
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        ResetSwitches();
         engine.SetAudio(&device);
     }
     ~AudioEnvironment() {
-        ResetSwitches();
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
     }
@@ -103,15 +101,10 @@ public:
 
     Engine::Prefs prefs;
     FakeAudioDevice device;
+    // A fresh record for each environment: music and effects on.
+    Common::PlayerSettings settings;
     Engine::Engine engine;
     std::vector<std::string> warnings;
-
-private:
-    static void ResetSwitches() {
-        auto& player = Common::PlayerData::Instance();
-        player.isMusicOn = true;
-        player.isSfxOn = true;
-    }
 };
 
 }  // namespace Zorvik::Framework::Audio::Testing

@@ -6,6 +6,7 @@
 #include "core/LoginData.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
+#include "core/PlayerSettings.h"
 #include "core/ReferAndEarnData.h"
 #include "core/UserDetails.h"
 
@@ -184,13 +185,14 @@ TEST(SessionRecordsTest, ConvertTimeUnitWritesTwelveHourClockText) {
 }
 
 TEST(SessionRecordsTest, ANewSessionStartsWithTheSwitchesOnAndNothingElseSet) {
+    const Common::PlayerSettings settings;
+    EXPECT_TRUE(settings.isMusicOn && settings.isSfxOn && settings.isVibrationOn);
+    EXPECT_EQ(settings.selectedLanguage, Constants::Language::None);
     PlayerData data;
-    EXPECT_TRUE(data.isMagicDiceAvailable && data.isMusicOn && data.isSfxOn && data.isVibrationOn &&
-                data.isUpiMode);
+    EXPECT_TRUE(data.isMagicDiceAvailable && data.isUpiMode);
     EXPECT_FALSE(data.isLoggedIn || data.hasJoinedTournament || data.isSocketConnected || data.isRoomRejoin);
     EXPECT_EQ(data.loginData, nullptr);
     EXPECT_EQ(data.playerDetail.user_id, "");
-    EXPECT_EQ(data.selectedLanguage, Constants::Language::None);
     EXPECT_EQ(data.currentGameState, Constants::GameStatus::MatchMaking);
     EXPECT_EQ(data.OTPState, Constants::OTPState::PhoneLogin);
     EXPECT_TRUE(data.playerColorDictionary.empty() && data.playersProfileDictionary.empty());

@@ -9,6 +9,7 @@
 
 #include "L10nFixture.h"
 #include "app/CommandLine.h"
+#include "core/PlayerSettings.h"
 #include "l10n/BaseLocText.h"
 #include "l10n/LanguageScreenView.h"
 #include "l10n/LocaliserKeyConstants.h"
@@ -104,7 +105,8 @@ TEST_F(KeyGetterTest, TheLanguageScreenAsksOnlyForKeysTheFilesHold) {
     Engine::Resources shipped(ShippedAssets());
     Engine::Resources::SetCurrent(&shipped);
     Localizer::Instance();
-    BuildLanguageScreen(engine->Scenes().PersistentScene().CreateRoot("Canvas"));
+    Common::PlayerSettings settings;
+    BuildLanguageScreen(engine->Scenes().PersistentScene().CreateRoot("Canvas"), settings);
     Frame();
     const auto english = Shipped(Language::English);
     const auto labels = engine->Scenes().FindObjectsOfType<BaseLocText>();

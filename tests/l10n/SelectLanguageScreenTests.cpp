@@ -5,7 +5,7 @@
 
 #include "L10nFixture.h"
 #include "core/Enums.h"
-#include "core/PlayerData.h"
+#include "core/PlayerSettings.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -29,14 +29,13 @@ protected:
         WriteLanguages(R"({"SELECT_LANGUAGE": "Choose", "HINDI": "हिन्दी", "CONTINUE": "Continue"})",
                        R"({"SELECT_LANGUAGE": "चुनें", "HINDI": "हिन्दी", "CONTINUE": "जारी रखें"})");
         Write("HindiReplacement.json", "[]");
-        Common::PlayerData::Instance().selectedLanguage = Language::None;
     }
 
     // Opens the page the way a page stack does: built hidden, then shown.
     void Open() {
         canvas = engine->Scenes().PersistentScene().CreateRoot("Canvas");
         canvas->SetActive(false);
-        screen = BuildLanguageScreen(canvas);
+        screen = BuildLanguageScreen(canvas, settings);
         controller = screen->GetComponent<SelectLanguageScreenController>();
         controller->onContinue.Add([this](bool english) { continued.push_back(english); });
         Localizer::Instance();
@@ -53,6 +52,7 @@ protected:
         return SecuredPlayerPrefs::GetInt("language");
     }
 
+    Common::PlayerSettings settings;
     GameObject* canvas = nullptr;
     GameObject* screen = nullptr;
     SelectLanguageScreenController* controller = nullptr;
@@ -82,14 +82,14 @@ TEST_F(LanguageScreenTest, OpeningShowsTheStoredChoiceWithoutStoringOne) {
         engine.reset();
         engine = std::make_unique<Engine::Engine>();
         prefs.DeleteAll();
-        Common::PlayerData::Instance().selectedLanguage = Language::None;
+        settings.selectedLanguage = Language::None;
         if (c.stored) SecuredPlayerPrefs::SetInt("language", *c.stored);
 
         Open();
         EXPECT_EQ(Toggle("HindiButton")->IsOn(), c.hindiOn);
         EXPECT_EQ(Toggle("EnglishButton")->IsOn(), !c.hindiOn);
         EXPECT_EQ(Stored(), c.stored);
-        EXPECT_EQ(Common::PlayerData::Instance().selectedLanguage, c.selected);
+        EXPECT_EQ(settings.selectedLanguage, c.selected);
         EXPECT_EQ(Localizer::Instance()->CurrentLanguage(),
                   c.hindiOn ? Localizer::SupportedLanguage::Hindi : Localizer::SupportedLanguage::English);
     }
@@ -115,7 +115,7 @@ TEST_F(LanguageScreenTest, ContinueClosesThePageAndStoresEnglishWhenNothingWasCh
     screen->Find("ContinueButton")->GetComponent<Engine::Button>()->onClick.Invoke();
     EXPECT_FALSE(screen->ActiveSelf());
     EXPECT_EQ(Stored(), 1);
-    EXPECT_EQ(Common::PlayerData::Instance().selectedLanguage, Language::English);
+    EXPECT_EQ(settings.selectedLanguage, Language::English);
     EXPECT_EQ(continued, std::vector<bool>{true});
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/PlayerData.h"
+#include "core/PlayerSettings.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -154,6 +155,7 @@ protected:
 
     ScriptedHttpServer server;
     Engine::Prefs prefs;
+    Common::PlayerSettings playerSettings;
     Engine::Engine engine;
 };
 

@@ -41,8 +41,8 @@ protected:
                       [this](bool started) { process.push_back(started); }),
                   TournamentJoinEvents::RefreshTournamentList.Add([this] { ++listRefreshes; }),
                   MainMenuManager::OnCancelTournament.Add([this] { ++cancelled; })};
-        scene = LoadScene("MainMenu", [](Engine::Scene& menu) {
-            menu.CreateRoot("MainMenuManager")->AddComponent<MainMenuManager>();
+        scene = LoadScene("MainMenu", [this](Engine::Scene& menu) {
+            menu.CreateRoot("MainMenuManager")->AddComponent<MainMenuManager>(playerSettings);
             BuildJoinPages(menu);
         });
     }

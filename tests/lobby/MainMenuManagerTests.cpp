@@ -22,6 +22,7 @@
 #include "net/RestApiManager.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/NetworkPopupWiring.h"
+#include "support/SceneContext.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/ScriptedReachability.h"
 #include "ui/LoadingScreen.h"
@@ -68,7 +69,7 @@ protected:
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
         });
-        engine.Scenes().RegisterScene("MainMenu", Scenes::BuildMainMenuScene);
+        engine.Scenes().RegisterScene("MainMenu", Testing::WithContext(Scenes::BuildMainMenuScene, context));
         engine.Scenes().LoadScene("Init");
     }
     ~MainMenuStartTest() override {
@@ -103,6 +104,7 @@ protected:
     Testing::ScriptedReachability reachability;
     Testing::ScriptedHttpServer server;
     Engine::Prefs prefs;
+    Scenes::GameContext context;
     Engine::Engine engine;
     Engine::EventToken loginToken{};
     int loginRequests = 0;

@@ -13,6 +13,7 @@
 #include "core/DeploymentSettings.h"
 #include "core/PlayerData.h"
 #include "core/SecretFields.h"
+#include "core/PlayerSettings.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -118,6 +119,7 @@ protected:
     Testing::ScriptedReachability reachability;
     ScriptedSocketServer server;
     Config::DeploymentSettings settings;
+    Common::PlayerSettings playerSettings;
     Engine::Engine engine;
     WSSocketManager* manager = nullptr;
     std::vector<std::string> connectionEvents;
@@ -624,7 +626,7 @@ protected:
         Common::PlayerData::Instance().hasCheckedForceUpdate = true;
         Common::PlayerData::Instance().walletPlayerData = {};
         engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
-            scene.CreateRoot("MainMenuManager")->AddComponent<MainMenu::MainMenuManager>();
+            scene.CreateRoot("MainMenuManager")->AddComponent<MainMenu::MainMenuManager>(playerSettings);
             for (int card = 0; card < 12; ++card)
                 scene.CreateRoot("TournamentItem" + std::to_string(card))
                     ->AddComponent<LobbyListener>()

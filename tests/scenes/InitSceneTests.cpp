@@ -54,7 +54,7 @@ protected:
         // The ping monitor finds the network there, so its connection popup never covers the screen.
         settings_.pingAddress = server_.BaseUrl();
         Config::DeploymentSettings::SetCurrent(&settings_);
-        RegisterScenes(engine_.Scenes());
+        RegisterScenes(engine_.Scenes(), context_);
         engine_.Scenes().LoadScene("Init");
     }
 
@@ -102,6 +102,7 @@ protected:
 
     Testing::ScriptedHttpServer server_;
     Config::DeploymentSettings settings_;
+    GameContext context_;
     Engine::Engine engine_;
 };
 

@@ -96,8 +96,9 @@ TEST_F(BackKeyTest, NoClosesTheExitPopupAndYesQuits) {
 // The lobby as the app builds it: its back key reaches the exit popup above the splash.
 TEST(BackKeyInLobbyTest, TheLobbyAsksToExitAndNoClosesTheQuestion) {
     Utility::PageStacker::Refresh();
+    Scenes::GameContext context;
     Engine::Engine engine;
-    Scenes::RegisterScenes(engine.Scenes());
+    Scenes::RegisterScenes(engine.Scenes(), context);
     engine.Scenes().LoadScene("Init");
     for (int i = 0; i < 30; ++i) engine.Frame(1.0 / 60);
     const auto at = [&](const char* path) { return engine.Scenes().FindByPath(path); };

@@ -126,7 +126,6 @@ TEST_F(CustomButtonTest, AClickPlaysTheTapSoundOnlyWhenInteractable) {
         if (call == "play") played.push_back(clip);
     });
     engine.SetAudio(&device);
-    Common::PlayerData::Instance().isSfxOn = true;
     auto data = std::make_shared<Framework::Audio::AudioDataObject>();
     Framework::Audio::AudioData tap;
     tap.clipType = Framework::Audio::AudioClipsType::UITap;
@@ -135,7 +134,7 @@ TEST_F(CustomButtonTest, AClickPlaysTheTapSoundOnlyWhenInteractable) {
     data->audiosDataList.push_back(tap);
     {
         const Engine::BuildScope scope;
-        Framework::Audio::AttachAudioManager(scene->CreateRoot("AudioManager"), data);
+        Framework::Audio::AttachAudioManager(scene->CreateRoot("AudioManager"), settings, data);
     }
     CustomButton* button = MakeButton();
     int clicks = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/PlayerData.h"
+#include "core/PlayerSettings.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -112,6 +113,7 @@ protected:
 
     std::vector<std::string> lines;
     Engine::Prefs prefs;
+    Common::PlayerSettings settings;
     Engine::Engine engine;
     Engine::Scene* scene = nullptr;
 };

@@ -20,19 +20,19 @@ namespace Zorvik::GamePlay {
 
 namespace {
 
-Player* BuildSeatPanel(House* house) {
+Player* BuildSeatPanel(House* house, const Common::PlayerSettings& settings) {
     if (!house || !house->seatPanelAnchor) return nullptr;
     const BoardLayout::Corner corner = BoardLayout::CornerOf(house->houseColor);
     const bool left = corner == BoardLayout::Corner::TopLeft || corner == BoardLayout::Corner::BottomLeft;
-    return BuildPlayerPanel(house->seatPanelAnchor.Get(), Scenes::HouseTint(house->houseColor),
+    return BuildPlayerPanel(house->seatPanelAnchor.Get(), settings, Scenes::HouseTint(house->houseColor),
                             left ? PanelSide::Left : PanelSide::Right);
 }
 
 }  // namespace
 
-GameSceneManager* AttachMatchController(Engine::GameObject* root, const MatchBoard& board,
-                                        const GameplayPanels& panels, GameOverPanel* results,
-                                        std::array<Player*, 4> seatPanels) {
+GameSceneManager* AttachMatchController(Engine::GameObject* root, Common::PlayerSettings& settings,
+                                        const MatchBoard& board, const GameplayPanels& panels,
+                                        GameOverPanel* results, std::array<Player*, 4> seatPanels) {
     Engine::BuildScope scope;
     auto* scene = root->AddComponent<GameSceneManager>();
     scene->gameBoardPathNodeData = board.nodeData;
@@ -53,12 +53,12 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, const MatchBoa
     match->sideMenu = panels.sideMenu;
     for (std::size_t i = 0; i < board.houses.size(); ++i) {
         match->houseList.emplace_back(board.houses[i]);
-        Player* panel = seatPanels[i] ? seatPanels[i] : BuildSeatPanel(board.houses[i]);
+        Player* panel = seatPanels[i] ? seatPanels[i] : BuildSeatPanel(board.houses[i], settings);
         match->seatPanels.emplace_back(panel);
         if (panel) scene->_inactivePlayersMask.emplace_back(panel->_playerMask);
     }
 
-    auto* players = root->AddComponent<PlayerManager>();
+    auto* players = root->AddComponent<PlayerManager>(settings);
     players->gamePlayManager = match;
     return scene;
 }

@@ -177,7 +177,7 @@ void PlayerManager::OnPlayerBanned() {
 void PlayerManager::SignOutBanned() {
     SetLoading(false);
     // The token and user id go too: a banned session must not be resumed from disk.
-    Account::LoginSession::ClearData();
+    Account::LoginSession::ClearData(settings_);
 }
 
 }  // namespace Zorvik::GamePlay

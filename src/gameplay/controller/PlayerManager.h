@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/PlayerSettings.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
@@ -25,6 +26,7 @@ class PlayerManager : public Engine::Component {
 public:
     // The rejoin check found no running room for the user (the lobby's MatchStartController asks).
     static inline Engine::Event<> roomNotActive;
+    explicit PlayerManager(Common::PlayerSettings& settings) : settings_(settings) {}
 
     Engine::Ref<UpdatedGamePlay::UpdatedGamePlayManager> gamePlayManager;
     std::unique_ptr<GamePlaySocketEventsListnerManager> gamePlaySocketEventsListnerManager;
@@ -49,6 +51,8 @@ protected:
 
 private:
     void SignOutBanned();
+
+    Common::PlayerSettings& settings_;
     UpdatedGamePlay::UpdatedGamePlayManager* Manager() const { return gamePlayManager.Get(); }
 
     std::vector<std::function<void()>> unsubscribe_;

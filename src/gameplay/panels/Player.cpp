@@ -137,7 +137,7 @@ void Player::StartTimer(float turnTimer, const std::string& playerTurn, float re
     StartFlash();
 
     isLocalTurn_ = !playerTurn.empty() && playerTurn == LocalUserId();
-    if (isLocalTurn_ && Common::PlayerData::Instance().isVibrationOn) vibrationRequested.Invoke();
+    if (isLocalTurn_ && settings_.isVibrationOn) vibrationRequested.Invoke();
 
     lTDescr.Kill();
     const float from =

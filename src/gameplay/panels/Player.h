@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/PlayerSettings.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
@@ -28,6 +29,8 @@ class SkippedChancsPanel;
 // stops its ring and feeds it scores and chat; the panel never decides a rule of the game.
 class Player : public Engine::Component {
 public:
+    explicit Player(const Common::PlayerSettings& settings) : settings_(settings) {}
+
     static constexpr Engine::Color DefaultTimerStartColor{95 / 255.f, 224 / 255.f, 0, 1};
     static constexpr Engine::Color DefaultTimerMidColor{1, 104 / 255.f, 0, 1};
     static constexpr Engine::Color DefaultTimerEndColor{1, 31 / 255.f, 0, 1};
@@ -141,6 +144,7 @@ private:
     void PlayCountdownSound();
     void PlaceOverPanel(Engine::GameObject* shown) const;
 
+    const Common::PlayerSettings& settings_;
     float remaining_ = 0;
     int soundCounter_ = 3;
     bool isLocalTurn_ = false;

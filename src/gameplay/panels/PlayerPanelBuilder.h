@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PlayerSettings.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Types.h"
@@ -19,7 +20,7 @@ enum class PanelSide { Left, Right };
 //     SkippedChances/Panel/{FirstSkip, SecondSkip, ThirdSkip}, AddScoreText, ChatPanel/ChatText, Emoji}
 // houseColor tints the card's edge; baseBoard is the house's board corner that flashes during the
 // seat's turn (may be null).
-Player* BuildPlayerPanel(Engine::GameObject* anchor, Engine::Color houseColor, PanelSide side,
-                         Engine::Image* baseBoard = nullptr);
+Player* BuildPlayerPanel(Engine::GameObject* anchor, const Common::PlayerSettings& settings,
+                         Engine::Color houseColor, PanelSide side, Engine::Image* baseBoard = nullptr);
 
 }  // namespace Zorvik::GamePlay

@@ -24,6 +24,7 @@
 #include "gameplay/protocol/MatchEventData.h"
 #include "scenes/GameplayScene.h"
 #include "support/PointerTap.h"
+#include "support/SceneContext.h"
 
 namespace Zorvik::Testing {
 
@@ -47,7 +48,7 @@ protected:
             std::make_shared<Networking::Data::LoginData>("me", "tok-7f3a");
         moveToken_ = GamePlay::PublisherEvent::OnMoveToken.Add(
             [this](int pawn, int from, int to) { moves.emplace_back(pawn, from, to); });
-        engine.Scenes().RegisterScene("Gameplay", Scenes::BuildGameplayScene);
+        engine.Scenes().RegisterScene("Gameplay", Testing::WithContext(Scenes::BuildGameplayScene, context));
         engine.Scenes().LoadScene("Gameplay");
         for (GamePlay::House* house : engine.Scenes().FindObjectsOfType<GamePlay::House>())
             houses[static_cast<std::size_t>(house->GetHouseColor())] = house;
@@ -128,6 +129,7 @@ protected:
 
     std::vector<std::string> logLines;
     std::vector<Move> moves;
+    Scenes::GameContext context;
     Engine::Engine engine;
     std::array<GamePlay::House*, 4> houses{};
     GamePlay::GameBoardPathNodeData* nodeData = nullptr;

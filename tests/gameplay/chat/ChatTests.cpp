@@ -32,7 +32,8 @@ protected:
             for (const char* id : {"me", "ravi"}) {
                 Engine::GameObject* anchor = Engine::GameObject::Create(std::string("Anchor_") + id, board);
                 anchor->Rect().Center({340, 130});
-                seats[id] = BuildPlayerPanel(anchor, Engine::Color::Rgb(0x2fb344), PanelSide::Right);
+                seats[id] =
+                    BuildPlayerPanel(anchor, settings, Engine::Color::Rgb(0x2fb344), PanelSide::Right);
             }
         };
         emitToken = Networking::WSSocketManager::Emit.Add(

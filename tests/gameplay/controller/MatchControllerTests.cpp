@@ -141,14 +141,15 @@ protected:
         Session().currentGameState = Constants::GameStatus::MainMenu;
         Session().killedCount = 0;
         engine.SetAudio(&audio);
-        engine.Scenes().RegisterScene("Gameplay", [](Engine::Scene& scene) {
-            Framework::Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), ClipList());
+        engine.Scenes().RegisterScene("Gameplay", [this](Engine::Scene& scene) {
+            Framework::Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), playerSettings,
+                                                 ClipList());
             Engine::GameObject* root = scene.CreateRoot("GameplayCanvas");
             root->Rect().Stretch();
             root->AddComponent<Engine::Canvas>();
             const MatchBoard board = Scenes::BuildMatchBoard(root);
             const GameplayPanels panels = BuildGameplayPanels(scene);
-            AttachMatchController(root, board, panels, BuildGameOverPanel(scene));
+            AttachMatchController(root, playerSettings, board, panels, BuildGameOverPanel(scene));
         });
         sceneToken_ = Common::SceneInitializer::LoadScene.Add(
             [this](const std::string& name, Engine::LoadSceneMode) { sceneRequests.push_back(name); });
@@ -343,7 +344,7 @@ TEST_F(MatchControllerTest, EachLocalTurnStartVibratesOnceWhileVibrationIsOn) {
          0},
     };
     for (const auto& step : steps) {
-        Session().isVibrationOn = step.vibrationOn;
+        playerSettings.isVibrationOn = step.vibrationOn;
         vibrations = 0;
         step.act();
         EXPECT_EQ(vibrations, step.vibrations) << step.what;

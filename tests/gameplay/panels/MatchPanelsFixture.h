@@ -14,6 +14,7 @@
 #include "audio/AudioTestSupport.h"
 #include "core/LoginData.h"
 #include "core/PlayerData.h"
+#include "core/PlayerSettings.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
 #include "engine/Lifecycle.h"
@@ -64,7 +65,7 @@ protected:
                 entry.audioClip = Engine::AudioClip{name, "/clips/" + name + ".wav", 1};
                 data->audiosDataList.push_back(entry);
             }
-            Framework::Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), data);
+            Framework::Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), settings, data);
             socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
             if (initExtras) initExtras(scene);
         });
@@ -125,14 +126,12 @@ protected:
         player.hasJoinedTournament = false;
         player.tournamentInfo.reset();
         player.isSpectator = false;
-        player.isVibrationOn = true;
-        player.isSfxOn = true;
-        player.isMusicOn = true;
         player.waitTime = player.reachedHomeCount = player.killedCount = player.diceRolledCount = 0;
-        player.selectedLanguage = Constants::Language::None;
     }
 
     Engine::Prefs prefs;
+    // Fresh for each test: vibration, effects and music on, no language chosen.
+    Common::PlayerSettings settings;
     Framework::Audio::Testing::FakeAudioDevice device;
     Engine::Engine engine;
     Engine::Scene* scene = nullptr;

@@ -30,7 +30,7 @@ protected:
             board = Engine::GameObject::Create("Corner", root)->AddComponent<Engine::Image>();
             Engine::GameObject* anchor = Engine::GameObject::Create("SeatAnchor", root);
             anchor->Rect().Center({340, 130});
-            player = BuildPlayerPanel(anchor, Color::Rgb(0x1e88e5), PanelSide::Left, board);
+            player = BuildPlayerPanel(anchor, settings, Color::Rgb(0x1e88e5), PanelSide::Left, board);
         };
         Load();
         player->SetPlayer("me", "Asha", 5, true);
@@ -122,7 +122,7 @@ TEST_F(TurnRingTest, TheLocalTurnWarnsInItsLastThreeSecondsAndLocksLocalWalks) {
         EXPECT_FALSE(player->IsTimerRunning());
     }
     vibrations = 0;
-    Common::PlayerData::Instance().isVibrationOn = false;
+    settings.isVibrationOn = false;
     player->StartTimer(10, "me", 0);
     EXPECT_EQ(vibrations, 0) << "vibration off: none";
 }

@@ -14,6 +14,7 @@
 #include "core/DeploymentSettings.h"
 #include "core/LoginData.h"
 #include "core/PlayerData.h"
+#include "core/PlayerSettings.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -149,6 +150,7 @@ protected:
 
     std::vector<std::string> logLines;
     Engine::Prefs prefs;
+    Common::PlayerSettings playerSettings;
     ScriptedSocketServer socketServer;
     ScriptedHttpServer httpServer;
     Config::DeploymentSettings settings;

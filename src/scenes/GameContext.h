@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/PlayerSettings.h"
+
+namespace Zorvik::Scenes {
+
+// The records of a running client, built once by the application and handed by the scene builders
+// to the components that need them. Outlives every scene.
+struct GameContext {
+    Common::PlayerSettings settings;
+};
+
+}  // namespace Zorvik::Scenes

@@ -171,7 +171,7 @@ public:
     LobbyScreen() {
         Engine::Prefs::SetCurrent(&prefs_);
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        Common::PlayerData::Instance().walletPlayerData = {25.5, 50, 10};
+        context_.wallet.balance = {25.5, 50, 10};
         nlohmann::json cards = nlohmann::json::array();
         for (int i = 1; i <= 10; ++i) cards.push_back(Card(i));
         const nlohmann::json body = {

@@ -21,6 +21,7 @@
 #include "net/TournamentData.h"
 #include "net/UserDataEventData.h"
 #include "platform/Http.h"
+#include "wallet/WalletData.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ constexpr std::array Routes = {
     Route{'l', &Check<Data::LoginResponse>},         // user/login, user/phone/verify
     Route{'m', &Check<Data::UserDataEventData>},     // user/master/data
     Route{'u', &Check<Answer<Data::UserDetails>>},   // the user record of profile answers
-    Route{'w', &Check<Answer<Common::PlayerData::WalletPlayerData>>},
+    Route{'w', &Check<Answer<Wallet::WalletBalance>>},
     Route{'r', &Check<Answer<Data::ReferAndEarnData>>},  // the referral summary
     Route{'t', &Check<Data::TournamentListUserData>},    // tournament/list
     Route{'h', &Check<Data::GameHistoryData>},           // user/game/history

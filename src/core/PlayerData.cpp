@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "core/JsonFields.h"
-
 namespace Zorvik::Common {
 
 PlayerData& PlayerData::Instance() {
@@ -21,12 +19,6 @@ std::string PlayerData::ConvertTimeUnit(std::chrono::seconds span) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d %s", shown, minutes, hours < 12 ? "AM" : "PM");
     return text;
-}
-
-void from_json(const nlohmann::json& json, PlayerData::WalletPlayerData& wallet) {
-    ReadField(json, "total_winnings", wallet.total_winnings);
-    ReadField(json, "amount_added", wallet.amount_added);
-    ReadField(json, "cash_bonus", wallet.cash_bonus);
 }
 
 }  // namespace Zorvik::Common

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "core/Enums.h"
@@ -17,15 +16,12 @@
 
 // Records and objects of the feature layers that the session holds; defined by those layers.
 namespace Zorvik::Networking::Data {
-struct PayoutDetails;
-struct StoreData;
 struct TournamentList;
 struct GameStartEventData;
 struct DiceThrowResEventData;
 struct TurnUpdateEventData;
 struct MatchCompleteData;
 struct UserRoomLeftEventData;
-struct OrderCompletedEventData;
 }  // namespace Zorvik::Networking::Data
 namespace Zorvik::Networking::Handlers {
 class LoginHandler;
@@ -41,14 +37,6 @@ namespace Zorvik::Common {
 // Fields are written directly by the features that own them. Main thread only.
 class PlayerData {
 public:
-    struct WalletPlayerData {
-        double total_winnings = 0;
-        double amount_added = 0;
-        double cash_bonus = 0;
-
-        double GetAmount() const { return total_winnings + amount_added + cash_bonus; }
-    };
-
     PlayerData() = default;
     PlayerData(const PlayerData&) = delete;
     PlayerData& operator=(const PlayerData&) = delete;
@@ -93,9 +81,6 @@ public:
     bool isStateBlocked = false;
     Constants::GameStatus currentGameState = Constants::GameStatus::MatchMaking;
     Networking::Data::UserDetails playerDetail;
-    WalletPlayerData walletPlayerData;
-    std::shared_ptr<Networking::Data::PayoutDetails> verficationData;
-    std::shared_ptr<Networking::Data::StoreData> storeData;
     std::shared_ptr<Networking::Data::ReferAndEarnData> referAndEarnData;
     Constants::HouseColor mainPlayerHouseColor = Constants::HouseColor::Blue;
     bool IsWebPage = false;
@@ -130,31 +115,15 @@ public:
     std::shared_ptr<Networking::Data::TurnUpdateEventData> turnUpdateData;
     std::shared_ptr<Networking::Data::MatchCompleteData> matchCompleteData;
     std::shared_ptr<Networking::Data::UserRoomLeftEventData> roomLeftData;
-    std::shared_ptr<Networking::Data::OrderCompletedEventData> orderCompletedData;
     int waitTime = 0;
     int reachedHomeCount = 0;
     int killedCount = 0;
     int diceRolledCount = 0;
 
-    // Wallet forms.
-    std::int64_t orderId = 0;
-    std::string payment_link;
-    std::string upi;
-    std::string withdrawAmount;
-    bool isUpiMode = true;
-    std::string accountNumber;
-    std::string ifscCode;
-    std::string addressOne;
-    std::string addressTwo;
-    std::string city;
-    std::string state;
-    std::string pincode;
     std::string profilePictureId;
 
 private:
     static inline std::unique_ptr<PlayerData> playerData;
 };
-
-void from_json(const nlohmann::json& json, PlayerData::WalletPlayerData& wallet);
 
 }  // namespace Zorvik::Common

@@ -128,11 +128,11 @@ Engine::Routine HomeScreen::RefreshLoop() {
 void HomeScreen::Refresh() {
     const PlayerData& player = PlayerData::Instance();
     if (playerName) playerName->SetText(player.playerDetail.user_name);
-    if (walletText) walletText->SetText(WalletText(player.walletPlayerData.GetAmount()));
+    if (walletText) walletText->SetText(WalletText(wallet_.balance.GetAmount()));
 }
 
 void HomeScreen::UpdateWallet(double amount, bool increase) {
-    const double wallet = PlayerData::Instance().walletPlayerData.GetAmount();
+    const double wallet = wallet_.balance.GetAmount();
     if (walletText) walletText->SetText(WalletText(increase ? wallet + amount : wallet - amount));
 }
 
@@ -392,7 +392,7 @@ void BuildList(GameObject* root, HomeScreen& page) {
 
 }  // namespace
 
-HomeScreen* BuildHomeScreen(Engine::Scene& scene) {
+HomeScreen* BuildHomeScreen(Engine::Scene& scene, const Wallet::WalletData& wallet) {
     GameObject* root = scene.CreateRoot("HomeScreen");
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = HomeSortingOrder;
@@ -407,7 +407,7 @@ HomeScreen* BuildHomeScreen(Engine::Scene& scene) {
 
     GameObject* controllerObject = GameObject::Create("FilterController", root);
     auto* controller = controllerObject->AddComponent<Filter::FilterController>();
-    auto* page = root->AddComponent<HomeScreen>();
+    auto* page = root->AddComponent<HomeScreen>(wallet);
     // The lobby is the base page: the back key over it asks to exit, pages above it never hide it.
     page->isStackable = false;
     page->filterController = Engine::Ref<Filter::FilterController>(controller);

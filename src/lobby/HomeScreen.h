@@ -17,6 +17,7 @@
 #include "net/TournamentData.h"
 #include "net/handlers/GameSocketEventsManager.h"
 #include "ui/Page.h"
+#include "wallet/WalletData.h"
 
 namespace Zorvik::MainMenu {
 
@@ -26,6 +27,8 @@ class HomeScreen : public Utility::Page {
 public:
     static constexpr int PageLimit = 10;
     static constexpr double RefreshSeconds = 120;
+
+    explicit HomeScreen(const Wallet::WalletData& wallet) : wallet_(wallet) {}
 
     // The live home page, or null.
     static HomeScreen* instance();
@@ -89,6 +92,8 @@ protected:
 
 private:
     void ResetPaging();
+
+    const Wallet::WalletData& wallet_;
     void OnLeagueSuccess(std::uint64_t generation, const Networking::Data::TournamentListUserData& data);
     void OnLeagueFailed(std::uint64_t generation);
     // Runs the fresh fetch asked for while the last request was on its way.
@@ -123,6 +128,6 @@ private:
 //   HomeScreen/{Backdrop, TopBar/{Avatar, PlayerName, Wallet/{Coin, WalletText, DisabledWallet}},
 //   Title, FilterButton, FilterChips/Content/<chips>, TournamentList/Content/<cards>,
 //   NoTournamentText, FilterController}; and the hidden page root "FilterPanel".
-HomeScreen* BuildHomeScreen(Engine::Scene& scene);
+HomeScreen* BuildHomeScreen(Engine::Scene& scene, const Wallet::WalletData& wallet);
 
 }  // namespace Zorvik::MainMenu

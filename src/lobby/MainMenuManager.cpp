@@ -250,9 +250,9 @@ void MainMenuManager::OnUserProfileSuccess(const Networking::Data::UserDataEvent
     if (player.isSocketConnected) LoadingOff();
     player.playerDetail = data.user_details;
     player.isMainMenuLoaded = true;
-    player.walletPlayerData.total_winnings = data.user_details.total_winnings;
-    player.walletPlayerData.amount_added = data.user_details.amount_added;
-    player.walletPlayerData.cash_bonus = data.user_details.cash_bonus;
+    wallet_.balance.total_winnings = data.user_details.total_winnings;
+    wallet_.balance.amount_added = data.user_details.amount_added;
+    wallet_.balance.cash_bonus = data.user_details.cash_bonus;
     settings_.notificationsEnabled = data.user_details.enable_notification;
     player.referAndEarnData = std::make_shared<Networking::Data::ReferAndEarnData>();
     const bool newUser = player.loginData && player.loginData->is_new_user;
@@ -376,7 +376,7 @@ void MainMenuManager::OnServerMaintenance(bool started, std::int64_t startTime) 
 }
 
 void MainMenuManager::OnWalletBalanceUpdated(const nlohmann::json& data) {
-    auto& wallet = PlayerData::Instance().walletPlayerData;
+    auto& wallet = wallet_.balance;
     for (const auto& [key, field] :
          {std::pair{"amount_added", &wallet.amount_added}, std::pair{"cash_bonus", &wallet.cash_bonus},
           std::pair{"total_winnings", &wallet.total_winnings}})

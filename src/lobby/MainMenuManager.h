@@ -19,6 +19,7 @@
 #include "net/RetryBackoff.h"
 #include "net/UserDataEventData.h"
 #include "net/handlers/GameSocketEventsManager.h"
+#include "wallet/WalletData.h"
 
 namespace Zorvik::MainMenu {
 
@@ -28,7 +29,8 @@ class MainMenuManager : public Account::HomeLink, public Networking::Internet::I
 public:
     static constexpr const char* Version = "01.00.93";
 
-    explicit MainMenuManager(Common::PlayerSettings& settings) : settings_(settings) {}
+    MainMenuManager(Common::PlayerSettings& settings, Wallet::WalletData& wallet)
+        : settings_(settings), wallet_(wallet) {}
 
     // The app's own version, compared with the server's required one; the app sets the device's.
     static inline std::string appVersion = Version;
@@ -81,6 +83,7 @@ protected:
 
 private:
     Common::PlayerSettings& settings_;
+    Wallet::WalletData& wallet_;
 
     void Init();
     void Subscribe();

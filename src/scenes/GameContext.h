@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PlayerSettings.h"
+#include "wallet/WalletData.h"
 
 namespace Zorvik::Scenes {
 
@@ -8,6 +9,7 @@ namespace Zorvik::Scenes {
 // to the components that need them. Outlives every scene.
 struct GameContext {
     Common::PlayerSettings settings;
+    Wallet::WalletData wallet;
 };
 
 }  // namespace Zorvik::Scenes

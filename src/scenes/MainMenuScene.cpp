@@ -39,7 +39,7 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     label->outlineWidth = 6;
 
     UI::AttachBackKeyHandler(root);
-    MainMenu::HomeScreen* home = MainMenu::BuildHomeScreen(scene);
+    MainMenu::HomeScreen* home = MainMenu::BuildHomeScreen(scene, context.wallet);
     const UI::MainMenu::AccountScreens account = UI::MainMenu::BuildLoginPage(scene, context.settings);
     Account::BuildServerNotices(scene);
     MainMenu::BuildJoinPages(scene);
@@ -51,8 +51,8 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     // Over the lobby and its account button, under the popups.
     refer->AddComponent<Engine::Canvas>()->sortingOrder = 20;
     home->referPage = Engine::Ref<Utility::Page>(Profile::BuildReferScreen(refer));
-    auto* manager =
-        scene.CreateRoot("MainMenuManager")->AddComponent<MainMenu::MainMenuManager>(context.settings);
+    auto* manager = scene.CreateRoot("MainMenuManager")
+                        ->AddComponent<MainMenu::MainMenuManager>(context.settings, context.wallet);
     manager->homeScreen = Engine::Ref<MainMenu::HomeScreen>(home);
     account.ConnectHome(Engine::Ref<Account::HomeLink>(manager));
 }

@@ -9,6 +9,7 @@
 #include "core/PlayerSettings.h"
 #include "core/ReferAndEarnData.h"
 #include "core/UserDetails.h"
+#include "wallet/WalletData.h"
 
 namespace Zorvik {
 namespace {
@@ -155,11 +156,11 @@ TEST(SessionRecordsTest, ReferAndEarnDataReadsTheWholeUnsignedRangeAndListsWithN
 }
 
 TEST(SessionRecordsTest, TheWalletTotalIsWinningsPlusAddedPlusBonus) {
-    const auto wallet = ParseRecord<PlayerData::WalletPlayerData>(
+    const auto wallet = ParseRecord<Wallet::WalletBalance>(
         R"({"total_winnings": 10.5, "amount_added": 20, "cash_bonus": null})");
     ASSERT_TRUE(wallet);
     EXPECT_DOUBLE_EQ(wallet->GetAmount(), 30.5);
-    EXPECT_DOUBLE_EQ((PlayerData::WalletPlayerData{1.25, 2.5, 0.25}).GetAmount(), 4.0);
+    EXPECT_DOUBLE_EQ((Wallet::WalletBalance{1.25, 2.5, 0.25}).GetAmount(), 4.0);
 }
 
 TEST(SessionRecordsTest, ConvertTimeUnitWritesTwelveHourClockText) {
@@ -189,7 +190,8 @@ TEST(SessionRecordsTest, ANewSessionStartsWithTheSwitchesOnAndNothingElseSet) {
     EXPECT_TRUE(settings.isMusicOn && settings.isSfxOn && settings.isVibrationOn);
     EXPECT_EQ(settings.selectedLanguage, Constants::Language::None);
     PlayerData data;
-    EXPECT_TRUE(data.isMagicDiceAvailable && data.isUpiMode);
+    EXPECT_TRUE(Wallet::WalletData{}.isUpiMode);
+    EXPECT_TRUE(data.isMagicDiceAvailable);
     EXPECT_FALSE(data.isLoggedIn || data.hasJoinedTournament || data.isSocketConnected || data.isRoomRejoin);
     EXPECT_EQ(data.loginData, nullptr);
     EXPECT_EQ(data.playerDetail.user_id, "");

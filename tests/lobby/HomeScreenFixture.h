@@ -23,6 +23,7 @@
 #include "scenes/NetworkPopupWiring.h"
 #include "support/ScriptedHttpServer.h"
 #include "ui/PageStacker.h"
+#include "wallet/WalletData.h"
 
 namespace Zorvik::MainMenu::Testing {
 
@@ -68,7 +69,7 @@ protected:
         Engine::Log::SetCurrent(&log_);
         Engine::Prefs::SetCurrent(&prefs);
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        Common::PlayerData::Instance().walletPlayerData = {25.5, 50, 10};
+        wallet.balance = {25.5, 50, 10};
         Common::PlayerData::Instance().hasJoinedTournament = false;
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
@@ -77,8 +78,8 @@ protected:
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
             socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
         });
-        engine.Scenes().RegisterScene("MainMenu",
-                                      [this](Engine::Scene& scene) { home = BuildHomeScreen(scene); });
+        engine.Scenes().RegisterScene(
+            "MainMenu", [this](Engine::Scene& scene) { home = BuildHomeScreen(scene, wallet); });
         engine.Scenes().LoadScene("Init");
         menu = engine.Scenes().LoadScene("MainMenu");
     }
@@ -164,6 +165,7 @@ protected:
 
     Zorvik::Testing::ScriptedHttpServer server;
     Engine::Prefs prefs;
+    Wallet::WalletData wallet;
     Engine::Engine engine;
     Engine::Scene* menu = nullptr;
     HomeScreen* home = nullptr;

@@ -254,7 +254,7 @@ TEST_F(HomeScreenTest, WalletAndJoinedStateFollowTheAnswer) {
     for (const auto& card : home->tournamentItems) EXPECT_TRUE(card->isTournamentJoined);
     EXPECT_TRUE(Common::PlayerData::Instance().hasJoinedTournament);
 
-    Common::PlayerData::Instance().walletPlayerData.cash_bonus = 20;
+    wallet.balance.cash_bonus = 20;
     MainMenuManager::OnWalletUpdated.Invoke();
     EXPECT_EQ(home->walletText->Text(), "\u20b995.5");
     home->UpdateWallet(10, false);

@@ -25,6 +25,7 @@
 #include "support/ScriptedHttpServer.h"
 #include "ui/PageStacker.h"
 #include "ui/PopupBuilders.h"
+#include "wallet/WalletData.h"
 
 namespace Zorvik::Testing {
 
@@ -156,6 +157,7 @@ protected:
     ScriptedHttpServer server;
     Engine::Prefs prefs;
     Common::PlayerSettings playerSettings;
+    Wallet::WalletData wallet;
     Engine::Engine engine;
 };
 

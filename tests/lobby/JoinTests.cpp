@@ -42,7 +42,7 @@ protected:
                   TournamentJoinEvents::RefreshTournamentList.Add([this] { ++listRefreshes; }),
                   MainMenuManager::OnCancelTournament.Add([this] { ++cancelled; })};
         scene = LoadScene("MainMenu", [this](Engine::Scene& menu) {
-            menu.CreateRoot("MainMenuManager")->AddComponent<MainMenuManager>(playerSettings);
+            menu.CreateRoot("MainMenuManager")->AddComponent<MainMenuManager>(playerSettings, wallet);
             BuildJoinPages(menu);
         });
     }

@@ -285,7 +285,7 @@ TEST_F(MainMenuStartTest, UserDataFillsTheWalletAndOpensTheHomeScreen) {
                   lines.begin(), lines.end(),
                   [](const std::string& line) { return line.find("user/home/screen") != std::string::npos; }),
               1);
-    const auto& wallet = Common::PlayerData::Instance().walletPlayerData;
+    const auto& wallet = context.wallet.balance;
     EXPECT_DOUBLE_EQ(wallet.GetAmount(), 85.5);
     ASSERT_NE(scene->Find("HomeScreen"), nullptr);
     EXPECT_TRUE(scene->Find("HomeScreen")->ActiveSelf());

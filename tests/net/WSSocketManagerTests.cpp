@@ -29,6 +29,7 @@
 #include "support/ScriptedHttpServer.h"
 #include "support/ScriptedReachability.h"
 #include "support/ScriptedSocketServer.h"
+#include "wallet/WalletData.h"
 
 namespace Zorvik::Networking {
 namespace {
@@ -120,6 +121,7 @@ protected:
     ScriptedSocketServer server;
     Config::DeploymentSettings settings;
     Common::PlayerSettings playerSettings;
+    Wallet::WalletData wallet;
     Engine::Engine engine;
     WSSocketManager* manager = nullptr;
     std::vector<std::string> connectionEvents;
@@ -624,9 +626,9 @@ protected:
         Engine::Prefs::SetCurrent(&prefs);
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         Common::PlayerData::Instance().hasCheckedForceUpdate = true;
-        Common::PlayerData::Instance().walletPlayerData = {};
         engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
-            scene.CreateRoot("MainMenuManager")->AddComponent<MainMenu::MainMenuManager>(playerSettings);
+            scene.CreateRoot("MainMenuManager")
+                ->AddComponent<MainMenu::MainMenuManager>(playerSettings, wallet);
             for (int card = 0; card < 12; ++card)
                 scene.CreateRoot("TournamentItem" + std::to_string(card))
                     ->AddComponent<LobbyListener>()
@@ -657,7 +659,7 @@ TEST_F(LobbyPushTest, OneWalletPushHasOneEffectAndReachesEachCardOnce) {
     for (int i = 0; i < 10; ++i) engine.Frame(1.0 / 60);
 
     EXPECT_EQ(walletUpdates, 1);
-    EXPECT_DOUBLE_EQ(Common::PlayerData::Instance().walletPlayerData.amount_added, 50);
+    EXPECT_DOUBLE_EQ(wallet.balance.amount_added, 50);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "wallet 50"), 12);
     EXPECT_EQ(heard.size(), 12u);
 }

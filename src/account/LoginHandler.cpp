@@ -62,7 +62,6 @@ void LoginHandler::SendLoginRequest(bool force) {
 void LoginHandler::SignOut() {
     PlayerData& player = PlayerData::Instance();
     player.isLoggedIn = false;
-    player.profileSprite.reset();
     SecuredPlayerPrefs::DeleteKey(PlayerPrefsConstants::IS_FIRST_GAME);
 }
 

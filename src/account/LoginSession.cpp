@@ -42,7 +42,6 @@ void LoginSession::ClearData(Common::PlayerSettings& settings) {
     if (player.currentLoginHandler) player.currentLoginHandler->SignOut();
     player.isLoggedIn = false;
     player.hasJoinedTournament = false;
-    player.profileSprite.reset();
     player.loginData.reset();
     Networking::RestApiManager::EndSession();
     Networking::WSSocketManager::Close.Invoke();
@@ -65,7 +64,6 @@ void LoginSession::ClearAfterSessionEnded(Common::PlayerSettings& settings) {
         SecuredPlayerPrefs::SetInt(key, 1);
     settings.selectedLanguage = Constants::Language::None;
     player.isLoggedIn = false;
-    player.profileSprite.reset();
     player.loginData.reset();
     Networking::RestApiManager::EndSession();
     Networking::WSSocketManager::Close.Invoke();

@@ -12,7 +12,6 @@
 #include "core/ReferAndEarnData.h"
 #include "core/UserDetails.h"
 #include "engine/Object.h"
-#include "engine/Sprite.h"
 
 // Records and objects of the feature layers that the session holds; defined by those layers.
 namespace Zorvik::Networking::Data {
@@ -85,10 +84,6 @@ public:
     Constants::HouseColor mainPlayerHouseColor = Constants::HouseColor::Blue;
     bool IsWebPage = false;
     bool isWebViewOpen = false;
-    Engine::SpritePtr profileSprite;
-    Engine::SpritePtr genericProfile;
-    // User id → downloaded profile picture.
-    std::map<std::string, Engine::SpritePtr> playersProfileDictionary;
 
     // Tournament and match.
     std::shared_ptr<Networking::Data::TournamentList> tournamentInfo;

@@ -92,7 +92,6 @@ void MainMenuManager::Init() {
     player.isRoomRejoin = false;
     player.isResyncing = false;
     player.isSpectator = false;
-    player.playersProfileDictionary.clear();
     player.pathNodeRotation = {};
     settings_.notificationSeen =
         Account::LoginSession::StoredInt(PlayerPrefsConstants::SEEN_NOTIFICATION).value_or(0);

@@ -197,7 +197,7 @@ TEST(SessionRecordsTest, ANewSessionStartsWithTheSwitchesOnAndNothingElseSet) {
     EXPECT_EQ(data.playerDetail.user_id, "");
     EXPECT_EQ(data.currentGameState, Constants::GameStatus::MatchMaking);
     EXPECT_EQ(data.OTPState, Constants::OTPState::PhoneLogin);
-    EXPECT_TRUE(data.playerColorDictionary.empty() && data.playersProfileDictionary.empty());
+    EXPECT_TRUE(data.playerColorDictionary.empty());
     data.SetCurrentFee(25);
     EXPECT_EQ(data.currentMatchFee, 25);
 

@@ -276,21 +276,8 @@ void UpdatedGamePlayManager::SeatPlayer(House* house, Player* panel,
         return;
     }
     const bool isLocal = IsLocal(player.user_id);
-    const PlayerData& session = Session();
-    Engine::SpritePtr picture;
-    bool download = false;
-    if (isLocal && session.profileSprite) {
-        picture = session.profileSprite;
-    } else if (player.profile_picture.empty()) {
-        picture = session.genericProfile;
-    } else if (const auto cached = session.playersProfileDictionary.find(player.user_id);
-               cached != session.playersProfileDictionary.end()) {
-        picture = cached->second;
-    } else {
-        download = true;
-    }
-    panel->SetPlayer(player.user_id, player.username, player.points, isLocal, picture);
-    if (download) {
+    panel->SetPlayer(player.user_id, player.username, player.points, isLocal, nullptr);
+    if (!player.profile_picture.empty()) {
         // The picture loader is not part of the match scene yet: the drawn avatar stands in.
         Log::Info("No picture loader for ", player.user_id, "; the default avatar is shown");
     }

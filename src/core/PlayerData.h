@@ -9,7 +9,6 @@
 
 #include "core/Enums.h"
 #include "core/LoginData.h"
-#include "core/ReferAndEarnData.h"
 #include "core/UserDetails.h"
 #include "engine/Object.h"
 
@@ -54,14 +53,6 @@ public:
     bool isLoggedIn = false;
     bool isSilentLogin = false;
     std::shared_ptr<Networking::Handlers::LoginHandler> currentLoginHandler;
-    std::string appleId;
-    std::string appleUserName;
-    std::string fbUserId;
-    std::string fbUserName;
-    std::string fbEmailId;
-    std::string fbUserAccessToken;
-    std::string eMail;
-    std::string password;
     std::string username;
     std::string mobileNumber;
     std::string otp;
@@ -80,10 +71,8 @@ public:
     bool isStateBlocked = false;
     Constants::GameStatus currentGameState = Constants::GameStatus::MatchMaking;
     Networking::Data::UserDetails playerDetail;
-    std::shared_ptr<Networking::Data::ReferAndEarnData> referAndEarnData;
     Constants::HouseColor mainPlayerHouseColor = Constants::HouseColor::Blue;
     bool IsWebPage = false;
-    bool isWebViewOpen = false;
 
     // Tournament and match.
     std::shared_ptr<Networking::Data::TournamentList> tournamentInfo;
@@ -96,7 +85,6 @@ public:
     bool isRoomRejoin = false;
     bool isResyncing = false;
     bool isSpectator = false;
-    bool hasGameStarted = false;
     bool isGameplaySetupComplete = false;
     int maxPlayer = 0;
     int roomId = 0;
@@ -114,8 +102,6 @@ public:
     int reachedHomeCount = 0;
     int killedCount = 0;
     int diceRolledCount = 0;
-
-    std::string profilePictureId;
 
 private:
     static inline std::unique_ptr<PlayerData> playerData;

@@ -253,7 +253,6 @@ void MainMenuManager::OnUserProfileSuccess(const Networking::Data::UserDataEvent
     wallet_.balance.amount_added = data.user_details.amount_added;
     wallet_.balance.cash_bonus = data.user_details.cash_bonus;
     settings_.notificationsEnabled = data.user_details.enable_notification;
-    player.referAndEarnData = std::make_shared<Networking::Data::ReferAndEarnData>();
     const bool newUser = player.loginData && player.loginData->is_new_user;
     player.referCode.clear();
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/AutoSingletonManager.h"
 #include "core/ManagerFactory.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -79,41 +78,6 @@ TEST_F(ManagerLookupTest, AManagerOfAnUnloadedSceneIsForgottenEvenWithoutRefresh
     EXPECT_EQ(ManagerFactory::Get<RestLikeManager>(), nullptr);
     engine_.Scenes().LoadScene("Lobby");
     EXPECT_EQ(ManagerFactory::Get<RestLikeManager>(), engine_.Scenes().FindObjectOfType<RestLikeManager>());
-}
-
-class GameplayUi : public Framework::Utils::AutoSingleton::AutoSingletonManager<GameplayUi> {
-public:
-    int initCalls = 0;
-
-protected:
-    void InitManager() override { ++initCalls; }
-};
-
-TEST_F(ManagerLookupTest, AutoSingletonMakesItsInstanceOnceAndSetsItUp) {
-    GameplayUi* made = GameplayUi::Instance();
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->gameObject()->Name(), "GameplayUi");
-    EXPECT_EQ(made->initCalls, 1);
-    EXPECT_EQ(GameplayUi::Instance(), made);
-    EXPECT_EQ(made->initCalls, 1);
-    EXPECT_EQ(engine_.Scenes().FindObjectsOfType<GameplayUi>().size(), 1u);
-}
-
-TEST_F(ManagerLookupTest, AutoSingletonTakesTheSceneOneAndReplacesItOnceDestroyed) {
-    engine_.Scenes().RegisterScene(
-        "Match", [](Engine::Scene& scene) { scene.CreateRoot("Controller")->AddComponent<GameplayUi>(); });
-    engine_.Scenes().LoadScene("Match");
-    GameplayUi* inScene = engine_.Scenes().FindObjectOfType<GameplayUi>();
-    EXPECT_EQ(GameplayUi::Instance(), inScene);
-    EXPECT_EQ(inScene->initCalls, 0) << "one the engine made is not set up through Instance";
-
-    const Engine::Ref<GameplayUi> old = inScene;
-    engine_.Scenes().UnloadSceneAsync("Match");
-    for (int i = 0; i < 10; ++i) engine_.Frame(1.0 / 60);
-    ASSERT_FALSE(old);
-    GameplayUi* fresh = GameplayUi::Instance();
-    ASSERT_NE(fresh, nullptr) << "a destroyed instance is not handed out";
-    EXPECT_EQ(fresh->initCalls, 1);
 }
 
 }  // namespace

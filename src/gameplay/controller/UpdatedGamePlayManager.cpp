@@ -175,7 +175,6 @@ void UpdatedGamePlayManager::StartGame() {
     if (scene) SetShown(scene->fourPlayerGameboardObj, true);
 
     session.currentGameState = Constants::GameStatus::Gameplay;
-    session.hasGameStarted = true;
     SpawnPlayers(gs);
 
     if (Player* first = PanelOf(gs.player_turn)) {

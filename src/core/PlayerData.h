@@ -72,7 +72,6 @@ public:
     Constants::GameStatus currentGameState = Constants::GameStatus::MatchMaking;
     Networking::Data::UserDetails playerDetail;
     Constants::HouseColor mainPlayerHouseColor = Constants::HouseColor::Blue;
-    bool IsWebPage = false;
 
     // Tournament and match.
     std::shared_ptr<Networking::Data::TournamentList> tournamentInfo;

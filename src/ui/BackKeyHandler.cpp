@@ -1,6 +1,5 @@
 #include "ui/BackKeyHandler.h"
 
-#include "core/PlayerData.h"
 #include "engine/Input.h"
 #include "ui/PageStacker.h"
 
@@ -11,7 +10,7 @@ void BackKeyHandler::Update() {
 }
 
 void BackKeyHandler::OnBackKey() {
-    if (ignoreWhileWebPage && Common::PlayerData::Instance().IsWebPage) return;
+    if (ignoreWhileWebPage && webPageOpen) return;
     if (Utility::Page* current = Utility::PageStacker::CurrentPage()) {
         if (!current->AllowBackButton()) return;
         Utility::PageStacker::RemovePage(current);

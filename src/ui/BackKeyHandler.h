@@ -13,6 +13,8 @@ class BackKeyHandler : public Engine::Component {
 public:
     Engine::Ref<Utility::Page> fallbackPage;
     bool ignoreWhileWebPage = true;
+    // Set by the owner of an in-app web page while it is open.
+    bool webPageOpen = false;
 
     void OnBackKey();
 

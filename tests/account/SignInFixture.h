@@ -111,7 +111,6 @@ protected:
         player.isStateBlocked = false;
         player.isRoomRejoin = false;
         player.isSceneReload = false;
-        player.IsWebPage = false;
         player.referCode.clear();
         player.mobileNumber.clear();
         player.OTPState = Constants::OTPState::None;

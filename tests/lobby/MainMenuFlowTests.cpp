@@ -23,6 +23,7 @@
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
 #include "support/TlsTestServer.h"
+#include "ui/BackKeyHandler.h"
 #include "ui/GenericPopup.h"
 
 namespace Zorvik::Testing {
@@ -214,7 +215,12 @@ TEST_F(MainMenuFlowTest, TheBackKeyClosesThePageOnTopOrAsksToExit) {
     const Case cases[] = {
         {"home page", [] {}, true, false},
         {"account panel over home", [] { UI::MainMenu::LogoutPanel::Open(); }, false, false},
-        {"web page open", [] { PlayerData::Instance().IsWebPage = true; }, false, false},
+        {"web page open",
+         [this] {
+             for (auto* handler : engine.Scenes().FindObjectsOfType<UI::BackKeyHandler>())
+                 handler->webPageOpen = true;
+         },
+         false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -69,14 +69,14 @@ TEST_F(BackKeyTest, RemovingTheBottomPageLeavesTheNextBackKeyToTheExitPopup) {
 }
 
 TEST_F(BackKeyTest, AnOpenWebPageKeepsTheBackKey) {
-    Common::PlayerData::Instance().IsWebPage = true;
+    handler->webPageOpen = true;
     PressBack();
     EXPECT_FALSE(ExitShown());
     PageStacker::AddPage(page);
     PressBack();
     EXPECT_TRUE(page->IsActive());
 
-    Common::PlayerData::Instance().IsWebPage = false;
+    handler->webPageOpen = false;
     PressBack();
     EXPECT_FALSE(page->IsActive());
 }

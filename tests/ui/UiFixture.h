@@ -60,7 +60,6 @@ protected:
     ~UiFixture() override {
         Utility::PageStacker::Refresh();
         auto& player = Common::PlayerData::Instance();
-        player.IsWebPage = false;
         player.hasCheckedForceUpdate = false;
         engine.Scenes().UnloadAll();
         Engine::Prefs::SetCurrent(nullptr);

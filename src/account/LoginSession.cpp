@@ -67,7 +67,6 @@ void LoginSession::ClearAfterSessionEnded(Common::PlayerSettings& settings) {
     player.loginData.reset();
     Networking::RestApiManager::EndSession();
     Networking::WSSocketManager::Close.Invoke();
-    player.isMainMenuLoaded = false;
     player.isSceneReload = true;
     ReloadMainMenu();
 }

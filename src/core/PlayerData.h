@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -63,7 +62,6 @@ public:
     // Main-menu progress.
     bool hasCheckedForceUpdate = false;
     bool isSocketConnected = false;
-    bool isMainMenuLoaded = false;
     bool UserHomeScreen = false;
     // The main menu is being loaded again after the session ended; the new scene hides the busy overlay.
     bool isSceneReload = false;
@@ -91,7 +89,6 @@ public:
     Engine::Ref<GamePlay::House> myHouse;
     // User id → colour of the seat.
     std::map<std::string, Constants::HouseColor> playerColorDictionary;
-    std::array<float, 3> pathNodeRotation{};
     bool isMagicDiceAvailable = true;
     std::shared_ptr<Networking::Data::DiceThrowResEventData> diceThrowData;
     std::shared_ptr<Networking::Data::TurnUpdateEventData> turnUpdateData;

@@ -92,7 +92,6 @@ void MainMenuManager::Init() {
     player.isRoomRejoin = false;
     player.isResyncing = false;
     player.isSpectator = false;
-    player.pathNodeRotation = {};
     settings_.notificationSeen =
         Account::LoginSession::StoredInt(PlayerPrefsConstants::SEEN_NOTIFICATION).value_or(0);
 
@@ -248,7 +247,6 @@ void MainMenuManager::OnUserProfileSuccess(const Networking::Data::UserDataEvent
     PlayerData& player = PlayerData::Instance();
     if (player.isSocketConnected) LoadingOff();
     player.playerDetail = data.user_details;
-    player.isMainMenuLoaded = true;
     wallet_.balance.total_winnings = data.user_details.total_winnings;
     wallet_.balance.amount_added = data.user_details.amount_added;
     wallet_.balance.cash_bonus = data.user_details.cash_bonus;

@@ -62,11 +62,8 @@ public:
     // Main-menu progress.
     bool hasCheckedForceUpdate = false;
     bool isSocketConnected = false;
-    bool UserHomeScreen = false;
     // The main menu is being loaded again after the session ended; the new scene hides the busy overlay.
     bool isSceneReload = false;
-    // The user data said real-money play is not allowed in the user's region: no paid joining.
-    bool isStateBlocked = false;
     Constants::GameStatus currentGameState = Constants::GameStatus::MatchMaking;
     Networking::Data::UserDetails playerDetail;
     Constants::HouseColor mainPlayerHouseColor = Constants::HouseColor::Blue;

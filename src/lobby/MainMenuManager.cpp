@@ -262,15 +262,15 @@ void MainMenuManager::OnUserProfileSuccess(const Networking::Data::UserDataEvent
     if (newUser || std::exchange(tutorialDue_, false)) UI::UpdatedTutorial::TournamentTutorial::ShowOnce();
     userProfileData.Invoke(data);
 
-    player.isStateBlocked = data.user_details.is_state_blocked == 1;
-    if (player.isStateBlocked) {
+    progress_.isStateBlocked = data.user_details.is_state_blocked == 1;
+    if (progress_.isStateBlocked) {
         Engine::Log::Info("####", data.user_details.region, " State is blocked");
         if (auto* notices = Account::ServerNotices::Instance())
             notices->ShowOutsideRegion(data.user_details.region);
     }
     StoredIntOr(PlayerPrefsConstants::IS_BONUS_SCREEN, 0);
     if (newUser) BonusPage::ShowOnce(data.user_details.cash_bonus);
-    if (!player.UserHomeScreen) SendHomeScreenReached();
+    if (!progress_.homeScreenReported) SendHomeScreenReached();
     if (!initialAmountEventCheck) {
         initialAmountEventCheck = true;
         Utility::AnalyticsEventsManager::TriggerInitialDepositEvent(newUser, data.user_details.cash_bonus);
@@ -335,8 +335,9 @@ void MainMenuManager::OnConnectGuestLogin(Constants::LoginType type) {
 
 void MainMenuManager::SendHomeScreenReached() {
     restApi_->RequestHomeScreen(
-        [](const Networking::Data::EmptyEventData&) {
-            PlayerData::Instance().UserHomeScreen = true;
+        // The record outlives this manager, which a scene switch may destroy before the answer.
+        [progress = &progress_](const Networking::Data::EmptyEventData&) {
+            progress->homeScreenReported = true;
             Engine::Log::Info("User reached home screen");
         },
         [](const Networking::Data::EmptyEventData&) { Engine::Log::Info("User didn't reach home screen"); });

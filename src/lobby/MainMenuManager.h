@@ -12,6 +12,7 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "lobby/HomeScreen.h"
+#include "lobby/LobbyProgress.h"
 #include "lobby/MainMenuRestApiManager.h"
 #include "net/IInternetConnectionCallbacks.h"
 #include "net/InternetHandler.h"
@@ -29,8 +30,8 @@ class MainMenuManager : public Account::HomeLink, public Networking::Internet::I
 public:
     static constexpr const char* Version = "01.00.93";
 
-    MainMenuManager(Common::PlayerSettings& settings, Wallet::WalletData& wallet)
-        : settings_(settings), wallet_(wallet) {}
+    MainMenuManager(Common::PlayerSettings& settings, Wallet::WalletData& wallet, LobbyProgress& progress)
+        : settings_(settings), wallet_(wallet), progress_(progress) {}
 
     // The app's own version, compared with the server's required one; the app sets the device's.
     static inline std::string appVersion = Version;
@@ -84,6 +85,7 @@ protected:
 private:
     Common::PlayerSettings& settings_;
     Wallet::WalletData& wallet_;
+    LobbyProgress& progress_;
 
     void Init();
     void Subscribe();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PlayerSettings.h"
+#include "lobby/LobbyProgress.h"
 #include "wallet/WalletData.h"
 
 namespace Zorvik::Scenes {
@@ -10,6 +11,7 @@ namespace Zorvik::Scenes {
 struct GameContext {
     Common::PlayerSettings settings;
     Wallet::WalletData wallet;
+    MainMenu::LobbyProgress lobbyProgress;
 };
 
 }  // namespace Zorvik::Scenes

@@ -52,7 +52,8 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     refer->AddComponent<Engine::Canvas>()->sortingOrder = 20;
     home->referPage = Engine::Ref<Utility::Page>(Profile::BuildReferScreen(refer));
     auto* manager = scene.CreateRoot("MainMenuManager")
-                        ->AddComponent<MainMenu::MainMenuManager>(context.settings, context.wallet);
+                        ->AddComponent<MainMenu::MainMenuManager>(context.settings, context.wallet,
+                                                                  context.lobbyProgress);
     manager->homeScreen = Engine::Ref<MainMenu::HomeScreen>(home);
     account.ConnectHome(Engine::Ref<Account::HomeLink>(manager));
 }

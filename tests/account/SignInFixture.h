@@ -107,8 +107,6 @@ protected:
         player.isLoggedIn = false;
         player.isSilentLogin = false;
         player.hasCheckedForceUpdate = false;
-        player.UserHomeScreen = false;
-        player.isStateBlocked = false;
         player.isRoomRejoin = false;
         player.isSceneReload = false;
         player.referCode.clear();
@@ -129,6 +127,7 @@ protected:
         engine.Scenes().UnloadAll();
         SecuredPlayerPrefs::DeleteAll();
         ResetSession();
+        context.lobbyProgress = {};
         AcceptFirstPages();
     }
 

@@ -19,6 +19,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
+#include "lobby/LobbyProgress.h"
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
 #include "scenes/NetworkPopupWiring.h"
@@ -91,7 +92,7 @@ protected:
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         Common::PlayerData& player = Common::PlayerData::Instance();
         player.hasCheckedForceUpdate = true;
-        player.UserHomeScreen = true;
+        lobbyProgress.homeScreenReported = true;
         player.hasJoinedTournament = false;
         player.isRoomRejoin = false;
         player.isGameStartEventReceived = false;
@@ -158,6 +159,7 @@ protected:
     Engine::Prefs prefs;
     Common::PlayerSettings playerSettings;
     Wallet::WalletData wallet;
+    MainMenu::LobbyProgress lobbyProgress;
     Engine::Engine engine;
 };
 

@@ -42,7 +42,8 @@ protected:
                   TournamentJoinEvents::RefreshTournamentList.Add([this] { ++listRefreshes; }),
                   MainMenuManager::OnCancelTournament.Add([this] { ++cancelled; })};
         scene = LoadScene("MainMenu", [this](Engine::Scene& menu) {
-            menu.CreateRoot("MainMenuManager")->AddComponent<MainMenuManager>(playerSettings, wallet);
+            menu.CreateRoot("MainMenuManager")
+                ->AddComponent<MainMenuManager>(playerSettings, wallet, lobbyProgress);
             BuildJoinPages(menu);
         });
     }

@@ -115,7 +115,7 @@ TEST_F(MainMenuFlowTest, TheUserDataSetsTheRegionBlockAndTheRejoin) {
         PumpFrames(10);
         GamePlay::PlayerManager::roomNotActive.Remove(notActiveToken);
 
-        EXPECT_EQ(PlayerData::Instance().isStateBlocked, c.blocked == 1);
+        EXPECT_EQ(context.lobbyProgress.isStateBlocked, c.blocked == 1);
         EXPECT_EQ(Shown("MainMenu/ServerNotices/OutsideRegionPopup"), c.blocked == 1);
         if (c.blocked) {
             const auto* text =

@@ -59,7 +59,6 @@ protected:
         Engine::Prefs::SetCurrent(&prefs);
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         Common::PlayerData::Instance().hasCheckedForceUpdate = false;
-        Common::PlayerData::Instance().UserHomeScreen = false;
         loginToken = UI::MainMenu::LoginScreenController::loginPageRequested.Add([this] { ++loginRequests; });
         Networking::Internet::PingHandler::SetReachability(&reachability);
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
@@ -290,7 +289,7 @@ TEST_F(MainMenuStartTest, UserDataFillsTheWalletAndOpensTheHomeScreen) {
     ASSERT_NE(scene->Find("HomeScreen"), nullptr);
     EXPECT_TRUE(scene->Find("HomeScreen")->ActiveSelf());
     EXPECT_EQ(HomeScreen::Rupees(wallet.GetAmount()), "\u20b985.50");
-    EXPECT_TRUE(Common::PlayerData::Instance().UserHomeScreen);
+    EXPECT_TRUE(context.lobbyProgress.homeScreenReported);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "lobby/LobbyProgress.h"
 #include "lobby/MainMenuManager.h"
 #include "net/PingHandler.h"
 #include "net/WSSocketManager.h"
@@ -122,6 +123,7 @@ protected:
     Config::DeploymentSettings settings;
     Common::PlayerSettings playerSettings;
     Wallet::WalletData wallet;
+    MainMenu::LobbyProgress lobbyProgress;
     Engine::Engine engine;
     WSSocketManager* manager = nullptr;
     std::vector<std::string> connectionEvents;
@@ -628,7 +630,7 @@ protected:
         Common::PlayerData::Instance().hasCheckedForceUpdate = true;
         engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
             scene.CreateRoot("MainMenuManager")
-                ->AddComponent<MainMenu::MainMenuManager>(playerSettings, wallet);
+                ->AddComponent<MainMenu::MainMenuManager>(playerSettings, wallet, lobbyProgress);
             for (int card = 0; card < 12; ++card)
                 scene.CreateRoot("TournamentItem" + std::to_string(card))
                     ->AddComponent<LobbyListener>()

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace Zorvik::MainMenu {
+
+// What the lobby has done or learnt during this visit; kept across main-menu reloads. Main thread only.
+struct LobbyProgress {
+    // The server has been told that the home screen was reached.
+    bool homeScreenReported = false;
+    // The user data said real-money play is not allowed in the user's region: no paid joining.
+    bool isStateBlocked = false;
+};
+
+}  // namespace Zorvik::MainMenu

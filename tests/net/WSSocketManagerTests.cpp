@@ -12,8 +12,8 @@
 
 #include "core/DeploymentSettings.h"
 #include "core/PlayerData.h"
-#include "core/SecretFields.h"
 #include "core/PlayerSettings.h"
+#include "core/SecretFields.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"

@@ -28,13 +28,15 @@ class Server:
 
 
 class Client:
-    def __init__(self, binary, server, data_dir, log_path):
+    def __init__(self, binary, server, data_dir, log_path, window_env=None):
+        """With window_env the client opens its window in that environment instead of running headless."""
         self.log = open(log_path, "a")
         api = f"http://127.0.0.1:{server.port}/api/"
         socket = f"ws://127.0.0.1:{server.port}/ws"
+        mode = [] if window_env else ["--headless"]
         self.proc = subprocess.Popen(
-            [binary, "--headless", "--automation", "--data-dir", data_dir, "--server", api, "--socket", socket],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.log, text=True)
+            [binary, *mode, "--automation", "--data-dir", data_dir, "--server", api, "--socket", socket],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.log, text=True, env=window_env)
 
     def send(self, **command):
         self.proc.stdin.write(json.dumps(command) + "\n")

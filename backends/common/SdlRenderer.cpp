@@ -71,7 +71,7 @@ SdlRenderer::~SdlRenderer() {
     target_.reset();
 }
 
-void SdlRenderer::BeginFrame(Color clear) {
+void SdlRenderer::StartDrawing() {
     if (target_) SDL_SetRenderTarget(renderer_, target_.get());
     // Pixels found here match SDL's own only when drawing is not scaled or moved.
     float scaleX = 0;
@@ -82,6 +82,17 @@ void SdlRenderer::BeginFrame(Color clear) {
     clips_.clear();
     ApplyClip();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+// A window's own back buffer is not kept after it is shown: only a target or a surface keeps a picture.
+bool SdlRenderer::ResumeLastFrame() {
+    if (!hasPicture_) return false;
+    StartDrawing();
+    return target_ || DirectSurface();
+}
+
+void SdlRenderer::BeginFrame(Color clear) {
+    StartDrawing();
     const SDL_Color c = ToSdl(clear);
     if (DirectSurface()) {
         SDL_RenderFlush(renderer_);
@@ -101,6 +112,7 @@ void SdlRenderer::EndFrame() {
     clips_.clear();
     ApplyClip();
     frameFinished_ = true;
+    hasPicture_ = true;
     if (!target_) {
         SDL_RenderFlush(renderer_);
         return;

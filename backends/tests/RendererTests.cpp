@@ -13,7 +13,9 @@
 #include "backends/Backend.h"
 #include "backends/SdlRenderer.h"
 #include "engine/Engine.h"
+#include "engine/Graphic.h"
 #include "engine/Image.h"
+#include "engine/Label.h"
 
 namespace Zorvik::Backends {
 namespace {
@@ -441,6 +443,101 @@ TEST_F(HeadlessRenderer, FramesOverAKeptBackShowTheSceneAsItIs) {
     EXPECT_TRUE(Near(picture.At(50, 50), {0, 0, 255})) << picture.At(50, 50);
     for (const auto& [x, y] : {std::pair{450, 50}, {360, 640}})
         EXPECT_TRUE(Near(picture.At(x, y), {0, 255, 0})) << "the new back at " << x << "," << y;
+}
+
+// Passes every call on to the real renderer and keeps where the triangles of the frame went.
+class DrawnAreas final : public Engine::IRenderer {
+public:
+    explicit DrawnAreas(Engine::IRenderer& real) : real_(real) {}
+    std::vector<Rect> areas;
+
+    void BeginFrame(Color clear) override {
+        areas.clear();
+        real_.BeginFrame(clear);
+    }
+    bool ResumeLastFrame() override {
+        areas.clear();
+        return real_.ResumeLastFrame();
+    }
+    void DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
+                       const Sprite* sprite) override {
+        Vec2 low = vertices.front().position, high = low;
+        for (const Vertex& v : vertices) {
+            low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y)};
+            high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y)};
+        }
+        areas.push_back({low.x, low.y, high.x - low.x, high.y - low.y});
+        real_.DrawTriangles(vertices, indices, sprite);
+    }
+    void DrawText(std::string_view utf8, const TextStyle& style, const Affine2D& transform) override {
+        real_.DrawText(utf8, style, transform);
+    }
+    void PushClip(const Rect& screenRect) override { real_.PushClip(screenRect); }
+    void PopClip() override { real_.PopClip(); }
+    void EndFrame() override { real_.EndFrame(); }
+    bool KeepPicture() override { return real_.KeepPicture(); }
+    bool RestorePicture() override { return real_.RestorePicture(); }
+    bool SaveScreenshot(const std::string& path) override { return real_.SaveScreenshot(path); }
+    float Width(std::string_view utf8, float size, bool bold) const override {
+        return real_.Width(utf8, size, bold);
+    }
+    float LineHeight(float size, bool bold) const override { return real_.LineHeight(size, bold); }
+
+private:
+    Engine::IRenderer& real_;
+};
+
+// A list of tiles inside a clip, one with a countdown: a frame in which one tile and the countdown
+// change draws again only around them, and shows what drawing the whole scene shows.
+TEST_F(HeadlessRenderer, AFrameWithAFewChangesDrawsOnlyAroundThemAndShowsTheWholeScene) {
+    std::vector<Engine::Image*> tiles;
+    Engine::Label* countdown = nullptr;
+    engine_.Scenes().RegisterScene("Lobby", [&](Engine::Scene& scene) {
+        Engine::GameObject* root = scene.CreateRoot("Back");
+        root->Rect().Stretch();
+        root->AddComponent<Engine::Image>()->color = Color::Rgb(0x202060);
+        Engine::GameObject* list = Engine::GameObject::Create("List", root);
+        list->Rect().Stretch(0, 200, 0, 200);
+        list->AddComponent<Engine::RectMask>();
+        for (int i = 0; i < 6; ++i) {
+            Engine::GameObject* tile = Engine::GameObject::Create("Tile" + std::to_string(i), list);
+            tile->Rect().Anchor(
+                {0, 0}, {300, 150},
+                {50.0f + 350.0f * static_cast<float>(i % 2), 20.0f + 200.0f * static_cast<float>(i / 2)});
+            tiles.push_back(tile->AddComponent<Engine::Image>());
+            tiles.back()->color = Color::Rgb(0xffffff);
+        }
+        Engine::GameObject* clock = Engine::GameObject::Create("Countdown", tiles[0]->gameObject());
+        clock->Rect().Stretch();
+        countdown = clock->AddComponent<Engine::Label>();
+        countdown->color = Color::Rgb(0x000000);
+        countdown->SetText("00:56");
+    });
+    engine_.Scenes().LoadScene("Lobby");
+    DrawnAreas renderer(R());
+    const auto shot = [&] {
+        const fs::path file = dir_ / ("scene" + std::to_string(shots_++) + ".png");
+        EXPECT_TRUE(R().SaveScreenshot(file.string()));
+        return LoadPng(file);
+    };
+    engine_.Frame(1.0 / 60, &renderer);
+    engine_.Frame(1.0 / 60, &renderer);
+    tiles[3]->color = Color::Rgb(0xff8000);
+    countdown->SetText("00:55");
+    engine_.Frame(1.0 / 60, &renderer);
+    const Picture changed = shot();
+    for (const int far : {4, 5}) {
+        const Rect tile = tiles[static_cast<std::size_t>(far)]->gameObject()->ScreenRect();
+        for (const Rect& drawn : renderer.areas)
+            EXPECT_FALSE(drawn == tile) << "tile " << far << " was drawn again";
+    }
+    engine_.Render(renderer);
+    const Picture whole = shot();
+    ASSERT_EQ(changed.rgba.size(), whole.rgba.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < whole.rgba.size(); ++i) differing += changed.rgba[i] != whole.rgba[i];
+    EXPECT_EQ(differing, 0u) << "the frame drawn around the changes shows what the whole scene shows";
+    EXPECT_TRUE(Near(changed.At(600, 500), {255, 128, 0})) << changed.At(600, 500);
 }
 
 // Every opened size keeps its own copy of the font's tables, so a font file is opened once.

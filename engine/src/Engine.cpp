@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <cmath>
 #include <ctime>
 #include <thread>
 
@@ -141,6 +142,10 @@ bool Engine::Draw(IRenderer& renderer, bool always) {
     frame_->EndFrame();
     const bool sameRenderer = &renderer == shownOn_;
     if (!always && sameRenderer && *frame_ == *shownFrame_) return false;
+    if (!always && sameRenderer && DrawChangesOnly(renderer)) {
+        std::swap(frame_, shownFrame_);
+        return true;
+    }
     const std::size_t shared =
         sameRenderer ? frame_->UnclippedBoundary(frame_->CommonPrefix(*shownFrame_)) : 0;
     if (!sameRenderer || keptCalls_ > shared) keptCalls_ = 0;
@@ -159,6 +164,21 @@ bool Engine::Draw(IRenderer& renderer, bool always) {
     }
     std::swap(frame_, shownFrame_);
     shownOn_ = &renderer;
+    return true;
+}
+
+bool Engine::DrawChangesOnly(IRenderer& renderer) {
+    const std::optional<Rect> damage = frame_->Damage(*shownFrame_);
+    if (!damage) return false;
+    // Whole pixels, so that the clips inside it round as they do in a whole frame.
+    const float left = std::max(0.0f, std::floor(damage->x));
+    const float top = std::max(0.0f, std::floor(damage->y));
+    const float right = std::min(screenSize_.x, std::ceil(damage->x + damage->width));
+    const float bottom = std::min(screenSize_.y, std::ceil(damage->y + damage->height));
+    // Beyond half the screen, the kept picture and a whole redraw cost no more.
+    if ((right - left) * (bottom - top) > screenSize_.x * screenSize_.y / 2) return false;
+    if (!renderer.ResumeLastFrame()) return false;
+    frame_->ReplayOver(renderer, {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)});
     return true;
 }
 

@@ -43,6 +43,7 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void BeginFrame(Engine::Color clear) override;
+    bool ResumeLastFrame() override;
     void DrawTriangles(std::span<const Engine::Vertex> vertices, std::span<const int> indices,
                        const Engine::Sprite* sprite) override;
     void DrawText(std::string_view utf8, const Engine::TextStyle& style,
@@ -111,6 +112,8 @@ private:
     void DrawGeometry(std::span<const Engine::Vertex> vertices, std::span<const int> indices,
                       SDL_Texture* texture);
     bool DirectSurface() const;
+    // Drawing into the frame's picture, unscaled or not, without clips.
+    void StartDrawing();
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;
@@ -129,6 +132,8 @@ private:
     std::vector<Engine::Rect> clips_;
     bool clipEmpty_ = false;
     bool frameFinished_ = false;
+    // A frame was finished and its picture stays in target_ or surface_.
+    bool hasPicture_ = false;
     bool software_ = false;
     bool fillRects_ = false;
     SDL_Rect viewport_{};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +27,12 @@ public:
     // The last call boundary at or before end that lies outside every clip and after the frame began.
     std::size_t UnclippedBoundary(std::size_t end) const;
     bool operator==(const DrawList& other) const;
+    // The area covering what every call that differs from before's draws, now and before, when both
+    // lists make the same calls in the same clips and differ only in what some of them draw.
+    std::optional<Rect> Damage(const DrawList& before) const;
+    // Plays the frame over the renderer's last picture inside area only: the background there, then
+    // the calls that reach into it.
+    void ReplayOver(IRenderer& renderer, const Rect& area) const;
 
     void BeginFrame(Color clear) override;
     void DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
@@ -61,6 +68,10 @@ private:
     };
 
     bool SameCall(const DrawList& other, std::size_t i) const;
+    bool SameDrawing(const DrawList& other, std::size_t i) const;
+    // Where a drawing call may put pixels: its triangles' bounds, or its text's with room for the
+    // glyphs and outline that reach past the line.
+    Rect Bounds(std::size_t i) const;
 
     const ITextMetrics* metrics_;
     std::vector<Command> commands_;

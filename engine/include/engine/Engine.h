@@ -91,6 +91,8 @@ public:
 private:
     // True when the frame was handed to the renderer.
     bool Draw(IRenderer& renderer, bool always);
+    // Draws frame_ over the shown one where they differ, when that is a small part of the screen.
+    bool DrawChangesOnly(IRenderer& renderer);
 
     Vec2 screenSize_;
     Time time_;

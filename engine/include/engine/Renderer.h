@@ -38,6 +38,9 @@ public:
 class IRenderer : public ITextMetrics {
 public:
     virtual void BeginFrame(Color clear) = 0;
+    // Begins a frame that draws over the last finished frame's picture instead of clearing it; false
+    // when the renderer does not keep that picture.
+    virtual bool ResumeLastFrame() { return false; }
     virtual void DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
                                const Sprite* sprite) = 0;
     // One run of plain text whose top-left corner lands at transform's origin; transform may scale

@@ -95,6 +95,7 @@ void GameObject::SetParent(GameObject* newParent) {
     parent_ = newParent;
     if (newParent) SetSceneRecursive(newParent->scene_);
     SiblingList().push_back(std::move(self));
+    Lifecycles().OrderChanged();
     PropagateActive(wasActive);
 }
 
@@ -118,6 +119,7 @@ void GameObject::SetSiblingIndex(int index) {
     std::unique_ptr<GameObject> self = std::move(list[static_cast<std::size_t>(current)]);
     list.erase(list.begin() + current);
     list.insert(list.begin() + index, std::move(self));
+    Lifecycles().OrderChanged();
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size()) - 1); }

@@ -29,6 +29,7 @@ void Lifecycle::Activated(Component* component) {
     if (ref && component->enabled_ && !component->enableCalled_ && !component->destroyPending_ &&
         component->gameObject_->ActiveInHierarchy()) {
         component->enableCalled_ = true;
+        ++changes_;
         component->OnEnable();
     }
 }
@@ -36,6 +37,7 @@ void Lifecycle::Activated(Component* component) {
 void Lifecycle::Deactivated(Component* component) {
     if (!component->enableCalled_) return;
     component->enableCalled_ = false;
+    ++changes_;
     Engine::Current().Routines().StopAll(component);
     component->OnDisable();
 }
@@ -59,12 +61,10 @@ void Lifecycle::CloseBuildScope() {
     }
 }
 
-std::vector<Ref<Component>> Lifecycle::Collect() {
-    // Reuse the last pass's storage: a frame runs several passes over every component.
-    std::vector<Ref<Component>> all = std::move(spare_);
-    all.clear();
-    std::vector<const GameObject*>& stack = stack_;
-    stack.clear();
+std::shared_ptr<const Lifecycle::ComponentList> Lifecycle::Enabled() {
+    if (enabled_ && enabledAt_ == changes_) return enabled_;
+    auto all = std::make_shared<ComponentList>();
+    std::vector<const GameObject*> stack;
     for (const auto& scene : Engine::Current().Scenes().Scenes()) {
         for (std::size_t r = scene->RootCount(); r-- > 0;) stack.push_back(scene->Root(r));
         while (!stack.empty()) {
@@ -72,21 +72,20 @@ std::vector<Ref<Component>> Lifecycle::Collect() {
             stack.pop_back();
             if (!object->ActiveSelf()) continue;
             for (const auto& c : object->Components())
-                if (c->enableCalled_) all.emplace_back(c.get());
+                if (c->enableCalled_) all->emplace_back(c.get());
             for (std::size_t i = object->ChildCount(); i-- > 0;) stack.push_back(object->Child(i));
         }
     }
-    return all;
+    enabled_ = std::move(all);
+    enabledAt_ = changes_;
+    return enabled_;
 }
-
-void Lifecycle::Recycle(std::vector<Ref<Component>>&& used) { spare_ = std::move(used); }
 
 template <class Call>
 void Lifecycle::ForEachEnabled(Call&& call) {
-    auto all = Collect();
-    for (const Ref<Component>& ref : all)
+    const std::shared_ptr<const ComponentList> all = Enabled();
+    for (const Ref<Component>& ref : *all)
         if (Component* c = ref.Get(); c && c->enableCalled_ && !c->destroyPending_) call(c);
-    Recycle(std::move(all));
 }
 
 void Lifecycle::RunStarts() {

@@ -132,6 +132,7 @@ void SceneManager::DontDestroyOnLoad(GameObject* object) {
     from->roots_.erase(it);
     moved->SetSceneRecursive(&persistent);
     persistent.roots_.push_back(std::move(moved));
+    Engine::Current().Lifecycles().OrderChanged();
 }
 
 GameObject* SceneManager::FindByPath(std::string_view path) const {

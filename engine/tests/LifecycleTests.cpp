@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,53 @@ TEST_F(LifecycleTest, PauseReachesEveryEnabledComponentOnce) {
     engine.SetApplicationPaused(true);
     engine.SetApplicationPaused(false);
     EXPECT_EQ(calls, (std::vector<std::string>{"a.Pause", "a.Resume"}));
+}
+
+// Updates run in tree order: an edit between frames reorders, removes or adds them in the very next one.
+TEST_F(LifecycleTest, UpdatesFollowTheTreeAsItIsEdited) {
+    struct Tree {
+        GameObject* a;
+        GameObject* b;
+        GameObject* x;
+        GameObject* y;
+        GameObject* z;
+    };
+    const struct {
+        const char* edit;
+        std::function<void(Tree&)> apply;
+        std::vector<std::string> updates;
+    } cases[] = {
+        {"nothing", [](Tree&) {}, {"x.Update", "y.Update", "z.Update"}},
+        {"last sibling", [](Tree& t) { t.x->SetAsLastSibling(); }, {"y.Update", "x.Update", "z.Update"}},
+        {"first sibling", [](Tree& t) { t.y->SetAsFirstSibling(); }, {"y.Update", "x.Update", "z.Update"}},
+        {"other parent", [](Tree& t) { t.x->SetParent(t.b); }, {"y.Update", "z.Update", "x.Update"}},
+        {"root moved first", [](Tree& t) { t.b->SetSiblingIndex(0); }, {"z.Update", "x.Update", "y.Update"}},
+        {"deactivated", [](Tree& t) { t.y->SetActive(false); }, {"x.Update", "z.Update"}},
+        {"disabled",
+         [](Tree& t) { t.z->GetComponent<Probe>()->SetEnabled(false); },
+         {"x.Update", "y.Update"}},
+        {"destroyed", [](Tree& t) { Destroy(t.x); }, {"y.Update", "z.Update"}},
+        {"added",
+         [](Tree& t) { t.a->AddComponent<Probe>("w"); },
+         {"w.Update", "x.Update", "y.Update", "z.Update"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        engine.Scenes().UnloadAll();
+        Tree tree{Root("A"), Root("B"), nullptr, nullptr, nullptr};
+        tree.x = GameObject::Create("X", tree.a);
+        tree.y = GameObject::Create("Y", tree.a);
+        tree.z = GameObject::Create("Z", tree.b);
+        for (const auto& [object, tag] : {std::pair{tree.x, "x"}, {tree.y, "y"}, {tree.z, "z"}})
+            object->AddComponent<Probe>(tag);
+        Step(2);
+        c.apply(tree);
+        Step();
+        calls.clear();
+        Step();
+        std::erase_if(calls, [](const std::string& call) { return !call.ends_with(".Update"); });
+        EXPECT_EQ(calls, c.updates);
+    }
 }
 
 TEST_F(LifecycleTest, HierarchyEditsKeepPathsAndDrawOrder) {

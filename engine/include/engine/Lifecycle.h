@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/Component.h"
@@ -29,14 +31,18 @@ public:
     // Immediate teardown of a subtree (scene unload): OnDisable and OnDestroy, then deletion.
     void TearDown(GameObject* object);
 
+    // An object moved among its siblings or to another parent: the order of component calls changes.
+    void OrderChanged() { ++changes_; }
+
     void OpenBuildScope() { ++buildDepth_; }
     void CloseBuildScope();
     bool Building() const { return buildDepth_ > 0; }
 
 private:
-    // Every enabled component of the loaded scenes in tree order.
-    std::vector<Ref<Component>> Collect();
-    void Recycle(std::vector<Ref<Component>>&& used);
+    using ComponentList = std::vector<Ref<Component>>;
+    // Every enabled component of the loaded scenes in tree order, gathered again only after a change;
+    // a pass keeps the list it started with while its calls change the tree.
+    std::shared_ptr<const ComponentList> Enabled();
     template <class Call>
     void ForEachEnabled(Call&& call);
     static void CallDestroyCallbacks(GameObject* object);
@@ -45,8 +51,9 @@ private:
     std::vector<Ref<Component>> heldBack_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
-    std::vector<Ref<Component>> spare_;
-    std::vector<const GameObject*> stack_;
+    std::shared_ptr<const ComponentList> enabled_;
+    std::uint64_t changes_ = 0;
+    std::uint64_t enabledAt_ = 0;
 };
 
 // While alive, components added anywhere get Awake and OnEnable only when the outermost scope

@@ -91,9 +91,11 @@ TEST_F(ApplicationTest, ALoginPageStartAsksTheServerAtOnceAndTakesATapAsSoonAsIt
     }
     ASSERT_NE(tappedAt, 0);
     // The main menu loads in the first frame and its check is on the wire as soon as the HTTP client
-    // has connected; the page then opens with the answer and nothing covers it.
+    // has connected; the page then opens with the answer and nothing covers it: the page takes a tap
+    // within three frames of the first.
     EXPECT_LE(askedAt, 3);
     EXPECT_LE(tappedAt, askedAt + 1);
+    EXPECT_LE(tappedAt, 3);
     EXPECT_EQ(shownAt, tappedAt);
 }
 

@@ -31,6 +31,7 @@
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/InitScene.h"
 #include "scenes/MainMenuScene.h"
 #include "support/ScriptedHttpServer.h"
 #include "ui/PageStacker.h"
@@ -152,6 +153,19 @@ void BM_MatchFrameDrawn(benchmark::State& state) {
     state.counters["textureMB"] = static_cast<double>(match.TextureBytes()) / (1 << 20);
 }
 BENCHMARK(BM_MatchFrameDrawn)->Unit(benchmark::kMillisecond);
+
+// The start's splash on its own, its rays turning: every frame is drawn.
+void BM_SplashFrameDrawn(benchmark::State& state) {
+    const QuietLog quiet;
+    SoftwareScreen screen;
+    Engine::Engine engine;
+    engine.SetTextMetrics(&screen.Renderer());
+    Scenes::BuildInitScene(engine.Scenes().PersistentScene());
+    for (int i = 0; i < 10; ++i) engine.Frame(Dt, &screen.Renderer());
+    for (auto _ : state) engine.Frame(Dt, &screen.Renderer());
+    engine.Scenes().UnloadAll();
+}
+BENCHMARK(BM_SplashFrameDrawn)->Unit(benchmark::kMillisecond);
 
 nlohmann::json Card(int id) {
     return {{"tournament_type", 1},

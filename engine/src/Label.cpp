@@ -37,10 +37,18 @@ std::string Label::PlainText() const { return richText ? RunsPlainText(Runs()) :
 
 const TextLayoutResult& Label::LayoutIn(Vec2 box, bool wrapLines, bool shrink) const {
     const ITextMetrics& metrics = Metrics();
+    // Compared in place: a label is laid out in every frame it is drawn, and copying its text to
+    // look it up would allocate for every longer text.
+    const auto same = [&](const LayoutKey& k) {
+        return k.text == text_ && k.fontSize == fontSize && k.bold == bold && k.alignment == alignment &&
+               k.richText == richText && k.wrap == wrapLines && k.autoSize == shrink &&
+               k.minFontSize == minFontSize && k.lineSpacing == lineSpacing && k.box == box &&
+               k.metrics == &metrics;
+    };
+    for (const CachedLayout& cached : cache_)
+        if (cached.key && same(*cached.key)) return cached.result;
     LayoutKey key{text_,  fontSize,    bold,        alignment, richText, wrapLines,
                   shrink, minFontSize, lineSpacing, box,       &metrics};
-    for (const CachedLayout& cached : cache_)
-        if (cached.key == key) return cached.result;
     TextLayoutOptions options;
     options.box = box;
     options.alignment = alignment;

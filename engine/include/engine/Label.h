@@ -56,8 +56,6 @@ private:
         float lineSpacing;
         Vec2 box;
         const ITextMetrics* metrics;
-
-        bool operator==(const LayoutKey&) const = default;
     };
     struct CachedLayout {
         std::optional<LayoutKey> key;

@@ -142,12 +142,14 @@ bool Engine::Draw(IRenderer& renderer, bool always) {
     frame_->EndFrame();
     const bool sameRenderer = &renderer == shownOn_;
     if (!always && sameRenderer && *frame_ == *shownFrame_) return false;
-    if (!always && sameRenderer && DrawChangesOnly(renderer)) {
+    const std::size_t common = sameRenderer ? frame_->CommonPrefix(*shownFrame_) : 0;
+    const std::size_t shared = frame_->UnclippedBoundary(common);
+    // A picture kept up to the first change is the cheaper start; one that must stop short of it,
+    // at the clip the change lies in, leaves more to draw again than the area around the changes.
+    if (!always && sameRenderer && shared < common && DrawChangesOnly(renderer)) {
         std::swap(frame_, shownFrame_);
         return true;
     }
-    const std::size_t shared =
-        sameRenderer ? frame_->UnclippedBoundary(frame_->CommonPrefix(*shownFrame_)) : 0;
     if (!sameRenderer || keptCalls_ > shared) keptCalls_ = 0;
     frame_->Replay(renderer, 0, 1);
     if (keptCalls_ > 0 && renderer.RestorePicture()) {

@@ -38,7 +38,8 @@ public:
     float LineHeight(float size, bool /*bold*/) const override { return size * 1.2f; }
 };
 
-void DrawTree(GameObject& object, IRenderer& renderer, float alpha) {
+void DrawTree(GameObject& object, IRenderer& renderer, float alpha, const Affine2D& parentToScreen,
+              Vec2 parentSize) {
     if (!object.ActiveSelf()) return;
     bool masks = false;
     for (const auto& component : object.Components()) {
@@ -48,12 +49,14 @@ void DrawTree(GameObject& object, IRenderer& renderer, float alpha) {
         else if (component->GetDrawRole() == Component::DrawRole::RectMask)
             masks = true;
     }
-    DrawContext context{renderer, alpha};
+    DrawContext context{renderer, alpha, parentToScreen * object.Rect().ToParent(parentSize),
+                        object.Rect().LocalRect(parentSize).Size()};
     for (const auto& component : object.Components())
         if (component->GetDrawRole() == Component::DrawRole::Graphic && component->Enabled())
             static_cast<Graphic&>(*component).Draw(context);
     if (masks) renderer.PushClip(object.ScreenRect());
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) DrawTree(*object.Child(i), renderer, alpha);
+    for (std::size_t i = 0; i < object.ChildCount(); ++i)
+        DrawTree(*object.Child(i), renderer, alpha, context.toScreen, context.size);
     if (masks) renderer.PopClip();
 }
 
@@ -138,7 +141,7 @@ bool Engine::Draw(IRenderer& renderer, bool always) {
     frame_->Clear();
     frame_->SetMetrics(renderer);
     frame_->BeginFrame(Color::Black());
-    for (GameObject* root : RootsInDrawOrder()) DrawTree(*root, *frame_, 1);
+    for (GameObject* root : RootsInDrawOrder()) DrawTree(*root, *frame_, 1, {}, screenSize_);
     frame_->EndFrame();
     const bool sameRenderer = &renderer == shownOn_;
     if (!always && sameRenderer && *frame_ == *shownFrame_) return false;

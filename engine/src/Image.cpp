@@ -16,12 +16,12 @@ Mesh& ScratchMesh() {
 }  // namespace
 
 void Image::Draw(DrawContext& context) {
-    const Vec2 size = gameObject()->Size();
+    const Vec2 size = context.size;
     Rect rect{0, 0, size.x, size.y};
     if (preserveAspect && sprite && sprite->width > 0 && sprite->height > 0)
         rect =
             Shapes::FitAspect(rect, static_cast<float>(sprite->width) / static_cast<float>(sprite->height));
-    const Affine2D transform = gameObject()->LocalToScreen();
+    const Affine2D& transform = context.toScreen;
 
     Mesh& mesh = ScratchMesh();
     const Color fillColor = color.WithAlpha(color.a * context.alpha);

@@ -72,8 +72,8 @@ Vec2 Label::PreferredSize(float maxWidth) const {
 }
 
 void Label::Draw(DrawContext& context) {
-    const TextLayoutResult& layout = Layout();
-    const Affine2D transform = gameObject()->LocalToScreen();
+    const TextLayoutResult& layout = LayoutIn(context.size, wrap, autoSize);
+    const Affine2D& transform = context.toScreen;
     const float alpha = color.a * context.alpha;
     Mesh mesh;
     for (const TextPiece& piece : layout.pieces) {

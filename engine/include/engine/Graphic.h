@@ -9,6 +9,10 @@ namespace Zorvik::Engine {
 struct DrawContext {
     IRenderer& renderer;
     float alpha = 1;  // product of the CanvasGroup alphas above the graphic
+    // The graphic's object placed, as its LocalToScreen and Size give it, worked out once per object
+    // on the way down the tree.
+    Affine2D toScreen;
+    Vec2 size;
 };
 
 // Anything drawn on screen. Graphics are drawn in tree order, so later siblings cover earlier ones;

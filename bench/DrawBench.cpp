@@ -158,9 +158,10 @@ BENCHMARK(BM_MatchFrameDrawn)->Unit(benchmark::kMillisecond);
 void BM_SplashFrameDrawn(benchmark::State& state) {
     const QuietLog quiet;
     SoftwareScreen screen;
+    Scenes::GameContext context;
     Engine::Engine engine;
     engine.SetTextMetrics(&screen.Renderer());
-    Scenes::BuildInitScene(engine.Scenes().PersistentScene());
+    Scenes::BuildInitScene(engine.Scenes().PersistentScene(), context);
     for (int i = 0; i < 10; ++i) engine.Frame(Dt, &screen.Renderer());
     for (auto _ : state) engine.Frame(Dt, &screen.Renderer());
     engine.Scenes().UnloadAll();

@@ -501,9 +501,11 @@ TEST_F(HeadlessRenderer, AFrameWithAFewChangesDrawsOnlyAroundThemAndShowsTheWhol
         list->AddComponent<Engine::RectMask>();
         for (int i = 0; i < 6; ++i) {
             Engine::GameObject* tile = Engine::GameObject::Create("Tile" + std::to_string(i), list);
+            const int row = i / 2;
+            const int column = i % 2;
             tile->Rect().Anchor(
                 {0, 0}, {300, 150},
-                {50.0f + 350.0f * static_cast<float>(i % 2), 20.0f + 200.0f * static_cast<float>(i / 2)});
+                {50.0f + 350.0f * static_cast<float>(column), 20.0f + 200.0f * static_cast<float>(row)});
             tiles.push_back(tile->AddComponent<Engine::Image>());
             tiles.back()->color = Color::Rgb(0xffffff);
         }

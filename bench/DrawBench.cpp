@@ -34,6 +34,7 @@
 #include "scenes/InitScene.h"
 #include "scenes/MainMenuScene.h"
 #include "support/ScriptedHttpServer.h"
+#include "ui/LoadingScreen.h"
 #include "ui/PageStacker.h"
 
 namespace {
@@ -162,6 +163,9 @@ void BM_SplashFrameDrawn(benchmark::State& state) {
     Engine::Engine engine;
     engine.SetTextMetrics(&screen.Renderer());
     Scenes::BuildInitScene(engine.Scenes().PersistentScene(), context);
+    engine.Frame(Dt, &screen.Renderer());
+    // The first scene switch shows it in the game; no other scene is registered here.
+    UI::LoadingScreen::LoadingScreen::Instance()->SetSplashScreen(true, true);
     for (int i = 0; i < 10; ++i) engine.Frame(Dt, &screen.Renderer());
     for (auto _ : state) engine.Frame(Dt, &screen.Renderer());
     engine.Scenes().UnloadAll();

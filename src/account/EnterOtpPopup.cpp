@@ -85,7 +85,7 @@ void EnterOtpPopup::OnPageOpened() {
     if (otpInputField) otpInputField->SetTextWithoutNotify("");
     if (newOtpPopup) newOtpPopup->SetActive(false);
     StartSmsRetriever();
-    const bool phoneLogin = PlayerData::Instance().OTPState == OTPState::PhoneLogin;
+    const bool phoneLogin = form_.OTPState == OTPState::PhoneLogin;
     allowBackButton = !phoneLogin;
     for (Engine::Component* part : {static_cast<Engine::Component*>(resendButton.Get()),
                                     static_cast<Engine::Component*>(otpMsgText.Get()),
@@ -129,25 +129,25 @@ void EnterOtpPopup::ShowError(const std::string& text) {
 
 void EnterOtpPopup::OnClick_VerifyButton() {
     const std::string code = otpInputField ? otpInputField->Text() : std::string();
-    PlayerData& player = PlayerData::Instance();
-    if (const auto error = ValidateOTP(code.size(), player.OTPState)) {
+    if (const auto error = ValidateOTP(code.size(), form_.OTPState)) {
         Account::LoginSession::HideOverlay();
         ShowError(*error);
         return;
     }
     Account::LoginSession::ShowOverlay();
-    player.otp = code;
+    form_.otp = code;
     const Engine::Ref<EnterOtpPopup> self(this);
     auto handler = std::make_shared<Networking::Handlers::MobileOtpVerifyHandler>(
+        form_,
         [self](const LoginResponse& data) {
             if (self) self->OnOtpVerified(data);
         },
         [self](const LoginResponse& data) {
             if (self) self->OnOtpVerifyFailed(data);
         });
-    player.otp.clear();
+    form_.otp.clear();
     handler->home = home;
-    player.currentLoginHandler = handler;
+    PlayerData::Instance().currentLoginHandler = handler;
     handler->SignIn();
     if (!isResendClicked) AnalyticsEventsManager::TriggerOtpResendEvent(false);
     isResendClicked = false;
@@ -157,7 +157,7 @@ void EnterOtpPopup::OnOtpVerified(const LoginResponse& data) {
     PlayerData& player = PlayerData::Instance();
     player.loginData = std::make_shared<Networking::Data::LoginData>(data);
     Engine::Log::Info("Is New Account ", data.is_new_user);
-    player.OTPState = OTPState::None;
+    form_.OTPState = OTPState::None;
     Utility::PageStacker::RemovePage(this);
     if (auto* login = MainMenu::LoginScreenController::Instance()) Utility::PageStacker::RemovePage(login);
     if (home) home->LoadUserDetail(true);
@@ -181,6 +181,7 @@ void EnterOtpPopup::OnClick_ResendButton() {
     Account::LoginSession::ShowOverlay();
     const Engine::Ref<EnterOtpPopup> self(this);
     auto handler = Networking::Handlers::LoginHandlerFactory::GetLoginHandler(
+        form_,
         [self](const LoginResponse&) {
             Account::LoginSession::HideOverlay();
             if (!self) return;
@@ -204,7 +205,7 @@ void EnterOtpPopup::OnClick_ResendButton() {
 void EnterOtpPopup::OnClick_NewNumberButton() {
     if (auto* login = MainMenu::LoginScreenController::Instance()) login->OnNewNumberSelected();
     Utility::PageStacker::RemovePage(this);
-    PlayerData::Instance().isNewNumber = true;
+    form_.isNewNumber = true;
     AnalyticsEventsManager::TriggerNewNumberEvent();
 }
 
@@ -239,12 +240,12 @@ void BuildNewOtpNote(GameObject* panel, EnterOtpPopup& popup) {
 
 }  // namespace
 
-EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene) {
+EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene, Account::SignInForm& form) {
     const Engine::BuildScope scope;
     GameObject* root = scene.CreateRoot("EnterOtpPopup");
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = EnterOtpPopup::SortingOrder;
-    auto* popup = root->AddComponent<EnterOtpPopup>();
+    auto* popup = root->AddComponent<EnterOtpPopup>(form);
     popup->shouldHidePreviousPanel = false;
     const PopupArt::Frame frame = PopupArt::BuildFrame(root, "Popup", {620, 640});
     Account::Localize(frame.title, "VERIFY_OTP_TITLE");

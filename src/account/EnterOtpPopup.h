@@ -6,6 +6,7 @@
 #include "account/HomeLink.h"
 #include "account/LoginHandler.h"
 #include "account/ResendCountdown.h"
+#include "account/SignInForm.h"
 #include "core/Enums.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -22,6 +23,8 @@ namespace Zorvik::UI::Leagues {
 // verification. The SMS retriever may fill it in; a new code can be asked for once a minute.
 class EnterOtpPopup : public Utility::Page {
 public:
+    explicit EnterOtpPopup(Account::SignInForm& form) : form_(form) {}
+
     static constexpr const char* OtpPattern = R"((\d{4}))";
     static constexpr int OtpVerifyDelay = 2;
     static constexpr int SortingOrder = 30;
@@ -65,7 +68,8 @@ protected:
     void Awake() override;
 
 private:
-    friend EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene);
+    friend EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene, Account::SignInForm& form);
+    Account::SignInForm& form_;
     static inline Engine::Ref<EnterOtpPopup> instance;
 
     void StartResendTimer();
@@ -79,6 +83,6 @@ private:
 };
 
 // The popup on its own canvas root "EnterOtpPopup", hidden until a phone sign-in asks for a code.
-EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene);
+EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene, Account::SignInForm& form);
 
 }  // namespace Zorvik::UI::Leagues

@@ -24,8 +24,8 @@ namespace Zorvik::Networking::Handlers {
 using Common::PlayerData;
 using Constants::PlayerPrefsConstants;
 
-LoginHandler::LoginHandler(LoginCallback onSuccess, LoginCallback onFail)
-    : OnLoginFail(onFail ? std::move(onFail) : [](const Data::LoginResponse&) {}) {
+LoginHandler::LoginHandler(Account::SignInForm& form, LoginCallback onSuccess, LoginCallback onFail)
+    : OnLoginFail(onFail ? std::move(onFail) : [](const Data::LoginResponse&) {}), form(form) {
     OnLoginSuccess = [caller = std::move(onSuccess)](const Data::LoginResponse& data) {
         if (caller) caller(data);
         if (!data.access_token.empty()) WSSocketManager::Connect.Invoke();
@@ -105,7 +105,7 @@ float LoginHandler::SecondsSincePhoneStart() {
 }
 
 void LoginHandler::ReportLogin(Constants::LoginType type, bool success, const std::string& failure,
-                               float phoneLoginSeconds, const std::string& otpVerifiedAt) {
+                               float phoneLoginSeconds, const std::string& otpVerifiedAt) const {
     const PlayerData& player = PlayerData::Instance();
     Utility::LoginEventInfo info;
     info.loginType = Utility::AnalyticsEventsManager::LoginTypeName(type);
@@ -115,7 +115,7 @@ void LoginHandler::ReportLogin(Constants::LoginType type, bool success, const st
     info.otpVerifiedTimestamp = otpVerifiedAt;
     info.otpVerified = !otpVerifiedAt.empty();
     info.silentLogin = player.isSilentLogin;
-    info.newNumber = player.isNewNumber;
+    info.newNumber = form.isNewNumber;
     Utility::AnalyticsEventsManager::TriggerLoginEvent(info);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "account/HomeLink.h"
+#include "account/SignInForm.h"
 #include "core/Enums.h"
 #include "core/LoginData.h"
 #include "engine/Event.h"
@@ -57,8 +58,8 @@ public:
 
     static void OnConnectGuestLogin(Constants::LoginType loginType) { ConnectGuestLogin.Invoke(loginType); }
     // The "login" analytics event of this attempt; failure empty on success.
-    static void ReportLogin(Constants::LoginType type, bool success, const std::string& failure,
-                            float phoneLoginSeconds = 0, const std::string& otpVerifiedAt = {});
+    void ReportLogin(Constants::LoginType type, bool success, const std::string& failure,
+                     float phoneLoginSeconds = 0, const std::string& otpVerifiedAt = {}) const;
 
     virtual void SignIn() {}
     virtual void SignOut();
@@ -70,7 +71,10 @@ public:
     virtual void LoginFail(const Data::LoginResponse& data);
 
 protected:
-    LoginHandler(LoginCallback onSuccess, LoginCallback onFail);
+    LoginHandler(Account::SignInForm& form, LoginCallback onSuccess, LoginCallback onFail);
+
+    // The phone sign-in the request is built from; outlives the handler.
+    Account::SignInForm& form;
 
     // Empties the shared dictionary and adds "methodName" and the fields every login carries.
     void CreateLoginParams(const std::string& apiName);

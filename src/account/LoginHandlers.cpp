@@ -25,8 +25,8 @@ constexpr const char* LoginApi = "user/login";
 constexpr const char* VerifyApi = "user/phone/verify";
 constexpr const char* CountryCode = "+91";
 
-void AddReferralCode(RequestParameters& params) {
-    const std::string& code = PlayerData::Instance().referCode;
+void AddReferralCode(RequestParameters& params, const Account::SignInForm& form) {
+    const std::string& code = form.referCode;
     if (!code.empty()) params.Set("referral_code", code);
 }
 
@@ -35,10 +35,10 @@ void StoreLoginType(LoginType type) {
 }
 
 // A login of this kind succeeded: its own event and "total_players", then "login".
-void ReportSignedIn(LoginType type) {
+void ReportSignedIn(const LoginHandler& handler, LoginType type) {
     Utility::AnalyticsEventsManager::TriggerLoginKindEvents(
         Utility::AnalyticsEventsManager::LoginTypeName(type));
-    LoginHandler::ReportLogin(type, true, {});
+    handler.ReportLogin(type, true, {});
 }
 
 std::string LocalDateAndTime() {
@@ -52,8 +52,8 @@ std::string LocalDateAndTime() {
 
 }  // namespace
 
-GuestLoginHandler::GuestLoginHandler(LoginCallback onSuccess, LoginCallback onFail)
-    : LoginHandler(std::move(onSuccess), std::move(onFail)) {}
+GuestLoginHandler::GuestLoginHandler(Account::SignInForm& form, LoginCallback onSuccess, LoginCallback onFail)
+    : LoginHandler(form, std::move(onSuccess), std::move(onFail)) {}
 
 void GuestLoginHandler::SendPostRequest() {
     CreateLoginParams(LoginApi);
@@ -68,11 +68,12 @@ void GuestLoginHandler::LoginSuccess(const Data::LoginResponse& data) {
     }
     StoreLoginType(LoginType::Guest);
     LoginHandler::LoginSuccess(data);
-    ReportSignedIn(LoginType::Guest);
+    ReportSignedIn(*this, LoginType::Guest);
 }
 
-GoogleLoginHandler::GoogleLoginHandler(LoginCallback onSuccess, LoginCallback onFail)
-    : LoginHandler(std::move(onSuccess), std::move(onFail)) {}
+GoogleLoginHandler::GoogleLoginHandler(Account::SignInForm& form, LoginCallback onSuccess,
+                                       LoginCallback onFail)
+    : LoginHandler(form, std::move(onSuccess), std::move(onFail)) {}
 
 void GoogleLoginHandler::SignIn() {
     const std::weak_ptr<LoginHandler> weak = weak_from_this();
@@ -119,7 +120,7 @@ void GoogleLoginHandler::SendPostRequest() {
     params.Set("google_id", googleId);
     params.Set("email_id", playerEmail);
     params.Set("id_token", tokenId);
-    AddReferralCode(params);
+    AddReferralCode(params, form);
     PostLogin();
 }
 
@@ -137,7 +138,7 @@ void GoogleLoginHandler::LoginSuccess(const Data::LoginResponse& data) {
     }
     StoreLoginType(LoginType::Google);
     LoginHandler::LoginSuccess(data);
-    ReportSignedIn(LoginType::Google);
+    ReportSignedIn(*this, LoginType::Google);
 }
 
 void GoogleLoginHandler::LoginFail(const Data::LoginResponse& data) {
@@ -146,9 +147,9 @@ void GoogleLoginHandler::LoginFail(const Data::LoginResponse& data) {
     ReportLogin(LoginType::Google, false, data.infoMessage);
 }
 
-MobileNumberLoginHandler::MobileNumberLoginHandler(LoginCallback onSuccess, LoginCallback onFail)
-    : LoginHandler(std::move(onSuccess), std::move(onFail)),
-      mobileNumber(PlayerData::Instance().mobileNumber) {}
+MobileNumberLoginHandler::MobileNumberLoginHandler(Account::SignInForm& form, LoginCallback onSuccess,
+                                                   LoginCallback onFail)
+    : LoginHandler(form, std::move(onSuccess), std::move(onFail)), mobileNumber(form.mobileNumber) {}
 
 void MobileNumberLoginHandler::SendPostRequest() {
     // A silent request, also when forced again, carries the stored token in its header, which proves the
@@ -162,7 +163,7 @@ void MobileNumberLoginHandler::SendPostRequest() {
     params.Set("login_type", "3");
     params.Set("phone", CountryCode + mobileNumber);
     params.Set("is_silent_login", isSilentLogin);
-    AddReferralCode(params);
+    AddReferralCode(params, form);
     PostLogin();
 }
 
@@ -178,7 +179,7 @@ void MobileNumberLoginHandler::SignInSilently() {
     const bool stored = SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::MOBILE_NUM) &&
                         SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::ACCESS_TOKEN);
     mobileNumber = stored ? SecuredPlayerPrefs::GetString(PlayerPrefsConstants::MOBILE_NUM) : std::string();
-    PlayerData::Instance().mobileNumber = mobileNumber;
+    form.mobileNumber = mobileNumber;
     const std::string token =
         stored ? SecuredPlayerPrefs::GetString(PlayerPrefsConstants::ACCESS_TOKEN) : std::string();
     if (token.empty() || mobileNumber.empty()) {
@@ -204,10 +205,11 @@ void MobileNumberLoginHandler::LoginFail(const Data::LoginResponse& data) {
     ReportLogin(LoginType::PhoneNumber, false, data.infoMessage);
 }
 
-MobileOtpVerifyHandler::MobileOtpVerifyHandler(LoginCallback onSuccess, LoginCallback onFail)
-    : LoginHandler(std::move(onSuccess), std::move(onFail)),
-      mobileNumber(PlayerData::Instance().mobileNumber),
-      mobileOtp(PlayerData::Instance().otp) {}
+MobileOtpVerifyHandler::MobileOtpVerifyHandler(Account::SignInForm& form, LoginCallback onSuccess,
+                                               LoginCallback onFail)
+    : LoginHandler(form, std::move(onSuccess), std::move(onFail)),
+      mobileNumber(form.mobileNumber),
+      mobileOtp(form.otp) {}
 
 void MobileOtpVerifyHandler::SendPostRequest() {
     CreateLoginParams(VerifyApi);
@@ -233,17 +235,20 @@ void MobileOtpVerifyHandler::LoginFail(const Data::LoginResponse& data) {
     ReportLogin(LoginType::PhoneNumber, false, data.infoMessage);
 }
 
-std::shared_ptr<LoginHandler> LoginHandlerFactory::GetLoginHandler(LoginHandler::LoginCallback onLoginSuccess,
+std::shared_ptr<LoginHandler> LoginHandlerFactory::GetLoginHandler(Account::SignInForm& form,
+                                                                   LoginHandler::LoginCallback onLoginSuccess,
                                                                    LoginHandler::LoginCallback onLoginFail,
                                                                    LoginType loginType) {
     switch (loginType) {
         case LoginType::Google:
-            return std::make_shared<GoogleLoginHandler>(std::move(onLoginSuccess), std::move(onLoginFail));
+            return std::make_shared<GoogleLoginHandler>(form, std::move(onLoginSuccess),
+                                                        std::move(onLoginFail));
         case LoginType::PhoneNumber:
-            return std::make_shared<MobileNumberLoginHandler>(std::move(onLoginSuccess),
+            return std::make_shared<MobileNumberLoginHandler>(form, std::move(onLoginSuccess),
                                                               std::move(onLoginFail));
         case LoginType::Guest:
-            return std::make_shared<GuestLoginHandler>(std::move(onLoginSuccess), std::move(onLoginFail));
+            return std::make_shared<GuestLoginHandler>(form, std::move(onLoginSuccess),
+                                                       std::move(onLoginFail));
         default:
             return nullptr;
     }

@@ -104,7 +104,7 @@ void LoginScreenController::OnPageOpened() {
     ShowLinkPanel(false);
     OnNewNumberSelected();
     if (version) version->SetText(VersionText);
-    PlayerData::Instance().isNewNumber = false;
+    signIn_.isNewNumber = false;
     if (!connectBound_) {
         const Engine::Ref<LoginScreenController> self(this);
         connectToken_ = LoginHandler::ConnectGuestLogin.Add([self](LoginType type) {
@@ -159,7 +159,7 @@ void LoginScreenController::DecideSignInState() {
         OnLoginSucceeded(answer);
         return;
     }
-    player.OTPState = Constants::OTPState::None;
+    signIn_.OTPState = Constants::OTPState::None;
     const auto storedType = Account::LoginSession::StoredInt(PlayerPrefsConstants::LOGININ_TYPE);
     const bool stored = Account::LoginSession::StoredString(PlayerPrefsConstants::IS_LOGGEDIN) ==
                         std::string(PlayerPrefsConstants::TRUE);
@@ -175,6 +175,7 @@ void LoginScreenController::DecideSignInState() {
 void LoginScreenController::RequestLogin(LoginType type, bool silent) {
     const Engine::Ref<LoginScreenController> self(this);
     auto handler = LoginHandlerFactory::GetLoginHandler(
+        signIn_,
         [self](const Networking::Data::LoginResponse& data) {
             if (self) self->OnLoginSucceeded(data);
         },
@@ -237,9 +238,8 @@ void LoginScreenController::OnPhoneLink() {
 
 void LoginScreenController::SignInWithNumber(const std::string& number) {
     if (number.size() != MobileNumberLength) return;
-    PlayerData& player = PlayerData::Instance();
-    player.OTPState = Constants::OTPState::PhoneLogin;
-    player.mobileNumber = number;
+    signIn_.OTPState = Constants::OTPState::PhoneLogin;
+    signIn_.mobileNumber = number;
     Account::LoginSession::ShowOverlay();
     ReportAttempt(LoginType::PhoneNumber);
     RequestLogin(LoginType::PhoneNumber, false);
@@ -357,7 +357,8 @@ bool OpenLanguagePage() {
     return true;
 }
 
-AccountScreens BuildLoginPage(Engine::Scene& scene, Common::PlayerSettings& settings) {
+AccountScreens BuildLoginPage(Engine::Scene& scene, Common::PlayerSettings& settings,
+                              Account::SignInForm& signIn) {
     const Engine::BuildScope scope;
     Account::LoginServices::Google();
     GameObject* root = scene.CreateRoot("LoginPage");
@@ -366,7 +367,7 @@ AccountScreens BuildLoginPage(Engine::Scene& scene, Common::PlayerSettings& sett
     auto* background = root->AddComponent<Engine::Image>();
     background->color = Color::Rgb(0x2a1370);
 
-    auto* page = root->AddComponent<LoginScreenController>();
+    auto* page = root->AddComponent<LoginScreenController>(signIn);
     // The sign-in choices are a base page: the back key over them asks to exit.
     page->isStackable = false;
     const auto keep = [page](auto* part) {
@@ -403,13 +404,13 @@ AccountScreens BuildLoginPage(Engine::Scene& scene, Common::PlayerSettings& sett
     root->SetActive(false);
     AccountScreens screens;
     screens.login = page;
-    screens.enterOtp = Leagues::BuildEnterOtpPopup(scene);
+    screens.enterOtp = Leagues::BuildEnterOtpPopup(scene, signIn);
     BuildAccountInUsePopup(scene);
     screens.dataSync = BuildDataSyncPopup(scene);
     screens.logout = BuildLogoutPanel(scene, settings);
     BuildPrivacyAndTermsScreen(scene)->onAccepted = [] { LoginScreenController::OpenFirstPage(); };
     BuildLanguagePage(scene, settings);
-    screens.otp = Gameplay::HomeScreen::BuildOtpScreen(scene);
+    screens.otp = Gameplay::HomeScreen::BuildOtpScreen(scene, signIn);
     scene.CreateRoot("LoginPageRequests")->AddComponent<LoginPageRequests>();
     screens.loginManager = scene.CreateRoot("LoginManager")->AddComponent<Networking::LoginManager>(settings);
     return screens;

@@ -6,6 +6,7 @@
 
 #include "account/HomeLink.h"
 #include "account/LoginHandler.h"
+#include "account/SignInForm.h"
 #include "core/Enums.h"
 #include "core/PlayerSettings.h"
 #include "engine/Button.h"
@@ -54,10 +55,13 @@ struct AccountScreens {
 // The login page on its own canvas root "LoginPage", hidden until opened; it opens when the main menu
 // raises LoginScreenController::loginPageRequested, or through LoginScreenController::Open. The other
 // account screens of the main menu are built with it.
-AccountScreens BuildLoginPage(Engine::Scene& scene, Common::PlayerSettings& settings);
+AccountScreens BuildLoginPage(Engine::Scene& scene, Common::PlayerSettings& settings,
+                              Account::SignInForm& signIn);
 
 class LoginScreenController : public Utility::Page {
 public:
+    explicit LoginScreenController(Account::SignInForm& signIn) : signIn_(signIn) {}
+
     static constexpr std::size_t MobileNumberLength = 10;
     static constexpr const char* VersionText = "Version: 01.00.93";
     // Under the loading screen, whose busy overlay and panels must stay on top.
@@ -107,7 +111,9 @@ protected:
     void Awake() override;
 
 private:
-    friend AccountScreens BuildLoginPage(Engine::Scene& scene, Common::PlayerSettings& settings);
+    friend AccountScreens BuildLoginPage(Engine::Scene& scene, Common::PlayerSettings& settings,
+                                         Account::SignInForm& signIn);
+    Account::SignInForm& signIn_;
     static inline Engine::Ref<LoginScreenController> instance;
 
     void DecideSignInState();

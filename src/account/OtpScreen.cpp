@@ -2,7 +2,6 @@
 
 #include "account/AccountArt.h"
 #include "account/LoginSession.h"
-#include "core/PlayerData.h"
 #include "engine/Graphic.h"
 #include "engine/Image.h"
 #include "engine/Lifecycle.h"
@@ -17,7 +16,6 @@ namespace Zorvik::UI::Gameplay::HomeScreen {
 
 namespace {
 
-using Common::PlayerData;
 using Constants::LocalizationConstants;
 using Constants::OTPState;
 using Engine::Color;
@@ -34,7 +32,7 @@ bool IsWalletState(OTPState state) {
 bool OtpScreen::Open(OTPState state) {
     OtpScreen* page = Instance();
     if (!page || !IsWalletState(state)) return false;
-    PlayerData::Instance().OTPState = state;
+    page->form_.OTPState = state;
     Utility::PageStacker::AddPage(page);
     return true;
 }
@@ -70,8 +68,7 @@ void OtpScreen::Awake() {
 void OtpScreen::OnPageOpened() {
     if (otp) otp->SetTextWithoutNotify("");
     if (otpInputErrorText) otpInputErrorText->gameObject()->SetActive(false);
-    if (const auto text = DescriptionFor(PlayerData::Instance().OTPState); text && description)
-        description->SetText(*text);
+    if (const auto text = DescriptionFor(form_.OTPState); text && description) description->SetText(*text);
     ShowPanels(false);
     Page::OnPageOpened();
     StartResendTimer();
@@ -112,7 +109,7 @@ void OtpScreen::OnVerifyClicked() {
         OnVerifyFailed(unsent);
         return;
     }
-    PlayerData::Instance().otp = code;
+    form_.otp = code;
     const Engine::Ref<OtpScreen> self(this);
     verifyRequest(
         [self](const Networking::ResponseMessage&) {
@@ -124,7 +121,7 @@ void OtpScreen::OnVerifyClicked() {
             else
                 Account::LoginSession::HideOverlay();
         });
-    PlayerData::Instance().otp.clear();
+    form_.otp.clear();
 }
 
 void OtpScreen::OnVerified() {
@@ -141,7 +138,7 @@ void OtpScreen::OnVerifyFailed(const Networking::ResponseMessage& answer) {
 }
 
 void OtpScreen::OnResendClicked() {
-    if (!IsWalletState(PlayerData::Instance().OTPState)) return;
+    if (!IsWalletState(form_.OTPState)) return;
     if (otp) otp->SetTextWithoutNotify("");
     ShowPanels(false);
     if (!resendRequest) {
@@ -169,12 +166,12 @@ void OtpScreen::StartResendTimer() {
     if (resendCountdown) resendCountdown->Restart();
 }
 
-OtpScreen* BuildOtpScreen(Engine::Scene& scene) {
+OtpScreen* BuildOtpScreen(Engine::Scene& scene, Account::SignInForm& form) {
     const Engine::BuildScope scope;
     GameObject* root = scene.CreateRoot("OtpScreen");
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = SortingOrder;
-    auto* page = root->AddComponent<OtpScreen>();
+    auto* page = root->AddComponent<OtpScreen>(form);
     GameObject* body = GameObject::Create("Body", root);
     body->Rect().Stretch();
     body->AddComponent<Engine::Image>()->color = Color::Rgb(0x2a1370);

@@ -6,6 +6,7 @@
 
 #include "account/HomeLink.h"
 #include "account/ResendCountdown.h"
+#include "account/SignInForm.h"
 #include "core/Enums.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -25,6 +26,8 @@ namespace Zorvik::UI::Gameplay::HomeScreen {
 //                      ResendTime, ResendButton, VerifyButton}, IncorrectOtpPanel/{Text, TryAgainButton}}
 class OtpScreen : public Utility::Page {
 public:
+    explicit OtpScreen(Account::SignInForm& form) : form_(form) {}
+
     static constexpr int WrongOtpCode = 1006;
 
     using Done = std::function<void(const Networking::ResponseMessage&)>;
@@ -70,16 +73,17 @@ protected:
     void Awake() override;
 
 private:
-    friend OtpScreen* BuildOtpScreen(Engine::Scene& scene);
+    friend OtpScreen* BuildOtpScreen(Engine::Scene& scene, Account::SignInForm& form);
     void ShowPanels(bool incorrect);
     void ShowError(const std::string& text);
     void OnVerified();
     void OnVerifyFailed(const Networking::ResponseMessage& answer);
     void StartResendTimer();
 
+    Account::SignInForm& form_;
     static inline Engine::Ref<OtpScreen> instance;
 };
 
-OtpScreen* BuildOtpScreen(Engine::Scene& scene);
+OtpScreen* BuildOtpScreen(Engine::Scene& scene, Account::SignInForm& form);
 
 }  // namespace Zorvik::UI::Gameplay::HomeScreen

@@ -53,11 +53,6 @@ public:
     bool isSilentLogin = false;
     std::shared_ptr<Networking::Handlers::LoginHandler> currentLoginHandler;
     std::string username;
-    std::string mobileNumber;
-    std::string otp;
-    Constants::OTPState OTPState = Constants::OTPState::PhoneLogin;
-    bool isNewNumber = false;
-    std::string referCode;
 
     // Main-menu progress.
     bool hasCheckedForceUpdate = false;

@@ -96,7 +96,8 @@ void MainMenuManager::Init() {
         Account::LoginSession::StoredInt(PlayerPrefsConstants::SEEN_NOTIFICATION).value_or(0);
 
     internet_ = std::make_unique<Networking::InternetHandler>(*this);
-    if (!restApi_) restApi_ = std::make_unique<MainMenuRestApiManager>(Engine::Ref<Account::HomeLink>(this));
+    if (!restApi_)
+        restApi_ = std::make_unique<MainMenuRestApiManager>(Engine::Ref<Account::HomeLink>(this), signIn_);
 
     if (!player.hasCheckedForceUpdate) {
         CheckForForceUpdate();
@@ -252,7 +253,7 @@ void MainMenuManager::OnUserProfileSuccess(const Networking::Data::UserDataEvent
     wallet_.balance.cash_bonus = data.user_details.cash_bonus;
     settings_.notificationsEnabled = data.user_details.enable_notification;
     const bool newUser = player.loginData && player.loginData->is_new_user;
-    player.referCode.clear();
+    signIn_.referCode.clear();
 
     if (checkDeepLink_)
         OpenHomeScreen();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "account/HomeLink.h"
+#include "account/SignInForm.h"
 #include "core/Enums.h"
 #include "core/PlayerSettings.h"
 #include "engine/Component.h"
@@ -30,8 +31,9 @@ class MainMenuManager : public Account::HomeLink, public Networking::Internet::I
 public:
     static constexpr const char* Version = "01.00.93";
 
-    MainMenuManager(Common::PlayerSettings& settings, Wallet::WalletData& wallet, LobbyProgress& progress)
-        : settings_(settings), wallet_(wallet), progress_(progress) {}
+    MainMenuManager(Common::PlayerSettings& settings, Wallet::WalletData& wallet, LobbyProgress& progress,
+                    Account::SignInForm& signIn)
+        : settings_(settings), wallet_(wallet), progress_(progress), signIn_(signIn) {}
 
     // The app's own version, compared with the server's required one; the app sets the device's.
     static inline std::string appVersion = Version;
@@ -86,6 +88,7 @@ private:
     Common::PlayerSettings& settings_;
     Wallet::WalletData& wallet_;
     LobbyProgress& progress_;
+    Account::SignInForm& signIn_;
 
     void Init();
     void Subscribe();

@@ -7,8 +7,8 @@
 
 namespace Zorvik::MainMenu {
 
-MainMenuRestApiManager::MainMenuRestApiManager(Engine::Ref<Account::HomeLink> home)
-    : home_(std::move(home)) {}
+MainMenuRestApiManager::MainMenuRestApiManager(Engine::Ref<Account::HomeLink> home, Account::SignInForm& form)
+    : home_(std::move(home)), form_(form) {}
 
 void MainMenuRestApiManager::GetUserData(UserDataCallback onSuccess, UserDataCallback onFail) {
     userDataEventHandler_.RequestUserData(std::move(onSuccess), std::move(onFail));
@@ -46,7 +46,7 @@ void MainMenuRestApiManager::RequestLoginEvent(LoginCallback onSuccess, LoginCal
                                                Constants::LoginType loginType) {
     using Networking::Handlers::LoginHandlerFactory;
     if (auto handler = KeepHandler(
-            LoginHandlerFactory::GetLoginHandler(std::move(onSuccess), std::move(onFail), loginType)))
+            LoginHandlerFactory::GetLoginHandler(form_, std::move(onSuccess), std::move(onFail), loginType)))
         handler->SignIn();
 }
 
@@ -54,12 +54,12 @@ void MainMenuRestApiManager::RequestSilentLoginEvent(LoginCallback onSuccess, Lo
                                                      Constants::LoginType loginType) {
     using Networking::Handlers::LoginHandlerFactory;
     if (auto handler = KeepHandler(
-            LoginHandlerFactory::GetLoginHandler(std::move(onSuccess), std::move(onFail), loginType)))
+            LoginHandlerFactory::GetLoginHandler(form_, std::move(onSuccess), std::move(onFail), loginType)))
         handler->SignInSilently();
 }
 
 void MainMenuRestApiManager::RequestOtpVerifyEvent(LoginCallback onSuccess, LoginCallback onFail) {
-    KeepHandler(std::make_shared<Networking::Handlers::MobileOtpVerifyHandler>(std::move(onSuccess),
+    KeepHandler(std::make_shared<Networking::Handlers::MobileOtpVerifyHandler>(form_, std::move(onSuccess),
                                                                                std::move(onFail)))
         ->SignIn();
 }

@@ -4,6 +4,7 @@
 
 #include "account/HomeLink.h"
 #include "account/LoginHandler.h"
+#include "account/SignInForm.h"
 #include "core/Enums.h"
 #include "lobby/MainMenuHandlers.h"
 #include "net/ForceUpdateEventHandler.h"
@@ -22,7 +23,7 @@ public:
     using LoginCallback = Networking::Handlers::LoginHandler::LoginCallback;
 
     // The login handlers it makes report completed logins to home.
-    explicit MainMenuRestApiManager(Engine::Ref<Account::HomeLink> home);
+    MainMenuRestApiManager(Engine::Ref<Account::HomeLink> home, Account::SignInForm& form);
     MainMenuRestApiManager(const MainMenuRestApiManager&) = delete;
     MainMenuRestApiManager& operator=(const MainMenuRestApiManager&) = delete;
 
@@ -44,6 +45,7 @@ private:
         std::shared_ptr<Networking::Handlers::LoginHandler> handler);
 
     Engine::Ref<Account::HomeLink> home_;
+    Account::SignInForm& form_;
     Networking::Handlers::UserDataEventHandler userDataEventHandler_;
     Networking::Handlers::ForceUpdateEventHandler forceUpdateEventHandler_;
     Networking::Handlers::RequestRejoinEventHandler requestRejoinEventHandler_;

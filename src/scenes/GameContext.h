@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/SignInForm.h"
 #include "core/PlayerSettings.h"
 #include "lobby/LobbyProgress.h"
 #include "wallet/WalletData.h"
@@ -10,6 +11,7 @@ namespace Zorvik::Scenes {
 // to the components that need them. Outlives every scene.
 struct GameContext {
     Common::PlayerSettings settings;
+    Account::SignInForm signIn;
     Wallet::WalletData wallet;
     MainMenu::LobbyProgress lobbyProgress;
 };

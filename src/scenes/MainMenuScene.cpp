@@ -40,7 +40,8 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
 
     UI::AttachBackKeyHandler(root);
     MainMenu::HomeScreen* home = MainMenu::BuildHomeScreen(scene, context.wallet);
-    const UI::MainMenu::AccountScreens account = UI::MainMenu::BuildLoginPage(scene, context.settings);
+    const UI::MainMenu::AccountScreens account =
+        UI::MainMenu::BuildLoginPage(scene, context.settings, context.signIn);
     Account::BuildServerNotices(scene);
     MainMenu::BuildJoinPages(scene);
     GamePlay::BuildGameStartsInPanel(scene);
@@ -53,7 +54,7 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     home->referPage = Engine::Ref<Utility::Page>(Profile::BuildReferScreen(refer));
     auto* manager = scene.CreateRoot("MainMenuManager")
                         ->AddComponent<MainMenu::MainMenuManager>(context.settings, context.wallet,
-                                                                  context.lobbyProgress);
+                                                                  context.lobbyProgress, context.signIn);
     manager->homeScreen = Engine::Ref<MainMenu::HomeScreen>(home);
     account.ConnectHome(Engine::Ref<Account::HomeLink>(manager));
 }

@@ -12,6 +12,7 @@
 #include "account/LoginHandlers.h"
 #include "account/LoginServices.h"
 #include "account/LoginSession.h"
+#include "account/SignInForm.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/PlayerSettings.h"
@@ -65,8 +66,7 @@ protected:
         PlayerData& player = PlayerData::Instance();
         player.loginData.reset();
         player.isLoggedIn = false;
-        player.referCode.clear();
-        player.mobileNumber = "9876543210";
+        form.mobileNumber = "9876543210";
         player.currentLoginHandler.reset();
         LoginHandler::IsDataSync = false;
         LoginHandler::LinkType = 0;
@@ -110,7 +110,7 @@ protected:
 
     std::shared_ptr<LoginHandler> Handler(LoginType type) {
         auto handler = LoginHandlerFactory::GetLoginHandler(
-            [this](const LoginResponse& data) { successes.push_back(data); },
+            form, [this](const LoginResponse& data) { successes.push_back(data); },
             [this](const LoginResponse& data) { failures.push_back(data); }, type);
         PlayerData::Instance().currentLoginHandler = handler;
         return handler;
@@ -127,6 +127,7 @@ protected:
     Testing::ScriptedHttpServer server;
     Engine::Prefs prefs;
     Common::PlayerSettings settings;
+    Account::SignInForm form;
     Engine::Engine engine;
     Engine::Scene* scene = nullptr;
     FakeGoogle google;
@@ -156,7 +157,7 @@ TEST_F(LoginTest, EachMethodSendsItsFieldsInOrder) {
     };
     for (const Case& c : cases) {
         server.Script({200, TokenAnswer});
-        PlayerData::Instance().referCode = c.referral;
+        form.referCode = c.referral;
         auto handler = Handler(c.type);
         ASSERT_TRUE(handler);
         if (c.force)
@@ -201,9 +202,9 @@ TEST_F(LoginTest, PhoneSignInAsksForTheCodeAndOnlyTheVerificationSignsIn) {
     EXPECT_EQ(connects, 0);
     EXPECT_FALSE(SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::ACCESS_TOKEN));
 
-    PlayerData::Instance().otp = "1234";
+    form.otp = "1234";
     auto verify = std::make_shared<MobileOtpVerifyHandler>(
-        [this](const LoginResponse& data) { successes.push_back(data); },
+        form, [this](const LoginResponse& data) { successes.push_back(data); },
         [this](const LoginResponse& data) { failures.push_back(data); });
     server.Script({200, TokenAnswer});
     verify->SignIn();
@@ -284,8 +285,8 @@ TEST_F(LoginTest, FactoryOffersOnlyTheThreeMethods) {
 }
 
 TEST_F(LoginTest, ResendTimerCountsTheTimeSpentInTheBackground) {
-    PlayerData::Instance().OTPState = Constants::OTPState::PhoneLogin;
-    UI::Leagues::EnterOtpPopup* popup = UI::Leagues::BuildEnterOtpPopup(*scene);
+    form.OTPState = Constants::OTPState::PhoneLogin;
+    UI::Leagues::EnterOtpPopup* popup = UI::Leagues::BuildEnterOtpPopup(*scene, form);
     UI::Leagues::EnterOtpPopup::Open();
     for (int i = 0; i < 600; ++i) engine.Frame(Dt);
     EXPECT_EQ(popup->RemainingResendSeconds(), 50);

@@ -50,7 +50,7 @@ protected:
         StartMainMenu();
         screen = OtpScreen::Instance();
         screen->verifyRequest = [this](OtpScreen::Done onSuccess, OtpScreen::Done onFail) {
-            sentCodes.push_back(PlayerData::Instance().otp);
+            sentCodes.push_back(context.signIn.otp);
             success = std::move(onSuccess);
             failure = std::move(onFail);
         };
@@ -90,7 +90,7 @@ TEST_F(OtpScreenTest, AShortCodeStaysHereAndAWrongOneOffersAnotherTry) {
     Type("4321");
     Tap(std::string(Page) + "/OtpPanel/VerifyButton");
     ASSERT_EQ(sentCodes, std::vector<std::string>{"4321"});
-    EXPECT_TRUE(PlayerData::Instance().otp.empty()) << "the code is not kept once sent";
+    EXPECT_TRUE(context.signIn.otp.empty()) << "the code is not kept once sent";
     Networking::ResponseMessage wrong;
     wrong.isError = true;
     wrong.responseCode = OtpScreen::WrongOtpCode;

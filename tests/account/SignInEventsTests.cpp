@@ -269,7 +269,7 @@ TEST_F(SignInEventsTest, ANewNumberEmptiesBothNumberFieldsAndIsReported) {
     EXPECT_FALSE(Shown(Otp));
     for (const char* field : {"/PhoneField", "/PhonePopup/LinkPhoneField"})
         EXPECT_EQ(At(std::string(Login) + field)->GetComponent<Engine::InputField>()->Text(), "") << field;
-    EXPECT_TRUE(Common::PlayerData::Instance().isNewNumber);
+    EXPECT_TRUE(context.signIn.isNewNumber);
     ExpectEvents(LoginNames, {{"new_phone_no_login", {{"enter_new_phone_no_clicked", "1"}}}});
     EXPECT_TRUE(analytics.Indexes("phone_no_input_field").empty()) << "the page emptied them, not the player";
 }

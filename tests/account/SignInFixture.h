@@ -100,7 +100,7 @@ protected:
         Engine::Log::SetCurrent(nullptr);
     }
 
-    static void ResetSession() {
+    void ResetSession() {
         Common::PlayerData& player = Common::PlayerData::Instance();
         player.loginData.reset();
         player.currentLoginHandler.reset();
@@ -109,9 +109,9 @@ protected:
         player.hasCheckedForceUpdate = false;
         player.isRoomRejoin = false;
         player.isSceneReload = false;
-        player.referCode.clear();
-        player.mobileNumber.clear();
-        player.OTPState = Constants::OTPState::None;
+        context.signIn.referCode.clear();
+        context.signIn.mobileNumber.clear();
+        context.signIn.OTPState = Constants::OTPState::None;
         Networking::Handlers::LoginHandler::IsDataSync = false;
         Networking::Handlers::LoginHandler::LinkType = 0;
     }

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "account/SignInForm.h"
 #include "core/JsonFields.h"
 #include "core/LoginData.h"
 #include "core/PlayerData.h"
@@ -196,7 +197,7 @@ TEST(SessionRecordsTest, ANewSessionStartsWithTheSwitchesOnAndNothingElseSet) {
     EXPECT_EQ(data.loginData, nullptr);
     EXPECT_EQ(data.playerDetail.user_id, "");
     EXPECT_EQ(data.currentGameState, Constants::GameStatus::MatchMaking);
-    EXPECT_EQ(data.OTPState, Constants::OTPState::PhoneLogin);
+    EXPECT_EQ(Account::SignInForm{}.OTPState, Constants::OTPState::PhoneLogin);
     EXPECT_TRUE(data.playerColorDictionary.empty());
     data.SetCurrentFee(25);
     EXPECT_EQ(data.currentMatchFee, 25);

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "account/SignInForm.h"
 #include "core/PlayerData.h"
 #include "core/PlayerSettings.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -160,6 +161,7 @@ protected:
     Common::PlayerSettings playerSettings;
     Wallet::WalletData wallet;
     MainMenu::LobbyProgress lobbyProgress;
+    Account::SignInForm signIn;
     Engine::Engine engine;
 };
 

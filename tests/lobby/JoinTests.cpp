@@ -43,7 +43,7 @@ protected:
                   MainMenuManager::OnCancelTournament.Add([this] { ++cancelled; })};
         scene = LoadScene("MainMenu", [this](Engine::Scene& menu) {
             menu.CreateRoot("MainMenuManager")
-                ->AddComponent<MainMenuManager>(playerSettings, wallet, lobbyProgress);
+                ->AddComponent<MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn);
             BuildJoinPages(menu);
         });
     }

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "account/SignInForm.h"
 #include "core/DeploymentSettings.h"
 #include "core/PlayerData.h"
 #include "core/PlayerSettings.h"
@@ -124,6 +125,7 @@ protected:
     Common::PlayerSettings playerSettings;
     Wallet::WalletData wallet;
     MainMenu::LobbyProgress lobbyProgress;
+    Account::SignInForm signIn;
     Engine::Engine engine;
     WSSocketManager* manager = nullptr;
     std::vector<std::string> connectionEvents;
@@ -630,7 +632,7 @@ protected:
         Common::PlayerData::Instance().hasCheckedForceUpdate = true;
         engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
             scene.CreateRoot("MainMenuManager")
-                ->AddComponent<MainMenu::MainMenuManager>(playerSettings, wallet, lobbyProgress);
+                ->AddComponent<MainMenu::MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn);
             for (int card = 0; card < 12; ++card)
                 scene.CreateRoot("TournamentItem" + std::to_string(card))
                     ->AddComponent<LobbyListener>()

@@ -65,7 +65,7 @@ public:
 
     // Tournament and match.
     std::shared_ptr<Networking::Data::TournamentList> tournamentInfo;
-    float tournamentRaminingTime = 0;
+    float tournamentRemainingTime = 0;
     int currentMatchFee = 0;
     bool hasJoinedTournament = false;
     int tournamentType = 0;

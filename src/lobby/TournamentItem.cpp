@@ -101,7 +101,7 @@ void TournamentItem::SetData(const TournamentList& data, std::int64_t joinedId) 
         player.tournamentInfo = std::make_shared<TournamentList>(data);
         MainMenuManager::TournamentJoined.Invoke(data.tournament_id);
         MainMenuManager::TournamentJoinProcessInitiated.Invoke(false);
-        player.tournamentRaminingTime = static_cast<float>(data.registration_remaining_time);
+        player.tournamentRemainingTime = static_cast<float>(data.registration_remaining_time);
     } else {
         SetActive(entryFee, true);
         if (joinedText) joinedText->gameObject()->SetActive(false);
@@ -263,7 +263,7 @@ void TournamentItem::OnTournamentItemDataUpdated(bool joined) {
                                                             LocalizationConstants::CANCEL_HINDI));
     SetButtonState(ButtonState::Red);
     player.tournamentInfo = std::make_shared<TournamentList>(tournamentData);
-    player.tournamentRaminingTime = remainingTime;
+    player.tournamentRemainingTime = remainingTime;
 }
 
 void TournamentItem::OnDropDownClicked() {

@@ -178,7 +178,7 @@ TEST_F(TournamentItemTest, ButtonStateFollowsTheRegistration) {
     EXPECT_EQ(Text(card->joinedText), "Joined <sprite=0> 10");
     ASSERT_TRUE(Common::PlayerData::Instance().tournamentInfo);
     EXPECT_EQ(Common::PlayerData::Instance().tournamentInfo->tournament_id, 7);
-    EXPECT_FLOAT_EQ(Common::PlayerData::Instance().tournamentRaminingTime, 30);
+    EXPECT_FLOAT_EQ(Common::PlayerData::Instance().tournamentRemainingTime, 30);
 }
 
 TEST_F(TournamentItemTest, PressesJoinOnlyWhileNothingIsJoinedAndCancelOnlyTheJoinedCard) {

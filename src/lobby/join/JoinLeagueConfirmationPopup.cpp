@@ -130,7 +130,7 @@ void JoinLeagueConfirmationPopup::OnJoinSucceeded(const std::shared_ptr<Tourname
     PlayerData& player = PlayerData::Instance();
     player.tournamentInfo = tournament;
     player.currentMatchFee = tournament->entry_amount;
-    player.tournamentRaminingTime = static_cast<float>(tournament->registration_remaining_time);
+    player.tournamentRemainingTime = static_cast<float>(tournament->registration_remaining_time);
     player.hasJoinedTournament = true;
     Engine::Log::Info("Status : ", tournament->has_joined);
     if (onResult) onResult(true);

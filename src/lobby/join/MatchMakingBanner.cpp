@@ -42,8 +42,8 @@ void MatchMakingBanner::Update() {
     PlayerData& player = PlayerData::Instance();
     // The window keeps closing while the banner is hidden behind another page.
     if (player.hasJoinedTournament)
-        player.tournamentRaminingTime =
-            std::max(0.f, player.tournamentRaminingTime - Engine::Time::deltaTime());
+        player.tournamentRemainingTime =
+            std::max(0.f, player.tournamentRemainingTime - Engine::Time::deltaTime());
     const bool show = ShouldShow();
     if (banner && banner->ActiveSelf() != show) banner->SetActive(show);
     if (show) Refresh();
@@ -53,9 +53,9 @@ void MatchMakingBanner::Refresh() {
     const PlayerData& player = PlayerData::Instance();
     if (title) title->SetText(LocalizationConstants::Pick(WaitingEnglish, WaitingHindi));
     if (status)
-        status->SetText(player.tournamentRaminingTime > 0
+        status->SetText(player.tournamentRemainingTime > 0
                             ? LocalizationConstants::Pick(StartsInEnglish, StartsInHindi) +
-                                  Clock(player.tournamentRaminingTime)
+                                  Clock(player.tournamentRemainingTime)
                             : std::string(LocalizationConstants::Pick(FindingEnglish, FindingHindi)));
     if (fee && player.tournamentInfo)
         fee->SetText("<sprite=0> " + std::to_string(player.tournamentInfo->entry_amount));

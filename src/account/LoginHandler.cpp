@@ -96,7 +96,7 @@ void LoginHandler::LoginSuccess(const Data::LoginResponse& data) {
         return;
     Utility::AnalyticsEventsManager::TriggerLoginKindEvents(
         Utility::AnalyticsEventsManager::LoginTypeName(Constants::LoginType::PhoneNumber));
-    if (player.isSilentLogin)
+    if (form.isSilentLogin)
         ReportLogin(Constants::LoginType::PhoneNumber, true, {}, SecondsSincePhoneStart());
 }
 
@@ -106,7 +106,6 @@ float LoginHandler::SecondsSincePhoneStart() {
 
 void LoginHandler::ReportLogin(Constants::LoginType type, bool success, const std::string& failure,
                                float phoneLoginSeconds, const std::string& otpVerifiedAt) const {
-    const PlayerData& player = PlayerData::Instance();
     Utility::LoginEventInfo info;
     info.loginType = Utility::AnalyticsEventsManager::LoginTypeName(type);
     info.successful = success;
@@ -114,13 +113,13 @@ void LoginHandler::ReportLogin(Constants::LoginType type, bool success, const st
     info.failureStatus = failure;
     info.otpVerifiedTimestamp = otpVerifiedAt;
     info.otpVerified = !otpVerifiedAt.empty();
-    info.silentLogin = player.isSilentLogin;
+    info.silentLogin = form.isSilentLogin;
     info.newNumber = form.isNewNumber;
     Utility::AnalyticsEventsManager::TriggerLoginEvent(info);
 }
 
 void LoginHandler::LoginFail(const Data::LoginResponse& data) {
-    PlayerData::Instance().isSilentLogin = false;
+    form.isSilentLogin = false;
     ForgetRefusedToken();
     OnLoginFail(data);
     if (data.responseCode == AccountInUseCode) {

@@ -151,7 +151,7 @@ void LoginScreenController::OnNewNumberSelected() {
 void LoginScreenController::DecideSignInState() {
     if (LoginHandler::IsDataSync) return;
     PlayerData& player = PlayerData::Instance();
-    player.isSilentLogin = false;
+    signIn_.isSilentLogin = false;
     if (player.isLoggedIn && player.loginData) {
         Engine::Log::Info("Already LoggedIn");
         Networking::Data::LoginResponse answer;
@@ -165,7 +165,7 @@ void LoginScreenController::DecideSignInState() {
                         std::string(PlayerPrefsConstants::TRUE);
     if (stored && storedType) {
         if (auto* screen = LoadingScreen::LoadingScreen::Instance()) screen->SetSplashScreen(true, false);
-        player.isSilentLogin = true;
+        signIn_.isSilentLogin = true;
         RequestLogin(static_cast<LoginType>(*storedType), true);
         return;
     }
@@ -186,7 +186,7 @@ void LoginScreenController::RequestLogin(LoginType type, bool silent) {
     if (!handler) {
         // A stored login this client cannot renew: the player chooses again.
         Engine::Log::Warning("No sign-in for login type ", static_cast<int>(type));
-        PlayerData::Instance().isSilentLogin = false;
+        signIn_.isSilentLogin = false;
         Account::LoginSession::HideOverlay();
         return;
     }

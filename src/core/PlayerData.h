@@ -50,7 +50,6 @@ public:
     // Null while signed out.
     std::shared_ptr<Networking::Data::LoginData> loginData;
     bool isLoggedIn = false;
-    bool isSilentLogin = false;
     std::shared_ptr<Networking::Handlers::LoginHandler> currentLoginHandler;
     std::string username;
 

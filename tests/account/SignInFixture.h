@@ -105,7 +105,7 @@ protected:
         player.loginData.reset();
         player.currentLoginHandler.reset();
         player.isLoggedIn = false;
-        player.isSilentLogin = false;
+        context.signIn.isSilentLogin = false;
         player.hasCheckedForceUpdate = false;
         player.isRoomRejoin = false;
         player.isSceneReload = false;

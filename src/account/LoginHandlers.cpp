@@ -103,7 +103,6 @@ void GoogleLoginHandler::OnSignInFinished(const Platform::SignInResult& result) 
     playerEmail = result.account.email;
     googleId = result.account.userId;
     tokenId = result.account.idToken;
-    PlayerData::Instance().username = playerName;
     SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, PlayerPrefsConstants::TRUE);
     StoreLoginType(LoginType::Google);
     SecuredPlayerPrefs::SetString(PlayerPrefsConstants::PLAYER_NAME, playerName);

@@ -51,7 +51,6 @@ public:
     std::shared_ptr<Networking::Data::LoginData> loginData;
     bool isLoggedIn = false;
     std::shared_ptr<Networking::Handlers::LoginHandler> currentLoginHandler;
-    std::string username;
 
     // Main-menu progress.
     bool hasCheckedForceUpdate = false;

@@ -189,7 +189,9 @@ TEST_F(InitSceneTest, ThePanelButtonsReachTheLoadingScreen) {
 }
 
 TEST_F(InitSceneTest, TheBusyOverlayCatchesTapsMeantForTheSceneBelow) {
-    RunFrames(10);
+    // The start-up check takes the overlay away when its answer comes: let it finish before the taps.
+    ASSERT_TRUE(RunUntil([this] { return !At("Init/LoadingScreen/SplashScreen")->ActiveInHierarchy(); }));
+    RunFrames(2);
     LoadingScreen* screen = LoadingScreen::Instance();
     screen->Off();
     int clicks = 0;

@@ -15,25 +15,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
-from journey import Client, Server, accept_first_pages, welcome_pages, work_dir  # noqa: E402
+from journey import Client, Server, accept_first_pages, dummy_window_env, welcome_pages, work_dir  # noqa: E402
 import match_journey  # noqa: E402
-
-
-class MeasuredClient(Client):
-    """The journey's client, headless or drawing every frame on the dummy video driver."""
-
-    def __init__(self, binary, server, data_dir, log_path, drawn):
-        self.log = open(log_path, "a")
-        api = f"http://127.0.0.1:{server.port}/api/"
-        socket = f"ws://127.0.0.1:{server.port}/ws"
-        args = [binary, "--automation", "--data-dir", data_dir, "--server", api, "--socket", socket]
-        env = dict(os.environ)
-        if drawn:
-            env.update(DISPLAY=env.get("DISPLAY") or ":0", SDL_VIDEODRIVER="dummy")
-        else:
-            args.insert(1, "--headless")
-        self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.log,
-                                     text=True, env=env)
 
 
 def resident(pid):
@@ -77,7 +60,8 @@ def match(ludo, server_binary, drawn):
                     "--match-time", "45", "--bot-delay", "0.2", "--seed", "2",
                     "--state", os.path.join(work, "state.json"))
     try:
-        client = MeasuredClient(ludo, server, os.path.join(work, "data"), os.path.join(work, "client.log"), drawn)
+        client = Client(ludo, server, os.path.join(work, "data"), os.path.join(work, "client.log"),
+                        dummy_window_env() if drawn else None)
         pid = client.proc.pid
         try:
             client.must(cmd="step", frames=1)
@@ -101,9 +85,8 @@ def match(ludo, server_binary, drawn):
 
 
 def bare_start(bare):
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy")
     before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-    subprocess.run([bare], env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run([bare], env=dummy_window_env(), check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     # ru_maxrss of the children is the largest of them, so this is the bare start's own only when it is the
     # first child or larger than those before it: it runs first.
     return max(before, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss) / 1024

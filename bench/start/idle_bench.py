@@ -17,14 +17,10 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
-from journey import Client, Server, accept_first_pages, welcome_pages  # noqa: E402
+from journey import Client, Server, accept_first_pages, dummy_window_env, welcome_pages  # noqa: E402
 
 NOWHERE = "MainMenu/NoSuchObject"
 TICKS = os.sysconf("SC_CLK_TCK")
-
-
-def window_env():
-    return dict(os.environ, SDL_VIDEODRIVER="dummy", DISPLAY=os.environ.get("DISPLAY") or ":0")
 
 
 def cpu_seconds(pid):
@@ -36,7 +32,7 @@ def cpu_seconds(pid):
 def lobby_idle(ludo, server, work, seconds):
     data = os.path.join(work, "data")
     shutil.rmtree(data, ignore_errors=True)
-    client = Client(ludo, server, data, os.path.join(work, "client.log"), window_env())
+    client = Client(ludo, server, data, os.path.join(work, "client.log"), dummy_window_env())
     try:
         accept_first_pages(client)
         client.tap_when_free("MainMenu/LoginPage/GuestLoginButton")
@@ -54,7 +50,7 @@ def lobby_idle(ludo, server, work, seconds):
 def bare_loop(bare, seconds):
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
-    subprocess.run([bare, "", str(seconds)], env=window_env(), check=True, stdout=subprocess.DEVNULL,
+    subprocess.run([bare, "", str(seconds)], env=dummy_window_env(), check=True, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL)
     elapsed = time.perf_counter() - start
     after = resource.getrusage(resource.RUSAGE_CHILDREN)

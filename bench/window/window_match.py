@@ -23,12 +23,7 @@ class WindowClient(journey.Client):
     runs = []
 
     def __init__(self, binary, server, data_dir, log_path):
-        self.log = open(log_path, "a")
-        api = f"http://127.0.0.1:{server.port}/api/"
-        socket = f"ws://127.0.0.1:{server.port}/ws"
-        self.proc = subprocess.Popen([binary, "--automation", "--data-dir", data_dir, "--server", api,
-                                      "--socket", socket],
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.log, text=True)
+        super().__init__(binary, server, data_dir, log_path, window_env=dict(os.environ))
 
     def send(self, **command):
         if command.get("cmd") != "advance":

@@ -27,6 +27,11 @@ class Server:
         self.proc.wait(timeout=10)
 
 
+def dummy_window_env():
+    """A window on SDL's dummy video driver: every frame drawn, nothing shown."""
+    return dict(os.environ, SDL_VIDEODRIVER="dummy", DISPLAY=os.environ.get("DISPLAY") or ":0")
+
+
 class Client:
     def __init__(self, binary, server, data_dir, log_path, window_env=None):
         """With window_env the client opens its window in that environment instead of running headless."""

@@ -41,7 +41,6 @@ void LoginSession::ClearData(Common::PlayerSettings& settings) {
     PlayerData& player = PlayerData::Instance();
     if (player.currentLoginHandler) player.currentLoginHandler->SignOut();
     player.isLoggedIn = false;
-    player.hasJoinedTournament = false;
     player.loginData.reset();
     Networking::RestApiManager::EndSession();
     Networking::WSSocketManager::Close.Invoke();

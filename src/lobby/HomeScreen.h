@@ -28,14 +28,17 @@ public:
     static constexpr int PageLimit = 10;
     static constexpr double RefreshSeconds = 120;
 
-    explicit HomeScreen(const Wallet::WalletData& wallet) : wallet_(wallet) {}
+    HomeScreen(const Wallet::WalletData& wallet, GamePlay::MatchState& match)
+        : tournamentItem([&match](Engine::GameObject* parent) { return BuildTournamentItem(parent, match); }),
+          wallet_(wallet),
+          match_(match) {}
 
     // The live home page, or null.
     static HomeScreen* instance();
 
     Engine::Ref<Engine::GameObject> itemParent;
     // Makes one card under the parent; the lobby's own card by default.
-    std::function<TournamentItem*(Engine::GameObject*)> tournamentItem = BuildTournamentItem;
+    std::function<TournamentItem*(Engine::GameObject*)> tournamentItem;
     Engine::Ref<Engine::Label> walletText;
     Engine::Ref<Engine::Label> playerName;
     Engine::Ref<Filter::FilterController> filterController;
@@ -94,6 +97,7 @@ private:
     void ResetPaging();
 
     const Wallet::WalletData& wallet_;
+    GamePlay::MatchState& match_;
     void OnLeagueSuccess(std::uint64_t generation, const Networking::Data::TournamentListUserData& data);
     void OnLeagueFailed(std::uint64_t generation);
     // Runs the fresh fetch asked for while the last request was on its way.
@@ -128,6 +132,7 @@ private:
 //   HomeScreen/{Backdrop, TopBar/{Avatar, PlayerName, Wallet/{Coin, WalletText, DisabledWallet}},
 //   Title, FilterButton, FilterChips/Content/<chips>, TournamentList/Content/<cards>,
 //   NoTournamentText, FilterController}; and the hidden page root "FilterPanel".
-HomeScreen* BuildHomeScreen(Engine::Scene& scene, const Wallet::WalletData& wallet);
+HomeScreen* BuildHomeScreen(Engine::Scene& scene, const Wallet::WalletData& wallet,
+                            GamePlay::MatchState& match);
 
 }  // namespace Zorvik::MainMenu

@@ -23,6 +23,10 @@
 #include "net/handlers/GameSocketEventsManager.h"
 #include "wallet/WalletData.h"
 
+namespace Zorvik::GamePlay {
+struct MatchState;
+}
+
 namespace Zorvik::MainMenu {
 
 // The controller of the "MainMenu" scene: brings it up in order (server check, start page, sign-in,
@@ -32,8 +36,8 @@ public:
     static constexpr const char* Version = "01.00.93";
 
     MainMenuManager(Common::PlayerSettings& settings, Wallet::WalletData& wallet, LobbyProgress& progress,
-                    Account::SignInForm& signIn)
-        : settings_(settings), wallet_(wallet), progress_(progress), signIn_(signIn) {}
+                    Account::SignInForm& signIn, GamePlay::MatchState& match)
+        : settings_(settings), wallet_(wallet), progress_(progress), signIn_(signIn), match_(match) {}
 
     // The app's own version, compared with the server's required one; the app sets the device's.
     static inline std::string appVersion = Version;
@@ -89,6 +93,7 @@ private:
     Wallet::WalletData& wallet_;
     LobbyProgress& progress_;
     Account::SignInForm& signIn_;
+    GamePlay::MatchState& match_;
 
     void Init();
     void Subscribe();

@@ -2,6 +2,7 @@
 
 #include "account/SignInForm.h"
 #include "core/PlayerSettings.h"
+#include "gameplay/MatchState.h"
 #include "lobby/LobbyProgress.h"
 #include "wallet/WalletData.h"
 
@@ -14,6 +15,7 @@ struct GameContext {
     Account::SignInForm signIn;
     Wallet::WalletData wallet;
     MainMenu::LobbyProgress lobbyProgress;
+    GamePlay::MatchState match;
 };
 
 }  // namespace Zorvik::Scenes

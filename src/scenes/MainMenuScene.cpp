@@ -39,12 +39,12 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     label->outlineWidth = 6;
 
     UI::AttachBackKeyHandler(root);
-    MainMenu::HomeScreen* home = MainMenu::BuildHomeScreen(scene, context.wallet);
+    MainMenu::HomeScreen* home = MainMenu::BuildHomeScreen(scene, context.wallet, context.match);
     const UI::MainMenu::AccountScreens account =
         UI::MainMenu::BuildLoginPage(scene, context.settings, context.signIn);
     Account::BuildServerNotices(scene);
-    MainMenu::BuildJoinPages(scene);
-    GamePlay::BuildGameStartsInPanel(scene);
+    MainMenu::BuildJoinPages(scene, context.match);
+    GamePlay::BuildGameStartsInPanel(scene, context.match);
     home->tutorialPage = Engine::Ref<Utility::Page>(UI::UpdatedTutorial::BuildTournamentTutorial(scene));
     MainMenu::BuildBonusPage(scene);
     Engine::GameObject* refer = scene.CreateRoot("ReferPage");
@@ -52,9 +52,10 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     // Over the lobby and its account button, under the popups.
     refer->AddComponent<Engine::Canvas>()->sortingOrder = 20;
     home->referPage = Engine::Ref<Utility::Page>(Profile::BuildReferScreen(refer));
-    auto* manager = scene.CreateRoot("MainMenuManager")
-                        ->AddComponent<MainMenu::MainMenuManager>(context.settings, context.wallet,
-                                                                  context.lobbyProgress, context.signIn);
+    auto* manager =
+        scene.CreateRoot("MainMenuManager")
+            ->AddComponent<MainMenu::MainMenuManager>(context.settings, context.wallet, context.lobbyProgress,
+                                                      context.signIn, context.match);
     manager->homeScreen = Engine::Ref<MainMenu::HomeScreen>(home);
     account.ConnectHome(Engine::Ref<Account::HomeLink>(manager));
 }

@@ -107,7 +107,7 @@ protected:
         player.isLoggedIn = false;
         context.signIn.isSilentLogin = false;
         player.hasCheckedForceUpdate = false;
-        player.isRoomRejoin = false;
+        context.match.isRoomRejoin = false;
         player.isSceneReload = false;
         context.signIn.referCode.clear();
         context.signIn.mobileNumber.clear();

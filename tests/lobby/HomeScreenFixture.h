@@ -10,13 +10,13 @@
 #include <thread>
 #include <vector>
 
-#include "core/PlayerData.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
+#include "gameplay/MatchState.h"
 #include "lobby/HomeScreen.h"
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
@@ -70,7 +70,6 @@ protected:
         Engine::Prefs::SetCurrent(&prefs);
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         wallet.balance = {25.5, 50, 10};
-        Common::PlayerData::Instance().hasJoinedTournament = false;
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
             Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest);
@@ -79,7 +78,7 @@ protected:
             socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
         });
         engine.Scenes().RegisterScene(
-            "MainMenu", [this](Engine::Scene& scene) { home = BuildHomeScreen(scene, wallet); });
+            "MainMenu", [this](Engine::Scene& scene) { home = BuildHomeScreen(scene, wallet, match); });
         engine.Scenes().LoadScene("Init");
         menu = engine.Scenes().LoadScene("MainMenu");
     }
@@ -166,6 +165,7 @@ protected:
     Zorvik::Testing::ScriptedHttpServer server;
     Engine::Prefs prefs;
     Wallet::WalletData wallet;
+    GamePlay::MatchState match;
     Engine::Engine engine;
     Engine::Scene* menu = nullptr;
     HomeScreen* home = nullptr;

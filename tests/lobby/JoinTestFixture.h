@@ -20,6 +20,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
+#include "gameplay/MatchState.h"
 #include "lobby/LobbyProgress.h"
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
@@ -94,11 +95,6 @@ protected:
         Common::PlayerData& player = Common::PlayerData::Instance();
         player.hasCheckedForceUpdate = true;
         lobbyProgress.homeScreenReported = true;
-        player.hasJoinedTournament = false;
-        player.isRoomRejoin = false;
-        player.isGameStartEventReceived = false;
-        player.tournamentInfo.reset();
-        player.gameStartData.reset();
         player.loginData = std::make_shared<Networking::Data::LoginData>("u1", "token");
         server.SetDefaultReply({200, R"({"responseCode":100001,"data":{}})"});
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
@@ -162,6 +158,7 @@ protected:
     Wallet::WalletData wallet;
     MainMenu::LobbyProgress lobbyProgress;
     Account::SignInForm signIn;
+    GamePlay::MatchState match;
     Engine::Engine engine;
 };
 

@@ -18,6 +18,7 @@ namespace UpdatedGamePlay {
 class UpdatedGamePlayManager;
 }
 class MiscellaneousPanel;
+struct MatchState;
 
 // Turns the match pushes into controller calls, and the leave, the ban and a lost room into scene
 // switches. On start it asks the server to rejoin the room; the room state that answers builds the
@@ -26,7 +27,7 @@ class PlayerManager : public Engine::Component {
 public:
     // The rejoin check found no running room for the user (the lobby's MatchStartController asks).
     static inline Engine::Event<> roomNotActive;
-    explicit PlayerManager(Common::PlayerSettings& settings) : settings_(settings) {}
+    PlayerManager(Common::PlayerSettings& settings, MatchState& match) : settings_(settings), match_(match) {}
 
     Engine::Ref<UpdatedGamePlay::UpdatedGamePlayManager> gamePlayManager;
     std::unique_ptr<GamePlaySocketEventsListnerManager> gamePlaySocketEventsListnerManager;
@@ -53,6 +54,7 @@ private:
     void SignOutBanned();
 
     Common::PlayerSettings& settings_;
+    MatchState& match_;
     UpdatedGamePlay::UpdatedGamePlayManager* Manager() const { return gamePlayManager.Get(); }
 
     std::vector<std::function<void()>> unsubscribe_;

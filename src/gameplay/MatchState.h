@@ -10,8 +10,6 @@
 namespace Zorvik::Networking::Data {
 struct TournamentList;
 struct GameStartEventData;
-struct DiceThrowResEventData;
-struct TurnUpdateEventData;
 struct MatchCompleteData;
 struct UserRoomLeftEventData;
 }  // namespace Zorvik::Networking::Data
@@ -29,9 +27,7 @@ struct MatchState {
     // The tournament joined.
     std::shared_ptr<Networking::Data::TournamentList> tournamentInfo;
     float tournamentRemainingTime = 0;
-    int currentMatchFee = 0;
     bool hasJoinedTournament = false;
-    int tournamentType = 0;
 
     // The match.
     std::shared_ptr<Networking::Data::GameStartEventData> gameStartData;
@@ -40,13 +36,10 @@ struct MatchState {
     bool isSpectator = false;
     bool isGameplaySetupComplete = false;
     int maxPlayer = 0;
-    int roomId = 0;
     Engine::Ref<House> currentHouse;
     Engine::Ref<House> myHouse;
     // User id → colour of the seat.
     std::map<std::string, Constants::HouseColor> playerColorDictionary;
-    std::shared_ptr<Networking::Data::DiceThrowResEventData> diceThrowData;
-    std::shared_ptr<Networking::Data::TurnUpdateEventData> turnUpdateData;
     std::shared_ptr<Networking::Data::MatchCompleteData> matchCompleteData;
     std::shared_ptr<Networking::Data::UserRoomLeftEventData> roomLeftData;
     int waitTime = 0;

@@ -234,7 +234,6 @@ void TournamentItem::OnTournamentJoined(std::int64_t id) {
 
 void TournamentItem::OnClick_JoinButton() {
     if (!isTournamentJoined) {
-        match_.currentMatchFee = entryAmount;
         Utility::AnalyticsEventsManager::TriggerTournamentCardEvent(tournamentData.tournament_type,
                                                                     entryAmount);
         Utility::AnalyticsEventsManager::TriggerMostPlayedTournamentEvent(

@@ -179,7 +179,6 @@ TEST(SessionRecordsTest, ANewSessionStartsWithTheSwitchesOnAndNothingElseSet) {
     EXPECT_EQ(match.currentGameState, Constants::GameStatus::MatchMaking);
     EXPECT_EQ(Account::SignInForm{}.OTPState, Constants::OTPState::PhoneLogin);
     EXPECT_TRUE(match.playerColorDictionary.empty());
-    EXPECT_EQ(match.currentMatchFee, 0);
 
     PlayerData& shared = PlayerData::Instance();
     shared.isSceneReload = true;

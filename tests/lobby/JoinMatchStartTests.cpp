@@ -87,7 +87,7 @@ TEST_F(MatchStartTest, GameStartHandsTheMatchOverThroughOneCountdown) {
     ASSERT_EQ(countdownsOpened, 1);
     ASSERT_NE(match.gameStartData, nullptr);
     EXPECT_EQ(match.gameStartData->room_id, 11);
-    EXPECT_EQ(match.tournamentType, 2);
+    EXPECT_EQ(match.gameStartData->tournament_type, 2);
     EXPECT_TRUE(switches.empty()) << "the countdown runs first";
 
     // The same start again, and a reconnection that finds the room running, while counting down.
@@ -152,7 +152,7 @@ TEST_F(MatchStartTest, RestartWithARunningRoomAsksForItsStateOnce) {
     Frames(3);
     ASSERT_NE(match.gameStartData, nullptr);
     EXPECT_EQ(match.gameStartData->room_id, 12);
-    EXPECT_EQ(match.tournamentType, 1);
+    EXPECT_EQ(match.gameStartData->tournament_type, 1);
     EXPECT_EQ(countdownsOpened, 1);
     Seconds(2);
     EXPECT_EQ(switches, (std::vector<std::string>{"Gameplay"}));

@@ -116,7 +116,6 @@ TEST_F(JoinTest, AcceptedJoinRegistersTellsTheCardAndReloadsTheWallet) {
     EXPECT_TRUE(match.hasJoinedTournament);
     ASSERT_NE(match.tournamentInfo, nullptr);
     EXPECT_EQ(match.tournamentInfo->tournament_id, 7);
-    EXPECT_EQ(match.currentMatchFee, 25);
     EXPECT_EQ(RequestsTo("user/master/data"), 1u) << "the wallet figures are reloaded";
     EXPECT_EQ(listRefreshes, 1);
 }

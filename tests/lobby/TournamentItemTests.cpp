@@ -187,7 +187,6 @@ TEST_F(TournamentItemTest, PressesJoinOnlyWhileNothingIsJoinedAndCancelOnlyTheJo
     card->SetData(Tournament(1), 0);
     Press();
     EXPECT_EQ(joinRequests, 1);
-    EXPECT_EQ(match.currentMatchFee, 10);
 
     MainMenuManager::TournamentJoined.Invoke(9);
     EXPECT_TRUE(card->isTournamentJoined);

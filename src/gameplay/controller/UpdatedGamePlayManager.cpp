@@ -133,7 +133,6 @@ void UpdatedGamePlayManager::AllowDebugDice(const Data::RoomStateResEventData& r
 
 void UpdatedGamePlayManager::OnGameStarted(const Data::GameStartEventData& gameStart) {
     match_.gameStartData = std::make_shared<Data::GameStartEventData>(gameStart);
-    match_.tournamentType = static_cast<int>(gameStart.tournament_type);
     gameStartGameEventData = gameStart;
     StartGame();
 }
@@ -192,7 +191,6 @@ void UpdatedGamePlayManager::StartGame() {
         OpenPage(scene->miscellaneousPanel.Get());
     }
     SetShown(gameplayScreenTransform, true);
-    match_.roomId = gs.room_id;
     // The first player's ring has vibrated for a local first turn; a rebuild after a reconnection is
     // the same match going on, without a second start sound.
     if (auto* audio = Framework::Audio::AudioManager::Instance(); audio && !setUp_)

@@ -62,12 +62,10 @@ void GamePlaySocketEventsListnerManager::OnGameStart(const Data::GameStartEventD
 }
 
 void GamePlaySocketEventsListnerManager::OnDiceThrow(const Data::DiceThrowResEventData& data) {
-    match_.diceThrowData = std::make_shared<Data::DiceThrowResEventData>(data);
     DiceThrowTriggered.Invoke(data);
 }
 
 void GamePlaySocketEventsListnerManager::OnTurnUpdate(const Data::TurnUpdateEventData& data) {
-    match_.turnUpdateData = std::make_shared<Data::TurnUpdateEventData>(data);
     // Set before the slots run, so that a last move that ends at once clears it again.
     GamePlay::GameSceneManager::SetLastTurnPending(data.last_turn_update && data.pawn_id != 0);
     TurnUpdatedTriggered.Invoke(data);
@@ -90,7 +88,6 @@ void GamePlaySocketEventsListnerManager::OnUserRoomLeft(const Data::UserRoomLeft
 }
 
 void GamePlaySocketEventsListnerManager::OnRoomState(const Data::RoomStateResEventData& data) {
-    match_.roomId = data.room_id;
     // The board is built again from this state; until then results have nothing to move.
     if (IsFirstListening()) match_.isGameplaySetupComplete = false;
     RoomStateUpdated.Invoke(data);

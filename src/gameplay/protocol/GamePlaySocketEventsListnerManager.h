@@ -25,15 +25,15 @@ public:
 
     // Stored as gameStartData; the board of an earlier match no longer counts.
     Engine::Event<const Data::GameStartEventData&> GameStartTriggered;
-    // Stored as diceThrowData; only once the current board is set up.
+    // Only once the current board is set up.
     Engine::Event<const Data::DiceThrowResEventData&> DiceThrowTriggered;
-    // Stored as turnUpdateData; only once the current board is set up.
+    // Only once the current board is set up.
     Engine::Event<const Data::TurnUpdateEventData&> TurnUpdatedTriggered;
     // Stored as matchCompleteData; not raised while the last move is still walking.
     Engine::Event<const Data::MatchCompleteData&> MatchCompleteTriggered;
     // Stored as roomLeftData.
     Engine::Event<const Data::UserRoomLeftEventData&> UserLeftRoomTriggered;
-    // room_id stored as roomId; the board must be built again from it.
+    // The board must be built again from it.
     Engine::Event<const Data::RoomStateResEventData&> RoomStateUpdated;
     Engine::Event<> InvalidRoomRecieved;
     // The server refused one of this client's requests.

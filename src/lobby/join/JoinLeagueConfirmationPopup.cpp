@@ -129,7 +129,6 @@ void JoinLeagueConfirmationPopup::OnJoinSucceeded(const std::shared_ptr<Tourname
                                                   const ResultCallback& onResult) {
     Loading(false);
     match_.tournamentInfo = tournament;
-    match_.currentMatchFee = tournament->entry_amount;
     match_.tournamentRemainingTime = static_cast<float>(tournament->registration_remaining_time);
     match_.hasJoinedTournament = true;
     Engine::Log::Info("Status : ", tournament->has_joined);

@@ -87,7 +87,6 @@ void MatchStartController::OnGameStarted(const GameStartEventData& gameStartData
     startedRoomId_ = gameStartData.room_id;
     rejoinRequestedAt_.reset();
     match_.gameStartData = std::make_shared<GameStartEventData>(gameStartData);
-    match_.tournamentType = static_cast<int>(gameStartData.tournament_type);
     match_.isGameStartEventReceived = true;
     if (auto* panel = Utility::PageStacker::GetPage<GamePlay::GameStartsInPanel>()) {
         panel->OnGameStart(gameStartData);
@@ -152,7 +151,6 @@ void MatchStartController::OnRoomActiveAnswer(std::int32_t roomId) {
         return;
     }
     match_.isRoomRejoin = true;
-    match_.roomId = roomId;
     if (matchStarting_) return;
     matchStarting_ = true;
     startedRoomId_ = roomId;

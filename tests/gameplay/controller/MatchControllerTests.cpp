@@ -292,7 +292,6 @@ TEST_F(MatchControllerTest, TheRoomStateSeatsThePlayersAndResumesTheTurnUnderWay
     EXPECT_TRUE(DiceEnabled("u1"));
     EXPECT_FALSE(DiceEnabled("u2"));
     EXPECT_TRUE(State().isGameplaySetupComplete);
-    EXPECT_EQ(State().roomId, 41);
     EXPECT_EQ(State().currentGameState, Constants::GameStatus::Gameplay);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -174,6 +175,12 @@ TEST_F(SignInEventsTest, TheStartUpCheckReportsItsAnswer) {
         server.ScriptFor("config/get", {200, c.answer});
         engine.Scenes().LoadScene("Init");
         StartMainMenu();
+        // Checked as soon as they are in: a refused check is tried again a second later.
+        PumpUntil([&] {
+            return std::ranges::count_if(analytics.log.sent, [](const auto& event) {
+                       return event.name == "first_api" || event.name == "force_update";
+                   }) >= std::ssize(c.expected);
+        });
         ExpectEvents({"first_api", "force_update"}, c.expected);
     }
 }

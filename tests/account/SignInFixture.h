@@ -141,8 +141,9 @@ protected:
 
     // Loads the main menu and lets its start-up check and what follows run.
     void StartMainMenu() {
+        const std::size_t before = server.RequestCount();
         engine.Scenes().LoadScene("MainMenu");
-        PumpUntilRequests(1);
+        PumpUntilRequests(before + 1);
     }
 
     // Frames until the condition holds; the deadline only keeps a broken exchange from hanging the run.
@@ -175,7 +176,10 @@ protected:
     // Taps the button at path the way the player would: only a shown and interactable one answers. A page
     // still on its way (an answer not yet in) gets the frames it needs first.
     void Tap(const std::string& path) {
-        PumpUntil([&] { return Shown(path); });
+        PumpUntil([&] {
+            const Engine::Button* button = Shown(path) ? At(path)->GetComponent<Engine::Button>() : nullptr;
+            return button && button->interactable;
+        });
         Engine::GameObject* object = At(path);
         ASSERT_NE(object, nullptr) << path;
         ASSERT_TRUE(object->ActiveInHierarchy()) << path;

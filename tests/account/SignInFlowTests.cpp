@@ -66,13 +66,15 @@ TEST_F(SignInFlowTest, StoredKeysChooseBetweenSilentSignInAndTheChoices) {
         const std::size_t before = RequestsTo("user/login").size();
         engine.Scenes().LoadScene("Init");
         StartMainMenu();
-        PumpFrames(60);
-        const auto logins = RequestsTo("user/login");
         if (c.silentFields.empty()) {
             EXPECT_TRUE(PumpUntil([this] { return Shown(std::string(Login) + "/GuestLoginButton"); }));
+            PumpFrames(60);
             EXPECT_EQ(RequestsTo("user/login").size(), before);
             continue;
         }
+        PumpUntil([&] { return RequestsTo("user/login").size() > before; });
+        PumpFrames(60);
+        const auto logins = RequestsTo("user/login");
         ASSERT_EQ(logins.size(), before + 1);
         EXPECT_NE(Fields(logins.back()).find(c.silentFields), std::string::npos) << Fields(logins.back());
         if (c.storedToken) {

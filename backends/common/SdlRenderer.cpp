@@ -174,23 +174,36 @@ void SdlRenderer::DrawTriangles(std::span<const Engine::Vertex> vertices, std::s
         if (!cached) return;
         if (CopySprite(*cached, vertices, indices.first(indexCount))) return;
         texture = cached->texture.get();
-    } else if (fillRects_ && FillShapes(vertices, indices.first(indexCount))) {
+    } else if (fillRects_ && (FillShapes(vertices, indices.first(indexCount)) ||
+                              Shade(vertices, indices.first(indexCount)))) {
         return;
     }
     DrawGeometry(vertices, indices.first(indexCount), texture);
 }
 
-void SdlRenderer::DrawGeometry(std::span<const Engine::Vertex> vertices, std::span<const int> indices,
-                               SDL_Texture* texture) {
+void SdlRenderer::ConvertVertices(std::span<const Engine::Vertex> vertices) {
     vertices_.clear();
     for (const Engine::Vertex& v : vertices)
         vertices_.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
+}
+
+void SdlRenderer::DrawGeometry(std::span<const Engine::Vertex> vertices, std::span<const int> indices,
+                               SDL_Texture* texture) {
+    ConvertVertices(vertices);
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices.data(), static_cast<int>(indices.size()));
 }
 
+bool SdlRenderer::Shade(std::span<const Engine::Vertex> vertices, std::span<const int> indices) {
+    if (!DirectSurface()) return false;
+    ConvertVertices(vertices);
+    // What SDL has queued so far must land first.
+    SDL_RenderFlush(renderer_);
+    return SoftwareFill::Shade(*surface_, vertices_, indices, fillBounds_);
+}
+
 // A mesh of several one-colour shapes, as a token is drawn, is filled shape by shape: SDL draws its
-// triangles in order too, so the pixels are the same. Triangles of blended colours go to SDL.
+// triangles in order too, so the pixels are the same. Triangles of blended colours are shaded.
 bool SdlRenderer::FillShapes(std::span<const Engine::Vertex> vertices, std::span<const int> indices) {
     const auto size = static_cast<int>(vertices.size());
     // SDL draws nothing of a mesh with an index outside it, which the fill also knows.
@@ -207,7 +220,8 @@ bool SdlRenderer::FillShapes(std::span<const Engine::Vertex> vertices, std::span
         while (end < indices.size() && flat(end, color)) end += 3;
         if (end == start) end = start + 3;
         const std::span<const int> run = indices.subspan(start, end - start);
-        if (!flat(start, color) || !FillSolid(vertices, run, color)) DrawGeometry(vertices, run, nullptr);
+        const bool drawn = flat(start, color) ? FillSolid(vertices, run, color) : Shade(vertices, run);
+        if (!drawn) DrawGeometry(vertices, run, nullptr);
         start = end;
     }
     return true;

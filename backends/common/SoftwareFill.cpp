@@ -89,6 +89,13 @@ struct RectangleBlend {
 };
 
 template <class Blend>
+std::uint32_t Blended(Argb source, std::uint32_t pixel) {
+    const Argb target = Split(pixel);
+    return Join({Blend::Alpha(source.a, target.a), Blend::Channel(source.r, target.r, source.a),
+                 Blend::Channel(source.g, target.g, source.a), Blend::Channel(source.b, target.b, source.a)});
+}
+
+template <class Blend>
 void PaintRects(SDL_Surface& surface, std::span<const SDL_Rect> rects, SDL_Color color) {
     if (color.a == 0) return;
     const Argb source{color.a, color.r, color.g, color.b};
@@ -106,15 +113,38 @@ void PaintRects(SDL_Surface& surface, std::span<const SDL_Rect> rects, SDL_Color
                 std::fill_n(row, width, opaque);
                 continue;
             }
-            for (int x = 0; x < width; ++x) {
-                const Argb target = Split(row[x]);
-                row[x] = Join({Blend::Alpha(source.a, target.a), Blend::Channel(source.r, target.r, source.a),
-                               Blend::Channel(source.g, target.g, source.a),
-                               Blend::Channel(source.b, target.b, source.a)});
-            }
+            for (int x = 0; x < width; ++x) row[x] = Blended<Blend>(source, row[x]);
         }
     }
 }
+
+// SDL's triangle code keeps one bit below the pixel, so that pixel centres are whole numbers.
+constexpr int FixedPoint = 2;
+// Beyond this SDL's products of fixed-point coordinates overflow its ints.
+constexpr float ShadeLimit = 1 << 13;
+
+std::int64_t CeilDiv(std::int64_t numerator, std::int64_t denominator) {
+    return -FloorDiv(-numerator, denominator);
+}
+
+// A number over a fixed denominator, stepped without dividing: quotient and remainder.
+struct Stepped {
+    std::int64_t quotient = 0;
+    std::int64_t remainder = 0;
+
+    static Stepped Of(std::int64_t numerator, std::int64_t denominator) {
+        const std::int64_t quotient = FloorDiv(numerator, denominator);
+        return {quotient, numerator - quotient * denominator};
+    }
+    void Add(const Stepped& step, std::int64_t denominator) {
+        quotient += step.quotient;
+        remainder += step.remainder;
+        if (remainder >= denominator) {
+            remainder -= denominator;
+            ++quotient;
+        }
+    }
+};
 
 }  // namespace
 
@@ -416,6 +446,146 @@ void SoftwareFill::ScanRow(int row, std::span<Crossing> crossings, const SDL_Rec
         for (int k = 0; k < run.count; ++k) rects_.push_back({run.left, row, run.right - run.left, 1});
     previousRuns_.swap(runs_);
     previousRow_ = row;
+}
+
+bool SoftwareFill::Shade(SDL_Surface& surface, std::span<const SDL_Vertex> vertices,
+                         std::span<const int> indices, const SDL_Rect& bounds) {
+    if (surface.format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    for (const SDL_Vertex& v : vertices)
+        if (!(std::abs(v.position.x) < ShadeLimit && std::abs(v.position.y) < ShadeLimit)) return false;
+    const std::span<const int> triangles = indices.first(indices.size() - indices.size() % 3);
+    const auto size = static_cast<int>(vertices.size());
+    for (const int index : triangles)
+        if (index < 0 || index >= size) return true;
+    for (std::size_t i = 0; i < triangles.size(); i += 3) {
+        const Triangle current{triangles[i], triangles[i + 1], triangles[i + 2]};
+        if (current[0] == current[1] || current[1] == current[2] || current[0] == current[2]) return false;
+        if (i > 0 &&
+            PairedLikeARectangle(vertices, {triangles[i - 3], triangles[i - 2], triangles[i - 1]}, current))
+            return false;
+    }
+    const bool locked = SDL_MUSTLOCK(&surface);
+    if (locked && SDL_LockSurface(&surface) != 0) return false;
+    for (std::size_t i = 0; i < triangles.size(); i += 3)
+        ShadeTriangle(surface, vertices, {triangles[i], triangles[i + 1], triangles[i + 2]}, bounds);
+    if (locked) SDL_UnlockSurface(&surface);
+    return true;
+}
+
+// SDL takes only pairs of one colour for rectangles.
+bool SoftwareFill::PairedLikeARectangle(std::span<const SDL_Vertex> vertices, const Triangle& first,
+                                        const Triangle& second) {
+    const int shared = SharedCount(first, second);
+    if (shared < 2) return false;
+    if (shared == 3) return true;
+    const SDL_Color color = vertices[static_cast<std::size_t>(first[0])].color;
+    const auto sameColor = [&](int index) {
+        const SDL_Color c = vertices[static_cast<std::size_t>(index)].color;
+        return c.r == color.r && c.g == color.g && c.b == color.b && c.a == color.a;
+    };
+    if (!std::all_of(first.begin(), first.end(), sameColor) ||
+        !std::all_of(second.begin(), second.end(), sameColor))
+        return false;
+    const auto at = [&](int index) {
+        const SDL_FPoint p = vertices[static_cast<std::size_t>(index)].position;
+        return Vec2{p.x, p.y};
+    };
+    std::array<Vec2, 4> corners{at(first[0]), at(first[1]), at(first[2]), {}};
+    for (const int index : second)
+        if (index != first[0] && index != first[1] && index != first[2]) corners[3] = at(index);
+    return ShapeOf(corners, {at(second[0]), at(second[1]), at(second[2])}) != PairShape::Triangles;
+}
+
+// As SDL does it: barycentric weights from edge functions at pixel centres, a pixel drawn when none
+// is negative (nor zero off a top or left edge), each channel the weighted sum of the corners'
+// divided by the area, rounded down, then blended as its blitter blends. Each row's span comes
+// from the edges' bounds rather than from testing every pixel of the bounding box.
+void SoftwareFill::ShadeTriangle(SDL_Surface& surface, std::span<const SDL_Vertex> vertices,
+                                 const Triangle& triangle, const SDL_Rect& bounds) {
+    std::array<Point, 3> p{};
+    // Alpha, red, green and blue of each corner.
+    std::array<std::array<std::int64_t, 4>, 3> colors{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const SDL_Vertex& v = vertices[static_cast<std::size_t>(triangle[k])];
+        p[k] = {static_cast<int>(v.position.x) * FixedPoint, static_cast<int>(v.position.y) * FixedPoint};
+        colors[k] = {v.color.a, v.color.r, v.color.g, v.color.b};
+    }
+    std::int64_t area = Cross(p[0], p[1], p[2]);
+    if (area == 0) return;
+    const bool clockwise = area > 0;
+    area = std::abs(area);
+    const std::int64_t sign = clockwise ? 1 : -1;
+
+    const auto [minX, maxX] = std::minmax({p[0].x, p[1].x, p[2].x});
+    const auto [minY, maxY] = std::minmax({p[0].y, p[1].y, p[2].y});
+    const int left = std::max({minX / FixedPoint, bounds.x, 0});
+    const int top = std::max({minY / FixedPoint, bounds.y, 0});
+    const int right = std::min({maxX / FixedPoint, bounds.x + bounds.w, surface.w});
+    const int bottom = std::min({maxY / FixedPoint, bounds.y + bounds.h, surface.h});
+    if (left >= right || top >= bottom) return;
+
+    // The weight of corner k comes from the edge opposite it; at is its value at pixel left of the
+    // row being drawn.
+    struct Weight {
+        std::int64_t at = 0;
+        std::int64_t stepX = 0;
+        std::int64_t stepY = 0;
+        std::int64_t bias = 0;
+    };
+    const Point firstCentre{left * FixedPoint + FixedPoint / 2, top * FixedPoint + FixedPoint / 2};
+    std::array<Weight, 3> weights{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        Point a = p[(k + 1) % 3];
+        Point b = p[(k + 2) % 3];
+        weights[k] = {sign * Cross(a, b, firstCentre), sign * (a.y - b.y) * FixedPoint,
+                      sign * (b.x - a.x) * FixedPoint, 0};
+        if (!clockwise) std::swap(a, b);
+        const bool topLeft = (a.y == b.y && a.x < b.x) || b.y < a.y;
+        weights[k].bias = topLeft ? 0 : -1;
+    }
+    // Per channel, the weighted sum over the area at the span's first pixel and its step per pixel.
+    std::array<Stepped, 4> value{};
+    std::array<Stepped, 4> step{};
+
+    for (int y = top; y < bottom; ++y) {
+        int from = left;
+        int to = right;
+        for (const Weight& w : weights) {
+            const std::int64_t atLeft = w.at + w.bias;
+            if (w.stepX > 0)
+                from = static_cast<int>(std::max<std::int64_t>(from, left + CeilDiv(-atLeft, w.stepX)));
+            else if (w.stepX < 0)
+                to = static_cast<int>(std::min<std::int64_t>(to, left + FloorDiv(atLeft, -w.stepX) + 1));
+            else if (atLeft < 0)
+                to = from;
+        }
+        if (from < to) {
+            for (std::size_t c = 0; c < 4; ++c) {
+                std::int64_t sum = 0;
+                std::int64_t sumStep = 0;
+                for (std::size_t k = 0; k < 3; ++k) {
+                    sum += (weights[k].at + weights[k].stepX * (from - left)) * colors[k][c];
+                    sumStep += weights[k].stepX * colors[k][c];
+                }
+                value[c] = Stepped::Of(sum, area);
+                step[c] = Stepped::Of(sumStep, area);
+            }
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
+                                                         static_cast<std::ptrdiff_t>(y) * surface.pitch);
+            for (int x = from; x < to; ++x) {
+                const Argb source{static_cast<std::uint32_t>(value[0].quotient),
+                                  static_cast<std::uint32_t>(value[1].quotient),
+                                  static_cast<std::uint32_t>(value[2].quotient),
+                                  static_cast<std::uint32_t>(value[3].quotient)};
+                if (source.a == 255)
+                    row[x] = Join(source);
+                else if (source.a != 0)
+                    row[x] = Blended<TriangleBlend>(source, row[x]);
+                for (std::size_t c = 0; c < 4; ++c) value[c].Add(step[c], area);
+            }
+        }
+        for (Weight& w : weights) w.at += w.stepY;
+    }
 }
 
 bool SoftwareFill::Clear(SDL_Surface& surface, SDL_Color color) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -87,20 +88,27 @@ struct Outcome {
 // Draws meshes with SDL_RenderGeometry on one canvas and with SoftwareFill on the other.
 class Comparison {
 public:
-    Outcome Compare(const Mesh& mesh, const SDL_Rect& clip) {
+    // Meshes of one colour are filled, others shaded.
+    Outcome Compare(const Mesh& mesh, const SDL_Rect& clip, bool shaded) {
         reference_.Clear();
         fast_.Clear();
-        Outcome outcome;
-        outcome.built = fill_.Build(mesh.vertices, mesh.indices, clip);
-        if (!outcome.built) return outcome;
         vertices_.clear();
         for (const Vertex& v : mesh.vertices)
             vertices_.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
+        Outcome outcome;
+        if (shaded) {
+            outcome.built = SoftwareFill::Shade(fast_.Surface(), vertices_, mesh.indices, clip);
+        } else {
+            outcome.built = fill_.Build(mesh.vertices, mesh.indices, clip);
+            if (outcome.built) {
+                EXPECT_TRUE(fill_.Paint(fast_.Surface(), ToSdl(mesh.vertices.front().color)));
+            }
+        }
+        if (!outcome.built) return outcome;
         SDL_RenderSetClipRect(reference_.Renderer(), &clip);
         SDL_RenderGeometry(reference_.Renderer(), nullptr, vertices_.data(),
                            static_cast<int>(vertices_.size()), mesh.indices.data(),
                            static_cast<int>(mesh.indices.size()));
-        EXPECT_TRUE(fill_.Paint(fast_.Surface(), ToSdl(mesh.vertices.front().color)));
         for (int y = 0; y < Size; ++y) {
             for (int x = 0; x < Size; ++x) {
                 if (Difference(reference_.Pixel(x, y), fast_.Pixel(x, y)) <= BlendTolerance) continue;
@@ -162,13 +170,20 @@ public:
         return {0, 0, whole ? std::round(size.x) : size.x, whole ? std::round(size.y) : size.y};
     }
 
+    // Few colours, clear, faint and opaque, so that some triangles and pairs are of one colour.
+    Color AnyShade() {
+        const std::array<Color, 3> shades{Color{0.8f, 0.5f, 0.2f, 1}, Color{0.2f, 0.6f, 0.9f, 0.09f},
+                                          Color{1, 1, 1, 0}};
+        return shades[static_cast<std::size_t>(Below(3))];
+    }
+
     // Triangles of which most share two corners with the one before, as SDL pairs them.
-    Mesh Triangles(bool grid) {
+    Mesh Triangles(bool grid, bool shaded = false) {
         Mesh mesh;
         const Color color = AnyColor();
         const int points = 4 + Below(5);
         for (int i = 0; i < points; ++i)
-            mesh.vertices.push_back({grid ? GridPoint() : FreePoint(), color, {}});
+            mesh.vertices.push_back({grid ? GridPoint() : FreePoint(), shaded ? AnyShade() : color, {}});
         const int triangles = 1 + Below(6);
         for (int t = 0; t < triangles; ++t) {
             std::array<int, 3> corners{};
@@ -212,6 +227,27 @@ public:
                                   AnyTransform());
         return mesh;
     }
+    // Rays from a centre, each its own triangle fading from the centre to a rim beyond the canvas,
+    // turned by any angle, past a whole turn too, about a centre on or off the canvas.
+    Mesh Rays() {
+        Mesh mesh;
+        const Vec2 centre{Uniform(-Size / 2.0f, 1.5f * Size), Uniform(-Size / 2.0f, 1.5f * Size)};
+        const float reach = Uniform(Size / 2.0f, 2.0f * Size);
+        const int rays = 3 + Below(20);
+        const float sector = 2 * std::numbers::pi_v<float> / static_cast<float>(rays);
+        const float turn = Uniform(-8, 8);
+        const Color color = Coin() ? Color{1, 1, 1, 0.09f} : Color{0.9f, 0.7f, 0.3f, 1};
+        for (int ray = 0; ray < rays; ++ray) {
+            const int apex = static_cast<int>(mesh.vertices.size());
+            mesh.vertices.push_back({centre, color, {}});
+            for (const float angle :
+                 {turn + sector * static_cast<float>(ray), turn + sector * (static_cast<float>(ray) + 0.5f)})
+                mesh.vertices.push_back(
+                    {centre + Vec2{std::cos(angle), std::sin(angle)} * reach, color.WithAlpha(0), {}});
+            mesh.indices.insert(mesh.indices.end(), {apex, apex + 1, apex + 2});
+        }
+        return mesh;
+    }
     ShapeFill AnyFill(Engine::FillMethod method) { return {method, Below(4), Coin(), Uniform(0.05f, 0.95f)}; }
 
 private:
@@ -222,6 +258,7 @@ struct MeshFamily {
     const char* name;
     std::function<Mesh(Generator&)> make;
     bool alwaysBuilt;  // the engine's own shapes must never be left to SDL
+    bool shaded = false;
     unsigned seed = 1;
 };
 
@@ -238,7 +275,7 @@ TEST_P(SameAsSdl, CoversTheSamePixels) {
     for (int i = 0; i < Meshes; ++i) {
         const Mesh mesh = family.make(generator);
         if (mesh.Empty()) continue;
-        const Outcome outcome = comparison.Compare(mesh, generator.AnyClip());
+        const Outcome outcome = comparison.Compare(mesh, generator.AnyClip(), family.shaded);
         EXPECT_TRUE(outcome.built || !family.alwaysBuilt) << family.name << " mesh " << i;
         if (!outcome.built) continue;
         ++built;
@@ -278,7 +315,12 @@ INSTANTIATE_TEST_SUITE_P(
                        return g.Shape(g.Coin() ? ImageShape::Rect : ImageShape::Circle, 0,
                                       g.AnyFill(FillMethod::Radial360));
                    },
-                   true}),
+                   true},
+        MeshFamily{"ShadedTrianglesOnAGrid", [](Generator& g) { return g.Triangles(true, true); }, false,
+                   true},
+        MeshFamily{"ShadedTrianglesAnywhere", [](Generator& g) { return g.Triangles(false, true); }, false,
+                   true},
+        MeshFamily{"Rays", [](Generator& g) { return g.Rays(); }, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 Mesh Quad(std::array<Vec2, 4> corners, Color color) {

@@ -26,9 +26,9 @@ using TexturePtr = std::unique_ptr<SDL_Texture, TextureDestroyer>;
 
 // The one drawing path of both backends: triangles through SDL_RenderGeometry, text through
 // SDL_ttf (HarfBuzz shaping), clipping through the renderer's clip rectangle. On SDL's software
-// renderer one-colour triangles are filled as rectangles covering the same pixels, which is much
-// faster there; a sprite on an upright rectangle is copied as a texture rather than drawn as
-// triangles, on every renderer.
+// renderer one-colour triangles are filled as rectangles covering the same pixels and triangles of
+// blended colours are shaded span by span, which is much faster there; a sprite on an upright rectangle is
+// copied as a texture rather than drawn as triangles, on every renderer.
 class SdlRenderer final : public Engine::IRenderer {
 public:
     // Draws at the engine's screen size with renderer, which must outlive this object. With
@@ -109,6 +109,9 @@ private:
     // The triangles' vertices are all of the given colour.
     bool FillSolid(std::span<const Engine::Vertex> vertices, std::span<const int> indices,
                    Engine::Color color);
+    // Triangles of blended colours, shaded straight into the surface; false when SDL must draw them.
+    bool Shade(std::span<const Engine::Vertex> vertices, std::span<const int> indices);
+    void ConvertVertices(std::span<const Engine::Vertex> vertices);
     void DrawGeometry(std::span<const Engine::Vertex> vertices, std::span<const int> indices,
                       SDL_Texture* texture);
     bool DirectSurface() const;

@@ -17,7 +17,8 @@ namespace Zorvik::Backends {
 // renderer follows: vertices are truncated to whole pixels, a pixel is covered when its centre lies
 // inside a triangle or on the triangle's left edge, and two consecutive triangles spanning an
 // axis-aligned rectangle are filled the way SDL_RenderFillRectF fills that rectangle. Paint then
-// blends them into a surface as SDL would.
+// blends them into a surface as SDL would. Triangles whose corners differ in colour are shaded
+// straight into a surface, row span by row span instead of over each triangle's bounding box.
 class SoftwareFill {
 public:
     // False for a mesh whose pixels are not known here, which SDL must then draw itself. Indices
@@ -29,6 +30,12 @@ public:
     // Blends the pixels found into an ARGB8888 surface with SDL's arithmetic for triangles and for
     // rectangles; false, drawing nothing, for another pixel format.
     bool Paint(SDL_Surface& surface, SDL_Color color) const;
+    // Blends the triangles into an ARGB8888 surface one after the other, each pixel of the colour SDL
+    // interpolates between the truncated corners. False, drawing nothing, for another pixel format,
+    // for coordinates SDL's arithmetic overflows on, and for a pair of triangles SDL might take for a
+    // rectangle. Indices outside the vertices draw nothing. Only pixels inside bounds are drawn.
+    static bool Shade(SDL_Surface& surface, std::span<const SDL_Vertex> vertices,
+                      std::span<const int> indices, const SDL_Rect& bounds);
     // Sets every pixel of an ARGB8888 surface, as SDL_RenderClear does but with plain stores,
     // which SDL's streaming ones are slower than for a surface that is drawn on right after.
     static bool Clear(SDL_Surface& surface, SDL_Color color);
@@ -65,6 +72,10 @@ private:
     };
 
     static std::int64_t Cross(Point a, Point b, Point c);
+    static bool PairedLikeARectangle(std::span<const SDL_Vertex> vertices, const Triangle& first,
+                                     const Triangle& second);
+    static void ShadeTriangle(SDL_Surface& surface, std::span<const SDL_Vertex> vertices,
+                              const Triangle& triangle, const SDL_Rect& bounds);
     static Edge MakeEdge(Point from, Point to, int turn);
     PairKind ClassifyPair(std::span<const Engine::Vertex> vertices, const Triangle& first,
                           const Triangle& second, SDL_Rect& rect);

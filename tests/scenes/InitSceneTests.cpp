@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +16,7 @@
 
 #include "art/SplashArt.h"
 #include "backends/Backend.h"
+#include "backends/SdlRenderer.h"
 #include "core/DeploymentSettings.h"
 #include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
@@ -313,21 +315,33 @@ protected:
     struct Rgb {
         int r, g, b;
     };
-    // A frame drawn as the automation screenshot draws it, read back at the given points.
-    std::vector<Rgb> Shot(const std::vector<std::pair<int, int>>& points) {
-        engine_.Render(backend_->Renderer());
-        EXPECT_TRUE(backend_->Renderer().SaveScreenshot(file_.string()));
+    // A frame drawn as the automation screenshot draws it, every pixel row by row.
+    std::vector<Rgb> Picture(Engine::IRenderer& renderer) {
+        engine_.Render(renderer);
+        EXPECT_TRUE(renderer.SaveScreenshot(file_.string()));
         SDL_Surface* loaded = IMG_Load(file_.c_str());
         SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(loaded);
         std::vector<Rgb> colours;
-        for (const auto& [x, y] : points) {
-            const auto* p = static_cast<const std::uint8_t*>(picture->pixels) + y * picture->pitch + x * 4;
-            colours.push_back({p[0], p[1], p[2]});
+        for (int y = 0; y < picture->h; ++y) {
+            for (int x = 0; x < picture->w; ++x) {
+                const auto* p =
+                    static_cast<const std::uint8_t*>(picture->pixels) + y * picture->pitch + x * 4;
+                colours.push_back({p[0], p[1], p[2]});
+            }
         }
         SDL_FreeSurface(picture);
         return colours;
     }
+    // The same, read back at the given points.
+    std::vector<Rgb> Shot(const std::vector<std::pair<int, int>>& points) {
+        const std::vector<Rgb> picture = Picture(backend_->Renderer());
+        std::vector<Rgb> colours;
+        for (const auto& [x, y] : points) colours.push_back(picture[static_cast<std::size_t>(y * Width + x)]);
+        return colours;
+    }
+
+    static constexpr int Width = 720;
 
     std::unique_ptr<Backends::Backend> backend_;
     Engine::Engine engine_;
@@ -359,6 +373,54 @@ TEST_F(SplashArtTest, PaintedArtFollowsItsSizeAndColours) {
     c = Shot(points);
     EXPECT_LT(c[2].r + c[2].g + c[2].b, 30) << "the half-height gradient ends black at the middle";
     EXPECT_GT(c[4].r, c[4].g + 10) << "the larger glow reaches further";
+}
+
+// The splash's rays, turned and moved, look as SDL's software renderer draws their triangles.
+TEST_F(SplashArtTest, TurnedSunburstLooksAsItsTrianglesDrawnBySdl) {
+    gradient->stops = {Engine::Color::Rgb(0x120a3a), Engine::Color::Rgb(0x6a1fa8)};
+    glow->gameObject()->SetActive(false);
+    Engine::GameObject* rays = Engine::GameObject::Create("Rays", gradient->gameObject()->Parent());
+    auto* sunburst = rays->AddComponent<Sunburst>();
+    sunburst->color = Engine::Color::Rgb(0xfff3c4, 0.3f);
+    sunburst->rays = 18;
+
+    // SDL draws them itself when its renderer is not handed the surface it draws into.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, Width, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    auto reference = std::make_unique<Backends::SdlRenderer>(sdl, Engine::Vec2{Width, 1280},
+                                                             Backends::BackendOptions{}.fontDir, false);
+
+    // A ray period is 20 degrees: turns past it and past a whole turn, and rays whose centre lies
+    // off the screen, running past its edges.
+    const struct {
+        float rotation;
+        Engine::Vec2 centre;
+        Engine::Vec2 size;
+    } cases[] = {{0, {0, -120}, {1500, 1500}},   {7.5f, {0, -120}, {1500, 1500}},
+                 {27, {0, -120}, {1500, 1500}},  {-395, {0, 0}, {900, 700}},
+                 {133, {-500, 700}, {800, 800}}, {61, {420, -300}, {1200, 400}}};
+    for (const auto& c : cases) {
+        rays->Rect().Center(c.size, c.centre);
+        rays->Rect().rotation = c.rotation;
+        const std::vector<Rgb> fast = Picture(backend_->Renderer());
+        const std::vector<Rgb> expected = Picture(*reference);
+        ASSERT_EQ(fast.size(), expected.size());
+        int wrong = 0;
+        int lit = 0;
+        for (std::size_t p = 0; p < fast.size(); ++p) {
+            const int difference =
+                std::max({std::abs(fast[p].r - expected[p].r), std::abs(fast[p].g - expected[p].g),
+                          std::abs(fast[p].b - expected[p].b)});
+            // Rounding may differ by a step; a pixel of a ray drawn wrongly or missed differs far more.
+            wrong += difference > 2;
+            lit += fast[p].g > 0x40;
+        }
+        EXPECT_EQ(wrong, 0) << "turned " << c.rotation;
+        EXPECT_GT(lit, 2000) << "the rays show, turned " << c.rotation;
+    }
+    reference.reset();
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
 }
 
 }  // namespace

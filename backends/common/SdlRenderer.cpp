@@ -172,7 +172,7 @@ void SdlRenderer::DrawTriangles(std::span<const Engine::Vertex> vertices, std::s
     if (sprite) {
         SpriteTexture* cached = TextureFor(*sprite);
         if (!cached) return;
-        if (CopySprite(*cached, vertices, indices.first(indexCount))) return;
+        if (CopySprite(*cached, *sprite, vertices, indices.first(indexCount))) return;
         texture = cached->texture.get();
     } else if (fillRects_ && (FillShapes(vertices, indices.first(indexCount)) ||
                               Shade(vertices, indices.first(indexCount)))) {
@@ -248,8 +248,8 @@ bool SdlRenderer::FillSolid(std::span<const Engine::Vertex> vertices, std::span<
 
 // The quad Shapes gives a whole sprite: corners clockwise from the top-left, uv from 0 to 1, as two
 // triangles of a fan, all of one colour.
-bool SdlRenderer::CopySprite(SpriteTexture& sprite, std::span<const Engine::Vertex> vertices,
-                             std::span<const int> indices) {
+bool SdlRenderer::CopySprite(SpriteTexture& sprite, const Sprite& pixels,
+                             std::span<const Engine::Vertex> vertices, std::span<const int> indices) {
     static constexpr int Fan[] = {0, 1, 2, 0, 2, 3};
     if (vertices.size() != 4 || !std::equal(indices.begin(), indices.end(), std::begin(Fan), std::end(Fan)))
         return false;
@@ -264,12 +264,20 @@ bool SdlRenderer::CopySprite(SpriteTexture& sprite, std::span<const Engine::Vert
                      [color](const Engine::Vertex& v) { return v.color == color; }))
         return false;
     const SDL_Color c = ToSdl(color);
+    // An opaque picture drawn at full strength covers what is below, so it is copied without blending.
+    const bool blend = !sprite.opaque || c.a != 255;
+    const SDL_FRect dst{low.x, low.y, high.x - low.x, high.y - low.y};
+    if (DirectSurface()) {
+        // SDL's software renderer truncates the target rectangle so.
+        const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                             static_cast<int>(dst.h)};
+        SDL_RenderFlush(renderer_);
+        if (fill_.CopyRows(*surface_, pixels, whole, c, blend, fillBounds_)) return true;
+    }
     SDL_Texture* texture = sprite.texture.get();
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    // An opaque picture drawn at full strength covers what is below, so it is copied without blending.
-    SDL_SetTextureBlendMode(texture, sprite.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    const SDL_FRect dst{low.x, low.y, high.x - low.x, high.y - low.y};
+    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace Zorvik::Backends {
 
@@ -145,6 +146,23 @@ struct Stepped {
         }
     }
 };
+
+// The sprite's pixel at index, its bytes red first.
+std::uint32_t Load(const std::uint8_t* rgba, std::size_t index) {
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, rgba + index * 4, 4);
+    return pixel;
+}
+
+// Each byte of a and b mixed by weight out of 128 for b, rounded down: two bytes per multiplication,
+// which stay apart as no product exceeds 16 bits.
+std::uint32_t Mixed(std::uint32_t a, std::uint32_t b, int weight) {
+    constexpr std::uint32_t Lanes = 0x00ff00ff;
+    const auto w = static_cast<std::uint32_t>(weight);
+    const std::uint32_t even = (((a & Lanes) * (128 - w) + (b & Lanes) * w) >> 7) & Lanes;
+    const std::uint32_t odd = ((((a >> 8) & Lanes) * (128 - w) + ((b >> 8) & Lanes) * w) >> 7) & Lanes;
+    return even | odd << 8;
+}
 
 }  // namespace
 
@@ -586,6 +604,69 @@ void SoftwareFill::ShadeTriangle(SDL_Surface& surface, std::span<const SDL_Verte
         }
         for (Weight& w : weights) w.at += w.stepY;
     }
+}
+
+// As SDL_SoftStretchLinear does it: the centre of target pixel i lies at (i + 0.5) * source / target
+// - 0.5 in source pixels, in 16.16 fixed point, mixed with a weight of 7 bits; before the first and
+// past the last source pixel the edge one is taken whole, the last one as the whole of the second.
+void SoftwareFill::Stretch(int source, int target, std::vector<Sample>& samples) {
+    constexpr std::int64_t One = 1 << 16;
+    constexpr int WeightBits = 7;
+    const std::int64_t step = (static_cast<std::int64_t>(source) << 16) / target;
+    std::int64_t at = ((step * (One / 2) + One / 2) >> 16) - One / 2;
+    samples.resize(static_cast<std::size_t>(target));
+    for (Sample& sample : samples) {
+        const auto index = static_cast<int>(at >> 16);
+        if (at < 0)
+            sample = {0, 0};
+        else if (index > source - 2)
+            sample = {source - 2, 1 << WeightBits};
+        else
+            sample = {index, static_cast<int>((at >> (16 - WeightBits)) & ((1 << WeightBits) - 1))};
+        at += step;
+    }
+}
+
+bool SoftwareFill::CopyRows(SDL_Surface& surface, const Engine::Sprite& sprite, const SDL_Rect& dst,
+                            SDL_Color tint, bool blend, const SDL_Rect& bounds) {
+    if (surface.format->format != SDL_PIXELFORMAT_ARGB8888 || sprite.width < 2 || sprite.height < 2)
+        return false;
+    const auto width = static_cast<std::size_t>(sprite.width);
+    const std::uint8_t* source = sprite.rgba.data();
+    for (std::size_t row = 0; row < static_cast<std::size_t>(sprite.height); ++row) {
+        const std::uint32_t first = Load(source, row * width);
+        for (std::size_t x = 1; x < width; ++x)
+            if (Load(source, row * width + x) != first) return false;
+    }
+    if (dst.w <= 0 || dst.h <= 0) return true;
+    const SDL_Rect whole{0, 0, surface.w, surface.h};
+    SDL_Rect visible{};
+    const bool stretched = dst.w != sprite.width || dst.h != sprite.height;
+    const bool inside = dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= surface.w && dst.y + dst.h <= surface.h;
+    if (!SDL_IntersectRect(&dst, &bounds, &visible) || !SDL_IntersectRect(&visible, &whole, &visible))
+        return true;
+    if (stretched && inside && !SDL_RectEquals(&visible, &dst)) return false;
+    const bool locked = SDL_MUSTLOCK(&surface);
+    if (locked && SDL_LockSurface(&surface) != 0) return false;
+
+    Stretch(sprite.height, dst.h, rows_);
+    for (int y = visible.y; y < visible.y + visible.h; ++y) {
+        const Sample& row = rows_[static_cast<std::size_t>(y - dst.y)];
+        const std::size_t upper = static_cast<std::size_t>(row.first) * width;
+        // Bytes as in memory, red lowest, then the tint as SDL's blitters apply it.
+        const std::uint32_t rgba = Mixed(Load(source, upper), Load(source, upper + width), row.weight);
+        const Argb color{(rgba >> 24) * tint.a / 255u, (rgba & 0xff) * tint.r / 255u,
+                         ((rgba >> 8) & 0xff) * tint.g / 255u, ((rgba >> 16) & 0xff) * tint.b / 255u};
+        auto* pixels = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
+                                                        static_cast<std::ptrdiff_t>(y) * surface.pitch) +
+                       visible.x;
+        if (!blend)
+            std::fill_n(pixels, visible.w, Join(color));
+        else if (color.a != 0)
+            for (int x = 0; x < visible.w; ++x) pixels[x] = Blended<RectangleBlend>(color, pixels[x]);
+    }
+    if (locked) SDL_UnlockSurface(&surface);
+    return true;
 }
 
 bool SoftwareFill::Clear(SDL_Surface& surface, SDL_Color color) {

@@ -13,6 +13,7 @@
 
 #include "backends/SoftwareFill.h"
 #include "engine/Shapes.h"
+#include "engine/Sprite.h"
 
 namespace Zorvik::Backends {
 namespace {
@@ -353,6 +354,70 @@ TEST(SoftwareFill, RowsAlikeMergeIntoOneRectangle) {
     ASSERT_EQ(fill.Rects().size(), 1u);
     const SDL_Rect r = fill.Rects().front();
     EXPECT_EQ((std::array{r.x, r.y, r.w, r.h}), (std::array{2, 2, 28, 28}));
+}
+
+// Sprites of a colour per row, as gradients are painted, some opaque, copied stretched, shrunk and at
+// their size, on and off the canvas, tinted or not, blended or stored, inside a clip or cut by it.
+// Sprites with a row of two colours are left to SDL.
+TEST(SoftwareFill, CopiesSpritesOfOneColourPerRowAsSdlCopiesTextures) {
+    Generator g(7);
+    Canvas reference;
+    Canvas fast;
+    SoftwareFill fill;
+    int copied = 0;
+    for (int i = 0; i < 300; ++i) {
+        Engine::Sprite sprite;
+        sprite.width = 2 + g.Below(19);
+        sprite.height = 2 + g.Below(19);
+        const bool opaque = g.Coin();
+        const bool rows = g.Below(8) != 0;
+        for (int y = 0; y < sprite.height; ++y) {
+            std::array<std::uint8_t, 4> color{};
+            for (int x = 0; x < sprite.width; ++x) {
+                if (x == 0 || !rows)
+                    for (std::size_t c = 0; c < 4; ++c)
+                        color[c] = c == 3 && opaque ? 255 : static_cast<std::uint8_t>(g.Below(256));
+                sprite.rgba.insert(sprite.rgba.end(), color.begin(), color.end());
+            }
+        }
+        const bool atSize = g.Below(4) == 0;
+        const SDL_FRect dst{g.Uniform(-20, 60), g.Uniform(-20, 60),
+                            atSize ? static_cast<float>(sprite.width) : g.Uniform(1, 90),
+                            atSize ? static_cast<float>(sprite.height) : g.Uniform(1, 90)};
+        const auto any = [&] { return static_cast<std::uint8_t>(g.Below(256)); };
+        const SDL_Color tint =
+            g.Coin() ? SDL_Color{255, 255, 255, 255} : SDL_Color{any(), any(), any(), any()};
+        const bool blend = !opaque || tint.a != 255 || g.Coin();
+        const SDL_Rect clip = g.AnyClip();
+        reference.Clear();
+        fast.Clear();
+        const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                             static_cast<int>(dst.h)};
+        const bool built = fill.CopyRows(fast.Surface(), sprite, whole, tint, blend, clip);
+        EXPECT_TRUE(rows || !built) << "copy " << i << " has rows of several colours";
+        if (!built) continue;
+        ++copied;
+        SDL_Texture* texture = SDL_CreateTexture(reference.Renderer(), SDL_PIXELFORMAT_RGBA32,
+                                                 SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
+        SDL_UpdateTexture(texture, nullptr, sprite.rgba.data(), sprite.width * 4);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(texture, tint.a);
+        SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_RenderSetClipRect(reference.Renderer(), &clip);
+        SDL_RenderCopyF(reference.Renderer(), texture, nullptr, &dst);
+        int wrong = 0;
+        std::string first;
+        for (int y = 0; y < Size; ++y) {
+            for (int x = 0; x < Size; ++x) {
+                if (Difference(reference.Pixel(x, y), fast.Pixel(x, y)) <= BlendTolerance) continue;
+                if (wrong++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+        SDL_DestroyTexture(texture);
+        EXPECT_EQ(wrong, 0) << "copy " << i << " first at " << first;
+    }
+    EXPECT_GT(copied, 150) << "too few sprites copied to tell anything";
 }
 
 TEST(SoftwareFill, ClearSetsEveryPixelAsSdlDoes) {

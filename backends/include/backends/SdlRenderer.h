@@ -26,9 +26,10 @@ using TexturePtr = std::unique_ptr<SDL_Texture, TextureDestroyer>;
 
 // The one drawing path of both backends: triangles through SDL_RenderGeometry, text through
 // SDL_ttf (HarfBuzz shaping), clipping through the renderer's clip rectangle. On SDL's software
-// renderer one-colour triangles are filled as rectangles covering the same pixels and triangles of
-// blended colours are shaded span by span, which is much faster there; a sprite on an upright rectangle is
-// copied as a texture rather than drawn as triangles, on every renderer.
+// renderer one-colour triangles are filled as rectangles covering the same pixels, triangles of
+// blended colours are shaded span by span and sprites of one colour per row filled row by row, which
+// is much faster there; a sprite on an upright rectangle is copied as a texture rather than drawn as
+// triangles, on every renderer.
 class SdlRenderer final : public Engine::IRenderer {
 public:
     // Draws at the engine's screen size with renderer, which must outlive this object. With
@@ -96,8 +97,8 @@ private:
     };
 
     SpriteTexture* TextureFor(const Engine::Sprite& sprite);
-    bool CopySprite(SpriteTexture& sprite, std::span<const Engine::Vertex> vertices,
-                    std::span<const int> indices);
+    bool CopySprite(SpriteTexture& sprite, const Engine::Sprite& pixels,
+                    std::span<const Engine::Vertex> vertices, std::span<const int> indices);
     const TextTexture* TextureFor(std::string_view run, Script script, bool bold, int size, int outline);
     LineLayout PlaceRuns(std::string_view utf8, bool bold, int size);
     void DrawTextLayer(const LineLayout& line, bool bold, int size, int outline, float scale,

@@ -36,6 +36,14 @@ public:
     // rectangle. Indices outside the vertices draw nothing. Only pixels inside bounds are drawn.
     static bool Shade(SDL_Surface& surface, std::span<const SDL_Vertex> vertices,
                       std::span<const int> indices, const SDL_Rect& bounds);
+    // Copies a sprite whose every row is of one colour, as a painted gradient is, stretched over dst
+    // into an ARGB8888 surface as SDL's software renderer copies a texture of linear scaling: rows
+    // mixed as SDL_SoftStretchLinear mixes them, tinted, then blended or, without blend, stored. Only
+    // pixels inside bounds are drawn. False, drawing nothing, for another pixel format, a sprite of a
+    // single row or column or with a row of several colours, and a stretched sprite that bounds cut
+    // inside the surface, of which SDL stretches only a part.
+    bool CopyRows(SDL_Surface& surface, const Engine::Sprite& sprite, const SDL_Rect& dst, SDL_Color tint,
+                  bool blend, const SDL_Rect& bounds);
     // Sets every pixel of an ARGB8888 surface, as SDL_RenderClear does but with plain stores,
     // which SDL's streaming ones are slower than for a surface that is drawn on right after.
     static bool Clear(SDL_Surface& surface, SDL_Color color);
@@ -64,6 +72,12 @@ private:
         std::size_t end = 0;
         bool rectangle = false;  // a pair of triangles filled as a rectangle, blended as SDL fills do
     };
+    // Where a stretch takes a target pixel from: mixed from source pixels first and first + 1, the
+    // weight of the second out of 128.
+    struct Sample {
+        int first = 0;
+        int weight = 0;
+    };
     struct Run {
         int left = 0;
         int right = 0;
@@ -74,6 +88,7 @@ private:
     static std::int64_t Cross(Point a, Point b, Point c);
     static bool PairedLikeARectangle(std::span<const SDL_Vertex> vertices, const Triangle& first,
                                      const Triangle& second);
+    static void Stretch(int source, int target, std::vector<Sample>& samples);
     static void ShadeTriangle(SDL_Surface& surface, std::span<const SDL_Vertex> vertices,
                               const Triangle& triangle, const SDL_Rect& bounds);
     static Edge MakeEdge(Point from, Point to, int turn);
@@ -96,6 +111,7 @@ private:
     std::vector<Run> previousRuns_;
     std::vector<SDL_Rect> rects_;
     std::vector<Batch> batches_;
+    std::vector<Sample> rows_;
     SDL_Rect bounds_{};
     std::size_t lastTriangleEdges_ = 0;
     std::size_t previousFirstRect_ = 0;

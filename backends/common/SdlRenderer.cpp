@@ -272,7 +272,7 @@ bool SdlRenderer::CopySprite(SpriteTexture& sprite, const Sprite& pixels,
         const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
                              static_cast<int>(dst.h)};
         SDL_RenderFlush(renderer_);
-        if (fill_.CopyRows(*surface_, pixels, whole, c, blend, fillBounds_)) return true;
+        if (fill_.Copy(*surface_, pixels, sprite.art, whole, c, blend, fillBounds_)) return true;
     }
     SDL_Texture* texture = sprite.texture.get();
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
@@ -310,7 +310,7 @@ SdlRenderer::SpriteTexture* SdlRenderer::TextureFor(const Sprite& sprite) {
     bool opaque = true;
     for (std::size_t i = 3; i < sprite.rgba.size() && opaque; i += 4) opaque = sprite.rgba[i] == 255;
     SpriteTexture entry{std::move(texture), sprite.name, sprite.width, sprite.height,
-                        sprite.rgba.data(), checksum,    opaque};
+                        sprite.rgba.data(), checksum,    opaque,       SoftwareFill::ArtOf(sprite)};
     return &sprites_.Insert(&sprite, std::move(entry), cost);
 }
 

@@ -627,17 +627,30 @@ void SoftwareFill::Stretch(int source, int target, std::vector<Sample>& samples)
     }
 }
 
-bool SoftwareFill::CopyRows(SDL_Surface& surface, const Engine::Sprite& sprite, const SDL_Rect& dst,
-                            SDL_Color tint, bool blend, const SDL_Rect& bounds) {
-    if (surface.format->format != SDL_PIXELFORMAT_ARGB8888 || sprite.width < 2 || sprite.height < 2)
-        return false;
+SoftwareFill::Art SoftwareFill::ArtOf(const Engine::Sprite& sprite) {
+    if (sprite.width < 2 || sprite.height < 2) return Art::Other;
     const auto width = static_cast<std::size_t>(sprite.width);
+    const auto count = width * static_cast<std::size_t>(sprite.height);
     const std::uint8_t* source = sprite.rgba.data();
-    for (std::size_t row = 0; row < static_cast<std::size_t>(sprite.height); ++row) {
-        const std::uint32_t first = Load(source, row * width);
-        for (std::size_t x = 1; x < width; ++x)
-            if (Load(source, row * width + x) != first) return false;
+    bool rows = true;
+    for (std::size_t row = 0; row < count && rows; row += width) {
+        const std::uint32_t first = Load(source, row);
+        for (std::size_t x = 1; x < width && rows; ++x) rows = Load(source, row + x) == first;
     }
+    if (rows) return Art::Rows;
+    constexpr std::uint32_t Rgb = 0x00ffffff;
+    for (std::size_t i = 1; i < count; ++i)
+        if ((Load(source, i) & Rgb) != (Load(source, 0) & Rgb)) return Art::Other;
+    return Art::Glow;
+}
+
+bool SoftwareFill::Copy(SDL_Surface& surface, const Engine::Sprite& sprite, Art art, const SDL_Rect& dst,
+                        SDL_Color tint, bool blend, const SDL_Rect& bounds) {
+    // SDL copies smaller glows faster itself.
+    const bool bigGlow = blend && dst.w >= 2 * sprite.width && dst.h >= 2 * sprite.height;
+    if (surface.format->format != SDL_PIXELFORMAT_ARGB8888 || art == Art::Other ||
+        (art == Art::Glow && !bigGlow))
+        return false;
     if (dst.w <= 0 || dst.h <= 0) return true;
     const SDL_Rect whole{0, 0, surface.w, surface.h};
     SDL_Rect visible{};
@@ -648,7 +661,18 @@ bool SoftwareFill::CopyRows(SDL_Surface& surface, const Engine::Sprite& sprite, 
     if (stretched && inside && !SDL_RectEquals(&visible, &dst)) return false;
     const bool locked = SDL_MUSTLOCK(&surface);
     if (locked && SDL_LockSurface(&surface) != 0) return false;
+    if (art == Art::Rows)
+        CopyRows(surface, sprite, dst, tint, blend, visible);
+    else
+        CopyGlow(surface, sprite, dst, tint, visible);
+    if (locked) SDL_UnlockSurface(&surface);
+    return true;
+}
 
+void SoftwareFill::CopyRows(SDL_Surface& surface, const Engine::Sprite& sprite, const SDL_Rect& dst,
+                            SDL_Color tint, bool blend, const SDL_Rect& visible) {
+    const auto width = static_cast<std::size_t>(sprite.width);
+    const std::uint8_t* source = sprite.rgba.data();
     Stretch(sprite.height, dst.h, rows_);
     for (int y = visible.y; y < visible.y + visible.h; ++y) {
         const Sample& row = rows_[static_cast<std::size_t>(y - dst.y)];
@@ -657,16 +681,57 @@ bool SoftwareFill::CopyRows(SDL_Surface& surface, const Engine::Sprite& sprite, 
         const std::uint32_t rgba = Mixed(Load(source, upper), Load(source, upper + width), row.weight);
         const Argb color{(rgba >> 24) * tint.a / 255u, (rgba & 0xff) * tint.r / 255u,
                          ((rgba >> 8) & 0xff) * tint.g / 255u, ((rgba >> 16) & 0xff) * tint.b / 255u};
-        auto* pixels = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
-                                                        static_cast<std::ptrdiff_t>(y) * surface.pitch) +
-                       visible.x;
+        auto* pixels = Row(surface, y) + visible.x;
         if (!blend)
             std::fill_n(pixels, visible.w, Join(color));
         else if (color.a != 0)
             for (int x = 0; x < visible.w; ++x) pixels[x] = Blended<RectangleBlend>(color, pixels[x]);
     }
-    if (locked) SDL_UnlockSurface(&surface);
-    return true;
+}
+
+// Only the alpha is mixed; the colour's share of each blend is looked up by the tinted alpha.
+void SoftwareFill::CopyGlow(SDL_Surface& surface, const Engine::Sprite& sprite, const SDL_Rect& dst,
+                            SDL_Color tint, const SDL_Rect& visible) {
+    const auto width = static_cast<std::size_t>(sprite.width);
+    const std::uint8_t* source = sprite.rgba.data();
+    Stretch(sprite.width, dst.w, columns_);
+    Stretch(sprite.height, dst.h, rows_);
+    const std::array<std::uint32_t, 3> color{source[0] * tint.r / 255u, source[1] * tint.g / 255u,
+                                             source[2] * tint.b / 255u};
+    std::array<std::uint8_t, 256> tinted{};
+    std::array<std::array<std::uint32_t, 256>, 3> share{};
+    for (std::uint32_t a = 0; a < 256; ++a) {
+        tinted[a] = static_cast<std::uint8_t>(a * tint.a / 255);
+        for (std::size_t c = 0; c < 3; ++c) share[c][a] = color[c] * a / 255;
+    }
+    alphas_.resize(width);
+    for (int y = visible.y; y < visible.y + visible.h; ++y) {
+        const Sample& row = rows_[static_cast<std::size_t>(y - dst.y)];
+        const std::uint8_t* upper = source + static_cast<std::size_t>(row.first) * width * 4 + 3;
+        const std::uint8_t* lower = upper + width * 4;
+        for (std::size_t i = 0; i < width; ++i)
+            alphas_[i] = static_cast<std::uint8_t>(
+                ((128 - row.weight) * upper[i * 4] + row.weight * lower[i * 4]) >> 7);
+        std::uint32_t* pixels = Row(surface, y);
+        for (int x = visible.x; x < visible.x + visible.w; ++x) {
+            const Sample& column = columns_[static_cast<std::size_t>(x - dst.x)];
+            const auto at = static_cast<std::size_t>(column.first);
+            const std::uint32_t mixed = ((128 - static_cast<std::uint32_t>(column.weight)) * alphas_[at] +
+                                         static_cast<std::uint32_t>(column.weight) * alphas_[at + 1]) >>
+                                        7;
+            const std::uint32_t a = tinted[mixed];
+            if (a == 0) continue;
+            const Argb target = Split(pixels[x]);
+            pixels[x] =
+                Join({a + target.a * (255 - a) / 255, share[0][a] + target.r * (255 - a) / 255,
+                      share[1][a] + target.g * (255 - a) / 255, share[2][a] + target.b * (255 - a) / 255});
+        }
+    }
+}
+
+std::uint32_t* SoftwareFill::Row(SDL_Surface& surface, int y) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * surface.pitch);
 }
 
 bool SoftwareFill::Clear(SDL_Surface& surface, SDL_Color color) {

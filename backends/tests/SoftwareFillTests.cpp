@@ -356,27 +356,32 @@ TEST(SoftwareFill, RowsAlikeMergeIntoOneRectangle) {
     EXPECT_EQ((std::array{r.x, r.y, r.w, r.h}), (std::array{2, 2, 28, 28}));
 }
 
-// Sprites of a colour per row, as gradients are painted, some opaque, copied stretched, shrunk and at
-// their size, on and off the canvas, tinted or not, blended or stored, inside a clip or cut by it.
-// Sprites with a row of two colours are left to SDL.
-TEST(SoftwareFill, CopiesSpritesOfOneColourPerRowAsSdlCopiesTextures) {
+// Sprites of a colour per row, as gradients are painted, and of one colour with any alpha, as glows
+// are, copied stretched, shrunk and at their size, on and off the canvas, tinted or not, blended or
+// stored, inside a clip or cut by it. Other sprites are left to SDL.
+TEST(SoftwareFill, CopiesGradientsAndGlowsAsSdlCopiesTextures) {
     Generator g(7);
     Canvas reference;
     Canvas fast;
     SoftwareFill fill;
     int copied = 0;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 400; ++i) {
         Engine::Sprite sprite;
         sprite.width = 2 + g.Below(19);
         sprite.height = 2 + g.Below(19);
-        const bool opaque = g.Coin();
-        const bool rows = g.Below(8) != 0;
+        enum {
+            Rows,
+            Glow,
+            Other
+        } const kind = std::array{Rows, Rows, Rows, Glow, Glow, Glow, Other}[g.Below(7)];
+        const bool opaque = kind != Glow && g.Coin();
+        const auto any = [&] { return static_cast<std::uint8_t>(g.Below(256)); };
+        const std::array<std::uint8_t, 3> glow{any(), any(), any()};
         for (int y = 0; y < sprite.height; ++y) {
-            std::array<std::uint8_t, 4> color{};
+            std::array<std::uint8_t, 4> color{any(), any(), any(), opaque ? std::uint8_t{255} : any()};
             for (int x = 0; x < sprite.width; ++x) {
-                if (x == 0 || !rows)
-                    for (std::size_t c = 0; c < 4; ++c)
-                        color[c] = c == 3 && opaque ? 255 : static_cast<std::uint8_t>(g.Below(256));
+                if (kind == Glow) color = {glow[0], glow[1], glow[2], any()};
+                if (kind == Other) color = {any(), any(), any(), opaque ? std::uint8_t{255} : any()};
                 sprite.rgba.insert(sprite.rgba.end(), color.begin(), color.end());
             }
         }
@@ -384,7 +389,6 @@ TEST(SoftwareFill, CopiesSpritesOfOneColourPerRowAsSdlCopiesTextures) {
         const SDL_FRect dst{g.Uniform(-20, 60), g.Uniform(-20, 60),
                             atSize ? static_cast<float>(sprite.width) : g.Uniform(1, 90),
                             atSize ? static_cast<float>(sprite.height) : g.Uniform(1, 90)};
-        const auto any = [&] { return static_cast<std::uint8_t>(g.Below(256)); };
         const SDL_Color tint =
             g.Coin() ? SDL_Color{255, 255, 255, 255} : SDL_Color{any(), any(), any(), any()};
         const bool blend = !opaque || tint.a != 255 || g.Coin();
@@ -393,8 +397,9 @@ TEST(SoftwareFill, CopiesSpritesOfOneColourPerRowAsSdlCopiesTextures) {
         fast.Clear();
         const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
                              static_cast<int>(dst.h)};
-        const bool built = fill.CopyRows(fast.Surface(), sprite, whole, tint, blend, clip);
-        EXPECT_TRUE(rows || !built) << "copy " << i << " has rows of several colours";
+        const bool built =
+            fill.Copy(fast.Surface(), sprite, SoftwareFill::ArtOf(sprite), whole, tint, blend, clip);
+        EXPECT_TRUE(kind != Other || !built) << "copy " << i << " is of other pixels";
         if (!built) continue;
         ++copied;
         SDL_Texture* texture = SDL_CreateTexture(reference.Renderer(), SDL_PIXELFORMAT_RGBA32,
@@ -417,7 +422,7 @@ TEST(SoftwareFill, CopiesSpritesOfOneColourPerRowAsSdlCopiesTextures) {
         SDL_DestroyTexture(texture);
         EXPECT_EQ(wrong, 0) << "copy " << i << " first at " << first;
     }
-    EXPECT_GT(copied, 150) << "too few sprites copied to tell anything";
+    EXPECT_GT(copied, 200) << "too few sprites copied to tell anything";
 }
 
 TEST(SoftwareFill, ClearSetsEveryPixelAsSdlDoes) {

@@ -27,7 +27,7 @@ using TexturePtr = std::unique_ptr<SDL_Texture, TextureDestroyer>;
 // The one drawing path of both backends: triangles through SDL_RenderGeometry, text through
 // SDL_ttf (HarfBuzz shaping), clipping through the renderer's clip rectangle. On SDL's software
 // renderer one-colour triangles are filled as rectangles covering the same pixels, triangles of
-// blended colours are shaded span by span and sprites of one colour per row filled row by row, which
+// blended colours are shaded span by span and painted gradients and glows copied by our own code, which
 // is much faster there; a sprite on an upright rectangle is copied as a texture rather than drawn as
 // triangles, on every renderer.
 class SdlRenderer final : public Engine::IRenderer {
@@ -78,6 +78,7 @@ private:
         const std::uint8_t* pixels = nullptr;
         std::uint64_t checksum = 0;
         bool opaque = false;
+        SoftwareFill::Art art = SoftwareFill::Art::Other;
     };
     struct TextTexture {
         TexturePtr texture;

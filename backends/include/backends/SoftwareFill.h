@@ -36,14 +36,18 @@ public:
     // rectangle. Indices outside the vertices draw nothing. Only pixels inside bounds are drawn.
     static bool Shade(SDL_Surface& surface, std::span<const SDL_Vertex> vertices,
                       std::span<const int> indices, const SDL_Rect& bounds);
-    // Copies a sprite whose every row is of one colour, as a painted gradient is, stretched over dst
-    // into an ARGB8888 surface as SDL's software renderer copies a texture of linear scaling: rows
-    // mixed as SDL_SoftStretchLinear mixes them, tinted, then blended or, without blend, stored. Only
-    // pixels inside bounds are drawn. False, drawing nothing, for another pixel format, a sprite of a
-    // single row or column or with a row of several colours, and a stretched sprite that bounds cut
-    // inside the surface, of which SDL stretches only a part.
-    bool CopyRows(SDL_Surface& surface, const Engine::Sprite& sprite, const SDL_Rect& dst, SDL_Color tint,
-                  bool blend, const SDL_Rect& bounds);
+    // Sprites copied here: painted gradients, every row of one colour, and painted glows, of one
+    // colour but for their alpha.
+    enum class Art { Rows, Glow, Other };
+    static Art ArtOf(const Engine::Sprite& sprite);
+    // Copies a sprite of the given art stretched over dst into an ARGB8888 surface as SDL's software
+    // renderer copies a texture of linear scaling: each pixel mixed from four of the sprite's as
+    // SDL_SoftStretchLinear mixes them, tinted, then blended or, without blend, stored. Only pixels
+    // inside bounds are drawn. False, drawing nothing, for another pixel format, other art, a glow not
+    // blended or stretched to less than twice its size, and a stretched sprite that bounds cut inside the
+    // surface, of which SDL stretches only a part.
+    bool Copy(SDL_Surface& surface, const Engine::Sprite& sprite, Art art, const SDL_Rect& dst,
+              SDL_Color tint, bool blend, const SDL_Rect& bounds);
     // Sets every pixel of an ARGB8888 surface, as SDL_RenderClear does but with plain stores,
     // which SDL's streaming ones are slower than for a surface that is drawn on right after.
     static bool Clear(SDL_Surface& surface, SDL_Color color);
@@ -89,6 +93,11 @@ private:
     static bool PairedLikeARectangle(std::span<const SDL_Vertex> vertices, const Triangle& first,
                                      const Triangle& second);
     static void Stretch(int source, int target, std::vector<Sample>& samples);
+    static std::uint32_t* Row(SDL_Surface& surface, int y);
+    void CopyRows(SDL_Surface& surface, const Engine::Sprite& sprite, const SDL_Rect& dst, SDL_Color tint,
+                  bool blend, const SDL_Rect& visible);
+    void CopyGlow(SDL_Surface& surface, const Engine::Sprite& sprite, const SDL_Rect& dst, SDL_Color tint,
+                  const SDL_Rect& visible);
     static void ShadeTriangle(SDL_Surface& surface, std::span<const SDL_Vertex> vertices,
                               const Triangle& triangle, const SDL_Rect& bounds);
     static Edge MakeEdge(Point from, Point to, int turn);
@@ -111,7 +120,9 @@ private:
     std::vector<Run> previousRuns_;
     std::vector<SDL_Rect> rects_;
     std::vector<Batch> batches_;
+    std::vector<Sample> columns_;
     std::vector<Sample> rows_;
+    std::vector<std::uint8_t> alphas_;
     SDL_Rect bounds_{};
     std::size_t lastTriangleEdges_ = 0;
     std::size_t previousFirstRect_ = 0;

@@ -590,16 +590,28 @@ void SoftwareFill::ShadeTriangle(SDL_Surface& surface, std::span<const SDL_Verte
             }
             auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
                                                          static_cast<std::ptrdiff_t>(y) * surface.pitch);
+            // Neighbours mostly blend the same colour into the same one, as over a gradient.
+            std::uint32_t lastSource = 0;
+            std::uint32_t lastTarget = 0;
+            std::uint32_t lastBlend = 0;
             for (int x = from; x < to; ++x) {
                 const Argb source{static_cast<std::uint32_t>(value[0].quotient),
                                   static_cast<std::uint32_t>(value[1].quotient),
                                   static_cast<std::uint32_t>(value[2].quotient),
                                   static_cast<std::uint32_t>(value[3].quotient)};
-                if (source.a == 255)
-                    row[x] = Join(source);
-                else if (source.a != 0)
-                    row[x] = Blended<TriangleBlend>(source, row[x]);
                 for (std::size_t c = 0; c < 4; ++c) value[c].Add(step[c], area);
+                if (source.a == 0) continue;
+                const std::uint32_t packed = Join(source);
+                if (source.a == 255) {
+                    row[x] = packed;
+                    continue;
+                }
+                if (packed != lastSource || row[x] != lastTarget) {
+                    lastSource = packed;
+                    lastTarget = row[x];
+                    lastBlend = Blended<TriangleBlend>(source, row[x]);
+                }
+                row[x] = lastBlend;
             }
         }
         for (Weight& w : weights) w.at += w.stepY;
@@ -713,6 +725,10 @@ void SoftwareFill::CopyGlow(SDL_Surface& surface, const Engine::Sprite& sprite, 
             alphas_[i] = static_cast<std::uint8_t>(
                 ((128 - row.weight) * upper[i * 4] + row.weight * lower[i * 4]) >> 7);
         std::uint32_t* pixels = Row(surface, y);
+        // Neighbours mostly blend the same alpha into the same colour, as over a gradient.
+        std::uint32_t lastAlpha = 0;
+        std::uint32_t lastTarget = 0;
+        std::uint32_t lastBlend = 0;
         for (int x = visible.x; x < visible.x + visible.w; ++x) {
             const Sample& column = columns_[static_cast<std::size_t>(x - dst.x)];
             const auto at = static_cast<std::size_t>(column.first);
@@ -721,10 +737,15 @@ void SoftwareFill::CopyGlow(SDL_Surface& surface, const Engine::Sprite& sprite, 
                                         7;
             const std::uint32_t a = tinted[mixed];
             if (a == 0) continue;
-            const Argb target = Split(pixels[x]);
-            pixels[x] =
-                Join({a + target.a * (255 - a) / 255, share[0][a] + target.r * (255 - a) / 255,
-                      share[1][a] + target.g * (255 - a) / 255, share[2][a] + target.b * (255 - a) / 255});
+            if (a != lastAlpha || pixels[x] != lastTarget) {
+                lastAlpha = a;
+                lastTarget = pixels[x];
+                const Argb target = Split(pixels[x]);
+                lastBlend = Join({a + target.a * (255 - a) / 255, share[0][a] + target.r * (255 - a) / 255,
+                                  share[1][a] + target.g * (255 - a) / 255,
+                                  share[2][a] + target.b * (255 - a) / 255});
+            }
+            pixels[x] = lastBlend;
         }
     }
 }

@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (prefs.TypeOf(key) == PrefType::Int) prefs.SetInt(key, prefs.GetInt(key) ^ 1);
     }
     prefs.SetString("fuzz", std::string(reinterpret_cast<const char*>(data), size < 16 ? size : 16));
-    Require(prefs.Save(), "saving into a writable directory failed");
+    prefs.Save();
+    Require(prefs.Flush(), "saving into a writable directory failed");
 
     const int asideBefore = KeptAside(sandbox.dir);
     const Prefs reloaded(sandbox.dir);

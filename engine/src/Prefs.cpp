@@ -3,14 +3,19 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <system_error>
+#include <thread>
 
 #include "engine/AtomicFile.h"
 #include "engine/Log.h"
@@ -23,6 +28,8 @@ using nlohmann::json;
 
 constexpr std::string_view kFileName = "prefs.json";
 constexpr int kMaxAsideSuffix = 1000;
+// A write that failed is tried again this often, or sooner when a newer snapshot comes.
+constexpr std::chrono::seconds kRetryDelay{1};
 
 Prefs* currentPrefs = nullptr;
 
@@ -59,20 +66,131 @@ std::optional<float> AsFloat(double value) {
     return static_cast<float>(value);
 }
 
+std::string WriteAtomically(const fs::path& file, std::string_view text) {
+    return WriteFileAtomically(file, text).error;
+}
+
 }  // namespace
+
+// One thread that writes the latest snapshot handed to it, so that an fsync on a busy disk never
+// holds the frame.
+class Prefs::Writer {
+public:
+    Writer(fs::path dir, fs::path file, FileWriter writeFile)
+        : dir_(std::move(dir)),
+          file_(std::move(file)),
+          writeFile_(std::move(writeFile)),
+          thread_([this] { Run(); }) {}
+
+    ~Writer() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void Hand(std::string text) {
+        {
+            const std::lock_guard lock(mutex_);
+            pending_ = std::move(text);
+            retryNow_ = true;
+        }
+        wake_.notify_one();
+    }
+
+    bool Flush() {
+        std::unique_lock lock(mutex_);
+        retryNow_ = pending_.has_value();
+        wake_.notify_one();
+        settled_.wait(lock, [this] { return !writing_ && !retryNow_ && (!pending_ || failed_); });
+        return !pending_;
+    }
+
+    // Drops a snapshot not yet written and waits for a write under way.
+    void Discard() {
+        std::unique_lock lock(mutex_);
+        pending_.reset();
+        failed_ = false;
+        retryNow_ = false;
+        settled_.wait(lock, [this] { return !writing_; });
+        pending_.reset();
+        failed_ = false;
+    }
+
+    bool Failed() {
+        const std::lock_guard lock(mutex_);
+        return failed_;
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            const auto ready = [this] { return stop_ || (pending_ && (!failed_ || retryNow_)); };
+            if (failed_)
+                wake_.wait_for(lock, kRetryDelay, [&] { return ready(); });
+            else
+                wake_.wait(lock, ready);
+            const bool last = stop_;
+            if (pending_) Write(lock);
+            if (last) return;
+        }
+    }
+
+    void Write(std::unique_lock<std::mutex>& lock) {
+        std::string text = std::move(*pending_);
+        pending_.reset();
+        writing_ = true;
+        retryNow_ = false;
+        lock.unlock();
+        std::string error = EnsureDirectory(dir_);
+        if (error.empty()) error = writeFile_(file_, text);
+        lock.lock();
+        writing_ = false;
+        failed_ = !error.empty();
+        if (failed_ && !pending_) pending_ = std::move(text);
+        // Logged under the lock, so that whoever flushes sees the report.
+        if (failed_ && !failureLogged_) Log::Error("Prefs: not saved: ", error);
+        failureLogged_ = failed_;
+        settled_.notify_all();
+    }
+
+    const fs::path dir_;
+    const fs::path file_;
+    const FileWriter writeFile_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable settled_;
+    std::optional<std::string> pending_;
+    bool writing_ = false;
+    bool failed_ = false;
+    bool failureLogged_ = false;
+    // Try the pending snapshot now, not after the retry delay.
+    bool retryNow_ = false;
+    bool stop_ = false;
+    std::thread thread_;
+};
 
 Prefs::Prefs() = default;
 
-Prefs::Prefs(fs::path dataDir) : dir_(std::move(dataDir)), file_(dir_ / kFileName) {
-    if (const std::string error = EnsureDirectory(dir_); !error.empty()) {
+Prefs::Prefs(fs::path dataDir) : Prefs(std::move(dataDir), &WriteAtomically) {}
+
+Prefs::Prefs(fs::path dataDir, FileWriter writeFile) : dir_(std::move(dataDir)), file_(dir_ / kFileName) {
+    if (const std::string error = EnsureDirectory(dir_); !error.empty())
         Log::Error("Prefs: ", error);
-        return;
-    }
-    Load();
+    else
+        Load();
+    writer_ = std::make_unique<Writer>(dir_, file_, std::move(writeFile));
 }
 
 Prefs::~Prefs() {
     if (currentPrefs == this) currentPrefs = nullptr;
+    Save();
 }
 
 Prefs& Prefs::Current() {
@@ -147,6 +265,8 @@ void Prefs::MoveAside(std::string_view reason) {
 }
 
 void Prefs::KeepAside(std::string_view reason) {
+    // A write still to come would bring the old values back.
+    if (writer_) writer_->Discard();
     std::error_code ec;
     if (!file_.empty() && fs::exists(fs::symlink_status(file_, ec))) MoveAside(reason);
     values_.clear();
@@ -228,32 +348,27 @@ std::vector<std::string> Prefs::Keys() const {
 }
 
 bool Prefs::Save() {
-    if (!dirty_) return true;
-    if (!file_.empty() && !Write()) return false;
+    if (!writer_) {
+        dirty_ = false;
+        return true;
+    }
+    if (dirty_) writer_->Hand(Serialise());
     dirty_ = false;
-    return true;
+    return !writer_->Failed();
 }
 
-bool Prefs::Write() {
-    std::string error = EnsureDirectory(dir_);
-    if (error.empty()) {
-        json doc = json::object();
-        for (const auto& [key, value] : values_) {
-            json& slot = doc[key];
-            std::visit([&slot](const auto& v) { slot = v; }, value);
-        }
-        // Invalid UTF-8 cannot be written as JSON text; it is stored with replacement characters.
-        std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace);
-        text.push_back('\n');
-        error = WriteFileAtomically(file_, text).error;
+bool Prefs::Flush() { return !writer_ || writer_->Flush(); }
+
+std::string Prefs::Serialise() const {
+    json doc = json::object();
+    for (const auto& [key, value] : values_) {
+        json& slot = doc[key];
+        std::visit([&slot](const auto& v) { slot = v; }, value);
     }
-    if (!error.empty()) {
-        if (!failureLogged_) Log::Error("Prefs: not saved: ", error);
-        failureLogged_ = true;
-        return false;
-    }
-    failureLogged_ = false;
-    return true;
+    // Invalid UTF-8 cannot be written as JSON text; it is stored with replacement characters.
+    std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace);
+    text.push_back('\n');
+    return text;
 }
 
 }  // namespace Zorvik::Engine

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
+#include <thread>
 
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 
@@ -98,7 +102,8 @@ TEST_F(PrefsTest, ValuesSurviveAcrossInstances) {
     EXPECT_FALSE(reloaded.Dirty());
 
     reloaded.DeleteAll();
-    ASSERT_TRUE(reloaded.Save());
+    reloaded.Save();
+    ASSERT_TRUE(reloaded.Flush());
     EXPECT_TRUE(Prefs(dir).Keys().empty());
     EXPECT_TRUE(problems.empty());
 }
@@ -132,21 +137,25 @@ TEST_F(PrefsTest, TypeMismatchReturnsTheDefault) {
 TEST_F(PrefsTest, SaveWritesOnlyWhenSomethingChanged) {
     Prefs prefs(dir);
     ASSERT_TRUE(prefs.Save());
+    ASSERT_TRUE(prefs.Flush());
     EXPECT_FALSE(fs::exists(File())) << "nothing to write yet";
 
     for (int i = 0; i < 50; ++i) prefs.SetInt("counter", i);
     prefs.SetString("name", "a");
     ASSERT_TRUE(prefs.Save());
+    ASSERT_TRUE(prefs.Flush());
     ASSERT_TRUE(fs::exists(File()));
     EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
 
     fs::remove(File());
     prefs.SetInt("counter", 49);
     ASSERT_TRUE(prefs.Save());
+    ASSERT_TRUE(prefs.Flush());
     EXPECT_FALSE(fs::exists(File())) << "neither a clean store nor an unchanged value writes";
 
     prefs.SetString("name", "b");
     ASSERT_TRUE(prefs.Save());
+    ASSERT_TRUE(prefs.Flush());
     const Prefs reloaded(dir);
     EXPECT_EQ(reloaded.GetInt("counter"), 49);
     EXPECT_EQ(reloaded.GetString("name"), "b");
@@ -166,7 +175,8 @@ TEST_F(PrefsTest, FileAndNewDirectoryArePrivate) {
 
     Prefs prefs(dir);
     prefs.SetInt("new", 2);
-    ASSERT_TRUE(prefs.Save());
+    prefs.Save();
+    ASSERT_TRUE(prefs.Flush());
     EXPECT_EQ(ModeOf(File()), 0600u);
     EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
     EXPECT_EQ(Prefs(dir).GetInt("old"), 1);
@@ -197,7 +207,8 @@ TEST_F(PrefsTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
         EXPECT_NE(problems[0].find(aside[0].filename().string()), std::string::npos) << problems[0];
 
         prefs.SetInt("fresh", 1);
-        EXPECT_TRUE(prefs.Save());
+        prefs.Save();
+        EXPECT_TRUE(prefs.Flush());
         EXPECT_EQ(Prefs(dir).GetInt("fresh"), 1);
     }
 }
@@ -227,42 +238,132 @@ TEST_F(PrefsTest, MembersOfAnotherKindAreSkipped) {
     EXPECT_TRUE(fs::exists(File()));
 }
 
-TEST_F(PrefsTest, FailedWritesReturnFalseAndKeepTheValues) {
+TEST_F(PrefsTest, FailedWritesAreRetriedWithTheLatestValues) {
     struct Case {
         const char* name;
         std::function<void(const fs::path& dir)> breakIt;
+        std::function<void(const fs::path& dir)> mendIt;
         bool needsNonRoot;
     };
     const Case cases[] = {
-        {"data directory is a file", [](const fs::path& d) { WriteBytes(d, "not a directory"); }, false},
+        {"data directory is a file",
+         [](const fs::path& d) {
+             fs::remove_all(d);
+             WriteBytes(d, "not a directory");
+         },
+         [](const fs::path& d) { fs::remove(d); }, false},
         {"temporary name is taken by a directory",
-         [](const fs::path& d) { fs::create_directories(d / "prefs.json.tmp" / "child"); }, false},
+         [](const fs::path& d) { fs::create_directories(d / "prefs.json.tmp" / "child"); },
+         [](const fs::path& d) { fs::remove_all(d / "prefs.json.tmp"); }, false},
         {"read-only directory",
          [](const fs::path& d) {
              fs::create_directories(d);
              fs::permissions(d, static_cast<fs::perms>(0500));
          },
-         true},
+         [](const fs::path& d) { fs::permissions(d, fs::perms::owner_all); }, true},
     };
-    for (const Case& c : cases) {
-        if (c.needsNonRoot && ::geteuid() == 0) continue;
-        fs::remove_all(dir);
-        c.breakIt(dir);
-        Prefs prefs(dir);
-        problems.clear();
+    // Mended while the store lives, the next try writes; mended before it goes, the last one does.
+    for (const bool mendBeforeExit : {false, true}) {
+        for (const Case& c : cases) {
+            if (c.needsNonRoot && ::geteuid() == 0) continue;
+            SCOPED_TRACE(testing::Message() << c.name << (mendBeforeExit ? ", mended before exit" : ""));
+            fs::remove_all(dir);
+            {
+                Prefs prefs(dir);
+                c.breakIt(dir);
+                problems.clear();
 
-        prefs.SetString("token", "value");
-        EXPECT_FALSE(prefs.Save()) << c.name;
-        EXPECT_FALSE(prefs.Save()) << c.name;
-        EXPECT_EQ(problems.size(), 1u) << c.name << ": one report for a run of failures";
-        EXPECT_EQ(prefs.GetString("token"), "value");
-        EXPECT_TRUE(prefs.Dirty());
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        if (fs::is_directory(dir)) {
-            EXPECT_FALSE(fs::exists(dir / "prefs.json")) << c.name;
+                prefs.SetString("token", "first");
+                prefs.Save();
+                EXPECT_FALSE(prefs.Flush());
+                prefs.SetString("token", "latest");
+                prefs.SetInt("coins", 7);
+                EXPECT_FALSE(prefs.Save()) << "the last write failed";
+                EXPECT_FALSE(prefs.Flush());
+                EXPECT_EQ(problems.size(), 1u) << "one report for a run of failures";
+                EXPECT_EQ(prefs.GetString("token"), "latest");
+                std::error_code ec;
+                if (fs::is_directory(dir, ec)) {
+                    EXPECT_FALSE(fs::exists(File()));
+                }
+
+                c.mendIt(dir);
+                if (!mendBeforeExit) {
+                    EXPECT_TRUE(prefs.Flush());
+                    EXPECT_TRUE(prefs.Save());
+                }
+            }
+            const Prefs reloaded(dir);
+            EXPECT_EQ(reloaded.GetString("token"), "latest");
+            EXPECT_EQ(reloaded.GetInt("coins"), 7);
         }
     }
+}
+
+TEST_F(PrefsTest, WhatWasSetIsOnDiskOnceTheStoreIsGone) {
+    for (const bool saveEachChange : {true, false}) {
+        SCOPED_TRACE(saveEachChange ? "saved after each change" : "never saved");
+        fs::remove_all(dir);
+        {
+            Prefs prefs(dir);
+            for (int i = 0; i < 200; ++i) {
+                prefs.SetInt("counter", i);
+                prefs.SetString("name", "n" + std::to_string(i));
+                if (saveEachChange) prefs.Save();
+            }
+        }
+        const Prefs reloaded(dir);
+        EXPECT_EQ(reloaded.GetInt("counter"), 199);
+        EXPECT_EQ(reloaded.GetString("name"), "n199");
+        EXPECT_EQ(ModeOf(File()), 0600u);
+    }
+}
+
+TEST_F(PrefsTest, SaveDoesNotWaitForASlowWrite) {
+    const std::thread::id caller = std::this_thread::get_id();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool writing = false;
+    bool released = false;
+    bool wroteOnTheCaller = false;
+    std::vector<std::string> written;
+    Prefs prefs(dir, [&](const fs::path& file, std::string_view text) {
+        std::unique_lock lock(mutex);
+        // Held here, a write on the caller's thread would never return.
+        if (std::this_thread::get_id() == caller) {
+            wroteOnTheCaller = true;
+            return std::string("written on the caller's thread");
+        }
+        writing = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+        written.emplace_back(text);
+        return WriteFileAtomically(file, text).error;
+    });
+
+    prefs.SetInt("coins", 1);
+    prefs.Save();
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return writing || wroteOnTheCaller; });
+    }
+    prefs.SetInt("coins", 2);
+    EXPECT_TRUE(prefs.Save()) << "returns while the first write is held";
+    prefs.SetInt("coins", 3);
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_EQ(prefs.GetInt("coins"), 3);
+    EXPECT_FALSE(fs::exists(File()));
+    {
+        const std::lock_guard lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    EXPECT_TRUE(prefs.Flush());
+
+    const std::lock_guard lock(mutex);
+    EXPECT_FALSE(wroteOnTheCaller);
+    ASSERT_EQ(written.size(), 2u) << "the snapshot with 2 was replaced before it was written";
+    EXPECT_EQ(Prefs(dir).GetInt("coins"), 3);
 }
 
 TEST_F(PrefsTest, InvalidUtf8AndNonFiniteFloatsDoNotBreakSaving) {

@@ -139,7 +139,6 @@ Application::~Application() {
     Networking::RestApiManager::UseDevice(nullptr);
     Account::ServerNotices::openUrl = nullptr;
     GamePlay::Player::vibrationRequested.Remove(vibrationToken_);
-    prefs_.Save();
 }
 
 void Application::UseAnalyticsServices() {
@@ -211,9 +210,7 @@ int Application::Run() {
 int Application::RunAutomation(std::istream& in, std::ostream& out) {
     AutomationDriver driver(engine_, *backend_, recorder_, &prefs_, hooks_);
     driver.afterFrame = [this] { prefs_.Save(); };
-    const int code = driver.Run(in, out);
-    prefs_.Save();
-    return code;
+    return driver.Run(in, out);
 }
 
 int Application::RunLoop() {

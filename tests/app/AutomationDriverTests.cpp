@@ -454,7 +454,8 @@ TEST_F(AutomationDriverTest, GameQuittingEndsTheSession) {
 TEST_F(AutomationDriverTest, PrefsAreSavedAfterFrames) {
     app_->Preferences().SetString("k", "v");
     DriveOne(R"({"cmd":"step"})");
-    EXPECT_FALSE(app_->Preferences().Dirty());
+    EXPECT_FALSE(app_->Preferences().Dirty()) << "handed to the writer after the frame";
+    EXPECT_TRUE(app_->Preferences().Flush());
     EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "prefs.json"));
 }
 

@@ -61,6 +61,7 @@ protected:
 
     void TearDown() override {
         Prefs::SetCurrent(nullptr);
+        prefs.reset();
         Log::SetCurrent(nullptr);
         std::error_code ec;
         fs::remove_all(root, ec);
@@ -73,8 +74,11 @@ protected:
         return prefs->GetString(name);
     }
 
-    // The store as a later start of the app reads it from disk.
-    std::unique_ptr<Prefs> Reloaded() const { return std::make_unique<Prefs>(dataDir); }
+    // The store as a later start of the app reads it from disk, once this one's writes are there.
+    std::unique_ptr<Prefs> Reloaded() const {
+        prefs->Flush();
+        return std::make_unique<Prefs>(dataDir);
+    }
 
     fs::path root;
     fs::path dataDir;
@@ -169,6 +173,7 @@ TEST_F(SecuredPlayerPrefsTest, ADamagedStringReadsAsWhateverItDeciphersTo) {
 TEST_F(SecuredPlayerPrefsTest, NamesAndValuesAreStoredAsHexOnly) {
     SecuredPlayerPrefs::SetString("access_token", "secret-token-value");
     SecuredPlayerPrefs::SetInt("LoginType", 4);
+    ASSERT_TRUE(prefs->Flush());
     const std::string file = ReadText(dataDir / "prefs.json");
     EXPECT_EQ(file.find("access_token"), std::string::npos);
     EXPECT_EQ(file.find("secret-token-value"), std::string::npos);
@@ -281,6 +286,7 @@ TEST_F(SecuredPrefsKeyTest, AGeneratedKeyIsPrivateAndReusedByEveryLaterStart) {
     SecuredPlayerPrefs::SetString("session_id", "s-1");
     EXPECT_FALSE(installPrefs.HasKey(cipher.Encrypt_ECB("session_id")))
         << "enciphered with the generated key";
+    ASSERT_TRUE(installPrefs.Flush());
 
     Prefs laterStart(fresh);
     Prefs::SetCurrent(&laterStart);
@@ -312,7 +318,8 @@ TEST_F(SecuredPrefsKeyTest, AStoreWrittenWithAnotherKeyIsKeptAsideAndTheLogSaysS
         ASSERT_FALSE(SecuredPlayerPrefs::Initialise({c.firstKey, "", dir}));
         SecuredPlayerPrefs::SetString("mobileNum", "9876543210");
         firstStart.SetString("apple_id", "apple-user");
-        ASSERT_TRUE(firstStart.Save());
+        firstStart.Save();
+        ASSERT_TRUE(firstStart.Flush());
         const std::string written = ReadText(dir / "prefs.json");
         if (c.loseKeyFile) fs::remove(dir / SecuredPlayerPrefs::kKeyFileName);
 
@@ -336,6 +343,7 @@ TEST_F(SecuredPrefsKeyTest, AStoreWrittenWithAnotherKeyIsKeptAsideAndTheLogSaysS
 
         // The new entries go into a file of their own.
         SecuredPlayerPrefs::SetString("mobileNum", "9000000000");
+        ASSERT_TRUE(laterStart.Flush());
         EXPECT_EQ(ReadText(dir / "prefs.json").find("apple_id"), std::string::npos);
         EXPECT_EQ(SecuredPlayerPrefs::DecipheredEntries().size(), 1u);
         Prefs::SetCurrent(prefs.get());

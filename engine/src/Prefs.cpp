@@ -114,12 +114,10 @@ public:
     // Drops a snapshot not yet written and waits for a write under way.
     void Discard() {
         std::unique_lock lock(mutex_);
-        pending_.reset();
-        failed_ = false;
-        retryNow_ = false;
         settled_.wait(lock, [this] { return !writing_; });
         pending_.reset();
         failed_ = false;
+        retryNow_ = false;
     }
 
     bool Failed() {

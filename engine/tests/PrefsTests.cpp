@@ -300,6 +300,22 @@ TEST_F(PrefsTest, FailedWritesAreRetriedWithTheLatestValues) {
     }
 }
 
+TEST_F(PrefsTest, ValuesKeptAsideDoNotComeBackWithAWriteThatFailed) {
+    {
+        Prefs prefs(dir);
+        fs::remove_all(dir);
+        WriteBytes(dir, "not a directory");
+        prefs.SetString("token", "old");
+        prefs.Save();
+        ASSERT_FALSE(prefs.Flush());
+
+        prefs.KeepAside("written with another key");
+        fs::remove(dir);
+        EXPECT_TRUE(prefs.Flush());
+    }
+    EXPECT_TRUE(Prefs(dir).Keys().empty());
+}
+
 TEST_F(PrefsTest, WhatWasSetIsOnDiskOnceTheStoreIsGone) {
     for (const bool saveEachChange : {true, false}) {
         SCOPED_TRACE(saveEachChange ? "saved after each change" : "never saved");

@@ -54,7 +54,6 @@ public:
 
     // Main-menu progress.
     bool hasCheckedForceUpdate = false;
-    bool isSocketConnected = false;
     // The main menu is being loaded again after the session ended; the new scene hides the busy overlay.
     bool isSceneReload = false;
     Constants::GameStatus currentGameState = Constants::GameStatus::MatchMaking;

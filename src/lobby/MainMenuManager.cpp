@@ -246,7 +246,7 @@ void MainMenuManager::LoadUserDetail(bool deepLink) {
 
 void MainMenuManager::OnUserProfileSuccess(const Networking::Data::UserDataEventData& data) {
     PlayerData& player = PlayerData::Instance();
-    if (player.isSocketConnected) LoadingOff();
+    if (socket && socket->HasConnected()) LoadingOff();
     player.playerDetail = data.user_details;
     wallet_.balance.total_winnings = data.user_details.total_winnings;
     wallet_.balance.amount_added = data.user_details.amount_added;

@@ -20,6 +20,7 @@
 #include "net/NetworkReturnHook.h"
 #include "net/RetryBackoff.h"
 #include "net/UserDataEventData.h"
+#include "net/WSSocketManager.h"
 #include "net/handlers/GameSocketEventsManager.h"
 #include "wallet/WalletData.h"
 
@@ -49,6 +50,8 @@ public:
     static inline Engine::Event<> OnCancelTournament;
 
     Engine::Ref<HomeScreen> homeScreen;
+    // The run's socket; the user data takes the busy overlay away once it has been up.
+    Engine::Ref<Networking::WSSocketManager> socket;
     // "initial_deposit" was sent for this login; each login clears it.
     bool initialAmountEventCheck = false;
     // The waits between the tries of a start-up check that failed, on the engine's unscaled clock.

@@ -346,6 +346,7 @@ void BuildInitScene(Engine::Scene& scene, GameContext& context) {
         *scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>());
     // Lives for the whole run: nothing reopens the socket after a scene switch.
     auto* socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
+    context.socket = Engine::Ref<Networking::WSSocketManager>(socket);
     BuildReconnectingBanner(scene, *socket);
     // After the socket manager, which takes its push registrations.
     scene.CreateRoot("CancelledMatchNotice")->AddComponent<MainMenu::CancelledMatchNotice>();

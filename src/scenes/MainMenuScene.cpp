@@ -56,6 +56,7 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
                         ->AddComponent<MainMenu::MainMenuManager>(context.settings, context.wallet,
                                                                   context.lobbyProgress, context.signIn);
     manager->homeScreen = Engine::Ref<MainMenu::HomeScreen>(home);
+    manager->socket = context.socket;
     account.ConnectHome(Engine::Ref<Account::HomeLink>(manager));
 }
 

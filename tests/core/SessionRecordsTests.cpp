@@ -193,7 +193,7 @@ TEST(SessionRecordsTest, ANewSessionStartsWithTheSwitchesOnAndNothingElseSet) {
     PlayerData data;
     EXPECT_TRUE(Wallet::WalletData{}.isUpiMode);
     EXPECT_TRUE(data.isMagicDiceAvailable);
-    EXPECT_FALSE(data.isLoggedIn || data.hasJoinedTournament || data.isSocketConnected || data.isRoomRejoin);
+    EXPECT_FALSE(data.isLoggedIn || data.hasJoinedTournament || data.isRoomRejoin);
     EXPECT_EQ(data.loginData, nullptr);
     EXPECT_EQ(data.playerDetail.user_id, "");
     EXPECT_EQ(data.currentGameState, Constants::GameStatus::MatchMaking);

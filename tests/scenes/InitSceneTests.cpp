@@ -61,7 +61,6 @@ protected:
     void TearDown() override {
         engine_.Scenes().UnloadAll();
         Common::PlayerData::Instance().loginData.reset();
-        Common::PlayerData::Instance().isSocketConnected = false;
         Common::PlayerData::Instance().hasCheckedForceUpdate = false;
         Config::DeploymentSettings::SetCurrent(nullptr);
     }

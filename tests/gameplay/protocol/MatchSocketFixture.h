@@ -103,7 +103,6 @@ protected:
         session.tournamentInfo.reset();
         session.isGameStartEventReceived = false;
         session.isGameplaySetupComplete = false;
-        session.isSocketConnected = false;
     }
 
     // Frames on the manual clock until `done`; the real-time limit only keeps a broken exchange from

@@ -53,7 +53,6 @@ public:
     std::shared_ptr<Networking::Handlers::LoginHandler> currentLoginHandler;
 
     // Main-menu progress.
-    bool hasCheckedForceUpdate = false;
     // The main menu is being loaded again after the session ended; the new scene hides the busy overlay.
     bool isSceneReload = false;
     Constants::GameStatus currentGameState = Constants::GameStatus::MatchMaking;

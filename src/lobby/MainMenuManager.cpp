@@ -99,7 +99,7 @@ void MainMenuManager::Init() {
     if (!restApi_)
         restApi_ = std::make_unique<MainMenuRestApiManager>(Engine::Ref<Account::HomeLink>(this), signIn_);
 
-    if (!player.hasCheckedForceUpdate) {
+    if (!progress_.hasCheckedForceUpdate) {
         CheckForForceUpdate();
         return;
     }
@@ -119,7 +119,7 @@ void MainMenuManager::RetryCheckNow() {
 }
 
 void MainMenuManager::CheckForForceUpdate() {
-    if (checking_ || PlayerData::Instance().hasCheckedForceUpdate || !restApi_) return;
+    if (checking_ || progress_.hasCheckedForceUpdate || !restApi_) return;
     checking_ = true;
     checkBackoff.Started();
     if (auto* loading = Loading()) loading->On();
@@ -138,7 +138,7 @@ void MainMenuManager::CheckForForceUpdate() {
 void MainMenuManager::OnForceUpdatePassed(const Networking::Data::ForceUpdateEventData& data) {
     checking_ = false;
     checkBackoff.Succeeded();
-    PlayerData::Instance().hasCheckedForceUpdate = true;
+    progress_.hasCheckedForceUpdate = true;
     Utility::AnalyticsEventsManager::TriggerFirstApiEvent({}, true);
     if (std::exchange(retryPanelShown_, false))
         if (auto* loading = Loading()) loading->SetInternetRetryPopup(false);

@@ -340,7 +340,9 @@ void BuildInitScene(Engine::Scene& scene, GameContext& context) {
     BuildBusyOverlay(root, *screen);
     BuildSplash(root, *screen);
     BuildConnectionPanels(root, *screen);
-    UI::BuildPersistentPopups(scene);
+    UI::BuildPersistentPopups(scene).startupCheckPassed = [&progress = context.lobbyProgress] {
+        return progress.hasCheckedForceUpdate;
+    };
     Framework::Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), context.settings);
     ReportRequestErrorsWithPopups(
         *scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>());

@@ -106,7 +106,7 @@ protected:
         player.currentLoginHandler.reset();
         player.isLoggedIn = false;
         context.signIn.isSilentLogin = false;
-        player.hasCheckedForceUpdate = false;
+        context.lobbyProgress.hasCheckedForceUpdate = false;
         player.isRoomRejoin = false;
         player.isSceneReload = false;
         context.signIn.referCode.clear();

@@ -92,7 +92,7 @@ protected:
         Engine::Prefs::SetCurrent(&prefs);
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         Common::PlayerData& player = Common::PlayerData::Instance();
-        player.hasCheckedForceUpdate = true;
+        lobbyProgress.hasCheckedForceUpdate = true;
         lobbyProgress.homeScreenReported = true;
         player.hasJoinedTournament = false;
         player.isRoomRejoin = false;

@@ -627,7 +627,7 @@ protected:
         SocketTest::SetUp();
         Engine::Prefs::SetCurrent(&prefs);
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        Common::PlayerData::Instance().hasCheckedForceUpdate = true;
+        lobbyProgress.hasCheckedForceUpdate = true;
         engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
             scene.CreateRoot("MainMenuManager")
                 ->AddComponent<MainMenu::MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn);
@@ -642,7 +642,6 @@ protected:
     void TearDown() override {
         MainMenu::MainMenuManager::OnWalletUpdated.Remove(walletToken);
         engine.Scenes().UnloadAll();
-        Common::PlayerData::Instance().hasCheckedForceUpdate = false;
         Engine::Prefs::SetCurrent(nullptr);
         SocketTest::TearDown();
     }

@@ -147,7 +147,7 @@ void EnterOtpPopup::OnClick_VerifyButton() {
         });
     form_.otp.clear();
     handler->home = home;
-    PlayerData::Instance().currentLoginHandler = handler;
+    form_.currentLoginHandler = handler;
     handler->SignIn();
     if (!isResendClicked) AnalyticsEventsManager::TriggerOtpResendEvent(false);
     isResendClicked = false;
@@ -174,7 +174,7 @@ void EnterOtpPopup::OnOtpVerifyFailed(const LoginResponse& data) {
     }
     Utility::PageStacker::RemovePage(this);
     if (data.responseCode == Networking::Handlers::LoginHandler::AccountInUseCode)
-        Account::LoginSession::ShowAccountInUse(data.infoMessage);
+        Account::LoginSession::ShowAccountInUse(data.infoMessage, form_);
 }
 
 void EnterOtpPopup::OnClick_ResendButton() {
@@ -196,7 +196,7 @@ void EnterOtpPopup::OnClick_ResendButton() {
         },
         Constants::LoginType::PhoneNumber);
     handler->home = home;
-    PlayerData::Instance().currentLoginHandler = handler;
+    form_.currentLoginHandler = handler;
     isResendClicked = true;
     handler->SignIn();
     AnalyticsEventsManager::TriggerOtpResendEvent(true);

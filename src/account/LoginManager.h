@@ -5,6 +5,7 @@
 #include <string>
 
 #include "account/HomeLink.h"
+#include "account/SignInForm.h"
 #include "core/PlayerSettings.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
@@ -40,7 +41,8 @@ class LoginManager : public Engine::Component {
 public:
     // The lobby; null while the main menu has none.
     Engine::Ref<Account::HomeLink> home;
-    explicit LoginManager(Common::PlayerSettings& settings) : settings_(settings) {}
+    LoginManager(Common::PlayerSettings& settings, Account::SignInForm& signIn)
+        : settings_(settings), signIn_(signIn) {}
 
     static LoginManager* Instance() { return instance_.Get(); }
 
@@ -56,6 +58,7 @@ protected:
 
 private:
     Common::PlayerSettings& settings_;
+    Account::SignInForm& signIn_;
     std::unique_ptr<LogoutEventHandler> logoutEvents_;
     static inline Engine::Ref<LoginManager> instance_;
 };

@@ -191,7 +191,7 @@ void LoginScreenController::RequestLogin(LoginType type, bool silent) {
         return;
     }
     handler->home = home;
-    PlayerData::Instance().currentLoginHandler = handler;
+    signIn_.currentLoginHandler = handler;
     if (silent)
         handler->SignInSilently();
     else
@@ -213,7 +213,7 @@ void LoginScreenController::OnLoginFailed(const Networking::Data::LoginResponse&
     Engine::Log::Warning("Login failed with code ", data.responseCode);
     Account::LoginSession::HideOverlay();
     if (data.responseCode == LoginHandler::AccountInUseCode)
-        Account::LoginSession::ShowAccountInUse(data.infoMessage);
+        Account::LoginSession::ShowAccountInUse(data.infoMessage, signIn_);
 }
 
 void LoginScreenController::OnGuestLogin() {
@@ -405,14 +405,15 @@ AccountScreens BuildLoginPage(Engine::Scene& scene, Common::PlayerSettings& sett
     AccountScreens screens;
     screens.login = page;
     screens.enterOtp = Leagues::BuildEnterOtpPopup(scene, signIn);
-    BuildAccountInUsePopup(scene);
-    screens.dataSync = BuildDataSyncPopup(scene);
-    screens.logout = BuildLogoutPanel(scene, settings);
+    BuildAccountInUsePopup(scene, signIn);
+    screens.dataSync = BuildDataSyncPopup(scene, signIn);
+    screens.logout = BuildLogoutPanel(scene, settings, signIn);
     BuildPrivacyAndTermsScreen(scene)->onAccepted = [] { LoginScreenController::OpenFirstPage(); };
     BuildLanguagePage(scene, settings);
     screens.otp = Gameplay::HomeScreen::BuildOtpScreen(scene, signIn);
     scene.CreateRoot("LoginPageRequests")->AddComponent<LoginPageRequests>();
-    screens.loginManager = scene.CreateRoot("LoginManager")->AddComponent<Networking::LoginManager>(settings);
+    screens.loginManager =
+        scene.CreateRoot("LoginManager")->AddComponent<Networking::LoginManager>(settings, signIn);
     return screens;
 }
 

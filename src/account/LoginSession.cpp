@@ -30,7 +30,7 @@ void LoginSession::StoreLogin(const Networking::Data::LoginData& data) {
     SecuredPlayerPrefs::SetInt(Constants::GlobalConstants::isLoggedIn, 1);
 }
 
-void LoginSession::ClearData(Common::PlayerSettings& settings) {
+void LoginSession::ClearData(Common::PlayerSettings& settings, SignInForm& signIn) {
     HideOverlay();
     for (const auto key : {PlayerPrefsConstants::IS_BONUS_SCREEN,
                            PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE, PlayerPrefsConstants::LANGUAGE,
@@ -39,7 +39,7 @@ void LoginSession::ClearData(Common::PlayerSettings& settings) {
         SecuredPlayerPrefs::DeleteKey(key);
     settings.selectedLanguage = Constants::Language::None;
     PlayerData& player = PlayerData::Instance();
-    if (player.currentLoginHandler) player.currentLoginHandler->SignOut();
+    if (signIn.currentLoginHandler) signIn.currentLoginHandler->SignOut();
     player.isLoggedIn = false;
     player.hasJoinedTournament = false;
     player.loginData.reset();
@@ -48,10 +48,10 @@ void LoginSession::ClearData(Common::PlayerSettings& settings) {
     ReloadMainMenu();
 }
 
-void LoginSession::ClearAfterSessionEnded(Common::PlayerSettings& settings) {
+void LoginSession::ClearAfterSessionEnded(Common::PlayerSettings& settings, SignInForm& signIn) {
     SecuredPlayerPrefs::DeleteKey(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE);
     PlayerData& player = PlayerData::Instance();
-    if (player.currentLoginHandler) player.currentLoginHandler->SignOut();
+    if (signIn.currentLoginHandler) signIn.currentLoginHandler->SignOut();
     const int customProfile = StoredInt(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC).value_or(0);
     // The device id names this device's guest account on the server: a new one would lose that guest.
     const auto deviceId = StoredString(PlayerPrefsConstants::DeviceId);
@@ -67,7 +67,7 @@ void LoginSession::ClearAfterSessionEnded(Common::PlayerSettings& settings) {
     player.loginData.reset();
     Networking::RestApiManager::EndSession();
     Networking::WSSocketManager::Close.Invoke();
-    player.isSceneReload = true;
+    signIn.isSceneReload = true;
     ReloadMainMenu();
 }
 
@@ -82,16 +82,17 @@ void LoginSession::ReloadMainMenu() {
                                                Engine::LoadSceneMode::Additive);
 }
 
-void LoginSession::ShowAccountInUse(const std::string& message) {
+void LoginSession::ShowAccountInUse(const std::string& message, SignInForm& signIn) {
     HideOverlay();
     if (UI::MainMenu::AccountInUsePopup::Open()) return;
     auto* popup = UI::MainMenu::GenericPopup::Instance();
     if (!popup) return;
     popup->ActivatePopup(AccountInUseTitle, message.empty() ? AccountInUseText : message, AccountInUseButton,
-                         [] {
+                         // The form outlives the popup's scene.
+                         [&signIn] {
                              if (auto* shown = UI::MainMenu::GenericPopup::Instance())
                                  shown->DeactivatePopup();
-                             const auto handler = PlayerData::Instance().currentLoginHandler;
+                             const auto handler = signIn.currentLoginHandler;
                              if (!handler) return;
                              ShowOverlay();
                              handler->SendLoginRequest(true);

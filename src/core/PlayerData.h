@@ -20,9 +20,6 @@ struct TurnUpdateEventData;
 struct MatchCompleteData;
 struct UserRoomLeftEventData;
 }  // namespace Zorvik::Networking::Data
-namespace Zorvik::Networking::Handlers {
-class LoginHandler;
-}
 namespace Zorvik::GamePlay {
 class House;
 }
@@ -50,11 +47,8 @@ public:
     // Null while signed out.
     std::shared_ptr<Networking::Data::LoginData> loginData;
     bool isLoggedIn = false;
-    std::shared_ptr<Networking::Handlers::LoginHandler> currentLoginHandler;
 
     // Main-menu progress.
-    // The main menu is being loaded again after the session ended; the new scene hides the busy overlay.
-    bool isSceneReload = false;
     Constants::GameStatus currentGameState = Constants::GameStatus::MatchMaking;
     Networking::Data::UserDetails playerDetail;
     Constants::HouseColor mainPlayerHouseColor = Constants::HouseColor::Blue;

@@ -326,10 +326,11 @@ void MainMenuManager::OnConnectGuestLogin(Constants::LoginType type) {
             PlayerData::Instance().loginData = std::make_shared<Networking::Data::LoginData>(data);
             self->LoadUserDetail(true);
         },
-        [](const Networking::Data::LoginResponse& data) {
+        // The form outlives this manager, which a scene switch may destroy before the answer.
+        [signIn = &signIn_](const Networking::Data::LoginResponse& data) {
             LoadingOff();
             if (data.responseCode == Networking::Handlers::LoginHandler::AccountInUseCode)
-                Account::LoginSession::ShowAccountInUse(data.infoMessage);
+                Account::LoginSession::ShowAccountInUse(data.infoMessage, *signIn);
         },
         type);
 }
@@ -366,7 +367,7 @@ void MainMenuManager::OnPlayerBanned() {
 void MainMenuManager::SignOutBanned() {
     LoadingOff();
     // The token and user id go too: a banned session must not be resumed from disk.
-    Account::LoginSession::ClearData(settings_);
+    Account::LoginSession::ClearData(settings_, signIn_);
 }
 
 void MainMenuManager::OnServerMaintenance(bool started, std::int64_t startTime) {

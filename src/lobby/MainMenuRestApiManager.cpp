@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "account/LoginHandlers.h"
-#include "core/PlayerData.h"
 
 namespace Zorvik::MainMenu {
 
@@ -38,7 +37,7 @@ std::shared_ptr<Networking::Handlers::LoginHandler> MainMenuRestApiManager::Keep
     std::shared_ptr<Networking::Handlers::LoginHandler> handler) {
     if (!handler) return handler;
     handler->home = home_;
-    Common::PlayerData::Instance().currentLoginHandler = handler;
+    form_.currentLoginHandler = handler;
     return handler;
 }
 

@@ -67,7 +67,6 @@ protected:
         player.loginData.reset();
         player.isLoggedIn = false;
         form.mobileNumber = "9876543210";
-        player.currentLoginHandler.reset();
         LoginHandler::IsDataSync = false;
         LoginHandler::LinkType = 0;
         google.next.status = Platform::SignInStatus::Success;
@@ -86,7 +85,6 @@ protected:
         scene = engine.Scenes().LoadScene("Test");
     }
     ~LoginTest() override {
-        PlayerData::Instance().currentLoginHandler.reset();
         PlayerData::Instance().loginData.reset();
         Account::LoginServices::SetGoogle(nullptr);
         WSSocketManager::Connect.Remove(connectToken);
@@ -112,7 +110,7 @@ protected:
         auto handler = LoginHandlerFactory::GetLoginHandler(
             form, [this](const LoginResponse& data) { successes.push_back(data); },
             [this](const LoginResponse& data) { failures.push_back(data); }, type);
-        PlayerData::Instance().currentLoginHandler = handler;
+        form.currentLoginHandler = handler;
         return handler;
     }
 
@@ -269,7 +267,7 @@ TEST_F(LoginTest, LogoutLeavesNoLoginOrTokenAndClosesTheSocket) {
     Handler(LoginType::Guest)->SignIn();
     PumpUntilAnswers(1);
     SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC, 1);
-    Account::LoginSession::ClearData(settings);
+    Account::LoginSession::ClearData(settings, form);
     for (const auto key : {PlayerPrefsConstants::LOGININ_TYPE, PlayerPrefsConstants::IS_LOGGEDIN,
                            PlayerPrefsConstants::ACCESS_TOKEN, PlayerPrefsConstants::USER_ID})
         EXPECT_FALSE(SecuredPlayerPrefs::HasKey(key)) << key;
@@ -309,7 +307,7 @@ TEST_F(LoginTest, AccountInUseOffersToTakeTheSessionOverWithAForcedLogin) {
     handler->SignIn();
     PumpUntilAnswers(1);
     ASSERT_EQ(failures.back().responseCode, 1004);
-    Account::LoginSession::ShowAccountInUse(failures.back().infoMessage);
+    Account::LoginSession::ShowAccountInUse(failures.back().infoMessage, form);
     auto* popup = UI::MainMenu::GenericPopup::Instance();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->IsShowing());

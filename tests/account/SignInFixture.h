@@ -103,12 +103,12 @@ protected:
     void ResetSession() {
         Common::PlayerData& player = Common::PlayerData::Instance();
         player.loginData.reset();
-        player.currentLoginHandler.reset();
+        context.signIn.currentLoginHandler.reset();
         player.isLoggedIn = false;
         context.signIn.isSilentLogin = false;
         context.lobbyProgress.hasCheckedForceUpdate = false;
         player.isRoomRejoin = false;
-        player.isSceneReload = false;
+        context.signIn.isSceneReload = false;
         context.signIn.referCode.clear();
         context.signIn.mobileNumber.clear();
         context.signIn.OTPState = Constants::OTPState::None;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "account/SignInForm.h"
 #include "core/PlayerSettings.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -26,7 +27,8 @@ class PlayerManager : public Engine::Component {
 public:
     // The rejoin check found no running room for the user (the lobby's MatchStartController asks).
     static inline Engine::Event<> roomNotActive;
-    explicit PlayerManager(Common::PlayerSettings& settings) : settings_(settings) {}
+    PlayerManager(Common::PlayerSettings& settings, Account::SignInForm& signIn)
+        : settings_(settings), signIn_(signIn) {}
 
     Engine::Ref<UpdatedGamePlay::UpdatedGamePlayManager> gamePlayManager;
     std::unique_ptr<GamePlaySocketEventsListnerManager> gamePlaySocketEventsListnerManager;
@@ -53,6 +55,7 @@ private:
     void SignOutBanned();
 
     Common::PlayerSettings& settings_;
+    Account::SignInForm& signIn_;
     UpdatedGamePlay::UpdatedGamePlayManager* Manager() const { return gamePlayManager.Get(); }
 
     std::vector<std::function<void()>> unsubscribe_;

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "account/SignInForm.h"
 #include "core/DeploymentSettings.h"
 #include "core/LoginData.h"
 #include "core/PlayerData.h"
@@ -150,6 +151,7 @@ protected:
     std::vector<std::string> logLines;
     Engine::Prefs prefs;
     Common::PlayerSettings playerSettings;
+    Account::SignInForm signIn;
     ScriptedSocketServer socketServer;
     ScriptedHttpServer httpServer;
     Config::DeploymentSettings settings;

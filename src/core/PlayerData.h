@@ -8,7 +8,6 @@
 
 #include "core/Enums.h"
 #include "core/LoginData.h"
-#include "core/UserDetails.h"
 #include "engine/Object.h"
 
 // Records and objects of the feature layers that the session holds; defined by those layers.
@@ -50,7 +49,6 @@ public:
 
     // Main-menu progress.
     Constants::GameStatus currentGameState = Constants::GameStatus::MatchMaking;
-    Networking::Data::UserDetails playerDetail;
     Constants::HouseColor mainPlayerHouseColor = Constants::HouseColor::Blue;
 
     // Tournament and match.

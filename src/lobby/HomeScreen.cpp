@@ -126,8 +126,7 @@ Engine::Routine HomeScreen::RefreshLoop() {
 }
 
 void HomeScreen::Refresh() {
-    const PlayerData& player = PlayerData::Instance();
-    if (playerName) playerName->SetText(player.playerDetail.user_name);
+    if (playerName) playerName->SetText(session_.playerDetail.user_name);
     if (walletText) walletText->SetText(WalletText(wallet_.balance.GetAmount()));
 }
 
@@ -392,7 +391,8 @@ void BuildList(GameObject* root, HomeScreen& page) {
 
 }  // namespace
 
-HomeScreen* BuildHomeScreen(Engine::Scene& scene, const Wallet::WalletData& wallet) {
+HomeScreen* BuildHomeScreen(Engine::Scene& scene, const Wallet::WalletData& wallet,
+                            const Common::Session& session) {
     GameObject* root = scene.CreateRoot("HomeScreen");
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = HomeSortingOrder;
@@ -407,7 +407,7 @@ HomeScreen* BuildHomeScreen(Engine::Scene& scene, const Wallet::WalletData& wall
 
     GameObject* controllerObject = GameObject::Create("FilterController", root);
     auto* controller = controllerObject->AddComponent<Filter::FilterController>();
-    auto* page = root->AddComponent<HomeScreen>(wallet);
+    auto* page = root->AddComponent<HomeScreen>(wallet, session);
     // The lobby is the base page: the back key over it asks to exit, pages above it never hide it.
     page->isStackable = false;
     page->filterController = Engine::Ref<Filter::FilterController>(controller);

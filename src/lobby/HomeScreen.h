@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Session.h"
 #include "engine/GameObject.h"
 #include "engine/Label.h"
 #include "engine/Object.h"
@@ -28,7 +29,8 @@ public:
     static constexpr int PageLimit = 10;
     static constexpr double RefreshSeconds = 120;
 
-    explicit HomeScreen(const Wallet::WalletData& wallet) : wallet_(wallet) {}
+    HomeScreen(const Wallet::WalletData& wallet, const Common::Session& session)
+        : wallet_(wallet), session_(session) {}
 
     // The live home page, or null.
     static HomeScreen* instance();
@@ -94,6 +96,7 @@ private:
     void ResetPaging();
 
     const Wallet::WalletData& wallet_;
+    const Common::Session& session_;
     void OnLeagueSuccess(std::uint64_t generation, const Networking::Data::TournamentListUserData& data);
     void OnLeagueFailed(std::uint64_t generation);
     // Runs the fresh fetch asked for while the last request was on its way.
@@ -128,6 +131,7 @@ private:
 //   HomeScreen/{Backdrop, TopBar/{Avatar, PlayerName, Wallet/{Coin, WalletText, DisabledWallet}},
 //   Title, FilterButton, FilterChips/Content/<chips>, TournamentList/Content/<cards>,
 //   NoTournamentText, FilterController}; and the hidden page root "FilterPanel".
-HomeScreen* BuildHomeScreen(Engine::Scene& scene, const Wallet::WalletData& wallet);
+HomeScreen* BuildHomeScreen(Engine::Scene& scene, const Wallet::WalletData& wallet,
+                            const Common::Session& session);
 
 }  // namespace Zorvik::MainMenu

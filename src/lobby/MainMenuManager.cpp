@@ -247,7 +247,7 @@ void MainMenuManager::LoadUserDetail(bool deepLink) {
 void MainMenuManager::OnUserProfileSuccess(const Networking::Data::UserDataEventData& data) {
     PlayerData& player = PlayerData::Instance();
     if (socket && socket->HasConnected()) LoadingOff();
-    player.playerDetail = data.user_details;
+    session_.playerDetail = data.user_details;
     wallet_.balance.total_winnings = data.user_details.total_winnings;
     wallet_.balance.amount_added = data.user_details.amount_added;
     wallet_.balance.cash_bonus = data.user_details.cash_bonus;
@@ -300,8 +300,9 @@ void MainMenuManager::CloseHomePage() {
 
 void MainMenuManager::RefreshUserDetail() {
     restApi_->GetUserData(
-        [](const Networking::Data::UserDataEventData& data) {
-            PlayerData::Instance().playerDetail = data.user_details;
+        // The record outlives this manager, which a scene switch may destroy before the answer.
+        [session = &session_](const Networking::Data::UserDataEventData& data) {
+            session->playerDetail = data.user_details;
             LoadingOff();
         },
         [](const Networking::Data::UserDataEventData&) { LoadingOff(); });

@@ -9,6 +9,7 @@
 #include "account/SignInForm.h"
 #include "core/Enums.h"
 #include "core/PlayerSettings.h"
+#include "core/Session.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
@@ -32,9 +33,9 @@ class MainMenuManager : public Account::HomeLink, public Networking::Internet::I
 public:
     static constexpr const char* Version = "01.00.93";
 
-    MainMenuManager(Common::PlayerSettings& settings, Wallet::WalletData& wallet, LobbyProgress& progress,
-                    Account::SignInForm& signIn)
-        : settings_(settings), wallet_(wallet), progress_(progress), signIn_(signIn) {}
+    MainMenuManager(Common::PlayerSettings& settings, Common::Session& session, Wallet::WalletData& wallet,
+                    LobbyProgress& progress, Account::SignInForm& signIn)
+        : settings_(settings), session_(session), wallet_(wallet), progress_(progress), signIn_(signIn) {}
 
     // The app's own version, compared with the server's required one; the app sets the device's.
     static inline std::string appVersion = Version;
@@ -89,6 +90,7 @@ protected:
 
 private:
     Common::PlayerSettings& settings_;
+    Common::Session& session_;
     Wallet::WalletData& wallet_;
     LobbyProgress& progress_;
     Account::SignInForm& signIn_;

@@ -2,6 +2,7 @@
 
 #include "account/SignInForm.h"
 #include "core/PlayerSettings.h"
+#include "core/Session.h"
 #include "engine/Object.h"
 #include "lobby/LobbyProgress.h"
 #include "net/WSSocketManager.h"
@@ -13,6 +14,7 @@ namespace Zorvik::Scenes {
 // builders to the components that need them. Outlives every scene.
 struct GameContext {
     Common::PlayerSettings settings;
+    Common::Session session;
     Account::SignInForm signIn;
     Wallet::WalletData wallet;
     MainMenu::LobbyProgress lobbyProgress;

@@ -39,7 +39,7 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     label->outlineWidth = 6;
 
     UI::AttachBackKeyHandler(root);
-    MainMenu::HomeScreen* home = MainMenu::BuildHomeScreen(scene, context.wallet);
+    MainMenu::HomeScreen* home = MainMenu::BuildHomeScreen(scene, context.wallet, context.session);
     const UI::MainMenu::AccountScreens account =
         UI::MainMenu::BuildLoginPage(scene, context.settings, context.signIn);
     Account::BuildServerNotices(scene);
@@ -52,9 +52,10 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     // Over the lobby and its account button, under the popups.
     refer->AddComponent<Engine::Canvas>()->sortingOrder = 20;
     home->referPage = Engine::Ref<Utility::Page>(Profile::BuildReferScreen(refer));
-    auto* manager = scene.CreateRoot("MainMenuManager")
-                        ->AddComponent<MainMenu::MainMenuManager>(context.settings, context.wallet,
-                                                                  context.lobbyProgress, context.signIn);
+    auto* manager =
+        scene.CreateRoot("MainMenuManager")
+            ->AddComponent<MainMenu::MainMenuManager>(context.settings, context.session, context.wallet,
+                                                      context.lobbyProgress, context.signIn);
     manager->homeScreen = Engine::Ref<MainMenu::HomeScreen>(home);
     manager->socket = context.socket;
     account.ConnectHome(Engine::Ref<Account::HomeLink>(manager));

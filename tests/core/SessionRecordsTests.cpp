@@ -9,6 +9,7 @@
 #include "core/PlayerPrefsConstants.h"
 #include "core/PlayerSettings.h"
 #include "core/ReferAndEarnData.h"
+#include "core/Session.h"
 #include "core/UserDetails.h"
 #include "wallet/WalletData.h"
 
@@ -195,7 +196,7 @@ TEST(SessionRecordsTest, ANewSessionStartsWithTheSwitchesOnAndNothingElseSet) {
     EXPECT_TRUE(data.isMagicDiceAvailable);
     EXPECT_FALSE(data.isLoggedIn || data.hasJoinedTournament || data.isRoomRejoin);
     EXPECT_EQ(data.loginData, nullptr);
-    EXPECT_EQ(data.playerDetail.user_id, "");
+    EXPECT_EQ(Common::Session{}.playerDetail.user_id, "");
     EXPECT_EQ(data.currentGameState, Constants::GameStatus::MatchMaking);
     EXPECT_EQ(Account::SignInForm{}.OTPState, Constants::OTPState::PhoneLogin);
     EXPECT_TRUE(data.playerColorDictionary.empty());

@@ -12,6 +12,7 @@
 
 #include "core/PlayerData.h"
 #include "core/SecuredPlayerPrefs.h"
+#include "core/Session.h"
 #include "engine/Engine.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -79,7 +80,7 @@ protected:
             socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
         });
         engine.Scenes().RegisterScene(
-            "MainMenu", [this](Engine::Scene& scene) { home = BuildHomeScreen(scene, wallet); });
+            "MainMenu", [this](Engine::Scene& scene) { home = BuildHomeScreen(scene, wallet, session); });
         engine.Scenes().LoadScene("Init");
         menu = engine.Scenes().LoadScene("MainMenu");
     }
@@ -166,6 +167,7 @@ protected:
     Zorvik::Testing::ScriptedHttpServer server;
     Engine::Prefs prefs;
     Wallet::WalletData wallet;
+    Common::Session session;
     Engine::Engine engine;
     Engine::Scene* menu = nullptr;
     HomeScreen* home = nullptr;

@@ -16,6 +16,7 @@
 #include "core/PlayerData.h"
 #include "core/PlayerSettings.h"
 #include "core/SecuredPlayerPrefs.h"
+#include "core/Session.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -161,6 +162,7 @@ protected:
     Common::PlayerSettings playerSettings;
     Wallet::WalletData wallet;
     MainMenu::LobbyProgress lobbyProgress;
+    Common::Session session;
     Account::SignInForm signIn;
     Engine::Engine engine;
 };

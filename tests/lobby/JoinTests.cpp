@@ -43,7 +43,7 @@ protected:
                   MainMenuManager::OnCancelTournament.Add([this] { ++cancelled; })};
         scene = LoadScene("MainMenu", [this](Engine::Scene& menu) {
             menu.CreateRoot("MainMenuManager")
-                ->AddComponent<MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn);
+                ->AddComponent<MainMenuManager>(playerSettings, session, wallet, lobbyProgress, signIn);
             BuildJoinPages(menu);
         });
     }

@@ -16,6 +16,7 @@
 #include "core/PlayerSettings.h"
 #include "core/SecretFields.h"
 #include "core/SecuredPlayerPrefs.h"
+#include "core/Session.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -123,6 +124,7 @@ protected:
     Common::PlayerSettings playerSettings;
     Wallet::WalletData wallet;
     MainMenu::LobbyProgress lobbyProgress;
+    Common::Session session;
     Account::SignInForm signIn;
     Engine::Engine engine;
     WSSocketManager* manager = nullptr;
@@ -630,7 +632,8 @@ protected:
         lobbyProgress.hasCheckedForceUpdate = true;
         engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
             scene.CreateRoot("MainMenuManager")
-                ->AddComponent<MainMenu::MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn);
+                ->AddComponent<MainMenu::MainMenuManager>(playerSettings, session, wallet, lobbyProgress,
+                                                          signIn);
             for (int card = 0; card < 12; ++card)
                 scene.CreateRoot("TournamentItem" + std::to_string(card))
                     ->AddComponent<LobbyListener>()

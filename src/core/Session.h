@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/UserDetails.h"
+
+namespace Zorvik::Common {
+
+// The signed-in user as the server last described it, kept across scene switches. Nothing here is
+// persisted: what must survive a restart goes to the secured preferences. Main thread only.
+struct Session {
+    // The "user_details" of the last user data answer.
+    Networking::Data::UserDetails playerDetail;
+};
+
+}  // namespace Zorvik::Common

@@ -35,7 +35,6 @@ namespace Zorvik::MainMenu {
 
 namespace {
 
-using Common::PlayerData;
 using Engine::Color;
 using Engine::GameObject;
 using Engine::Vec2;

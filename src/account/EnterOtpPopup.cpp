@@ -138,7 +138,7 @@ void EnterOtpPopup::OnClick_VerifyButton() {
     form_.otp = code;
     const Engine::Ref<EnterOtpPopup> self(this);
     auto handler = std::make_shared<Networking::Handlers::MobileOtpVerifyHandler>(
-        form_,
+        form_, session_,
         [self](const LoginResponse& data) {
             if (self) self->OnOtpVerified(data);
         },
@@ -181,7 +181,7 @@ void EnterOtpPopup::OnClick_ResendButton() {
     Account::LoginSession::ShowOverlay();
     const Engine::Ref<EnterOtpPopup> self(this);
     auto handler = Networking::Handlers::LoginHandlerFactory::GetLoginHandler(
-        form_,
+        form_, session_,
         [self](const LoginResponse&) {
             Account::LoginSession::HideOverlay();
             if (!self) return;
@@ -240,12 +240,12 @@ void BuildNewOtpNote(GameObject* panel, EnterOtpPopup& popup) {
 
 }  // namespace
 
-EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene, Account::SignInForm& form) {
+EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene, Account::SignInForm& form, Common::Session& session) {
     const Engine::BuildScope scope;
     GameObject* root = scene.CreateRoot("EnterOtpPopup");
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = EnterOtpPopup::SortingOrder;
-    auto* popup = root->AddComponent<EnterOtpPopup>(form);
+    auto* popup = root->AddComponent<EnterOtpPopup>(form, session);
     popup->shouldHidePreviousPanel = false;
     const PopupArt::Frame frame = PopupArt::BuildFrame(root, "Popup", {620, 640});
     Account::Localize(frame.title, "VERIFY_OTP_TITLE");

@@ -88,7 +88,7 @@ void LoginManager::OnLogoutEventReceived(const Data::LogoutGameEventData&) {
 }
 
 void LoginManager::OnDeviceTokenDeleted(const Data::EmptyEventData&) {
-    Account::LoginSession::ClearAfterSessionEnded(settings_, signIn_);
+    Account::LoginSession::ClearAfterSessionEnded(settings_, signIn_, session_);
 }
 
 }  // namespace Zorvik::Networking

@@ -7,6 +7,7 @@
 #include "account/HomeLink.h"
 #include "account/SignInForm.h"
 #include "core/PlayerSettings.h"
+#include "core/Session.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "net/SocketEventReceiver.h"
@@ -41,8 +42,8 @@ class LoginManager : public Engine::Component {
 public:
     // The lobby; null while the main menu has none.
     Engine::Ref<Account::HomeLink> home;
-    LoginManager(Common::PlayerSettings& settings, Account::SignInForm& signIn)
-        : settings_(settings), signIn_(signIn) {}
+    LoginManager(Common::PlayerSettings& settings, Account::SignInForm& signIn, Common::Session& session)
+        : settings_(settings), signIn_(signIn), session_(session) {}
 
     static LoginManager* Instance() { return instance_.Get(); }
 
@@ -59,6 +60,7 @@ protected:
 private:
     Common::PlayerSettings& settings_;
     Account::SignInForm& signIn_;
+    Common::Session& session_;
     std::unique_ptr<LogoutEventHandler> logoutEvents_;
     static inline Engine::Ref<LoginManager> instance_;
 };

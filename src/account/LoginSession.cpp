@@ -20,17 +20,16 @@ namespace Zorvik::Account {
 using Common::PlayerData;
 using Constants::PlayerPrefsConstants;
 
-void LoginSession::StoreLogin(const Networking::Data::LoginData& data) {
-    PlayerData& player = PlayerData::Instance();
-    player.isLoggedIn = true;
-    player.loginData = std::make_shared<Networking::Data::LoginData>(data);
+void LoginSession::StoreLogin(const Networking::Data::LoginData& data, Common::Session& session) {
+    session.isLoggedIn = true;
+    PlayerData::Instance().loginData = std::make_shared<Networking::Data::LoginData>(data);
     SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, PlayerPrefsConstants::TRUE);
     SecuredPlayerPrefs::SetString(PlayerPrefsConstants::USER_ID, data.user_id);
     SecuredPlayerPrefs::SetString(PlayerPrefsConstants::ACCESS_TOKEN, data.access_token);
     SecuredPlayerPrefs::SetInt(Constants::GlobalConstants::isLoggedIn, 1);
 }
 
-void LoginSession::ClearData(Common::PlayerSettings& settings, SignInForm& signIn) {
+void LoginSession::ClearData(Common::PlayerSettings& settings, SignInForm& signIn, Common::Session& session) {
     HideOverlay();
     for (const auto key : {PlayerPrefsConstants::IS_BONUS_SCREEN,
                            PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE, PlayerPrefsConstants::LANGUAGE,
@@ -40,7 +39,7 @@ void LoginSession::ClearData(Common::PlayerSettings& settings, SignInForm& signI
     settings.selectedLanguage = Constants::Language::None;
     PlayerData& player = PlayerData::Instance();
     if (signIn.currentLoginHandler) signIn.currentLoginHandler->SignOut();
-    player.isLoggedIn = false;
+    session.isLoggedIn = false;
     player.hasJoinedTournament = false;
     player.loginData.reset();
     Networking::RestApiManager::EndSession();
@@ -48,7 +47,8 @@ void LoginSession::ClearData(Common::PlayerSettings& settings, SignInForm& signI
     ReloadMainMenu();
 }
 
-void LoginSession::ClearAfterSessionEnded(Common::PlayerSettings& settings, SignInForm& signIn) {
+void LoginSession::ClearAfterSessionEnded(Common::PlayerSettings& settings, SignInForm& signIn,
+                                          Common::Session& session) {
     SecuredPlayerPrefs::DeleteKey(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE);
     PlayerData& player = PlayerData::Instance();
     if (signIn.currentLoginHandler) signIn.currentLoginHandler->SignOut();
@@ -63,7 +63,7 @@ void LoginSession::ClearAfterSessionEnded(Common::PlayerSettings& settings, Sign
           PlayerPrefsConstants::IS_TUTORIALSHOWN_ON_JOIN, PlayerPrefsConstants::IS_TUTORIALSHOWN_WITHDRAW})
         SecuredPlayerPrefs::SetInt(key, 1);
     settings.selectedLanguage = Constants::Language::None;
-    player.isLoggedIn = false;
+    session.isLoggedIn = false;
     player.loginData.reset();
     Networking::RestApiManager::EndSession();
     Networking::WSSocketManager::Close.Invoke();

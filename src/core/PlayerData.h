@@ -45,7 +45,6 @@ public:
     // Login and identity.
     // Null while signed out.
     std::shared_ptr<Networking::Data::LoginData> loginData;
-    bool isLoggedIn = false;
 
     // Main-menu progress.
     Constants::GameStatus currentGameState = Constants::GameStatus::MatchMaking;

@@ -97,7 +97,8 @@ void MainMenuManager::Init() {
 
     internet_ = std::make_unique<Networking::InternetHandler>(*this);
     if (!restApi_)
-        restApi_ = std::make_unique<MainMenuRestApiManager>(Engine::Ref<Account::HomeLink>(this), signIn_);
+        restApi_ =
+            std::make_unique<MainMenuRestApiManager>(Engine::Ref<Account::HomeLink>(this), signIn_, session_);
 
     if (!progress_.hasCheckedForceUpdate) {
         CheckForForceUpdate();
@@ -194,7 +195,7 @@ void MainMenuManager::SetStartScreen() {
     const int fromGameplay =
         Account::LoginSession::StoredInt(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE).value_or(0);
     // A mark left by a process that closed during a match finds no session to stay in: sign in again.
-    if (fromGameplay == 0 || !PlayerData::Instance().isLoggedIn) {
+    if (fromGameplay == 0 || !session_.isLoggedIn) {
         Engine::Log::Info("Opening the login page");
         UI::MainMenu::LoginScreenController::loginPageRequested.Invoke();
     } else {
@@ -368,7 +369,7 @@ void MainMenuManager::OnPlayerBanned() {
 void MainMenuManager::SignOutBanned() {
     LoadingOff();
     // The token and user id go too: a banned session must not be resumed from disk.
-    Account::LoginSession::ClearData(settings_, signIn_);
+    Account::LoginSession::ClearData(settings_, signIn_, session_);
 }
 
 void MainMenuManager::OnServerMaintenance(bool started, std::int64_t startTime) {

@@ -257,7 +257,7 @@ void BuildGameplayScene(Engine::Scene& scene, GameContext& context) {
     const GamePlay::MatchBoard board = BuildMatchBoard(root);
     const GamePlay::GameplayPanels panels = GamePlay::BuildGameplayPanels(scene);
     GamePlay::BuildEmojisAndTauntMessages(scene);
-    GamePlay::AttachMatchController(root, context.settings, context.signIn, board, panels,
+    GamePlay::AttachMatchController(root, context.settings, context.signIn, context.session, board, panels,
                                     GamePlay::BuildGameOverPanel(scene));
 }
 

@@ -41,7 +41,7 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     UI::AttachBackKeyHandler(root);
     MainMenu::HomeScreen* home = MainMenu::BuildHomeScreen(scene, context.wallet, context.session);
     const UI::MainMenu::AccountScreens account =
-        UI::MainMenu::BuildLoginPage(scene, context.settings, context.signIn);
+        UI::MainMenu::BuildLoginPage(scene, context.settings, context.signIn, context.session);
     Account::BuildServerNotices(scene);
     MainMenu::BuildJoinPages(scene);
     GamePlay::BuildGameStartsInPanel(scene);

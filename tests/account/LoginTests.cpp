@@ -17,6 +17,7 @@
 #include "core/PlayerPrefsConstants.h"
 #include "core/PlayerSettings.h"
 #include "core/SecuredPlayerPrefs.h"
+#include "core/Session.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -65,7 +66,6 @@ protected:
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         PlayerData& player = PlayerData::Instance();
         player.loginData.reset();
-        player.isLoggedIn = false;
         form.mobileNumber = "9876543210";
         LoginHandler::IsDataSync = false;
         LoginHandler::LinkType = 0;
@@ -108,7 +108,7 @@ protected:
 
     std::shared_ptr<LoginHandler> Handler(LoginType type) {
         auto handler = LoginHandlerFactory::GetLoginHandler(
-            form, [this](const LoginResponse& data) { successes.push_back(data); },
+            form, session, [this](const LoginResponse& data) { successes.push_back(data); },
             [this](const LoginResponse& data) { failures.push_back(data); }, type);
         form.currentLoginHandler = handler;
         return handler;
@@ -126,6 +126,7 @@ protected:
     Engine::Prefs prefs;
     Common::PlayerSettings settings;
     Account::SignInForm form;
+    Common::Session session;
     Engine::Engine engine;
     Engine::Scene* scene = nullptr;
     FakeGoogle google;
@@ -188,7 +189,7 @@ TEST_F(LoginTest, AnswerWithTokenStoresTheSessionAndConnectsTheSocket) {
         EXPECT_EQ(Stored(PlayerPrefsConstants::USER_ID), "42");
         ASSERT_TRUE(PlayerData::Instance().loginData);
         EXPECT_EQ(PlayerData::Instance().loginData->access_token, "tok-42");
-        EXPECT_TRUE(PlayerData::Instance().isLoggedIn);
+        EXPECT_TRUE(session.isLoggedIn);
     }
 }
 
@@ -202,7 +203,7 @@ TEST_F(LoginTest, PhoneSignInAsksForTheCodeAndOnlyTheVerificationSignsIn) {
 
     form.otp = "1234";
     auto verify = std::make_shared<MobileOtpVerifyHandler>(
-        form, [this](const LoginResponse& data) { successes.push_back(data); },
+        form, session, [this](const LoginResponse& data) { successes.push_back(data); },
         [this](const LoginResponse& data) { failures.push_back(data); });
     server.Script({200, TokenAnswer});
     verify->SignIn();
@@ -267,13 +268,13 @@ TEST_F(LoginTest, LogoutLeavesNoLoginOrTokenAndClosesTheSocket) {
     Handler(LoginType::Guest)->SignIn();
     PumpUntilAnswers(1);
     SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC, 1);
-    Account::LoginSession::ClearData(settings, form);
+    Account::LoginSession::ClearData(settings, form, session);
     for (const auto key : {PlayerPrefsConstants::LOGININ_TYPE, PlayerPrefsConstants::IS_LOGGEDIN,
                            PlayerPrefsConstants::ACCESS_TOKEN, PlayerPrefsConstants::USER_ID})
         EXPECT_FALSE(SecuredPlayerPrefs::HasKey(key)) << key;
     EXPECT_TRUE(SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC));
     EXPECT_FALSE(PlayerData::Instance().loginData);
-    EXPECT_FALSE(PlayerData::Instance().isLoggedIn);
+    EXPECT_FALSE(session.isLoggedIn);
     EXPECT_EQ(closes, 1);
 }
 
@@ -284,7 +285,7 @@ TEST_F(LoginTest, FactoryOffersOnlyTheThreeMethods) {
 
 TEST_F(LoginTest, ResendTimerCountsTheTimeSpentInTheBackground) {
     form.OTPState = Constants::OTPState::PhoneLogin;
-    UI::Leagues::EnterOtpPopup* popup = UI::Leagues::BuildEnterOtpPopup(*scene, form);
+    UI::Leagues::EnterOtpPopup* popup = UI::Leagues::BuildEnterOtpPopup(*scene, form, session);
     UI::Leagues::EnterOtpPopup::Open();
     for (int i = 0; i < 600; ++i) engine.Frame(Dt);
     EXPECT_EQ(popup->RemainingResendSeconds(), 50);

@@ -104,7 +104,7 @@ protected:
         Common::PlayerData& player = Common::PlayerData::Instance();
         player.loginData.reset();
         context.signIn.currentLoginHandler.reset();
-        player.isLoggedIn = false;
+        context.session.isLoggedIn = false;
         context.signIn.isSilentLogin = false;
         context.lobbyProgress.hasCheckedForceUpdate = false;
         player.isRoomRejoin = false;

@@ -194,7 +194,7 @@ TEST(SessionRecordsTest, ANewSessionStartsWithTheSwitchesOnAndNothingElseSet) {
     PlayerData data;
     EXPECT_TRUE(Wallet::WalletData{}.isUpiMode);
     EXPECT_TRUE(data.isMagicDiceAvailable);
-    EXPECT_FALSE(data.isLoggedIn || data.hasJoinedTournament || data.isRoomRejoin);
+    EXPECT_FALSE(Common::Session{}.isLoggedIn || data.hasJoinedTournament || data.isRoomRejoin);
     EXPECT_EQ(data.loginData, nullptr);
     EXPECT_EQ(Common::Session{}.playerDetail.user_id, "");
     EXPECT_EQ(data.currentGameState, Constants::GameStatus::MatchMaking);

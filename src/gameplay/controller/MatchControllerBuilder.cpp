@@ -31,9 +31,9 @@ Player* BuildSeatPanel(House* house, const Common::PlayerSettings& settings) {
 }  // namespace
 
 GameSceneManager* AttachMatchController(Engine::GameObject* root, Common::PlayerSettings& settings,
-                                        Account::SignInForm& signIn, const MatchBoard& board,
-                                        const GameplayPanels& panels, GameOverPanel* results,
-                                        std::array<Player*, 4> seatPanels) {
+                                        Account::SignInForm& signIn, Common::Session& session,
+                                        const MatchBoard& board, const GameplayPanels& panels,
+                                        GameOverPanel* results, std::array<Player*, 4> seatPanels) {
     Engine::BuildScope scope;
     auto* scene = root->AddComponent<GameSceneManager>();
     scene->gameBoardPathNodeData = board.nodeData;
@@ -59,7 +59,7 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Common::Player
         if (panel) scene->_inactivePlayersMask.emplace_back(panel->_playerMask);
     }
 
-    auto* players = root->AddComponent<PlayerManager>(settings, signIn);
+    auto* players = root->AddComponent<PlayerManager>(settings, signIn, session);
     players->gamePlayManager = match;
     return scene;
 }

@@ -4,6 +4,7 @@
 
 #include "account/SignInForm.h"
 #include "core/PlayerSettings.h"
+#include "core/Session.h"
 #include "engine/GameObject.h"
 
 namespace Zorvik::GamePlay {
@@ -30,11 +31,11 @@ struct MatchBoard {
 // The match controller of a built match scene: GameSceneManager, UpdatedGamePlayManager and
 // PlayerManager on `root`, wired to the board, the seat panels and the pages. A seat panel left null
 // is built under its house's anchor. The seat panels and the sign-out of a ban use `settings`, the sign-out
-// `signIn` too. Once the scene runs, the controller asks to rejoin the room and builds the match from the
-// answer.
+// `signIn` and `session` too. Once the scene runs, the controller asks to rejoin the room and builds the
+// match from the answer.
 GameSceneManager* AttachMatchController(Engine::GameObject* root, Common::PlayerSettings& settings,
-                                        Account::SignInForm& signIn, const MatchBoard& board,
-                                        const GameplayPanels& panels, GameOverPanel* results,
-                                        std::array<Player*, 4> seatPanels = {});
+                                        Account::SignInForm& signIn, Common::Session& session,
+                                        const MatchBoard& board, const GameplayPanels& panels,
+                                        GameOverPanel* results, std::array<Player*, 4> seatPanels = {});
 
 }  // namespace Zorvik::GamePlay

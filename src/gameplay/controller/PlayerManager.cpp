@@ -177,7 +177,7 @@ void PlayerManager::OnPlayerBanned() {
 void PlayerManager::SignOutBanned() {
     SetLoading(false);
     // The token and user id go too: a banned session must not be resumed from disk.
-    Account::LoginSession::ClearData(settings_, signIn_);
+    Account::LoginSession::ClearData(settings_, signIn_, session_);
 }
 
 }  // namespace Zorvik::GamePlay

@@ -6,6 +6,7 @@
 
 #include "account/SignInForm.h"
 #include "core/PlayerSettings.h"
+#include "core/Session.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
@@ -27,8 +28,8 @@ class PlayerManager : public Engine::Component {
 public:
     // The rejoin check found no running room for the user (the lobby's MatchStartController asks).
     static inline Engine::Event<> roomNotActive;
-    PlayerManager(Common::PlayerSettings& settings, Account::SignInForm& signIn)
-        : settings_(settings), signIn_(signIn) {}
+    PlayerManager(Common::PlayerSettings& settings, Account::SignInForm& signIn, Common::Session& session)
+        : settings_(settings), signIn_(signIn), session_(session) {}
 
     Engine::Ref<UpdatedGamePlay::UpdatedGamePlayManager> gamePlayManager;
     std::unique_ptr<GamePlaySocketEventsListnerManager> gamePlaySocketEventsListnerManager;
@@ -56,6 +57,7 @@ private:
 
     Common::PlayerSettings& settings_;
     Account::SignInForm& signIn_;
+    Common::Session& session_;
     UpdatedGamePlay::UpdatedGamePlayManager* Manager() const { return gamePlayManager.Get(); }
 
     std::vector<std::function<void()>> unsubscribe_;

@@ -149,7 +149,8 @@ protected:
             root->AddComponent<Engine::Canvas>();
             const MatchBoard board = Scenes::BuildMatchBoard(root);
             const GameplayPanels panels = BuildGameplayPanels(scene);
-            AttachMatchController(root, playerSettings, signIn, board, panels, BuildGameOverPanel(scene));
+            AttachMatchController(root, playerSettings, signIn, session, board, panels,
+                                  BuildGameOverPanel(scene));
         });
         sceneToken_ = Common::SceneInitializer::LoadScene.Add(
             [this](const std::string& name, Engine::LoadSceneMode) { sceneRequests.push_back(name); });

@@ -17,6 +17,7 @@
 #include "core/PlayerData.h"
 #include "core/PlayerSettings.h"
 #include "core/SecuredPlayerPrefs.h"
+#include "core/Session.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -152,6 +153,7 @@ protected:
     Engine::Prefs prefs;
     Common::PlayerSettings playerSettings;
     Account::SignInForm signIn;
+    Common::Session session;
     ScriptedSocketServer socketServer;
     ScriptedHttpServer httpServer;
     Config::DeploymentSettings settings;

@@ -111,7 +111,8 @@ public:
             return a->GetHouseColor() < b->GetHouseColor();
         });
         auto* nodes = engine_.Scenes().FindObjectsOfType<GamePlay::GameBoardPathNodeData>().front();
-        manager_ = std::make_unique<GamePlay::FourHousesGameBoardManager>(nullptr, nullptr, nodes, houses);
+        manager_ = std::make_unique<GamePlay::FourHousesGameBoardManager>(context_.match, nullptr, nullptr,
+                                                                          nodes, houses);
         manager_->SeatPlayers({"me", "a", "b", "c"}, {{"me", 1}, {"a", 2}, {"b", 3}, {"c", 4}}, "me");
         for (const char* user : {"me", "a", "b", "c"})
             manager_->GetHouseOfUser(user)->SetupHouse({0, 0, 0, 0});

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/JsonFields.h"
-#include "core/PlayerData.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -11,6 +10,7 @@
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "gameplay/MatchState.h"
 #include "gameplay/protocol/GamePlaySocketEventsListnerManager.h"
 #include "gameplay/protocol/MatchEventData.h"
 #include "net/WSSocketManager.h"
@@ -32,7 +32,7 @@ struct Harness {
             manager = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
         });
         engine.Scenes().LoadScene("Init");
-        listeners = std::make_unique<GamePlay::GamePlaySocketEventsListnerManager>();
+        listeners = std::make_unique<GamePlay::GamePlaySocketEventsListnerManager>(match);
         // What the match controller does first with each of these.
         listeners->RoomStateUpdated.Add([](const Data::RoomStateResEventData& state) {
             const Data::GameStartEventData start = state.GetGameStartEventData();
@@ -54,6 +54,7 @@ struct Harness {
     Engine::Log log;
     Engine::Prefs prefs;
     Engine::Engine engine;
+    GamePlay::MatchState match;
     Networking::WSSocketManager* manager = nullptr;
     std::unique_ptr<GamePlay::GamePlaySocketEventsListnerManager> listeners;
 };
@@ -63,7 +64,7 @@ struct Harness {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Harness harness;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    Common::PlayerData::Instance().isGameplaySetupComplete = true;
+    harness.match.isGameplaySetupComplete = true;
     harness.manager->DispatchMessage(text);
     Harness::Decode<Data::GameStartEventData>(text);
     Harness::Decode<Data::DiceThrowResEventData>(text);

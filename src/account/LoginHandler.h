@@ -25,7 +25,7 @@ void from_json(const nlohmann::json& json, LoginResponse& data);
 namespace Zorvik::Networking::Handlers {
 
 // One login attempt against "user/login" or "user/phone/verify". Made per attempt by
-// LoginHandlerFactory and kept in PlayerData::currentLoginHandler, so popups can resend it.
+// LoginHandlerFactory and kept in the sign-in record's currentLoginHandler, so popups can resend it.
 class LoginHandler : public RestAPIHandler<Data::LoginResponse>,
                      public std::enable_shared_from_this<LoginHandler> {
 public:

@@ -40,7 +40,6 @@ void LoginSession::ClearData(Common::PlayerSettings& settings, SignInForm& signI
     PlayerData& player = PlayerData::Instance();
     if (signIn.currentLoginHandler) signIn.currentLoginHandler->SignOut();
     session.isLoggedIn = false;
-    player.hasJoinedTournament = false;
     player.loginData.reset();
     Networking::RestApiManager::EndSession();
     Networking::WSSocketManager::Close.Invoke();

@@ -19,6 +19,7 @@
 #include "engine/Log.h"
 #include "engine/ScrollRect.h"
 #include "engine/Time.h"
+#include "gameplay/MatchState.h"
 #include "l10n/BaseLocText.h"
 #include "lobby/HomeTabBar.h"
 #include "lobby/MainMenuManager.h"
@@ -205,7 +206,7 @@ void HomeScreen::OnLeagueSuccess(std::uint64_t generation,
     Refresh();
     // The server's word on the registration counts, whatever this client remembered (a match that
     // ended while the connection was down, a server restart).
-    Common::PlayerData::Instance().hasJoinedTournament = data.joined_tournament_id != 0;
+    match_.hasJoinedTournament = data.joined_tournament_id != 0;
     if (disabledWallet) disabledWallet->SetActive(data.joined_tournament_id != 0);
     if (noTournamentText) noTournamentText->SetActive(currentCount <= 0);
     if (currentCount > 0) AddCards(data);
@@ -391,7 +392,7 @@ void BuildList(GameObject* root, HomeScreen& page) {
 }  // namespace
 
 HomeScreen* BuildHomeScreen(Engine::Scene& scene, const Wallet::WalletData& wallet,
-                            const Common::Session& session) {
+                            GamePlay::MatchState& match, const Common::Session& session) {
     GameObject* root = scene.CreateRoot("HomeScreen");
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = HomeSortingOrder;
@@ -406,7 +407,7 @@ HomeScreen* BuildHomeScreen(Engine::Scene& scene, const Wallet::WalletData& wall
 
     GameObject* controllerObject = GameObject::Create("FilterController", root);
     auto* controller = controllerObject->AddComponent<Filter::FilterController>();
-    auto* page = root->AddComponent<HomeScreen>(wallet, session);
+    auto* page = root->AddComponent<HomeScreen>(wallet, match, session);
     // The lobby is the base page: the back key over it asks to exit, pages above it never hide it.
     page->isStackable = false;
     page->filterController = Engine::Ref<Filter::FilterController>(controller);

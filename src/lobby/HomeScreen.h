@@ -29,15 +29,18 @@ public:
     static constexpr int PageLimit = 10;
     static constexpr double RefreshSeconds = 120;
 
-    HomeScreen(const Wallet::WalletData& wallet, const Common::Session& session)
-        : wallet_(wallet), session_(session) {}
+    HomeScreen(const Wallet::WalletData& wallet, GamePlay::MatchState& match, const Common::Session& session)
+        : tournamentItem([&match](Engine::GameObject* parent) { return BuildTournamentItem(parent, match); }),
+          wallet_(wallet),
+          match_(match),
+          session_(session) {}
 
     // The live home page, or null.
     static HomeScreen* instance();
 
     Engine::Ref<Engine::GameObject> itemParent;
     // Makes one card under the parent; the lobby's own card by default.
-    std::function<TournamentItem*(Engine::GameObject*)> tournamentItem = BuildTournamentItem;
+    std::function<TournamentItem*(Engine::GameObject*)> tournamentItem;
     Engine::Ref<Engine::Label> walletText;
     Engine::Ref<Engine::Label> playerName;
     Engine::Ref<Filter::FilterController> filterController;
@@ -96,6 +99,7 @@ private:
     void ResetPaging();
 
     const Wallet::WalletData& wallet_;
+    GamePlay::MatchState& match_;
     const Common::Session& session_;
     void OnLeagueSuccess(std::uint64_t generation, const Networking::Data::TournamentListUserData& data);
     void OnLeagueFailed(std::uint64_t generation);
@@ -132,6 +136,6 @@ private:
 //   Title, FilterButton, FilterChips/Content/<chips>, TournamentList/Content/<cards>,
 //   NoTournamentText, FilterController}; and the hidden page root "FilterPanel".
 HomeScreen* BuildHomeScreen(Engine::Scene& scene, const Wallet::WalletData& wallet,
-                            const Common::Session& session);
+                            GamePlay::MatchState& match, const Common::Session& session);
 
 }  // namespace Zorvik::MainMenu

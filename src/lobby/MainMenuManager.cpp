@@ -15,6 +15,7 @@
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "gameplay/MatchState.h"
 #include "l10n/LocaliserKeyConstants.h"
 #include "l10n/LocalizationConstants.h"
 #include "lobby/BonusPage.h"
@@ -86,12 +87,10 @@ void MainMenuManager::OnDestroy() {
 }
 
 void MainMenuManager::Init() {
-    PlayerData& player = PlayerData::Instance();
-    player.currentGameState = Constants::GameStatus::MainMenu;
-    player.isGameStartEventReceived = false;
-    player.isRoomRejoin = false;
-    player.isResyncing = false;
-    player.isSpectator = false;
+    match_.currentGameState = Constants::GameStatus::MainMenu;
+    match_.isGameStartEventReceived = false;
+    match_.isRoomRejoin = false;
+    match_.isSpectator = false;
     settings_.notificationSeen =
         Account::LoginSession::StoredInt(PlayerPrefsConstants::SEEN_NOTIFICATION).value_or(0);
 
@@ -217,7 +216,7 @@ void MainMenuManager::SetLanguage() {
 void MainMenuManager::SetHouseColor() {
     const int color = StoredIntOr(PlayerPrefsConstants::MAIN_PLAYER_HOUSE_COLOR, 0);
     const bool known = color >= 0 && color <= static_cast<int>(Constants::HouseColor::Orange);
-    PlayerData::Instance().mainPlayerHouseColor =
+    match_.mainPlayerHouseColor =
         known ? static_cast<Constants::HouseColor>(color) : Constants::HouseColor::Blue;
 }
 
@@ -312,7 +311,13 @@ void MainMenuManager::RefreshUserDetail() {
 const Utility::Page* MainMenuManager::HomePage() const { return homeScreen.Get(); }
 
 void MainMenuManager::RequestUserLogout(EmptyCallback onSuccess, EmptyCallback onFail) {
-    restApi_->RequestUserLogout(std::move(onSuccess), std::move(onFail));
+    // The registration ends with the session; the match state outlives this manager.
+    restApi_->RequestUserLogout(
+        [match = &match_, onSuccess = std::move(onSuccess)](const Networking::Data::EmptyEventData& data) {
+            match->hasJoinedTournament = false;
+            if (onSuccess) onSuccess(data);
+        },
+        std::move(onFail));
 }
 
 void MainMenuManager::RequestClearDeviceToken(EmptyCallback onSuccess, EmptyCallback onFail) {
@@ -369,6 +374,7 @@ void MainMenuManager::OnPlayerBanned() {
 void MainMenuManager::SignOutBanned() {
     LoadingOff();
     // The token and user id go too: a banned session must not be resumed from disk.
+    match_.hasJoinedTournament = false;
     Account::LoginSession::ClearData(settings_, signIn_, session_);
 }
 

@@ -25,6 +25,10 @@
 #include "net/handlers/GameSocketEventsManager.h"
 #include "wallet/WalletData.h"
 
+namespace Zorvik::GamePlay {
+struct MatchState;
+}
+
 namespace Zorvik::MainMenu {
 
 // The controller of the "MainMenu" scene: brings it up in order (server check, start page, sign-in,
@@ -33,9 +37,14 @@ class MainMenuManager : public Account::HomeLink, public Networking::Internet::I
 public:
     static constexpr const char* Version = "01.00.93";
 
-    MainMenuManager(Common::PlayerSettings& settings, Common::Session& session, Wallet::WalletData& wallet,
-                    LobbyProgress& progress, Account::SignInForm& signIn)
-        : settings_(settings), session_(session), wallet_(wallet), progress_(progress), signIn_(signIn) {}
+    MainMenuManager(Common::PlayerSettings& settings, Wallet::WalletData& wallet, LobbyProgress& progress,
+                    Account::SignInForm& signIn, GamePlay::MatchState& match, Common::Session& session)
+        : settings_(settings),
+          wallet_(wallet),
+          progress_(progress),
+          signIn_(signIn),
+          match_(match),
+          session_(session) {}
 
     // The app's own version, compared with the server's required one; the app sets the device's.
     static inline std::string appVersion = Version;
@@ -90,10 +99,11 @@ protected:
 
 private:
     Common::PlayerSettings& settings_;
-    Common::Session& session_;
     Wallet::WalletData& wallet_;
     LobbyProgress& progress_;
     Account::SignInForm& signIn_;
+    GamePlay::MatchState& match_;
+    Common::Session& session_;
 
     void Init();
     void Subscribe();

@@ -6,11 +6,11 @@
 
 #include "analytics/AnalyticsEventsManager.h"
 #include "core/JsonFields.h"
-#include "core/PlayerData.h"
 #include "engine/Layout.h"
 #include "engine/Shapes.h"
 #include "engine/SpriteFactory.h"
 #include "engine/Time.h"
+#include "gameplay/MatchState.h"
 #include "l10n/LocalizationConstants.h"
 #include "lobby/MainMenuManager.h"
 #include "lobby/join/JoinArt.h"
@@ -86,7 +86,6 @@ void TournamentItem::SetData(const TournamentList& data, std::int64_t joinedId) 
     ShowPlaying(data);
     ShowRegistered(data.participant_count);
 
-    Common::PlayerData& player = Common::PlayerData::Instance();
     if (data.HasJoined()) {
         SetActive(entryFee, false);
         if (joinedText) {
@@ -98,10 +97,10 @@ void TournamentItem::SetData(const TournamentList& data, std::int64_t joinedId) 
         SetText(entryFeeText, LocalizationConstants::PickShaped(LocalizationConstants::CANCEL_ENGLISH,
                                                                 LocalizationConstants::CANCEL_HINDI));
         SetButtonState(ButtonState::Red);
-        player.tournamentInfo = std::make_shared<TournamentList>(data);
+        match_.tournamentInfo = std::make_shared<TournamentList>(data);
         MainMenuManager::TournamentJoined.Invoke(data.tournament_id);
         MainMenuManager::TournamentJoinProcessInitiated.Invoke(false);
-        player.tournamentRemainingTime = static_cast<float>(data.registration_remaining_time);
+        match_.tournamentRemainingTime = static_cast<float>(data.registration_remaining_time);
     } else {
         SetActive(entryFee, true);
         if (joinedText) joinedText->gameObject()->SetActive(false);
@@ -227,7 +226,7 @@ void TournamentItem::OnCancelled(const nlohmann::json& data) {
 void TournamentItem::OnTournamentJoined(std::int64_t id) {
     if (id == -1) return;
     isTournamentJoined = true;
-    Common::PlayerData::Instance().hasJoinedTournament = true;
+    match_.hasJoinedTournament = true;
     // Every other card is off now; show it.
     if (id != tournamentData.tournament_id && state_ == ButtonState::Orange)
         SetButtonState(ButtonState::Grey);
@@ -235,7 +234,6 @@ void TournamentItem::OnTournamentJoined(std::int64_t id) {
 
 void TournamentItem::OnClick_JoinButton() {
     if (!isTournamentJoined) {
-        Common::PlayerData::Instance().currentMatchFee = entryAmount;
         Utility::AnalyticsEventsManager::TriggerTournamentCardEvent(tournamentData.tournament_type,
                                                                     entryAmount);
         Utility::AnalyticsEventsManager::TriggerMostPlayedTournamentEvent(
@@ -254,7 +252,6 @@ void TournamentItem::OnClick_JoinButton() {
 }
 
 void TournamentItem::OnTournamentItemDataUpdated(bool joined) {
-    Common::PlayerData& player = Common::PlayerData::Instance();
     if (!joined) {
         SetText(entryFeeText, std::string(Rupee) + std::to_string(entryAmount));
         return;
@@ -262,8 +259,8 @@ void TournamentItem::OnTournamentItemDataUpdated(bool joined) {
     SetText(entryFeeText, LocalizationConstants::PickShaped(LocalizationConstants::CANCEL_ENGLISH,
                                                             LocalizationConstants::CANCEL_HINDI));
     SetButtonState(ButtonState::Red);
-    player.tournamentInfo = std::make_shared<TournamentList>(tournamentData);
-    player.tournamentRemainingTime = remainingTime;
+    match_.tournamentInfo = std::make_shared<TournamentList>(tournamentData);
+    match_.tournamentRemainingTime = remainingTime;
 }
 
 void TournamentItem::OnDropDownClicked() {
@@ -320,10 +317,10 @@ Engine::SpritePtr ButtonSprite(Color color, const char* name) {
 
 }  // namespace
 
-TournamentItem* BuildTournamentItem(GameObject* parent) {
+TournamentItem* BuildTournamentItem(GameObject* parent, GamePlay::MatchState& match) {
     GameObject* root = GameObject::Create("TournamentItem", parent);
     root->Rect().Center({CardWidth, MainHeight});
-    auto* card = root->AddComponent<TournamentItem>();
+    auto* card = root->AddComponent<TournamentItem>(match);
     auto* background = root->AddComponent<Engine::Image>();
     background->shape = Engine::ImageShape::RoundedRect;
     background->cornerRadius = 30;

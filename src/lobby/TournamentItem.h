@@ -18,6 +18,10 @@
 #include "net/TournamentData.h"
 #include "net/handlers/GameSocketEventsManager.h"
 
+namespace Zorvik::GamePlay {
+struct MatchState;
+}
+
 namespace Zorvik::MainMenu {
 
 // One tournament card of the lobby list: ribbon, prize pool and split, registered count, the
@@ -25,6 +29,8 @@ namespace Zorvik::MainMenu {
 class TournamentItem : public Engine::Component {
 public:
     enum class ButtonState { Orange, Grey, Red };
+
+    explicit TournamentItem(GamePlay::MatchState& match) : match_(match) {}
 
     // The button object's name per state: only a card open to join offers a "JoinButton".
     static constexpr const char* JoinButtonName = "JoinButton";
@@ -107,12 +113,13 @@ private:
     Engine::RoutineId timer_ = 0;
     std::unique_ptr<Networking::Handlers::GameSocketEventsManager> gameSocketEventsManager_;
     std::vector<std::function<void()>> unsubscribe_;
+    GamePlay::MatchState& match_;
 };
 
-// A card under parent:
+// A card under parent, for the tournament joining of `match`:
 //   TournamentItem/{Main/{FourRibbon/Label, TwoRibbon/Label, Timer/Label, PrizeCaption, Prize,
 //   EntryFee, Joined, JoinButton/EntryFeeText, PlayersJoined, PlayingCount, PrizeSplitButton/Arrow},
 //   SubPanel/{RankOne, RankTwo, LastTwo/{RankThree, RankFour}}}
-TournamentItem* BuildTournamentItem(Engine::GameObject* parent);
+TournamentItem* BuildTournamentItem(Engine::GameObject* parent, GamePlay::MatchState& match);
 
 }  // namespace Zorvik::MainMenu

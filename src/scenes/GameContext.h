@@ -4,6 +4,7 @@
 #include "core/PlayerSettings.h"
 #include "core/Session.h"
 #include "engine/Object.h"
+#include "gameplay/MatchState.h"
 #include "lobby/LobbyProgress.h"
 #include "net/WSSocketManager.h"
 #include "wallet/WalletData.h"
@@ -18,6 +19,7 @@ struct GameContext {
     Account::SignInForm signIn;
     Wallet::WalletData wallet;
     MainMenu::LobbyProgress lobbyProgress;
+    GamePlay::MatchState match;
     // The run's one socket, made by the init scene's builder.
     Engine::Ref<Networking::WSSocketManager> socket;
 };

@@ -101,7 +101,7 @@ SeatPlaces SeatPlacesOf(HouseColor colour, float gridSize) {
 }
 
 GamePlay::Dice* BuildDice(GameObject* house, HouseColor colour, Vec2 centre,
-                          const std::vector<Engine::SpritePtr>& faces) {
+                          const std::vector<Engine::SpritePtr>& faces, GamePlay::MatchState& match) {
     const Color tint = HouseTint(colour);
     GameObject* object = PlaceCentred(house, "DiceButton", centre, {DiceSize, DiceSize});
     auto* plate = object->AddComponent<Image>();
@@ -134,7 +134,7 @@ GamePlay::Dice* BuildDice(GameObject* house, HouseColor colour, Vec2 centre,
     cover->color = Color::Rgb(0x140a30, 0.55f);
     auto* mask = maskObject->AddComponent<Engine::Button>();
 
-    auto* dice = object->AddComponent<GamePlay::Dice>();
+    auto* dice = object->AddComponent<GamePlay::Dice>(match);
     dice->diceButton = button;
     dice->diceButtonMask = mask;
     dice->diceImage = face;
@@ -145,11 +145,11 @@ GamePlay::Dice* BuildDice(GameObject* house, HouseColor colour, Vec2 centre,
 
 GamePlay::House* BuildHouse(GameObject* grid, HouseColor colour, float unit,
                             GamePlay::GameBoardPathNodeData::NodeList& slots,
-                            const std::vector<Engine::SpritePtr>& faces) {
+                            const std::vector<Engine::SpritePtr>& faces, GamePlay::MatchState& match) {
     const std::string name(Layout::ColorName(colour));
     GameObject* object = GameObject::Create(name + "House", grid);
     object->Rect().Stretch();
-    auto* house = object->AddComponent<GamePlay::House>();
+    auto* house = object->AddComponent<GamePlay::House>(match);
     house->houseColor = colour;
     GameObject* baseSlots = GameObject::Create("BaseSlots", object);
     baseSlots->Rect().Stretch();
@@ -163,7 +163,7 @@ GamePlay::House* BuildHouse(GameObject* grid, HouseColor colour, float unit,
     house->position3 = baseSlots->Child(2);
     house->position4 = baseSlots->Child(3);
     const SeatPlaces places = SeatPlacesOf(colour, unit * Layout::GridSize);
-    house->dice = BuildDice(object, colour, places.dice, faces);
+    house->dice = BuildDice(object, colour, places.dice, faces, match);
     house->dice->house = house;
     house->seatPanelAnchor = PlaceCentred(object, "SeatPanel", places.panel, SeatPanelSize);
     const Color tint = HouseTint(colour);
@@ -201,7 +201,7 @@ std::string TrackName(int index) { return (index < 9 ? "Track0" : "Track") + std
 
 }  // namespace
 
-GamePlay::MatchBoard BuildMatchBoard(GameObject* parent) {
+GamePlay::MatchBoard BuildMatchBoard(GameObject* parent, GamePlay::MatchState& match) {
     Engine::BuildScope scope;
     GamePlay::MatchBoard built;
     auto* diceManager = parent->AddComponent<GamePlay::DiceManager>();
@@ -234,8 +234,8 @@ GamePlay::MatchBoard BuildMatchBoard(GameObject* parent) {
             AddNode(paths, name + "Home", Layout::RouteCell(colour, Layout::HomePosition), unit));
     }
     for (std::size_t i = 0; i < HouseOrder.size(); ++i)
-        built.houses[i] =
-            BuildHouse(grid, HouseOrder[i], unit, SlotsOf(*data, HouseOrder[i]), diceManager->diceList);
+        built.houses[i] = BuildHouse(grid, HouseOrder[i], unit, SlotsOf(*data, HouseOrder[i]),
+                                     diceManager->diceList, match);
     return built;
 }
 
@@ -254,11 +254,11 @@ void BuildGameplayScene(Engine::Scene& scene, GameContext& context) {
     auto* light = glow->AddComponent<RadialGlow>();
     light->color = Color::Rgb(0x9b6bff, 0.45f);
     light->raycastTarget = false;
-    const GamePlay::MatchBoard board = BuildMatchBoard(root);
-    const GamePlay::GameplayPanels panels = GamePlay::BuildGameplayPanels(scene);
+    const GamePlay::MatchBoard board = BuildMatchBoard(root, context.match);
+    const GamePlay::GameplayPanels panels = GamePlay::BuildGameplayPanels(scene, context.match);
     GamePlay::BuildEmojisAndTauntMessages(scene);
-    GamePlay::AttachMatchController(root, context.settings, context.signIn, context.session, board, panels,
-                                    GamePlay::BuildGameOverPanel(scene));
+    GamePlay::AttachMatchController(root, context.settings, context.match, context.signIn, context.session,
+                                    board, panels, GamePlay::BuildGameOverPanel(scene, context.match));
 }
 
 }  // namespace Zorvik::Scenes

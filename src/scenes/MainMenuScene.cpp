@@ -39,12 +39,13 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     label->outlineWidth = 6;
 
     UI::AttachBackKeyHandler(root);
-    MainMenu::HomeScreen* home = MainMenu::BuildHomeScreen(scene, context.wallet, context.session);
+    MainMenu::HomeScreen* home =
+        MainMenu::BuildHomeScreen(scene, context.wallet, context.match, context.session);
     const UI::MainMenu::AccountScreens account =
         UI::MainMenu::BuildLoginPage(scene, context.settings, context.signIn, context.session);
     Account::BuildServerNotices(scene);
-    MainMenu::BuildJoinPages(scene);
-    GamePlay::BuildGameStartsInPanel(scene);
+    MainMenu::BuildJoinPages(scene, context.match);
+    GamePlay::BuildGameStartsInPanel(scene, context.match);
     home->tutorialPage = Engine::Ref<Utility::Page>(UI::UpdatedTutorial::BuildTournamentTutorial(scene));
     MainMenu::BuildBonusPage(scene);
     Engine::GameObject* refer = scene.CreateRoot("ReferPage");
@@ -54,8 +55,8 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     home->referPage = Engine::Ref<Utility::Page>(Profile::BuildReferScreen(refer));
     auto* manager =
         scene.CreateRoot("MainMenuManager")
-            ->AddComponent<MainMenu::MainMenuManager>(context.settings, context.session, context.wallet,
-                                                      context.lobbyProgress, context.signIn);
+            ->AddComponent<MainMenu::MainMenuManager>(context.settings, context.wallet, context.lobbyProgress,
+                                                      context.signIn, context.match, context.session);
     manager->homeScreen = Engine::Ref<MainMenu::HomeScreen>(home);
     manager->socket = context.socket;
     account.ConnectHome(Engine::Ref<Account::HomeLink>(manager));

@@ -107,7 +107,7 @@ protected:
         context.session.isLoggedIn = false;
         context.signIn.isSilentLogin = false;
         context.lobbyProgress.hasCheckedForceUpdate = false;
-        player.isRoomRejoin = false;
+        context.match.isRoomRejoin = false;
         context.signIn.isSceneReload = false;
         context.signIn.referCode.clear();
         context.signIn.mobileNumber.clear();

@@ -172,7 +172,7 @@ TEST_F(BoardNodesTest, TokensSharingASquareStandSideBySideWithTheMoverInFront) {
         EXPECT_LT(r.Center().x, cell.x + cell.width);
     }
 
-    Common::PlayerData::Instance().currentHouse = HouseOf("a");
+    match.currentHouse = HouseOf("a");
     blue->SetAsLastSibling();
     HouseOf("a")->GetPawn(1)->SetButtonState(true);
     EXPECT_EQ(green->SiblingIndex(), 1);

@@ -11,6 +11,7 @@
 #include "core/ReferAndEarnData.h"
 #include "core/Session.h"
 #include "core/UserDetails.h"
+#include "gameplay/MatchState.h"
 #include "wallet/WalletData.h"
 
 namespace Zorvik {
@@ -165,49 +166,25 @@ TEST(SessionRecordsTest, TheWalletTotalIsWinningsPlusAddedPlusBonus) {
     EXPECT_DOUBLE_EQ((Wallet::WalletBalance{1.25, 2.5, 0.25}).GetAmount(), 4.0);
 }
 
-TEST(SessionRecordsTest, ConvertTimeUnitWritesTwelveHourClockText) {
-    using std::chrono::hours;
-    using std::chrono::minutes;
-    using std::chrono::seconds;
-    struct Case {
-        seconds span;
-        const char* text;
-    };
-    const std::vector<Case> cases = {
-        {minutes(5), "12:05 AM"},
-        {hours(13), "01:00 PM"},
-        {hours(12) + minutes(30), "12:30 PM"},
-        {hours(9) + minutes(7), "09:07 AM"},
-        {hours(11) + minutes(59) + seconds(59), "11:59 AM"},
-        {hours(23) + minutes(59), "11:59 PM"},
-        {hours(10), "10:00 AM"},
-        {hours(25) + minutes(1), "01:01 AM"},
-        {-minutes(5), "11:55 PM"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(PlayerData::ConvertTimeUnit(c.span), c.text) << c.span.count();
-}
-
 TEST(SessionRecordsTest, ANewSessionStartsWithTheSwitchesOnAndNothingElseSet) {
     const Common::PlayerSettings settings;
     EXPECT_TRUE(settings.isMusicOn && settings.isSfxOn && settings.isVibrationOn);
     EXPECT_EQ(settings.selectedLanguage, Constants::Language::None);
     PlayerData data;
+    const GamePlay::MatchState match;
     EXPECT_TRUE(Wallet::WalletData{}.isUpiMode);
-    EXPECT_TRUE(data.isMagicDiceAvailable);
-    EXPECT_FALSE(Common::Session{}.isLoggedIn || data.hasJoinedTournament || data.isRoomRejoin);
+    EXPECT_FALSE(Common::Session{}.isLoggedIn || match.hasJoinedTournament || match.isRoomRejoin);
     EXPECT_EQ(data.loginData, nullptr);
     EXPECT_EQ(Common::Session{}.playerDetail.user_id, "");
-    EXPECT_EQ(data.currentGameState, Constants::GameStatus::MatchMaking);
+    EXPECT_EQ(match.currentGameState, Constants::GameStatus::MatchMaking);
     EXPECT_EQ(Account::SignInForm{}.OTPState, Constants::OTPState::PhoneLogin);
-    EXPECT_TRUE(data.playerColorDictionary.empty());
-    data.SetCurrentFee(25);
-    EXPECT_EQ(data.currentMatchFee, 25);
+    EXPECT_TRUE(match.playerColorDictionary.empty());
 
     PlayerData& shared = PlayerData::Instance();
-    shared.roomId = 77;
+    shared.loginData = std::make_shared<Networking::Data::LoginData>("u1", "t1");
     EXPECT_EQ(&PlayerData::Instance(), &shared);
-    EXPECT_EQ(PlayerData::Instance().roomId, 77);
-    shared.roomId = 0;
+    EXPECT_TRUE(PlayerData::Instance().loginData);
+    shared.loginData.reset();
 }
 
 TEST(SessionRecordsTest, EveryStoredKeyIsListedOnceAndOnlyThreeArePlain) {

@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/PlayerData.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "core/Session.h"
 #include "engine/Engine.h"
@@ -18,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
+#include "gameplay/MatchState.h"
 #include "lobby/HomeScreen.h"
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
@@ -71,7 +71,6 @@ protected:
         Engine::Prefs::SetCurrent(&prefs);
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         wallet.balance = {25.5, 50, 10};
-        Common::PlayerData::Instance().hasJoinedTournament = false;
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
             Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest);
@@ -79,8 +78,9 @@ protected:
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
             socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
         });
-        engine.Scenes().RegisterScene(
-            "MainMenu", [this](Engine::Scene& scene) { home = BuildHomeScreen(scene, wallet, session); });
+        engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
+            home = BuildHomeScreen(scene, wallet, match, session);
+        });
         engine.Scenes().LoadScene("Init");
         menu = engine.Scenes().LoadScene("MainMenu");
     }
@@ -167,6 +167,7 @@ protected:
     Zorvik::Testing::ScriptedHttpServer server;
     Engine::Prefs prefs;
     Wallet::WalletData wallet;
+    GamePlay::MatchState match;
     Common::Session session;
     Engine::Engine engine;
     Engine::Scene* menu = nullptr;

@@ -252,7 +252,7 @@ TEST_F(HomeScreenTest, WalletAndJoinedStateFollowTheAnswer) {
     EXPECT_EQ(home->tournamentItems[1]->State(), State::Red);
     EXPECT_EQ(home->tournamentItems[2]->State(), State::Grey);
     for (const auto& card : home->tournamentItems) EXPECT_TRUE(card->isTournamentJoined);
-    EXPECT_TRUE(Common::PlayerData::Instance().hasJoinedTournament);
+    EXPECT_TRUE(match.hasJoinedTournament);
 
     wallet.balance.cash_bonus = 20;
     MainMenuManager::OnWalletUpdated.Invoke();
@@ -263,11 +263,11 @@ TEST_F(HomeScreenTest, WalletAndJoinedStateFollowTheAnswer) {
 
 TEST_F(HomeScreenTest, AListWithoutARegistrationClearsTheOneRemembered) {
     // The match ended while the connection was down: the client still thinks it waits for players.
-    Common::PlayerData::Instance().hasJoinedTournament = true;
+    match.hasJoinedTournament = true;
     server.Script(ListReply(1, 3, 3));
     Open();
     PumpUntilRequests(1);
-    EXPECT_FALSE(Common::PlayerData::Instance().hasJoinedTournament);
+    EXPECT_FALSE(match.hasJoinedTournament);
     for (const auto& card : home->tournamentItems)
         EXPECT_EQ(card->State(), TournamentItem::ButtonState::Orange);
 }

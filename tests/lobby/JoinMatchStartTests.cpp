@@ -50,9 +50,9 @@ protected:
             if (name == "GameStartsInPanel") ++countdownsOpened;
         });
         notActiveToken = GamePlay::PlayerManager::roomNotActive.Add([this] { ++roomNotActive; });
-        LoadScene("MainMenu", [](Engine::Scene& menu) {
-            BuildJoinPages(menu);
-            GamePlay::BuildGameStartsInPanel(menu);
+        LoadScene("MainMenu", [this](Engine::Scene& menu) {
+            BuildJoinPages(menu, match);
+            GamePlay::BuildGameStartsInPanel(menu, match);
         });
     }
     ~MatchStartTest() override {
@@ -81,14 +81,13 @@ protected:
 };
 
 TEST_F(MatchStartTest, GameStartHandsTheMatchOverThroughOneCountdown) {
-    RegisterIn(7);
+    RegisterIn(match, 7);
     socket.Push(SocketResponseGameEventType::GameStart, GameStart(11, 3));
     Seconds(1);
     ASSERT_EQ(countdownsOpened, 1);
-    const PlayerData& player = PlayerData::Instance();
-    ASSERT_NE(player.gameStartData, nullptr);
-    EXPECT_EQ(player.gameStartData->room_id, 11);
-    EXPECT_EQ(player.tournamentType, 2);
+    ASSERT_NE(match.gameStartData, nullptr);
+    EXPECT_EQ(match.gameStartData->room_id, 11);
+    EXPECT_EQ(match.gameStartData->tournament_type, 2);
     EXPECT_TRUE(switches.empty()) << "the countdown runs first";
 
     // The same start again, and a reconnection that finds the room running, while counting down.
@@ -112,15 +111,15 @@ TEST_F(MatchStartTest, AGameStartForATournamentThePlayerIsNotRegisteredInKeepsTh
     for (const Case c :
          {Case{"never registered", 0, false}, Case{"registered in another tournament", 8, true},
           Case{"the join was refused", 7, false}}) {
-        if (c.registeredIn != 0) RegisterIn(c.registeredIn);
-        PlayerData::Instance().hasJoinedTournament = c.joined;
+        if (c.registeredIn != 0) RegisterIn(match, c.registeredIn);
+        match.hasJoinedTournament = c.joined;
         socket.Push(SocketResponseGameEventType::GameStart, GameStart(11, 3));
         Seconds(5);
         EXPECT_EQ(countdownsOpened, 0) << c.name;
         EXPECT_TRUE(switches.empty()) << c.name;
         EXPECT_EQ(MatchStartController::Instance()->StartedRoomId(), 0) << c.name;
     }
-    RegisterIn(7);
+    RegisterIn(match, 7);
     socket.Push(SocketResponseGameEventType::GameStart, GameStart(11, 3));
     Seconds(5);
     EXPECT_EQ(countdownsOpened, 1);
@@ -140,7 +139,7 @@ TEST_F(MatchStartTest, RestartWithARunningRoomAsksForItsStateOnce) {
         // Every "user/master/data" answer reports the room.
         MainMenuManager::userProfileData.Invoke(UserData(c.room));
         MainMenuManager::userProfileData.Invoke(UserData(c.room));
-        EXPECT_EQ(PlayerData::Instance().isRoomRejoin, c.room != 0);
+        EXPECT_EQ(match.isRoomRejoin, c.room != 0);
         EXPECT_EQ(Emitted("sockets/room/rejoin"), c.rejoinRequests);
         EXPECT_EQ(roomNotActive, c.notActive);
     }
@@ -151,9 +150,9 @@ TEST_F(MatchStartTest, RestartWithARunningRoomAsksForItsStateOnce) {
                             {"active_player_list", nlohmann::json::array()}};
     socket.Push(SocketResponseGameEventType::RoomStateResponse, state);
     Frames(3);
-    ASSERT_NE(PlayerData::Instance().gameStartData, nullptr);
-    EXPECT_EQ(PlayerData::Instance().gameStartData->room_id, 12);
-    EXPECT_EQ(PlayerData::Instance().tournamentType, 1);
+    ASSERT_NE(match.gameStartData, nullptr);
+    EXPECT_EQ(match.gameStartData->room_id, 12);
+    EXPECT_EQ(match.gameStartData->tournament_type, 1);
     EXPECT_EQ(countdownsOpened, 1);
     Seconds(2);
     EXPECT_EQ(switches, (std::vector<std::string>{"Gameplay"}));
@@ -210,7 +209,7 @@ TEST_F(MatchStartTest, ReconnectionChecksTheRoomOnlyWhileSignedIn) {
         PumpUntilRequests(c.requests);
         EXPECT_EQ(RequestsTo("room/active"), c.requests);
         EXPECT_EQ(!switches.empty(), c.loadsGameplay);
-        EXPECT_EQ(PlayerData::Instance().isRoomRejoin, c.loadsGameplay);
+        EXPECT_EQ(match.isRoomRejoin, c.loadsGameplay);
     }
     EXPECT_EQ(roomNotActive, 1);
 }

@@ -21,6 +21,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
+#include "gameplay/MatchState.h"
 #include "lobby/LobbyProgress.h"
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
@@ -95,11 +96,6 @@ protected:
         Common::PlayerData& player = Common::PlayerData::Instance();
         lobbyProgress.hasCheckedForceUpdate = true;
         lobbyProgress.homeScreenReported = true;
-        player.hasJoinedTournament = false;
-        player.isRoomRejoin = false;
-        player.isGameStartEventReceived = false;
-        player.tournamentInfo.reset();
-        player.gameStartData.reset();
         player.loginData = std::make_shared<Networking::Data::LoginData>("u1", "token");
         server.SetDefaultReply({200, R"({"responseCode":100001,"data":{}})"});
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
@@ -164,6 +160,7 @@ protected:
     MainMenu::LobbyProgress lobbyProgress;
     Common::Session session;
     Account::SignInForm signIn;
+    GamePlay::MatchState match;
     Engine::Engine engine;
 };
 

@@ -43,8 +43,9 @@ protected:
                   MainMenuManager::OnCancelTournament.Add([this] { ++cancelled; })};
         scene = LoadScene("MainMenu", [this](Engine::Scene& menu) {
             menu.CreateRoot("MainMenuManager")
-                ->AddComponent<MainMenuManager>(playerSettings, session, wallet, lobbyProgress, signIn);
-            BuildJoinPages(menu);
+                ->AddComponent<MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn, match,
+                                                session);
+            BuildJoinPages(menu, match);
         });
     }
     ~JoinTest() override {
@@ -113,11 +114,9 @@ TEST_F(JoinTest, AcceptedJoinRegistersTellsTheCardAndReloadsTheWallet) {
     EXPECT_EQ(results, (std::vector<bool>{true}));
     EXPECT_EQ(joined, (std::vector<std::int64_t>{7}));
     EXPECT_EQ(process, (std::vector<bool>{true, false}));
-    const PlayerData& player = PlayerData::Instance();
-    EXPECT_TRUE(player.hasJoinedTournament);
-    ASSERT_NE(player.tournamentInfo, nullptr);
-    EXPECT_EQ(player.tournamentInfo->tournament_id, 7);
-    EXPECT_EQ(player.currentMatchFee, 25);
+    EXPECT_TRUE(match.hasJoinedTournament);
+    ASSERT_NE(match.tournamentInfo, nullptr);
+    EXPECT_EQ(match.tournamentInfo->tournament_id, 7);
     EXPECT_EQ(RequestsTo("user/master/data"), 1u) << "the wallet figures are reloaded";
     EXPECT_EQ(listRefreshes, 1);
 }
@@ -134,7 +133,7 @@ TEST_F(JoinTest, RefusedJoinResetsTheCardAndOnlyLowBalanceOpensItsPopup) {
         joined.clear();
         process.clear();
         listRefreshes = 0;
-        PlayerData::Instance().hasJoinedTournament = false;
+        match.hasJoinedTournament = false;
         server.Script({200, R"({"responseCode":)" + std::to_string(c.code) +
                                 R"(,"responseMessage":"Not possible","data":null})"});
         OpenAndConfirm();
@@ -144,7 +143,7 @@ TEST_F(JoinTest, RefusedJoinResetsTheCardAndOnlyLowBalanceOpensItsPopup) {
         EXPECT_EQ(joined, (std::vector<std::int64_t>{-1}));
         EXPECT_EQ(process, (std::vector<bool>{true, false}));
         EXPECT_EQ(listRefreshes, 1);
-        EXPECT_FALSE(PlayerData::Instance().hasJoinedTournament);
+        EXPECT_FALSE(match.hasJoinedTournament);
         EXPECT_EQ(Shown("LowWalletBalancePopup"), c.lowBalancePopup);
         EXPECT_EQ(UI::MainMenu::GenericPopup::Instance()->IsShowing(), c.serverErrorPopup);
         if (c.lowBalancePopup) Tap("LowWalletBalancePopup/Popup/Panel/CloseButton");
@@ -175,7 +174,7 @@ TEST_F(JoinTest, PlayerWithdrawsAfterConfirmingAndAFailureKeepsTheRegistration) 
     for (const Case c : {Case{R"({"responseCode":1009,"responseMessage":"No","data":null})", false},
                          Case{R"({"responseCode":100001,"data":{"tournament_id":7}})", true}}) {
         SCOPED_TRACE(c.answer);
-        PlayerData::Instance().hasJoinedTournament = true;
+        match.hasJoinedTournament = true;
         const std::size_t before = RequestsTo("tournament/cancel");
         TournamentRegistration::Instance()->OpenCancelPopup();
         Frames(1);
@@ -184,7 +183,7 @@ TEST_F(JoinTest, PlayerWithdrawsAfterConfirmingAndAFailureKeepsTheRegistration) 
         Tap("CancelTournamentPopup/Popup/Panel/ConfirmButton");
         PumpUntilRequests(server.RequestCount() + 1);
         EXPECT_EQ(RequestsTo("tournament/cancel"), before + 1);
-        EXPECT_EQ(PlayerData::Instance().hasJoinedTournament, !c.withdrawn);
+        EXPECT_EQ(match.hasJoinedTournament, !c.withdrawn);
         EXPECT_EQ(Shown("CanceledTournamentPopup"), c.withdrawn);
         EXPECT_EQ(Shown("CancelTournamentPopup"), !c.withdrawn);
         EXPECT_EQ(cancelled, c.withdrawn ? 1 : 0);
@@ -199,10 +198,10 @@ TEST_F(JoinTest, PlayerWithdrawsAfterConfirmingAndAFailureKeepsTheRegistration) 
 }
 
 TEST_F(JoinTest, ServerCancellationOpensItsPanelAndFreesTheCards) {
-    PlayerData::Instance().hasJoinedTournament = true;
+    match.hasJoinedTournament = true;
     socket.Push(Networking::SocketResponseGameEventType::TournamentCancel, {{"tournament_id", 7}});
     Frames(1);
-    EXPECT_FALSE(PlayerData::Instance().hasJoinedTournament);
+    EXPECT_FALSE(match.hasJoinedTournament);
     EXPECT_TRUE(Shown("TournamentCancelledPanel"));
     EXPECT_EQ(listRefreshes, 1);
     Tap("TournamentCancelledPanel/Popup/Panel/ConfirmButton");
@@ -234,7 +233,7 @@ protected:
 
 TEST_F(CancelledMatchNoticeTest, ALostMatchIsToldWhereverThePlayerIsAndACancelledRegistrationKeepsItsPanel) {
     const nlohmann::json lostMatch{{"tournament_id", 7}, {"room_id", 3}};
-    PlayerData::Instance().hasJoinedTournament = true;
+    match.hasJoinedTournament = true;
     socket.Push(Networking::SocketResponseGameEventType::TournamentCancel, lostMatch);
     Frames(1);
     ASSERT_TRUE(Popup().IsShowing()) << "the word comes while the match scene is still up";
@@ -243,7 +242,7 @@ TEST_F(CancelledMatchNoticeTest, ALostMatchIsToldWhereverThePlayerIsAndACancelle
     Popup().okayButton->onClick.Invoke();
     EXPECT_FALSE(Popup().IsShowing());
 
-    lobby = LoadScene("MainMenu", [](Engine::Scene& menu) { BuildJoinPages(menu); });
+    lobby = LoadScene("MainMenu", [this](Engine::Scene& menu) { BuildJoinPages(menu, match); });
     socket.Push(Networking::SocketResponseGameEventType::TournamentCancel, lostMatch);
     Frames(1);
     EXPECT_TRUE(Popup().IsShowing());

@@ -122,7 +122,7 @@ TEST_F(MainMenuFlowTest, TheUserDataSetsTheRegionBlockAndTheRejoin) {
                 At("MainMenu/ServerNotices/OutsideRegionPopup/Panel/Text")->GetComponent<Engine::Label>();
             EXPECT_NE(text->Text().find("outside Assam"), std::string::npos) << text->Text();
         }
-        EXPECT_EQ(PlayerData::Instance().isRoomRejoin, c.roomId != 0);
+        EXPECT_EQ(context.match.isRoomRejoin, c.roomId != 0);
         EXPECT_EQ(notActive, c.roomId == 0 ? 1 : 0);
         // A running room is asked for its state; the match starts from the answer.
         EXPECT_EQ(std::count(emitted.begin(), emitted.end(), "sockets/room/rejoin"), c.roomId != 0 ? 1 : 0);

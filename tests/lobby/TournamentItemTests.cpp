@@ -4,12 +4,13 @@
 #include <string>
 
 #include "core/JsonFields.h"
-#include "core/PlayerData.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "gameplay/MatchState.h"
 #include "lobby/MainMenuManager.h"
 #include "lobby/TournamentItem.h"
+#include "lobby/join/TournamentRegistration.h"
 #include "net/WSSocketManager.h"
 #include "support/RecordingEventLog.h"
 
@@ -44,14 +45,14 @@ protected:
     TournamentItemTest() {
         log_.SetWritesToStderr(false);
         Engine::Log::SetCurrent(&log_);
-        Common::PlayerData::Instance().hasJoinedTournament = false;
-        Common::PlayerData::Instance().tournamentInfo.reset();
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
         });
         engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
+            // The registration's owner, which a cancellation ends.
+            scene.CreateRoot("TournamentRegistration")->AddComponent<TournamentRegistration>(match);
             list = scene.CreateRoot("List");
-            card = BuildTournamentItem(list);
+            card = BuildTournamentItem(list, match);
         });
         engine.Scenes().LoadScene("Init");
         engine.Scenes().LoadScene("MainMenu");
@@ -74,6 +75,7 @@ protected:
     bool Shown(const Engine::Ref<Engine::GameObject>& object) const { return object && object->ActiveSelf(); }
     void Press() { card->OnClick_JoinButton(); }
 
+    GamePlay::MatchState match;
     Engine::Engine engine;
     Networking::WSSocketManager* socket = nullptr;
     Engine::GameObject* list = nullptr;
@@ -100,7 +102,7 @@ TEST_F(TournamentItemTest, FillShowsTheKindFeePrizesAndRegisteredCount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         Engine::GameObject* holder = Engine::GameObject::Create("Holder", list);
-        TournamentItem* item = BuildTournamentItem(holder);
+        TournamentItem* item = BuildTournamentItem(holder, match);
         item->SetData(Tournament(c.type), 0);
         EXPECT_EQ(Shown(item->fourRibbon), c.four);
         EXPECT_EQ(Shown(item->twoRibbon), c.two);
@@ -176,16 +178,15 @@ TEST_F(TournamentItemTest, ButtonStateFollowsTheRegistration) {
         EXPECT_EQ(card->joinedText->gameObject()->ActiveSelf(), c.joinedLine);
     }
     EXPECT_EQ(Text(card->joinedText), "Joined <sprite=0> 10");
-    ASSERT_TRUE(Common::PlayerData::Instance().tournamentInfo);
-    EXPECT_EQ(Common::PlayerData::Instance().tournamentInfo->tournament_id, 7);
-    EXPECT_FLOAT_EQ(Common::PlayerData::Instance().tournamentRemainingTime, 30);
+    ASSERT_TRUE(match.tournamentInfo);
+    EXPECT_EQ(match.tournamentInfo->tournament_id, 7);
+    EXPECT_FLOAT_EQ(match.tournamentRemainingTime, 30);
 }
 
 TEST_F(TournamentItemTest, PressesJoinOnlyWhileNothingIsJoinedAndCancelOnlyTheJoinedCard) {
     card->SetData(Tournament(1), 0);
     Press();
     EXPECT_EQ(joinRequests, 1);
-    EXPECT_EQ(Common::PlayerData::Instance().currentMatchFee, 10);
 
     MainMenuManager::TournamentJoined.Invoke(9);
     EXPECT_TRUE(card->isTournamentJoined);
@@ -289,7 +290,7 @@ TEST_F(TournamentItemTest, PushesUpdateOnlyTheirOwnTournament) {
     socket->DispatchMessage(Push(10, {{"tournament_id", 7}}));
     EXPECT_EQ(Text(card->entryFeeText), "<sprite=0> 10");
     EXPECT_FALSE(card->isTournamentJoined);
-    EXPECT_FALSE(Common::PlayerData::Instance().hasJoinedTournament);
+    EXPECT_FALSE(match.hasJoinedTournament);
 }
 
 TEST_F(TournamentItemTest, JoiningFromTheCardReportsItsKindAndTournament) {

@@ -24,6 +24,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "gameplay/MatchState.h"
 #include "lobby/LobbyProgress.h"
 #include "lobby/MainMenuManager.h"
 #include "net/PingHandler.h"
@@ -126,6 +127,7 @@ protected:
     MainMenu::LobbyProgress lobbyProgress;
     Common::Session session;
     Account::SignInForm signIn;
+    GamePlay::MatchState match;
     Engine::Engine engine;
     WSSocketManager* manager = nullptr;
     std::vector<std::string> connectionEvents;
@@ -509,7 +511,6 @@ void LoadListeningLobby(Engine::Engine& engine, std::vector<std::string>& heard)
 TEST_F(SocketTest, PushesReachTheReceiversOfTheirEventType) {
     std::vector<std::string> heard;
     LoadListeningLobby(engine, heard);
-    Common::PlayerData::Instance().hasJoinedTournament = true;
 
     struct Case {
         std::string text;
@@ -538,7 +539,6 @@ TEST_F(SocketTest, PushesReachTheReceiversOfTheirEventType) {
         manager->DispatchMessage(c.text);
         EXPECT_EQ(heard, c.expected) << c.text;
     }
-    EXPECT_FALSE(Common::PlayerData::Instance().hasJoinedTournament);
 }
 
 TEST_F(SocketTest, MalformedPushesAreIgnoredAndDispatchGoesOn) {
@@ -632,8 +632,8 @@ protected:
         lobbyProgress.hasCheckedForceUpdate = true;
         engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
             scene.CreateRoot("MainMenuManager")
-                ->AddComponent<MainMenu::MainMenuManager>(playerSettings, session, wallet, lobbyProgress,
-                                                          signIn);
+                ->AddComponent<MainMenu::MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn,
+                                                          match, session);
             for (int card = 0; card < 12; ++card)
                 scene.CreateRoot("TournamentItem" + std::to_string(card))
                     ->AddComponent<LobbyListener>()

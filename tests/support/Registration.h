@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/PlayerData.h"
+#include "gameplay/MatchState.h"
 #include "net/TournamentData.h"
 
 namespace Zorvik::Testing {
@@ -12,11 +12,10 @@ namespace Zorvik::Testing {
 constexpr std::int64_t RegisteredTournament = 7;
 
 // As an accepted join leaves the player: registered in this tournament.
-inline void RegisterIn(std::int64_t tournament) {
-    auto& player = Common::PlayerData::Instance();
-    player.tournamentInfo = std::make_shared<Networking::Data::TournamentList>();
-    player.tournamentInfo->tournament_id = tournament;
-    player.hasJoinedTournament = true;
+inline void RegisterIn(GamePlay::MatchState& match, std::int64_t tournament) {
+    match.tournamentInfo = std::make_shared<Networking::Data::TournamentList>();
+    match.tournamentInfo->tournament_id = tournament;
+    match.hasJoinedTournament = true;
 }
 
 }  // namespace Zorvik::Testing

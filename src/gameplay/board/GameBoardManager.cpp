@@ -5,8 +5,8 @@
 
 #include "art/BoardLayout.h"
 #include "core/GlobalConstants.h"
-#include "core/PlayerData.h"
 #include "engine/Log.h"
+#include "gameplay/MatchState.h"
 #include "gameplay/dice/Dice.h"
 #include "gameplay/dice/PublisherEvent.h"
 #include "gameplay/protocol/MatchEventData.h"
@@ -25,13 +25,14 @@ bool IsSeat(int seat) { return seat >= FirstSeat && seat <= LastSeat; }
 
 }  // namespace
 
-GameBoardManager::GameBoardManager(UpdatedGamePlay::UpdatedGamePlayManager* updatedGamePlayManager,
+GameBoardManager::GameBoardManager(MatchState& matchState,
+                                   UpdatedGamePlay::UpdatedGamePlayManager* updatedGamePlayManager,
                                    Engine::GameObject* parentCanvasObject,
                                    GameBoardPathNodeData* pathNodeData)
     : gameBoardPathNodeData(pathNodeData),
       _updatedGamePlayManager(updatedGamePlayManager),
       parentCanvas(parentCanvasObject),
-      playerData(&Common::PlayerData::Instance()) {}
+      match(matchState) {}
 
 void GameBoardManager::SetUpBoard(const std::vector<House*>& houseList) {
     const auto at = [&houseList](std::size_t i) { return i < houseList.size() ? houseList[i] : nullptr; };
@@ -84,7 +85,7 @@ House* GameBoardManager::GetHouseOfUser(const std::string& userId) const {
     return found == houseDictionary.end() ? nullptr : found->second.Get();
 }
 
-House* GameBoardManager::GetMyHouse() const { return GetHouseFromColor(playerData->mainPlayerHouseColor); }
+House* GameBoardManager::GetMyHouse() const { return GetHouseFromColor(match.mainPlayerHouseColor); }
 
 std::vector<SeatAssignment> GameBoardManager::SeatPlayers(const std::vector<std::string>& userIds,
                                                           const std::map<std::string, int>& homePosition,
@@ -97,11 +98,11 @@ std::vector<SeatAssignment> GameBoardManager::SeatPlayers(const std::vector<std:
         taken.insert(house);
         done.insert(userId);
         AddToPlayerHouseDictionary(userId, house);
-        playerData->playerColorDictionary[userId] = house->GetHouseColor();
+        match.playerColorDictionary[userId] = house->GetHouseColor();
     };
 
     House* myHouse = GetMyHouse();
-    playerData->myHouse = myHouse;
+    match.myHouse = myHouse;
     const auto local = homePosition.find(localUserId);
     const bool localSeated = local != homePosition.end() && IsSeat(local->second);
     if (!localSeated)
@@ -142,9 +143,10 @@ void GameBoardManager::AnimateDice(const Networking::Data::DiceThrowResEventData
 }
 
 FourHousesGameBoardManager::FourHousesGameBoardManager(
-    UpdatedGamePlay::UpdatedGamePlayManager* updatedGamePlayManager, Engine::GameObject* boardTransform,
-    GameBoardPathNodeData* gameBoardPathNodeData, const std::vector<House*>& houseList)
-    : GameBoardManager(updatedGamePlayManager, boardTransform, gameBoardPathNodeData) {
+    MatchState& matchState, UpdatedGamePlay::UpdatedGamePlayManager* updatedGamePlayManager,
+    Engine::GameObject* boardTransform, GameBoardPathNodeData* gameBoardPathNodeData,
+    const std::vector<House*>& houseList)
+    : GameBoardManager(matchState, updatedGamePlayManager, boardTransform, gameBoardPathNodeData) {
     SetUpBoard(houseList);
 }
 

@@ -11,9 +11,6 @@
 #include "gameplay/board/GameBoardPathNodeData.h"
 #include "gameplay/board/House.h"
 
-namespace Zorvik::Common {
-class PlayerData;
-}
 namespace Zorvik::Networking::Data {
 struct DiceThrowResEventData;
 }
@@ -33,7 +30,7 @@ struct SeatAssignment {
 // the match controller at every set-up.
 class GameBoardManager {
 public:
-    GameBoardManager(UpdatedGamePlay::UpdatedGamePlayManager* updatedGamePlayManager,
+    GameBoardManager(MatchState& match, UpdatedGamePlay::UpdatedGamePlayManager* updatedGamePlayManager,
                      Engine::GameObject* parentCanvas, GameBoardPathNodeData* gameBoardPathNodeData);
     virtual ~GameBoardManager() = default;
     GameBoardManager(const GameBoardManager&) = delete;
@@ -53,7 +50,7 @@ public:
     std::map<std::string, Engine::Ref<House>> houseDictionary;
     UpdatedGamePlay::UpdatedGamePlayManager* _updatedGamePlayManager = nullptr;
     Engine::Ref<Engine::GameObject> parentCanvas;
-    Common::PlayerData* playerData = nullptr;
+    MatchState& match;
 
     // Numbers the seats clockwise from the local house, which gets boardId.
     virtual void SetMyHouseUI(House* house, int boardId) = 0;
@@ -65,14 +62,14 @@ public:
     House* GetFourHouseFromId(int id) const;
     // The house a user sits in, or null.
     House* GetHouseOfUser(const std::string& userId) const;
-    // The house the local player always plays, chosen by PlayerData::mainPlayerHouseColor.
+    // The house the local player always plays, chosen by MatchState::mainPlayerHouseColor.
     House* GetMyHouse() const;
 
     // Seats the users of a room, in the given order, by their seat numbers (user id → 1 … 4): the local
     // user in its own house, numbering the seats clockwise from there, every other user by seat number.
     // A user without a seat or with one outside 1 … 4, a seat already taken and users beyond the four
     // houses are logged and left unseated; the others are seated all the same. Fills houseDictionary,
-    // PlayerData::myHouse and PlayerData::playerColorDictionary.
+    // MatchState::myHouse and MatchState::playerColorDictionary.
     std::vector<SeatAssignment> SeatPlayers(const std::vector<std::string>& userIds,
                                             const std::map<std::string, int>& homePosition,
                                             const std::string& localUserId);
@@ -87,7 +84,8 @@ protected:
 class FourHousesGameBoardManager final : public GameBoardManager {
 public:
     // houseList: the four houses in the order Blue, Green, Red, Yellow.
-    FourHousesGameBoardManager(UpdatedGamePlay::UpdatedGamePlayManager* updatedGamePlayManager,
+    FourHousesGameBoardManager(MatchState& match,
+                               UpdatedGamePlay::UpdatedGamePlayManager* updatedGamePlayManager,
                                Engine::GameObject* boardTransform,
                                GameBoardPathNodeData* gameBoardPathNodeData,
                                const std::vector<House*>& houseList);

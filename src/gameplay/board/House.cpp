@@ -7,6 +7,7 @@
 #include "core/LoginData.h"
 #include "core/PlayerData.h"
 #include "engine/Log.h"
+#include "gameplay/MatchState.h"
 #include "gameplay/board/Pawn.h"
 #include "gameplay/dice/Dice.h"
 #include "gameplay/dice/PublisherEvent.h"
@@ -30,9 +31,9 @@ bool Contains(const std::vector<int>& ids, int id) {
 
 }  // namespace
 
-bool House::IsMyHouse() const { return Common::PlayerData::Instance().myHouse.Get() == this; }
+bool House::IsMyHouse() const { return match_.myHouse.Get() == this; }
 
-bool House::IsCurrentHouse() const { return Common::PlayerData::Instance().currentHouse.Get() == this; }
+bool House::IsCurrentHouse() const { return match_.currentHouse.Get() == this; }
 
 Pawn* House::GetPawn(int localId) const {
     const auto found = pawns.find(localId);
@@ -55,7 +56,7 @@ void House::SetHouse(const std::vector<Engine::Ref<PathNode>>& pathNodes,
 }
 
 void House::SetupHouse(const std::vector<int>& pawnPositions) {
-    Log::Info("Setting up Houses : MD Av : ", Common::PlayerData::Instance().isMagicDiceAvailable);
+    Log::Info("Setting up Houses");
     if (dice) dice->house = this;
     for (const auto& slot : pawnInitialPositions)
         if (slot) slot->gameObject()->SetActive(true);

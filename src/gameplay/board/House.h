@@ -20,6 +20,7 @@ namespace Zorvik::GamePlay {
 
 class Dice;
 class Pawn;
+struct MatchState;
 
 using TurnUpdateCallback = std::function<void(const Networking::Data::TurnUpdateEventData&)>;
 
@@ -27,6 +28,8 @@ using TurnUpdateCallback = std::function<void(const Networking::Data::TurnUpdate
 class House : public Engine::Component {
 public:
     static constexpr int MaxPositionId = 57;
+
+    explicit House(MatchState& match) : match_(match) {}
 
     Constants::HouseColor houseColor = Constants::HouseColor::Blue;
     // The four base-slot objects shown when the house is seated.
@@ -57,6 +60,8 @@ public:
     bool didLeaveRoom = false;
 
     Constants::HouseColor GetHouseColor() const { return houseColor; }
+    // The match this house is played in.
+    MatchState& Match() const { return match_; }
     // The local player plays this house.
     bool IsMyHouse() const;
     // It is this house's turn.
@@ -96,6 +101,8 @@ private:
     void MoveFakePawn();
     void SendMove(int pawnId, int from, int to);
     int PositionOf(int localId) const;
+
+    MatchState& match_;
 };
 
 }  // namespace Zorvik::GamePlay

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "art/BoardLayout.h"
-#include "core/PlayerData.h"
 #include "gameplay/board/House.h"
 
 namespace Zorvik::GamePlay {
@@ -29,8 +28,7 @@ void PathNode::Awake() {
     hLayout->childAlignment = Engine::TextAlign::Center;
 }
 
-void PathNode::ScaleUpSelectedPawn() {
-    House* current = Common::PlayerData::Instance().currentHouse.Get();
+void PathNode::ScaleUpSelectedPawn(const House* current) {
     if (!current) return;
     const std::string colour(BoardLayout::ColorName(current->GetHouseColor()));
     std::vector<Engine::GameObject*> front;

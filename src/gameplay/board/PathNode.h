@@ -9,6 +9,8 @@
 
 namespace Zorvik::GamePlay {
 
+class House;
+
 // A board square or base slot. Tokens standing on it are its children and are laid out side by side,
 // shrinking when the square gets crowded.
 class PathNode : public Engine::Component {
@@ -17,7 +19,7 @@ public:
 
     Engine::GameObject* rectTransform() const { return gameObject(); }
     // Brings the tokens of the house whose turn it is in front of the others on this square.
-    void ScaleUpSelectedPawn();
+    void ScaleUpSelectedPawn(const House* current);
     // Sizes and places the tokens on this square now.
     void RebuildLayout();
 

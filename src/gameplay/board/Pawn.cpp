@@ -11,6 +11,8 @@
 #include "engine/Layout.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "gameplay/MatchState.h"
+#include "gameplay/board/House.h"
 #include "gameplay/controller/GameSceneManager.h"
 #include "gameplay/protocol/GamePlaySocketEventsListnerManager.h"
 #include "gameplay/protocol/MatchEventData.h"
@@ -130,7 +132,7 @@ void Pawn::SetButtonState(bool state) {
     }
     if (!state) return;
     if (auto* node = gameObject()->Parent() ? gameObject()->Parent()->GetComponent<PathNode>() : nullptr)
-        node->ScaleUpSelectedPawn();
+        node->ScaleUpSelectedPawn(house ? house->Match().currentHouse.Get() : nullptr);
     PlayPawnMovementAnimation(true);
 }
 

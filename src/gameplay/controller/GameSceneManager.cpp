@@ -1,10 +1,10 @@
 #include "gameplay/controller/GameSceneManager.h"
 
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
+#include "gameplay/MatchState.h"
 #include "gameplay/protocol/MatchEventData.h"
 
 namespace Zorvik::GamePlay {
@@ -19,12 +19,11 @@ void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {
 
 void GameSceneManager::Awake() {
     instance = this;
-    Common::PlayerData& session = Common::PlayerData::Instance();
     const auto key = Constants::PlayerPrefsConstants::MAX_PLAYER;
-    if (SecuredPlayerPrefs::HasKey(key)) session.maxPlayer = SecuredPlayerPrefs::GetInt(key).value_or(0);
-    Engine::Log::Info("MaxPlayers: ", session.maxPlayer);
+    if (SecuredPlayerPrefs::HasKey(key)) match_.maxPlayer = SecuredPlayerPrefs::GetInt(key).value_or(0);
+    Engine::Log::Info("MaxPlayers: ", match_.maxPlayer);
     gamePlayObj = fourPlayerGameboardObj;
-    if (session.isRoomRejoin || session.isSpectator || session.isResyncing) {
+    if (match_.isRoomRejoin || match_.isSpectator) {
         SetShown(miscCanvas, true);
         SetShown(gamePlayObj, true);
     }
@@ -35,12 +34,12 @@ void GameSceneManager::OnDestroy() {
     for (const auto& mask : _inactivePlayersMask) SetShown(mask, false);
     Engine::Tween::KillAll();
     if (instance == this) instance = nullptr;
-    Common::PlayerData::Instance().isGameplaySetupComplete = false;
+    match_.isGameplaySetupComplete = false;
 }
 
 void GameSceneManager::CheckForMatchComplete() {
     lastTurnUpdate = false;
-    const auto& result = Common::PlayerData::Instance().matchCompleteData;
+    const auto& result = match_.matchCompleteData;
     // Not come yet: it passes straight through when it does.
     if (!result) return;
     Engine::Log::Info("Match Completed");

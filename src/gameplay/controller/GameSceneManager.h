@@ -18,6 +18,7 @@ class GameOverPanel;
 class GameplayUIController;
 class MiscellaneousPanel;
 class SkippedThreeChancesPanel;
+struct MatchState;
 
 // The match scene's root component: the scene objects the controller works on, the last-move flag
 // that makes a match result wait for the last token to finish, and the relay of the held result.
@@ -27,6 +28,8 @@ public:
     static inline GameSceneManager* instance = nullptr;
     // The relay the controller hears the match result through.
     static inline Engine::Event<const Networking::Data::MatchCompleteData&> MatchCompleteGameData;
+
+    explicit GameSceneManager(MatchState& match) : match_(match) {}
 
     Engine::Ref<GameBoardPathNodeData> gameBoardPathNodeData;
     // The in-match overlay's object.
@@ -60,6 +63,9 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    MatchState& match_;
 };
 
 }  // namespace Zorvik::GamePlay

@@ -31,11 +31,12 @@ Player* BuildSeatPanel(House* house, const Common::PlayerSettings& settings) {
 }  // namespace
 
 GameSceneManager* AttachMatchController(Engine::GameObject* root, Common::PlayerSettings& settings,
-                                        Account::SignInForm& signIn, Common::Session& session,
-                                        const MatchBoard& board, const GameplayPanels& panels,
-                                        GameOverPanel* results, std::array<Player*, 4> seatPanels) {
+                                        MatchState& matchState, Account::SignInForm& signIn,
+                                        Common::Session& session, const MatchBoard& board,
+                                        const GameplayPanels& panels, GameOverPanel* results,
+                                        std::array<Player*, 4> seatPanels) {
     Engine::BuildScope scope;
-    auto* scene = root->AddComponent<GameSceneManager>();
+    auto* scene = root->AddComponent<GameSceneManager>(matchState);
     scene->gameBoardPathNodeData = board.nodeData;
     scene->fourPlayerGameboardObj = board.board;
     scene->boardTransform = root;
@@ -48,7 +49,7 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Common::Player
     scene->removedPlayerPanel = panels.removedPage;
     scene->gameplayUIController = panels.ui;
 
-    auto* match = root->AddComponent<UpdatedGamePlay::UpdatedGamePlayManager>();
+    auto* match = root->AddComponent<UpdatedGamePlay::UpdatedGamePlayManager>(matchState);
     match->boardTransform = board.board;
     match->pathsTransform = board.paths;
     match->sideMenu = panels.sideMenu;
@@ -59,7 +60,7 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Common::Player
         if (panel) scene->_inactivePlayersMask.emplace_back(panel->_playerMask);
     }
 
-    auto* players = root->AddComponent<PlayerManager>(settings, signIn, session);
+    auto* players = root->AddComponent<PlayerManager>(settings, matchState, signIn, session);
     players->gamePlayManager = match;
     return scene;
 }

@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "gameplay/MatchState.h"
 #include "gameplay/controller/GameSceneManager.h"
 #include "gameplay/controller/UpdatedGamePlayManager.h"
 #include "gameplay/dice/PublisherEvent.h"
@@ -27,7 +28,6 @@ namespace Zorvik::GamePlay {
 
 namespace {
 
-using Common::PlayerData;
 using Constants::LocalizationConstants;
 using Constants::PlayerPrefsConstants;
 namespace Data = Networking::Data;
@@ -51,7 +51,7 @@ bool IsMainMenuLoaded() {
 }  // namespace
 
 void PlayerManager::Awake() {
-    gamePlaySocketEventsListnerManager = std::make_unique<GamePlaySocketEventsListnerManager>();
+    gamePlaySocketEventsListnerManager = std::make_unique<GamePlaySocketEventsListnerManager>(match_);
     gamePlaySocketEventDispatcherManager = std::make_unique<GamePlaySocketEventDispatcherManager>();
     _gameSocketEventsManager = std::make_unique<Networking::Handlers::GameSocketEventsManager>();
     if (GameSceneManager* scene = GameSceneManager::instance) _miscellaneousPanel = scene->miscellaneousPanel;
@@ -71,6 +71,9 @@ void PlayerManager::Awake() {
         if (auto* manager = Manager()) manager->OnRequestRefused(data);
     });
     _gameSocketEventsManager->PlayerBanned.Add([this](const nlohmann::json&) { OnPlayerBanned(); });
+    // A cancellation heard during the match ends the registration all the same.
+    _gameSocketEventsManager->TournamentCancelled.Add(
+        [this](const nlohmann::json&) { match_.hasJoinedTournament = false; });
 
     unsubscribe_.push_back(PublisherEvent::OnLeavePanel.Subscribe([this] { LeaveRoom(); }));
     unsubscribe_.push_back(roomNotActive.Subscribe([this] { OnRoomNotActive(); }));
@@ -94,22 +97,22 @@ void PlayerManager::OnDestroy() {
 
 void PlayerManager::LeaveRoom() {
     SetLoading(true);
-    PlayerData& session = PlayerData::Instance();
     LoadLobby();
-    gamePlaySocketEventDispatcherManager->LeaveRoom();
+    gamePlaySocketEventDispatcherManager->LeaveRoom(match_);
     Utility::DropOffInfo info;
     info.skippedChances = false;
     info.leftGame = true;
-    if (const auto& start = session.gameStartData) {
+    if (const auto& start = match_.gameStartData) {
         info.tournamentType = static_cast<int>(start->tournament_type);
         info.tournamentValue = start->prize_pool;
     }
     info.spentTime = GameTimerController::spentTime;
-    const std::string localId = session.loginData ? session.loginData->user_id : std::string();
+    const auto& login = Common::PlayerData::Instance().loginData;
+    const std::string localId = login ? login->user_id : std::string();
     if (UpdatedGamePlay::UpdatedGamePlayManager* manager = Manager()) {
         if (const Player* mine = manager->PanelOf(localId)) info.score = mine->score;
     }
-    info.diceRolledCount = session.diceRolledCount;
+    info.diceRolledCount = match_.diceRolledCount;
     Utility::AnalyticsEventsManager::TriggerDropOffScreen(info);
 }
 
@@ -141,7 +144,7 @@ void PlayerManager::OnInvalidRoomReceived() {
     SetLoading(false);
     // The room is gone: whether the match was under way or not, the way on is the lobby. Reloading this
     // scene would only ask for the same room again.
-    const bool playing = PlayerData::Instance().currentGameState == Constants::GameStatus::Gameplay;
+    const bool playing = match_.currentGameState == Constants::GameStatus::Gameplay;
     if (!playing) {
         // The server answered, so the connection is there: say what is wrong, the room.
         if (auto* errors = Utility::ServerErrorScreen::Instance()) {
@@ -151,7 +154,7 @@ void PlayerManager::OnInvalidRoomReceived() {
                 false, 0);
         }
     }
-    PlayerData::Instance().currentGameState = Constants::GameStatus::MainMenu;
+    match_.currentGameState = Constants::GameStatus::MainMenu;
     LoadLobby();
 }
 
@@ -177,6 +180,7 @@ void PlayerManager::OnPlayerBanned() {
 void PlayerManager::SignOutBanned() {
     SetLoading(false);
     // The token and user id go too: a banned session must not be resumed from disk.
+    match_.hasJoinedTournament = false;
     Account::LoginSession::ClearData(settings_, signIn_, session_);
 }
 

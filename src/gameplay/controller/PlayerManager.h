@@ -20,6 +20,7 @@ namespace UpdatedGamePlay {
 class UpdatedGamePlayManager;
 }
 class MiscellaneousPanel;
+struct MatchState;
 
 // Turns the match pushes into controller calls, and the leave, the ban and a lost room into scene
 // switches. On start it asks the server to rejoin the room; the room state that answers builds the
@@ -28,8 +29,9 @@ class PlayerManager : public Engine::Component {
 public:
     // The rejoin check found no running room for the user (the lobby's MatchStartController asks).
     static inline Engine::Event<> roomNotActive;
-    PlayerManager(Common::PlayerSettings& settings, Account::SignInForm& signIn, Common::Session& session)
-        : settings_(settings), signIn_(signIn), session_(session) {}
+    PlayerManager(Common::PlayerSettings& settings, MatchState& match, Account::SignInForm& signIn,
+                  Common::Session& session)
+        : settings_(settings), match_(match), signIn_(signIn), session_(session) {}
 
     Engine::Ref<UpdatedGamePlay::UpdatedGamePlayManager> gamePlayManager;
     std::unique_ptr<GamePlaySocketEventsListnerManager> gamePlaySocketEventsListnerManager;
@@ -56,6 +58,7 @@ private:
     void SignOutBanned();
 
     Common::PlayerSettings& settings_;
+    MatchState& match_;
     Account::SignInForm& signIn_;
     Common::Session& session_;
     UpdatedGamePlay::UpdatedGamePlayManager* Manager() const { return gamePlayManager.Get(); }

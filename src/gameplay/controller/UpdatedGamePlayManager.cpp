@@ -12,6 +12,7 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
+#include "gameplay/MatchState.h"
 #include "gameplay/board/GameBoardManager.h"
 #include "gameplay/board/House.h"
 #include "gameplay/board/Pawn.h"
@@ -33,13 +34,10 @@ namespace Zorvik::GamePlay::UpdatedGamePlay {
 
 namespace {
 
-using Common::PlayerData;
 using Engine::Log;
 namespace Data = Networking::Data;
 
 constexpr int SeatCount = 4;
-
-PlayerData& Session() { return PlayerData::Instance(); }
 
 void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
@@ -66,7 +64,7 @@ void ClosePage(Utility::Page* page) {
 
 }  // namespace
 
-UpdatedGamePlayManager::UpdatedGamePlayManager() = default;
+UpdatedGamePlayManager::UpdatedGamePlayManager(MatchState& match) : match_(match) {}
 
 UpdatedGamePlayManager::~UpdatedGamePlayManager() = default;
 
@@ -90,11 +88,11 @@ void UpdatedGamePlayManager::OnDestroy() {
     if (SideMenuGameplayScreenController* menu = sideMenu.Get())
         menu->magicDiceValueEntered.Remove(debugDiceToken_);
     ClearSeats();
-    Session().roomLeftData.reset();
+    match_.roomLeftData.reset();
 }
 
 std::string UpdatedGamePlayManager::LocalUserId() const {
-    const auto& login = Session().loginData;
+    const auto& login = Common::PlayerData::Instance().loginData;
     return login ? login->user_id : std::string();
 }
 
@@ -134,19 +132,16 @@ void UpdatedGamePlayManager::AllowDebugDice(const Data::RoomStateResEventData& r
 }
 
 void UpdatedGamePlayManager::OnGameStarted(const Data::GameStartEventData& gameStart) {
-    PlayerData& session = Session();
-    session.gameStartData = std::make_shared<Data::GameStartEventData>(gameStart);
-    session.tournamentType = static_cast<int>(gameStart.tournament_type);
+    match_.gameStartData = std::make_shared<Data::GameStartEventData>(gameStart);
     gameStartGameEventData = gameStart;
     StartGame();
 }
 
 void UpdatedGamePlayManager::StartGame() {
-    PlayerData& session = Session();
     const Data::GameStartEventData& gs = gameStartGameEventData;
     // A second room state in the same scene (a rejoin after a reconnect) rebuilds in place.
-    session.isGameplaySetupComplete = false;
-    session.matchCompleteData.reset();
+    match_.isGameplaySetupComplete = false;
+    match_.matchCompleteData.reset();
     GameSceneManager::SetLastTurnPending(false);
     ClearSeats();
 
@@ -155,8 +150,7 @@ void UpdatedGamePlayManager::StartGame() {
             [this](const Data::MatchCompleteData& result) { OnMatchCompleted(result); });
     }
     PublisherEvent::OnGetSkippedCount = [this](int colourIndex) { return SkippedCountOf(colourIndex); };
-    session.playerColorDictionary.clear();
-    session.isMagicDiceAvailable = true;
+    match_.playerColorDictionary.clear();
     HideLoading();
     SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::GAME_OVER_SCREEN_ENABLED, 0);
 
@@ -166,15 +160,15 @@ void UpdatedGamePlayManager::StartGame() {
         gameplayScreenTransform = scene->boardTransform;
         if (!boardTransform) boardTransform = scene->gamePlayObj;
     }
-    SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::MAX_PLAYER, session.maxPlayer);
+    SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::MAX_PLAYER, match_.maxPlayer);
     if (scene) SetShown(scene->fourPlayerGameboardObj, false);
     std::vector<House*> list;
     for (const auto& house : houseList) list.push_back(house.Get());
     BoardManager = std::make_unique<FourHousesGameBoardManager>(
-        this, boardTransform.Get(), scene ? scene->gameBoardPathNodeData.Get() : nullptr, list);
+        match_, this, boardTransform.Get(), scene ? scene->gameBoardPathNodeData.Get() : nullptr, list);
     if (scene) SetShown(scene->fourPlayerGameboardObj, true);
 
-    session.currentGameState = Constants::GameStatus::Gameplay;
+    match_.currentGameState = Constants::GameStatus::Gameplay;
     SpawnPlayers(gs);
 
     if (Player* first = PanelOf(gs.player_turn)) {
@@ -197,13 +191,12 @@ void UpdatedGamePlayManager::StartGame() {
         OpenPage(scene->miscellaneousPanel.Get());
     }
     SetShown(gameplayScreenTransform, true);
-    session.roomId = gs.room_id;
     // The first player's ring has vibrated for a local first turn; a rebuild after a reconnection is
     // the same match going on, without a second start sound.
     if (auto* audio = Framework::Audio::AudioManager::Instance(); audio && !setUp_)
         audio->PlaySFXSound(Framework::Audio::AudioClipsType::GameStart);
-    lastPlayedHouse = session.currentHouse;
-    lastTurnIndex = session.currentHouse ? static_cast<int>(session.currentHouse->GetHouseColor()) : 0;
+    lastPlayedHouse = match_.currentHouse;
+    lastTurnIndex = match_.currentHouse ? static_cast<int>(match_.currentHouse->GetHouseColor()) : 0;
     SendStartAnalytics(gs);
     setUp_ = true;
     MatchSetUp.Invoke(gs);
@@ -259,7 +252,7 @@ void UpdatedGamePlayManager::SpawnPlayers(const Data::GameStartEventData& gs) {
                    seatNumber == gs.home_position.end() ? 0 : seatNumber->second, seatCount);
     }
     UpdateCrowns();
-    Session().isGameplaySetupComplete = true;
+    match_.isGameplaySetupComplete = true;
 }
 
 void UpdatedGamePlayManager::SeatPlayer(House* house, Player* panel,
@@ -269,7 +262,7 @@ void UpdatedGamePlayManager::SeatPlayer(House* house, Player* panel,
     house->SetupHouse(player.pawn_positions);
     BoardManager->AddToPlayerHouseDictionary(player.user_id, house);
     houses[player.user_id] = house;
-    Session().playerColorDictionary[player.user_id] = house->GetHouseColor();
+    match_.playerColorDictionary[player.user_id] = house->GetHouseColor();
     if (!panel) {
         Log::Warning("House of ", player.user_id, " has no seat panel");
         return;
@@ -308,7 +301,7 @@ void UpdatedGamePlayManager::WirePanel(Player* panel, House* house) {
 void UpdatedGamePlayManager::StartBoard(const Data::GameStartEventData& gs) {
     House* current = HouseOf(gs.player_turn);
     BoardManager->currentHouse = current;
-    Session().currentHouse = current;
+    match_.currentHouse = current;
     if (current && current->IsMyHouse()) current->UpdateHouseDice(true);
 }
 
@@ -320,7 +313,7 @@ void UpdatedGamePlayManager::OnDiceThrown(const Data::DiceThrowResEventData& dic
 void UpdatedGamePlayManager::OnRequestRefused(const Data::RequestRefusedEventData& refusal) {
     Log::Warning("The server refused ", refusal.action, ": ", refusal.message);
     if (refusal.action != Networking::Handlers::DiceThrowEventDispatcher::Action) return;
-    House* mine = Session().myHouse.Get();
+    House* mine = match_.myHouse.Get();
     const Player* panel = PanelOf(LocalUserId());
     if (!mine || !mine->IsCurrentHouse() || !panel || !panel->IsTimerRunning()) return;
     if (mine->dice) mine->dice->StopUserDiceAnimation();
@@ -336,7 +329,7 @@ void UpdatedGamePlayManager::OnTurnUpdated(const Data::TurnUpdateEventData& tu) 
         Log::Warning("Turn update without token positions for ", tu.user_id, " or ", tu.player_turn,
                      "; the tokens keep the positions they had");
     if (IsLocal(tu.user_id)) {
-        if (House* mine = Session().myHouse.Get()) mine->DisableAllPawns();
+        if (House* mine = match_.myHouse.Get()) mine->DisableAllPawns();
     }
     // The ending turn is closed before the next one opens: with nothing to walk the next turn starts at
     // once, and a player who keeps the turn must not have the new ring and dice stopped again.
@@ -356,7 +349,7 @@ void UpdatedGamePlayManager::OnBoardTurnUpdate(const Data::TurnUpdateEventData& 
     if (!current) Log::Warning("The next player ", tu.player_turn, " has no seat");
     BoardManager->currentHouse = current;
     BoardManager->previousHouse = previous;
-    Session().currentHouse = current;
+    match_.currentHouse = current;
     previous->UpdateHouseDice(false);
     const int turnNumber = turnUpdatesHeard_;
     if (tu.pawn_id == 0) {
@@ -392,11 +385,11 @@ void UpdatedGamePlayManager::CheckForAttack(const Data::TurnUpdateEventData& tu,
     for (const Data::AttackData& attack : tu.attack_data) UpdatePoints(attack.user_id, attack.points);
     UpdateCrowns();
     if (latest) StartCurrentHouseTurn(tu);
-    if (!IsLocal(tu.user_id)) ++Session().killedCount;
+    if (!IsLocal(tu.user_id)) ++match_.killedCount;
 }
 
 void UpdatedGamePlayManager::StartCurrentHouseTurn(const Data::TurnUpdateEventData& tu) {
-    House* current = Session().currentHouse.Get();
+    House* current = match_.currentHouse.Get();
     if (current) current->OnCurrentHouseTurn(tu);
     ShowCurrentPlayersTurn(tu);
     if (current) current->UpdateHouseDice(current->IsMyHouse());
@@ -413,8 +406,8 @@ void UpdatedGamePlayManager::ShowCurrentPlayersTurn(const Data::TurnUpdateEventD
     if (GameSceneManager* scene = Scene(); scene && scene->gameplayUIController)
         scene->gameplayUIController->AnimateHandSymbol(IsLocal(tu.player_turn));
     if (IsLocal(tu.user_id)) {
-        if (House* mine = Session().myHouse.Get()) mine->TurnOffRotation();
-        lastPlayedHouse = Session().currentHouse;
+        if (House* mine = match_.myHouse.Get()) mine->TurnOffRotation();
+        lastPlayedHouse = match_.currentHouse;
         lastTurnIndex = lastPlayedHouse ? static_cast<int>(lastPlayedHouse->GetHouseColor()) : 0;
     }
     if (Player* ended = PanelOf(tu.user_id)) ended->CheckForSkippedChances(tu);
@@ -435,14 +428,13 @@ void UpdatedGamePlayManager::UpdateCrowns() {
 }
 
 void UpdatedGamePlayManager::OnMatchCompleted(const Data::MatchCompleteData& matchComplete) {
-    PlayerData& session = Session();
-    session.matchCompleteData = std::make_shared<Data::MatchCompleteData>(matchComplete);
+    match_.matchCompleteData = std::make_shared<Data::MatchCompleteData>(matchComplete);
     Engine::Tween::KillAll();
     SetShown(gameplayScreenTransform, false);
     GameSceneManager* scene = Scene();
     if (scene) ClosePage(scene->miscellaneousPanel.Get());
     if (scene) OpenPage(scene->gameOverPanel.Get());
-    session.currentGameState = Constants::GameStatus::GameOver;
+    match_.currentGameState = Constants::GameStatus::GameOver;
     for (const auto& [userId, panel] : Players) {
         if (panel) panel->StopTimer();
     }
@@ -477,7 +469,7 @@ void UpdatedGamePlayManager::SetRolledSix(int value) {
 
 void UpdatedGamePlayManager::OnDiceRolled() {
     if (Player* mine = PanelOf(LocalUserId())) mine->SetDiceRolledTime();
-    ++Session().diceRolledCount;
+    ++match_.diceRolledCount;
 }
 
 void UpdatedGamePlayManager::OnRoomChat(const Data::RoomChatData& message) {

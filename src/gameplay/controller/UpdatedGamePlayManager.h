@@ -16,6 +16,7 @@ class GameBoardManager;
 class House;
 class Player;
 class SideMenuGameplayScreenController;
+struct MatchState;
 }  // namespace Zorvik::GamePlay
 
 namespace Zorvik::GamePlay::UpdatedGamePlay {
@@ -46,7 +47,7 @@ public:
     // Raised when the match set-up has finished; the match clock and the tests listen.
     static inline Engine::Event<const Networking::Data::GameStartEventData&> MatchSetUp;
 
-    UpdatedGamePlayManager();
+    explicit UpdatedGamePlayManager(MatchState& match);
     ~UpdatedGamePlayManager() override;
 
     void OnGameStarted(const Networking::Data::GameStartEventData& gameStart);
@@ -108,6 +109,7 @@ private:
     Engine::EventToken debugDiceToken_ = 0;
     bool setUp_ = false;
     int turnUpdatesHeard_ = 0;
+    MatchState& match_;
 };
 
 }  // namespace Zorvik::GamePlay::UpdatedGamePlay

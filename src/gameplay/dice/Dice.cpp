@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
+#include "gameplay/MatchState.h"
 #include "gameplay/board/House.h"
 #include "gameplay/dice/PublisherEvent.h"
 #include "gameplay/protocol/MatchEventData.h"
@@ -128,8 +129,7 @@ void Dice::AnimateDice(const Networking::Data::DiceThrowResEventData& result,
     if (house) house->diceValue = value;
     if (value == 0) return;
     PlaySound(AudioClipsType::DiceRoll);
-    const auto& playerData = Common::PlayerData::Instance();
-    if (value == 6 && playerData.currentHouse && playerData.currentHouse == playerData.myHouse)
+    if (value == 6 && match_.currentHouse && match_.currentHouse == match_.myHouse)
         PublisherEvent::OnSetSixRolled.Invoke(1);
     if (diceImage) diceImage->sprite = Face(value - 1);
     StartDiceAnimationOnClick();

@@ -16,6 +16,7 @@ struct DiceThrowResEventData;
 namespace Zorvik::GamePlay {
 
 class House;
+struct MatchState;
 
 // The rolling die: while its "Roll" flag is set it tumbles through random faces.
 class DiceRollAnimation : public Engine::Component {
@@ -57,6 +58,8 @@ class Dice : public Engine::Component {
 public:
     static constexpr double OtherPlayerRollSeconds = 0.3;
 
+    explicit Dice(MatchState& match) : match_(match) {}
+
     // Answers whether the profile panel page is open; taps are ignored meanwhile.
     static inline std::function<bool()> IsProfilePanelOpen;
     // The hint hand pointing at the die is to be hidden.
@@ -91,6 +94,7 @@ protected:
 private:
     Engine::EventToken clickToken_ = 0;
     Engine::EventToken maskToken_ = 0;
+    MatchState& match_;
 };
 
 }  // namespace Zorvik::GamePlay

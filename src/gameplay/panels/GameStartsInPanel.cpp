@@ -6,12 +6,12 @@
 #include "analytics/AnalyticsEventsManager.h"
 #include "art/BoardArt.h"
 #include "core/GlobalConstants.h"
-#include "core/PlayerData.h"
 #include "core/SceneInitializer.h"
 #include "engine/Graphic.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
+#include "gameplay/MatchState.h"
 #include "gameplay/panels/PanelHelpers.h"
 #include "gameplay/protocol/GamePlaySocketEventsListnerManager.h"
 #include "gameplay/protocol/MatchEventData.h"
@@ -25,8 +25,8 @@ using Networking::Data::GameStartEventData;
 
 namespace {
 
-void ReportWaiting(bool connectionDrop) {
-    const auto& start = Common::PlayerData::Instance().gameStartData;
+void ReportWaiting(const MatchState& match, bool connectionDrop) {
+    const auto& start = match.gameStartData;
     if (!start) return;
     Utility::AnalyticsEventsManager::TriggerGameWaitingEvent(static_cast<int>(start->tournament_type),
                                                              start->prize_pool, connectionDrop);
@@ -34,11 +34,11 @@ void ReportWaiting(bool connectionDrop) {
 
 }  // namespace
 
-GameStartsInPanel::GameStartsInPanel() = default;
+GameStartsInPanel::GameStartsInPanel(MatchState& match) : match_(match) {}
 GameStartsInPanel::~GameStartsInPanel() = default;
 
 void GameStartsInPanel::Awake() {
-    listeners_ = std::make_unique<Networking::Handlers::GamePlaySocketEventsListnerManager>();
+    listeners_ = std::make_unique<Networking::Handlers::GamePlaySocketEventsListnerManager>(match_);
     const Engine::Ref<GameStartsInPanel> self(this);
     listeners_->GameStartTriggered.Add([self](const GameStartEventData& data) {
         if (GameStartsInPanel* live = self.Get()) live->OnGameStart(data);
@@ -51,7 +51,7 @@ void GameStartsInPanel::Awake() {
 void GameStartsInPanel::OnDestroy() {
     Common::SceneInitializer::sceneSwitching.Remove(switchToken_);
     listeners_.reset();
-    if (isWaitingStarted) ReportWaiting(true);
+    if (isWaitingStarted) ReportWaiting(match_, true);
 }
 
 void GameStartsInPanel::OnGameStart(const GameStartEventData& data) {
@@ -61,19 +61,18 @@ void GameStartsInPanel::OnGameStart(const GameStartEventData& data) {
         Engine::Log::Info("Game start for room ", data.room_id, " ignored: the countdown already runs");
         return;
     }
-    Common::PlayerData& player = Common::PlayerData::Instance();
-    player.waitTime = 0;
-    player.reachedHomeCount = 0;
-    player.killedCount = 0;
-    player.diceRolledCount = 0;
+    match_.waitTime = 0;
+    match_.reachedHomeCount = 0;
+    match_.killedCount = 0;
+    match_.diceRolledCount = 0;
     Engine::Log::Info("OnGameStart");
     timerStarted = true;
-    player.gameStartData = std::make_shared<GameStartEventData>(data);
+    match_.gameStartData = std::make_shared<GameStartEventData>(data);
     if (timer) timer->fillAmount = 1;
-    remaining_ = player.isRoomRejoin ? 0 : data.game_start_time - data.event_time;
+    remaining_ = match_.isRoomRejoin ? 0 : data.game_start_time - data.event_time;
     Engine::Log::Info("Game starts in ", remaining_);
     isWaitingStarted = true;
-    player.waitTime = remaining_;
+    match_.waitTime = remaining_;
     if (!IsActive()) Utility::PageStacker::AddPage(this);
     lastTick_ = Engine::Time::realtimeSinceStartup();
     StartRoutine(Countdown());
@@ -85,8 +84,7 @@ void GameStartsInPanel::OnPageOpened() {
         return;
     }
     Page::OnPageOpened();
-    const Common::PlayerData& player = Common::PlayerData::Instance();
-    if (player.isRoomRejoin && player.gameStartData && !timerStarted) OnGameStart(*player.gameStartData);
+    if (match_.isRoomRejoin && match_.gameStartData && !timerStarted) OnGameStart(*match_.gameStartData);
 }
 
 void GameStartsInPanel::OnPageClosed() {
@@ -121,7 +119,7 @@ Engine::Routine GameStartsInPanel::Countdown() {
 
 void GameStartsInPanel::Finish() {
     isWaitingStarted = false;
-    ReportWaiting(false);
+    ReportWaiting(match_, false);
     if (IsActive()) {
         Utility::PageStacker::RemovePage(this);
         return;
@@ -137,7 +135,7 @@ void GameStartsInPanel::RequestGameplay() {
                                                Engine::LoadSceneMode::Additive);
 }
 
-GameStartsInPanel* BuildGameStartsInPanel(Engine::Scene& scene) {
+GameStartsInPanel* BuildGameStartsInPanel(Engine::Scene& scene, MatchState& match) {
     using Engine::Color;
     using Engine::GameObject;
     using Engine::Image;
@@ -146,7 +144,7 @@ GameStartsInPanel* BuildGameStartsInPanel(Engine::Scene& scene) {
     GameObject* holder = scene.CreateRoot("GameStartsInPanel");
     holder->Rect().Stretch();
     holder->AddComponent<Engine::Canvas>()->sortingOrder = 40;
-    auto* page = holder->AddComponent<GameStartsInPanel>();
+    auto* page = holder->AddComponent<GameStartsInPanel>(match);
 
     GameObject* root = GameObject::Create("Panel", holder);
     root->Rect().Stretch();

@@ -18,6 +18,8 @@ class GamePlaySocketEventsListnerManager;
 
 namespace Zorvik::GamePlay {
 
+struct MatchState;
+
 // The pre-match countdown of the lobby: from the game start it counts the seconds until play
 // begins, then closes, and closing loads the match scene. One countdown and one scene load per
 // page, whatever further game starts arrive.
@@ -28,7 +30,7 @@ public:
     bool timerStarted = false;
     bool isWaitingStarted = false;
 
-    GameStartsInPanel();
+    explicit GameStartsInPanel(MatchState& match);
     ~GameStartsInPanel() override;
 
     void OnGameStart(const Networking::Data::GameStartEventData& data);
@@ -47,6 +49,7 @@ private:
     void Finish();
     void RequestGameplay();
 
+    MatchState& match_;
     std::unique_ptr<Networking::Handlers::GamePlaySocketEventsListnerManager> listeners_;
     int remaining_ = 0;
     // Real time of the last tick: each tick takes the whole seconds since, so time in the background
@@ -60,6 +63,6 @@ private:
 // MainMenu/GameStartsInPanel (always active: it listens for the game start from the scene's start)
 // with its page MainMenu/GameStartsInPanel/Panel/{Card, Title, Ring/{Track, Timer}, Count, Note},
 // hidden until opened.
-GameStartsInPanel* BuildGameStartsInPanel(Engine::Scene& scene);
+GameStartsInPanel* BuildGameStartsInPanel(Engine::Scene& scene, MatchState& match);
 
 }  // namespace Zorvik::GamePlay

@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "audio/AudioManager.h"
-#include "core/PlayerData.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "gameplay/MatchState.h"
 #include "gameplay/panels/TimedPopup.h"
 #include "gameplay/protocol/MatchEventData.h"
 #include "gameplay/protocol/MatchRestHandlers.h"
@@ -19,7 +19,7 @@ namespace Zorvik::GamePlay {
 using Networking::Data::RejoinData;
 using Networking::Data::RoomUserTurnEventData;
 
-GameTimerController::GameTimerController() = default;
+GameTimerController::GameTimerController(MatchState& match) : match_(match) {}
 GameTimerController::~GameTimerController() = default;
 
 void GameTimerController::Awake() {
@@ -36,7 +36,7 @@ void GameTimerController::Start() {
             if (!live) return;
             int seconds = static_cast<int>(data.gameplay_remaining_time);
             if (seconds == 0) {
-                const auto& start = Common::PlayerData::Instance().gameStartData;
+                const auto& start = live->match_.gameStartData;
                 seconds = start ? start->max_gameplay_time : 0;
             }
             Engine::Log::Info("StartTimer");

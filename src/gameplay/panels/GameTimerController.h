@@ -17,6 +17,8 @@ class RoomUserTurnEventHandler;
 
 namespace Zorvik::GamePlay {
 
+struct MatchState;
+
 // The match clock on the in-match overlay: asks the server how long the match has left, counts it
 // down in real time, warns at 10 and 5 seconds and at 0 asks who still has a final move. A tick
 // that jumps over a warning (the app was in the background) skips it.
@@ -32,7 +34,7 @@ public:
     // The clock's seconds at its last tick; read by the drop-off report.
     static inline float spentTime = 0;
 
-    GameTimerController();
+    explicit GameTimerController(MatchState& match);
     ~GameTimerController() override;
 
     // Starts counting from these seconds; the answer of "room/active" calls it.
@@ -64,6 +66,7 @@ private:
     double lastTick_ = 0;
     bool running_ = false;
     Engine::RoutineId routine_ = 0;
+    MatchState& match_;
 };
 
 }  // namespace Zorvik::GamePlay

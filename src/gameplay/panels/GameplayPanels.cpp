@@ -1,5 +1,7 @@
 #include "gameplay/panels/GameplayPanels.h"
 
+#include <utility>
+
 #include "engine/Graphic.h"
 #include "engine/InputField.h"
 #include "engine/SpriteFactory.h"
@@ -89,9 +91,9 @@ BoardEffect* Effect(GameObject* parent, const char* name, std::vector<Color> col
     return effect;
 }
 
-GameplayUIController* BuildHeader(Engine::Scene& scene) {
+GameplayUIController* BuildHeader(Engine::Scene& scene, MatchState& match) {
     GameObject* root = Holder(scene, "GameplayHeader", HeaderOrder);
-    auto* ui = root->AddComponent<GameplayUIController>();
+    auto* ui = root->AddComponent<GameplayUIController>(match);
 
     GameObject* bar = GameObject::Create("Bar", root);
     bar->Rect().anchorMin = {0, 0};
@@ -164,7 +166,7 @@ GameplayUIController* BuildHeader(Engine::Scene& scene) {
     return ui;
 }
 
-MiscellaneousPanel* BuildOverlay(Engine::Scene& scene) {
+MiscellaneousPanel* BuildOverlay(Engine::Scene& scene, MatchState& match) {
     GameObject* holder = Holder(scene, "MiscellaneousPanel", OverlayOrder);
     auto* overlay = holder->AddComponent<MiscellaneousPanel>();
     overlay->isStackable = false;
@@ -183,7 +185,7 @@ MiscellaneousPanel* BuildOverlay(Engine::Scene& scene) {
     face->borderWidth = 4;
     AddDecor(face->gameObject(), "Hand", {4, 12}, {0, -5}, Art::Ink);
     Label* time = AddText(clock, "GameTimerText", "00:00", {96, 50}, {18, 0}, 32, Color::White(), true);
-    auto* timer = clock->AddComponent<GameTimerController>();
+    auto* timer = clock->AddComponent<GameTimerController>(match);
     timer->gameTimerText = time;
     overlay->gameTimerController = timer;
 
@@ -224,9 +226,9 @@ Art::Frame PageFrame(Engine::Scene& scene, const char* name, const char* titleKe
     return frame;
 }
 
-template <class T>
-T* Attach(Art::Frame& frame) {
-    auto* page = frame.root->Parent()->AddComponent<T>();
+template <class T, class... Args>
+T* Attach(Art::Frame& frame, Args&&... args) {
+    auto* page = frame.root->Parent()->AddComponent<T>(std::forward<Args>(args)...);
     page->panelRoot = frame.root;
     return page;
 }
@@ -239,9 +241,9 @@ UI::CustomButton* LocalizedButton(GameObject* panel, const char* name, const cha
     return button;
 }
 
-SideMenuGameplayScreenController* BuildSideMenu(Engine::Scene& scene) {
+SideMenuGameplayScreenController* BuildSideMenu(Engine::Scene& scene, MatchState& match) {
     GameObject* holder = Holder(scene, "SideMenu", PageOrder);
-    auto* menu = holder->AddComponent<SideMenuGameplayScreenController>();
+    auto* menu = holder->AddComponent<SideMenuGameplayScreenController>(match);
     GameObject* root = GameObject::Create("Backdrop", holder);
     root->Rect().Stretch();
     root->AddComponent<Image>()->color = Color::Rgb(0x07021a, 0.6f);
@@ -315,27 +317,27 @@ T* BuildTimedPopup(Engine::Scene& scene, const char* name, const char* titleKey,
     return popup;
 }
 
-SkippedThreeChancesPanel* BuildRemovedPage(Engine::Scene& scene) {
+SkippedThreeChancesPanel* BuildRemovedPage(Engine::Scene& scene, MatchState& match) {
     Art::Frame frame =
         PageFrame(scene, "SkippedThreeChancesPanel", "MATCH_REMOVED_TITLE", "MATCH_REMOVED_TEXT", {600, 460});
-    auto* page = Attach<SkippedThreeChancesPanel>(frame);
+    auto* page = Attach<SkippedThreeChancesPanel>(frame, match);
     page->quitButton = LocalizedButton(frame.panel, "QuitButton", "MATCH_QUIT", Art::Red, {0, 140});
     return page;
 }
 
 }  // namespace
 
-GameplayPanels BuildGameplayPanels(Engine::Scene& scene) {
+GameplayPanels BuildGameplayPanels(Engine::Scene& scene, MatchState& match) {
     GameplayPanels panels;
-    panels.ui = BuildHeader(scene);
-    panels.overlay = BuildOverlay(scene);
-    panels.sideMenu = BuildSideMenu(scene);
+    panels.ui = BuildHeader(scene, match);
+    panels.overlay = BuildOverlay(scene, match);
+    panels.sideMenu = BuildSideMenu(scene, match);
     panels.leavePopup = BuildLeavePopup(scene);
     panels.timerEndPopup =
         BuildTimedPopup<TimerEndPopup>(scene, "TimerEndPopup", "MATCH_TIME_UP_TITLE", "MATCH_TIME_UP_TEXT");
     panels.finalMovePopup =
         BuildTimedPopup<FinalMovePopup>(scene, "FinalMovePopup", "MATCH_FINAL_MOVE_TITLE", nullptr);
-    panels.removedPage = BuildRemovedPage(scene);
+    panels.removedPage = BuildRemovedPage(scene, match);
     return panels;
 }
 

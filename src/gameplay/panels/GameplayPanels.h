@@ -11,6 +11,7 @@ class LeaveGamePopup;
 class TimerEndPopup;
 class FinalMovePopup;
 class SkippedThreeChancesPanel;
+struct MatchState;
 
 struct GameplayPanels {
     MiscellaneousPanel* overlay = nullptr;
@@ -32,7 +33,7 @@ struct GameplayPanels {
 //   Gameplay/LeaveGamePopup/Panel/{Ribbon/Title, Text, PointsText, YesButton, NoButton, BackButton}
 //   Gameplay/TimerEndPopup/Panel/..., Gameplay/FinalMovePopup/Panel/{..., Text}
 //   Gameplay/SkippedThreeChancesPanel/Panel/{..., QuitButton}
-// Every page starts hidden; the header shows at once.
-GameplayPanels BuildGameplayPanels(Engine::Scene& scene);
+// Every page starts hidden; the header shows at once. The pages play from `match`.
+GameplayPanels BuildGameplayPanels(Engine::Scene& scene, MatchState& match);
 
 }  // namespace Zorvik::GamePlay

@@ -5,11 +5,11 @@
 #include <random>
 #include <string>
 
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "gameplay/MatchState.h"
 #include "gameplay/board/Pawn.h"
 #include "gameplay/dice/Dice.h"
 #include "gameplay/dice/PublisherEvent.h"
@@ -59,7 +59,7 @@ void GameplayUIController::OnDestroy() {
 
 void GameplayUIController::OnEnable() {
     if (tapCounterText) tapCounterText->gameObject()->SetActive(false);
-    const auto& start = Common::PlayerData::Instance().gameStartData;
+    const auto& start = match_.gameStartData;
     if (prizePoolText && start) prizePoolText->SetText(PrizeText(start->prize_pool));
     const Engine::Ref<GameplayUIController> self(this);
     if (menuButton)
@@ -125,7 +125,7 @@ void GameplayUIController::PlayFireworksParticle(Engine::Vec2 at) {
 }
 
 void GameplayUIController::PlayerReachHome() {
-    ++Common::PlayerData::Instance().reachedHomeCount;
+    ++match_.reachedHomeCount;
     Engine::GameObject* banner = reachHomePopup.Get();
     if (!banner) return;
     banner->SetActive(true);

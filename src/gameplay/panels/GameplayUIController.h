@@ -13,12 +13,15 @@
 
 namespace Zorvik::GamePlay {
 
+struct MatchState;
+
 class BoardEffect;
 
 // The board's header and effects: prize pool, menu and back buttons, the reach-home banner, the
 // hint hand of a first match and the dust, confetti and fireworks bursts. One per match scene.
 class GameplayUIController : public Engine::Component {
 public:
+    explicit GameplayUIController(MatchState& match) : match_(match) {}
     static constexpr float ReachHomeSeconds = 2;
     // How far the hint hand sways sideways, and how long each way takes.
     static constexpr float HandTravel = 24;
@@ -64,6 +67,7 @@ private:
     Engine::TweenHandle reachHomeHide_;
     Engine::Vec2 handHome_{};
     int taps_ = 0;
+    MatchState& match_;
 };
 
 // A short burst of shapes flying out from a point and fading: dust, confetti and fireworks differ in

@@ -5,12 +5,12 @@
 
 #include "analytics/AnalyticsEventsManager.h"
 #include "core/GlobalConstants.h"
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "gameplay/MatchState.h"
 #include "gameplay/dice/PublisherEvent.h"
 #include "gameplay/panels/GameTimerController.h"
 #include "gameplay/protocol/MatchEventData.h"
@@ -54,7 +54,7 @@ void SideMenuGameplayScreenController::OnPageOpened() {
         });
     }
     if (debugDice) debugDice->SetActive(debugDiceAllowed);
-    const bool spectator = Common::PlayerData::Instance().isSpectator;
+    const bool spectator = match_.isSpectator;
     if (boosterGuideButton) boosterGuideButton->gameObject()->SetActive(!spectator);
     if (pointsGuideButton) pointsGuideButton->gameObject()->SetActive(!spectator);
     Utility::AnalyticsEventsManager::TriggerSettingsOpenedEvent();
@@ -132,20 +132,19 @@ void SkippedThreeChancesPanel::Awake() {
 }
 
 void SkippedThreeChancesPanel::Start() {
-    if (Common::PlayerData::Instance().roomLeftData) Utility::PageStacker::AddPage(this);
+    if (match_.roomLeftData) Utility::PageStacker::AddPage(this);
 }
 
 void SkippedThreeChancesPanel::OnPageOpened() {
     Page::OnPageOpened();
-    const Common::PlayerData& player = Common::PlayerData::Instance();
-    const auto& start = player.gameStartData;
+    const auto& start = match_.gameStartData;
     Utility::DropOffInfo info;
     info.skippedChances = true;
     info.tournamentType = start ? static_cast<int>(start->tournament_type) : 0;
     info.tournamentValue = start ? start->prize_pool : 0;
     info.spentTime = GameTimerController::spentTime;
     info.score = localScore;
-    info.diceRolledCount = player.diceRolledCount;
+    info.diceRolledCount = match_.diceRolledCount;
     Utility::AnalyticsEventsManager::TriggerDropOffScreen(info);
 }
 
@@ -159,6 +158,6 @@ void SkippedThreeChancesPanel::Update() {
     if (IsActive() && Engine::Input::GetKeyDown(Engine::Key::Back)) OnQuitClicked();
 }
 
-void SkippedThreeChancesPanel::OnDestroy() { Common::PlayerData::Instance().roomLeftData.reset(); }
+void SkippedThreeChancesPanel::OnDestroy() { match_.roomLeftData.reset(); }
 
 }  // namespace Zorvik::GamePlay

@@ -9,10 +9,13 @@
 
 namespace Zorvik::GamePlay {
 
+struct MatchState;
+
 // The match's side menu: the two guides, leave game and back; a debug dice input for testers, shown
 // only where the server honours a chosen value.
 class SideMenuGameplayScreenController : public Utility::Page {
 public:
+    explicit SideMenuGameplayScreenController(MatchState& match) : match_(match) {}
     Engine::Ref<Engine::Button> boosterGuideButton;
     Engine::Ref<Engine::Button> pointsGuideButton;
     Engine::Ref<Engine::Button> leaveGameButton;
@@ -42,6 +45,7 @@ private:
     Engine::EventToken leaveToken_ = 0;
     Engine::EventToken backToken_ = 0;
     Engine::EventToken submitToken_ = 0;
+    MatchState& match_;
 };
 
 // "Leave the match?" with yes and no.
@@ -68,6 +72,7 @@ private:
 // The local player was removed from the room: a note and a quit button back to the lobby.
 class SkippedThreeChancesPanel : public Utility::Page {
 public:
+    explicit SkippedThreeChancesPanel(MatchState& match) : match_(match) {}
     Engine::Ref<Engine::Button> quitButton;
     // The local player's score, for the drop-off report; the controller keeps it current.
     int localScore = 0;
@@ -81,6 +86,9 @@ protected:
     // The back key quits as the quit button does: the in-match overlay is closed under this page.
     void Update() override;
     void OnDestroy() override;
+
+private:
+    MatchState& match_;
 };
 
 }  // namespace Zorvik::GamePlay

@@ -1,6 +1,6 @@
 #include "gameplay/protocol/GamePlaySocketEventDispatcherManager.h"
 
-#include "core/PlayerData.h"
+#include "gameplay/MatchState.h"
 
 namespace Zorvik::Networking::Handlers {
 
@@ -12,9 +12,9 @@ void GamePlaySocketEventDispatcherManager::MoveToken(int pawnId, int from, int t
     tokenMovement_.MoveToken(pawnId, from, to);
 }
 
-void GamePlaySocketEventDispatcherManager::LeaveRoom() {
+void GamePlaySocketEventDispatcherManager::LeaveRoom(GamePlay::MatchState& match) {
     roomLeave_.LeaveRoom();
-    Common::PlayerData::Instance().hasJoinedTournament = false;
+    match.hasJoinedTournament = false;
 }
 
 void GamePlaySocketEventDispatcherManager::SendRoomRejoinRequest() { roomRejoin_.SendRoomRejoinRequest(); }

@@ -2,6 +2,10 @@
 
 #include "gameplay/protocol/MatchEventDispatchers.h"
 
+namespace Zorvik::GamePlay {
+struct MatchState;
+}
+
 namespace Zorvik::Networking::Handlers {
 
 // The match requests, one emitter each. A plain object: create one where requests are sent.
@@ -13,8 +17,8 @@ public:
 
     void SendMagicDiceThrowRequest(bool isMagicDice, int diceValue);
     void MoveToken(int pawnId, int from, int to);
-    // Sends the leave and forgets the joined tournament.
-    void LeaveRoom();
+    // Sends the leave and forgets the match's joined tournament.
+    void LeaveRoom(GamePlay::MatchState& match);
     void SendRoomRejoinRequest();
     void SendRoomChatRequest(int type, int predefinedChatId);
 

@@ -1,37 +1,23 @@
 #include "gameplay/protocol/GamePlaySocketEventsListnerManager.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <memory>
 
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Log.h"
+#include "gameplay/MatchState.h"
 #include "gameplay/controller/GameSceneManager.h"
 #include "gameplay/dice/PublisherEvent.h"
 #include "net/TournamentData.h"
 
 namespace Zorvik::Networking::Handlers {
 
-namespace {
-
-Common::PlayerData& Session() { return Common::PlayerData::Instance(); }
-
-// The server accepted this player's join of the tournament (its join answer, or the joined
-// tournament of its list); a start for any other tournament must not take the player out of the lobby.
-bool IsRegisteredIn(std::int64_t tournamentId) {
-    const Common::PlayerData& session = Session();
-    return session.hasJoinedTournament && session.tournamentInfo &&
-           session.tournamentInfo->tournament_id == tournamentId;
-}
-
-}  // namespace
-
-GamePlaySocketEventsListnerManager::GamePlaySocketEventsListnerManager()
-    : gameStart_([this](const auto& push) { OnGameStart(push.data); }),
-      diceThrow_([this](const auto& push) { OnDiceThrow(push.data); }),
-      turnUpdate_([this](const auto& push) { OnTurnUpdate(push.data); }),
+GamePlaySocketEventsListnerManager::GamePlaySocketEventsListnerManager(GamePlay::MatchState& match)
+    : match_(match),
+      gameStart_([this](const auto& push) { OnGameStart(push.data); }),
+      diceThrow_(match, [this](const auto& push) { OnDiceThrow(push.data); }),
+      turnUpdate_(match, [this](const auto& push) { OnTurnUpdate(push.data); }),
       matchComplete_([this](const auto& push) { OnMatchComplete(push.data); }),
       userRoomLeft_([this](const auto& push) { OnUserRoomLeft(push.data); }),
       invalidRoom_([this](const auto&) { InvalidRoomRecieved.Invoke(); }),
@@ -39,12 +25,17 @@ GamePlaySocketEventsListnerManager::GamePlaySocketEventsListnerManager()
       requestRefused_([this](const auto& push) { RequestRefusedTriggered.Invoke(push.data); }),
       roomChat_([this](const auto& push) { OnRoomChatReceived(push.data); }),
       // The board goes with the scene; the next one must be set up before results count again.
-      unloadHook_([] { Session().isGameplaySetupComplete = false; }) {
+      unloadHook_([this] { match_.isGameplaySetupComplete = false; }) {
     live_.push_back(this);
 }
 
 GamePlaySocketEventsListnerManager::~GamePlaySocketEventsListnerManager() {
     live_.erase(std::remove(live_.begin(), live_.end(), this), live_.end());
+}
+
+bool GamePlaySocketEventsListnerManager::IsRegisteredIn(std::int64_t tournamentId) const {
+    return match_.hasJoinedTournament && match_.tournamentInfo &&
+           match_.tournamentInfo->tournament_id == tournamentId;
 }
 
 bool GamePlaySocketEventsListnerManager::IsFirstListening() const {
@@ -60,52 +51,45 @@ void GamePlaySocketEventsListnerManager::OnGameStart(const Data::GameStartEventD
         return;
     }
     Engine::Log::Info("OnGameStart");
-    Common::PlayerData& session = Session();
     // A new match: whatever board exists belongs to an earlier one. Cleared by the first listener
     // only, so that a board set up by an earlier slot of this same push keeps counting.
-    if (IsFirstListening()) session.isGameplaySetupComplete = false;
-    session.gameStartData = std::make_shared<Data::GameStartEventData>(data);
+    if (IsFirstListening()) match_.isGameplaySetupComplete = false;
+    match_.gameStartData = std::make_shared<Data::GameStartEventData>(data);
     GameStartTriggered.Invoke(data);
     SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::IS_FIRST_GAME, 0);
-    session.isGameStartEventReceived = true;
-    session.roomLeftData.reset();
+    match_.isGameStartEventReceived = true;
+    match_.roomLeftData.reset();
 }
 
 void GamePlaySocketEventsListnerManager::OnDiceThrow(const Data::DiceThrowResEventData& data) {
-    Session().diceThrowData = std::make_shared<Data::DiceThrowResEventData>(data);
     DiceThrowTriggered.Invoke(data);
 }
 
 void GamePlaySocketEventsListnerManager::OnTurnUpdate(const Data::TurnUpdateEventData& data) {
-    Session().turnUpdateData = std::make_shared<Data::TurnUpdateEventData>(data);
     // Set before the slots run, so that a last move that ends at once clears it again.
     GamePlay::GameSceneManager::SetLastTurnPending(data.last_turn_update && data.pawn_id != 0);
     TurnUpdatedTriggered.Invoke(data);
 }
 
 void GamePlaySocketEventsListnerManager::OnMatchComplete(const Data::MatchCompleteData& data) {
-    Common::PlayerData& session = Session();
-    session.matchCompleteData = std::make_shared<Data::MatchCompleteData>(data);
-    session.hasJoinedTournament = false;
-    session.isGameplaySetupComplete = false;
+    match_.matchCompleteData = std::make_shared<Data::MatchCompleteData>(data);
+    match_.hasJoinedTournament = false;
+    match_.isGameplaySetupComplete = false;
     // The last move is still walking: its end shows the result.
     if (GamePlay::GameSceneManager::IsLastTurnPending()) return;
     MatchCompleteTriggered.Invoke(data);
 }
 
 void GamePlaySocketEventsListnerManager::OnUserRoomLeft(const Data::UserRoomLeftEventData& data) {
-    Common::PlayerData& session = Session();
-    session.roomLeftData = std::make_shared<Data::UserRoomLeftEventData>(data);
-    session.hasJoinedTournament = false;
+    match_.roomLeftData = std::make_shared<Data::UserRoomLeftEventData>(data);
+    match_.hasJoinedTournament = false;
     UserLeftRoomTriggered.Invoke(data);
     OnPlayerLeft.Invoke();
 }
 
 void GamePlaySocketEventsListnerManager::OnRoomState(const Data::RoomStateResEventData& data) {
-    Common::PlayerData& session = Session();
-    session.roomId = data.room_id;
     // The board is built again from this state; until then results have nothing to move.
-    if (IsFirstListening()) session.isGameplaySetupComplete = false;
+    if (IsFirstListening()) match_.isGameplaySetupComplete = false;
     RoomStateUpdated.Invoke(data);
 }
 

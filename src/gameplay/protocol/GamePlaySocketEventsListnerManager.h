@@ -1,34 +1,39 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Event.h"
 #include "gameplay/protocol/MatchEventReceivers.h"
 #include "net/SceneUnloadHook.h"
 
+namespace Zorvik::GamePlay {
+struct MatchState;
+}
+
 namespace Zorvik::Networking::Handlers {
 
 // The match pushes, for one owner. Several owners create their own instance and every live instance
-// hears every push. Before calling its slots the instance stores the record in PlayerData (see each
+// hears every push. Before calling its slots the instance stores the record in its match state (see each
 // slot). Like every receiver, an instance stops hearing pushes at the next scene unload.
 class GamePlaySocketEventsListnerManager {
 public:
-    GamePlaySocketEventsListnerManager();
+    explicit GamePlaySocketEventsListnerManager(GamePlay::MatchState& match);
     ~GamePlaySocketEventsListnerManager();
     GamePlaySocketEventsListnerManager(const GamePlaySocketEventsListnerManager&) = delete;
     GamePlaySocketEventsListnerManager& operator=(const GamePlaySocketEventsListnerManager&) = delete;
 
     // Stored as gameStartData; the board of an earlier match no longer counts.
     Engine::Event<const Data::GameStartEventData&> GameStartTriggered;
-    // Stored as diceThrowData; only once the current board is set up.
+    // Only once the current board is set up.
     Engine::Event<const Data::DiceThrowResEventData&> DiceThrowTriggered;
-    // Stored as turnUpdateData; only once the current board is set up.
+    // Only once the current board is set up.
     Engine::Event<const Data::TurnUpdateEventData&> TurnUpdatedTriggered;
     // Stored as matchCompleteData; not raised while the last move is still walking.
     Engine::Event<const Data::MatchCompleteData&> MatchCompleteTriggered;
     // Stored as roomLeftData.
     Engine::Event<const Data::UserRoomLeftEventData&> UserLeftRoomTriggered;
-    // room_id stored as roomId; the board must be built again from it.
+    // The board must be built again from it.
     Engine::Event<const Data::RoomStateResEventData&> RoomStateUpdated;
     Engine::Event<> InvalidRoomRecieved;
     // The server refused one of this client's requests.
@@ -48,6 +53,11 @@ private:
     void OnRoomChatReceived(const Data::RoomChatData& data);
     // Effects that must happen once per push are left to the first live instance still registered.
     bool IsFirstListening() const;
+    // The server accepted this player's join of the tournament (its join answer, or the joined
+    // tournament of its list); a start for any other tournament must not take the player out of the lobby.
+    bool IsRegisteredIn(std::int64_t tournamentId) const;
+
+    GamePlay::MatchState& match_;
 
     GameStartEventReceiver gameStart_;
     DiceThrowEventReciever diceThrow_;

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "core/PlayerData.h"
 #include "engine/Log.h"
+#include "gameplay/MatchState.h"
 
 namespace Zorvik::Networking::Handlers {
 
@@ -12,8 +12,8 @@ namespace {
 using Type = SocketResponseGameEventType;
 
 // Results of a board that does not exist yet (or is an earlier match's) would move the wrong tokens.
-bool BoardIsSetUp(const char* what) {
-    if (Common::PlayerData::Instance().isGameplaySetupComplete) return true;
+bool BoardIsSetUp(const GamePlay::MatchState& match, const char* what) {
+    if (match.isGameplaySetupComplete) return true;
     Engine::Log::Info(what, " dropped: the board is not set up yet");
     return false;
 }
@@ -23,18 +23,18 @@ bool BoardIsSetUp(const char* what) {
 GameStartEventReceiver::GameStartEventReceiver(Listener listener)
     : SocketEventReceiver(Type::GameStart, std::move(listener)) {}
 
-DiceThrowEventReciever::DiceThrowEventReciever(Listener listener)
-    : SocketEventReceiver(Type::DiceThrowResponse, std::move(listener)) {}
+DiceThrowEventReciever::DiceThrowEventReciever(const GamePlay::MatchState& match, Listener listener)
+    : SocketEventReceiver(Type::DiceThrowResponse, std::move(listener)), match_(match) {}
 
 bool DiceThrowEventReciever::Accepts(const Data::MatchPush<Data::DiceThrowResEventData>&) const {
-    return BoardIsSetUp("Dice result");
+    return BoardIsSetUp(match_, "Dice result");
 }
 
-TurnUpdateEventReceiver::TurnUpdateEventReceiver(Listener listener)
-    : SocketEventReceiver(Type::TurnUpdate, std::move(listener)) {}
+TurnUpdateEventReceiver::TurnUpdateEventReceiver(const GamePlay::MatchState& match, Listener listener)
+    : SocketEventReceiver(Type::TurnUpdate, std::move(listener)), match_(match) {}
 
 bool TurnUpdateEventReceiver::Accepts(const Data::MatchPush<Data::TurnUpdateEventData>&) const {
-    return BoardIsSetUp("Turn update");
+    return BoardIsSetUp(match_, "Turn update");
 }
 
 MatchCompleteEventReceiver::MatchCompleteEventReceiver(Listener listener)

@@ -3,6 +3,10 @@
 #include "gameplay/protocol/MatchEventData.h"
 #include "net/SocketEventReceiver.h"
 
+namespace Zorvik::GamePlay {
+struct MatchState;
+}
+
 namespace Zorvik::Networking::Handlers {
 
 // One receiver per match push. Each registers on construction and unregisters at the next scene
@@ -13,22 +17,28 @@ public:
     explicit GameStartEventReceiver(Listener listener);
 };
 
-// Dropped until the board of the current match is set up.
+// Dropped until the board of the match is set up.
 class DiceThrowEventReciever : public SocketEventReceiver<Data::MatchPush<Data::DiceThrowResEventData>> {
 public:
-    explicit DiceThrowEventReciever(Listener listener);
+    DiceThrowEventReciever(const GamePlay::MatchState& match, Listener listener);
 
 protected:
     bool Accepts(const Data::MatchPush<Data::DiceThrowResEventData>& push) const override;
+
+private:
+    const GamePlay::MatchState& match_;
 };
 
-// Dropped until the board of the current match is set up.
+// Dropped until the board of the match is set up.
 class TurnUpdateEventReceiver : public SocketEventReceiver<Data::MatchPush<Data::TurnUpdateEventData>> {
 public:
-    explicit TurnUpdateEventReceiver(Listener listener);
+    TurnUpdateEventReceiver(const GamePlay::MatchState& match, Listener listener);
 
 protected:
     bool Accepts(const Data::MatchPush<Data::TurnUpdateEventData>& push) const override;
+
+private:
+    const GamePlay::MatchState& match_;
 };
 
 class MatchCompleteEventReceiver : public SocketEventReceiver<Data::MatchPush<Data::MatchCompleteData>> {

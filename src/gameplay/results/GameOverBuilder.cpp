@@ -130,11 +130,11 @@ PlayerItem* BuildResultRow(GameObject* parent, int index) {
     return item;
 }
 
-GameOverPanel* BuildGameOverPanel(Engine::Scene& scene) {
+GameOverPanel* BuildGameOverPanel(Engine::Scene& scene, MatchState& match) {
     GameObject* holder = scene.CreateRoot("GameOverPanel");
     holder->Rect().Stretch();
     holder->AddComponent<Engine::Canvas>()->sortingOrder = PageOrder;
-    auto* page = holder->AddComponent<GameOverPanel>();
+    auto* page = holder->AddComponent<GameOverPanel>(match);
 
     GameObject* root = GameObject::Create("Page", holder);
     root->Rect().Stretch();

@@ -15,6 +15,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
+#include "gameplay/MatchState.h"
 #include "gameplay/panels/GameplayUIController.h"
 #include "gameplay/panels/PanelHelpers.h"
 #include "gameplay/panels/SideMenuGameplayScreenController.h"
@@ -53,7 +54,7 @@ void SetShown(const Engine::Ref<Engine::GameObject>& object, bool on) {
 
 }  // namespace
 
-GameOverPanel::GameOverPanel() = default;
+GameOverPanel::GameOverPanel(MatchState& match) : match_(match) {}
 GameOverPanel::~GameOverPanel() = default;
 
 bool GameOverPanel::IsWinner(std::int64_t tournamentType, int rank) {
@@ -78,7 +79,7 @@ std::string GameOverPanel::ShareText(const std::string& amount, const std::strin
 }
 
 void GameOverPanel::Awake() {
-    listeners_ = std::make_unique<Networking::Handlers::GamePlaySocketEventsListnerManager>();
+    listeners_ = std::make_unique<Networking::Handlers::GamePlaySocketEventsListnerManager>(match_);
     const Engine::Ref<GameOverPanel> self(this);
     switchToken_ = Common::SceneInitializer::sceneSwitching.Add([self] {
         if (GameOverPanel* live = self.Get()) live->switching_ = true;
@@ -87,7 +88,7 @@ void GameOverPanel::Awake() {
 
 void GameOverPanel::Start() {
     referLink = Profile::ReferScreen::StoreLink();
-    if (Common::PlayerData::Instance().matchCompleteData && !IsActive()) Utility::PageStacker::AddPage(this);
+    if (match_.matchCompleteData && !IsActive()) Utility::PageStacker::AddPage(this);
 }
 
 void GameOverPanel::Update() {
@@ -97,14 +98,14 @@ void GameOverPanel::Update() {
 void GameOverPanel::OnDestroy() {
     Common::SceneInitializer::sceneSwitching.Remove(switchToken_);
     listeners_.reset();
-    Common::PlayerData::Instance().matchCompleteData.reset();
+    match_.matchCompleteData.reset();
 }
 
 void GameOverPanel::OnPageOpened() {
     Page::OnPageOpened();
     SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::GAME_OVER_SCREEN_ENABLED, 1);
     CloseIfOpen<SkippedThreeChancesPanel>();
-    if (const auto& result = Common::PlayerData::Instance().matchCompleteData) OnMatchComplete(*result);
+    if (const auto& result = match_.matchCompleteData) OnMatchComplete(*result);
     Utility::AnalyticsEventsManager::TriggerFpsEvent();
 }
 
@@ -131,20 +132,19 @@ void GameOverPanel::OnMatchComplete(const MatchCompleteData& result) {
     amountWon = AmountText(mine ? mine->amount_won : 0);
     if (amountText) amountText->SetText(amountWon + "<sprite=0>");
 
-    const Common::PlayerData& player = Common::PlayerData::Instance();
     Utility::AnalyticsEventsManager::TriggerWinLoseEvents(static_cast<int>(result.tournament_type));
     Utility::TournamentPlayedInfo played;
     played.tournamentType = static_cast<int>(result.tournament_type);
-    if (const auto& start = player.gameStartData) {
+    if (const auto& start = match_.gameStartData) {
         played.prizePool = start->prize_pool;
         played.gameTime = static_cast<float>(start->max_gameplay_time);
     }
-    played.waitingTime = static_cast<float>(player.waitTime);
+    played.waitingTime = static_cast<float>(match_.waitTime);
     played.activePlayers = static_cast<int>(result.active_player_list.size());
-    played.reachedHomeCount = player.reachedHomeCount;
-    played.gotKilledCount = player.killedCount;
+    played.reachedHomeCount = match_.reachedHomeCount;
+    played.gotKilledCount = match_.killedCount;
     Utility::AnalyticsEventsManager::TriggerTournamentPlayedEvent(played);
-    Utility::AnalyticsEventsManager::TriggerDiceRolledEvent(player.diceRolledCount);
+    Utility::AnalyticsEventsManager::TriggerDiceRolledEvent(match_.diceRolledCount);
 }
 
 void GameOverPanel::ShowOutcome(bool won) {

@@ -26,6 +26,7 @@ namespace Zorvik::GamePlay {
 
 class BoardEffect;
 class PlayerItem;
+struct MatchState;
 
 enum class ShareTarget { Facebook, Whatsapp, SystemSheet };
 
@@ -59,7 +60,7 @@ public:
     // The picture of the result while it is being shared.
     Engine::SpritePtr screenshot;
 
-    GameOverPanel();
+    explicit GameOverPanel(MatchState& match);
     ~GameOverPanel() override;
 
     // Won under the winner rule of the tournament kind: ranks 1-3 of the four-player kind (1), rank 1
@@ -92,6 +93,7 @@ private:
     void ShowOutcome(bool won);
     void Celebrate();
 
+    MatchState& match_;
     std::unique_ptr<Networking::Handlers::GamePlaySocketEventsListnerManager> listeners_;
     bool won_ = false;
     bool leaving_ = false;
@@ -103,6 +105,6 @@ private:
 //   Card/{Header/{Rank, Player, Score, Kills, Prize}, Rows/Row<k>/{GreenPanel, Badge/Number, Name,
 //   Score, Kills, Prize}}, AmountPanel/{Caption, AmountText}, SharePanel/{FacebookShareButton,
 //   WhatsappShareButton, ShareButton}, LobbyButton, Fireworks}, hidden until opened.
-GameOverPanel* BuildGameOverPanel(Engine::Scene& scene);
+GameOverPanel* BuildGameOverPanel(Engine::Scene& scene, MatchState& match);
 
 }  // namespace Zorvik::GamePlay

@@ -6,9 +6,9 @@
 #include "analytics/AnalyticsEventsManager.h"
 #include "audio/AudioClipsType.h"
 #include "audio/AudioManager.h"
-#include "core/PlayerData.h"
 #include "core/RESTApiConstants.h"
 #include "engine/Log.h"
+#include "gameplay/MatchState.h"
 #include "l10n/LocalizationConstants.h"
 #include "lobby/MainMenuManager.h"
 #include "lobby/join/JoinPopups.h"
@@ -23,7 +23,6 @@ namespace Zorvik::UI::MainMenu {
 
 namespace {
 
-using Common::PlayerData;
 using Constants::LocalizationConstants;
 using Networking::Data::TournamentJoinEventData;
 using Networking::Data::TournamentList;
@@ -42,7 +41,9 @@ void ReloadUserData() {
 
 }  // namespace
 
-JoinLeagueConfirmationPopup::JoinLeagueConfirmationPopup() { shouldHidePreviousPanel = false; }
+JoinLeagueConfirmationPopup::JoinLeagueConfirmationPopup(GamePlay::MatchState& match) : match_(match) {
+    shouldHidePreviousPanel = false;
+}
 
 JoinLeagueConfirmationPopup::~JoinLeagueConfirmationPopup() = default;
 
@@ -102,7 +103,7 @@ void JoinLeagueConfirmationPopup::OnClick_JoinLeagueButton() {
     joining_ = true;
     Utility::PageStacker::RemovePage(this);
     joining_ = false;
-    PlayerData::Instance().tournamentInfo = tournamentItemData;
+    match_.tournamentInfo = tournamentItemData;
     Loading(true);
 
     // Each attempt answers to the tournament and callback it was made for; an answer that arrives
@@ -127,11 +128,9 @@ void JoinLeagueConfirmationPopup::OnClick_JoinLeagueButton() {
 void JoinLeagueConfirmationPopup::OnJoinSucceeded(const std::shared_ptr<TournamentList>& tournament,
                                                   const ResultCallback& onResult) {
     Loading(false);
-    PlayerData& player = PlayerData::Instance();
-    player.tournamentInfo = tournament;
-    player.currentMatchFee = tournament->entry_amount;
-    player.tournamentRemainingTime = static_cast<float>(tournament->registration_remaining_time);
-    player.hasJoinedTournament = true;
+    match_.tournamentInfo = tournament;
+    match_.tournamentRemainingTime = static_cast<float>(tournament->registration_remaining_time);
+    match_.hasJoinedTournament = true;
     Engine::Log::Info("Status : ", tournament->has_joined);
     if (onResult) onResult(true);
     MainMenuManager::TournamentJoined.Invoke(tournament->tournament_id);

@@ -9,6 +9,10 @@
 #include "l10n/CharReplacerHindi.h"
 #include "ui/Page.h"
 
+namespace Zorvik::GamePlay {
+struct MatchState;
+}
+
 namespace Zorvik::Networking::Data {
 struct TournamentList;
 }
@@ -53,7 +57,7 @@ public:
     ResultCallback TournamentJoinedAction;
     std::unique_ptr<Networking::Handlers::TournamentJoinEventHandler> tournamentJoinEventData;
 
-    JoinLeagueConfirmationPopup();
+    explicit JoinLeagueConfirmationPopup(GamePlay::MatchState& match);
     ~JoinLeagueConfirmationPopup() override;
 
     // The popup created last, or null.
@@ -83,6 +87,7 @@ private:
 
     // Set while the join itself closes the popup, which is then no withdrawal from joining.
     bool joining_ = false;
+    GamePlay::MatchState& match_;
     Localization::CharReplacerHindi charReplacer_;
 
     static inline Engine::Ref<JoinLeagueConfirmationPopup> instance_;

@@ -1,5 +1,7 @@
 #include "lobby/join/JoinPages.h"
 
+#include <utility>
+
 #include "engine/Graphic.h"
 #include "engine/Image.h"
 #include "engine/Lifecycle.h"
@@ -52,9 +54,9 @@ Engine::Label* AddFeeRow(GameObject* panel, const char* name, float y, Engine::L
     return amount;
 }
 
-void BuildConfirmationPopup(Engine::Scene& scene) {
+void BuildConfirmationPopup(Engine::Scene& scene, GamePlay::MatchState& match) {
     GameObject* root = CanvasRoot(scene, "JoinLeagueConfirmationPopup", PopupSortingOrder);
-    auto* popup = root->AddComponent<UI::MainMenu::JoinLeagueConfirmationPopup>();
+    auto* popup = root->AddComponent<UI::MainMenu::JoinLeagueConfirmationPopup>(match);
     constexpr Vec2 panelSize{600, 560};
     const UI::PopupArt::Frame frame = UI::PopupArt::BuildFrame(root, "Popup", panelSize);
     frame.text->gameObject()->Rect().Center({520, 90}, {0, -panelSize.y / 2 + 110});
@@ -78,10 +80,11 @@ void BuildConfirmationPopup(Engine::Scene& scene) {
 }
 
 // A message popup with a confirm button, and a close button when `withClose`.
-template <class Popup>
-Popup* BuildRegistrationPopup(Engine::Scene& scene, const char* name, bool withClose, Color confirmColor) {
+template <class Popup, class... Args>
+Popup* BuildRegistrationPopup(Engine::Scene& scene, const char* name, bool withClose, Color confirmColor,
+                              Args&&... args) {
     GameObject* root = CanvasRoot(scene, name, PopupSortingOrder);
-    auto* popup = root->AddComponent<Popup>();
+    auto* popup = root->AddComponent<Popup>(std::forward<Args>(args)...);
     const UI::PopupArt::Frame frame = UI::PopupArt::BuildFrame(root, "Popup");
     const float y = ButtonY(UI::PopupArt::PanelSize);
     UI::CustomButton* confirm =
@@ -101,10 +104,10 @@ Popup* BuildRegistrationPopup(Engine::Scene& scene, const char* name, bool withC
     return popup;
 }
 
-void BuildMatchMakingBanner(Engine::Scene& scene) {
+void BuildMatchMakingBanner(Engine::Scene& scene, GamePlay::MatchState& match) {
     GameObject* root = CanvasRoot(scene, "MatchMakingBanner", BannerSortingOrder);
     root->Rect().Stretch();
-    auto* component = root->AddComponent<MatchMakingBanner>();
+    auto* component = root->AddComponent<MatchMakingBanner>(match);
     constexpr Vec2 size{660, 136};
     GameObject* banner = GameObject::Create("Banner", root);
     banner->Rect().Anchor({0.5f, 1}, size, {0, -(size.y / 2 + 28)});
@@ -133,10 +136,10 @@ void BuildMatchMakingBanner(Engine::Scene& scene) {
 
 }  // namespace
 
-void BuildJoinPages(Engine::Scene& scene) {
+void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match) {
     const Engine::BuildScope scope;
-    BuildMatchMakingBanner(scene);
-    BuildConfirmationPopup(scene);
+    BuildMatchMakingBanner(scene, match);
+    BuildConfirmationPopup(scene, match);
     BuildRegistrationPopup<UI::MainMenu::LowWalletBalancePopup>(scene, "LowWalletBalancePopup", true,
                                                                 UI::PopupArt::Green);
     BuildRegistrationPopup<UI::MainMenu::CancelTournamentPopup>(scene, "CancelTournamentPopup", true,
@@ -144,9 +147,9 @@ void BuildJoinPages(Engine::Scene& scene) {
     BuildRegistrationPopup<UI::MainMenu::CanceledTournamentPopup>(scene, "CanceledTournamentPopup", false,
                                                                   UI::PopupArt::Green);
     BuildRegistrationPopup<UI::MainMenu::TournamentCancelledPanel>(scene, "TournamentCancelledPanel", false,
-                                                                   UI::PopupArt::Blue);
-    scene.CreateRoot("TournamentRegistration")->AddComponent<TournamentRegistration>();
-    scene.CreateRoot("MatchStartController")->AddComponent<MatchStartController>();
+                                                                   UI::PopupArt::Blue, match);
+    scene.CreateRoot("TournamentRegistration")->AddComponent<TournamentRegistration>(match);
+    scene.CreateRoot("MatchStartController")->AddComponent<MatchStartController>(match);
 }
 
 }  // namespace Zorvik::MainMenu

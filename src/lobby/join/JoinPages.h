@@ -2,6 +2,10 @@
 
 #include "engine/Scene.h"
 
+namespace Zorvik::GamePlay {
+struct MatchState;
+}
+
 namespace Zorvik::MainMenu {
 
 // The registration and match-start pieces of "MainMenu", each a hidden popup under its own root:
@@ -9,6 +13,6 @@ namespace Zorvik::MainMenu {
 //   TournamentCancelledPanel (each <root>/Popup/Panel/{Ribbon/Title, Text, ConfirmButton, ...}),
 //   MatchMakingBanner/Banner/{Title, Status, Fee, WaitingDots}, and the controllers
 //   TournamentRegistration and MatchStartController.
-void BuildJoinPages(Engine::Scene& scene);
+void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match);
 
 }  // namespace Zorvik::MainMenu

@@ -1,7 +1,7 @@
 #include "lobby/join/JoinPopups.h"
 
 #include "analytics/AnalyticsEventsManager.h"
-#include "core/PlayerData.h"
+#include "gameplay/MatchState.h"
 #include "l10n/LocalizationConstants.h"
 #include "net/TournamentData.h"
 #include "ui/BindClick.h"
@@ -43,7 +43,7 @@ void LowWalletBalancePopup::OnConfirm() {
 
 void TournamentCancelledPanel::OnPageOpened() {
     RegistrationPopup::OnPageOpened();
-    if (const auto& tournament = Common::PlayerData::Instance().tournamentInfo)
+    if (const auto& tournament = match_.tournamentInfo)
         Utility::AnalyticsEventsManager::TriggerTournamentCancelledEvent(tournament->tournament_type,
                                                                          tournament->prize_pool);
 }

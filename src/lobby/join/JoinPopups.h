@@ -9,6 +9,10 @@
 #include "l10n/CharReplacerHindi.h"
 #include "ui/Page.h"
 
+namespace Zorvik::GamePlay {
+struct MatchState;
+}
+
 namespace Zorvik::UI::MainMenu {
 
 // A popup of the registration flow: a title, a message and up to two buttons. The texts follow the
@@ -94,6 +98,8 @@ protected:
 // The server cancelled the tournament the player was registered in.
 class TournamentCancelledPanel : public RegistrationPopup {
 public:
+    explicit TournamentCancelledPanel(GamePlay::MatchState& match) : match_(match) {}
+
     void OnPageOpened() override;
 
 protected:
@@ -102,6 +108,9 @@ protected:
         return {"Not enough players joined this tournament. Your entry fee has been refunded.",
                 "इस टूर्नामेंट में पर्याप्त खिलाड़ी शामिल नहीं हुए। आपका प्रवेश शुल्क वापस कर दिया गया है।"};
     }
+
+private:
+    GamePlay::MatchState& match_;
 };
 
 }  // namespace Zorvik::UI::MainMenu

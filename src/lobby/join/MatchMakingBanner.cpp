@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/PlayerData.h"
 #include "engine/Time.h"
+#include "gameplay/MatchState.h"
 #include "l10n/LocalizationConstants.h"
 #include "lobby/HomeScreen.h"
 #include "net/TournamentData.h"
@@ -15,7 +15,6 @@ namespace Zorvik::MainMenu {
 
 namespace {
 
-using Common::PlayerData;
 using Constants::LocalizationConstants;
 
 }  // namespace
@@ -32,33 +31,30 @@ std::string MatchMakingBanner::Clock(float seconds) {
 }
 
 bool MatchMakingBanner::ShouldShow() const {
-    const PlayerData& player = PlayerData::Instance();
-    if (!player.hasJoinedTournament || player.isGameStartEventReceived) return false;
+    if (!match_.hasJoinedTournament || match_.isGameStartEventReceived) return false;
     const HomeScreen* home = Utility::UIFactory::Get<HomeScreen>();
     return home && home->IsActive();
 }
 
 void MatchMakingBanner::Update() {
-    PlayerData& player = PlayerData::Instance();
     // The window keeps closing while the banner is hidden behind another page.
-    if (player.hasJoinedTournament)
-        player.tournamentRemainingTime =
-            std::max(0.f, player.tournamentRemainingTime - Engine::Time::deltaTime());
+    if (match_.hasJoinedTournament)
+        match_.tournamentRemainingTime =
+            std::max(0.f, match_.tournamentRemainingTime - Engine::Time::deltaTime());
     const bool show = ShouldShow();
     if (banner && banner->ActiveSelf() != show) banner->SetActive(show);
     if (show) Refresh();
 }
 
 void MatchMakingBanner::Refresh() {
-    const PlayerData& player = PlayerData::Instance();
     if (title) title->SetText(LocalizationConstants::Pick(WaitingEnglish, WaitingHindi));
     if (status)
-        status->SetText(player.tournamentRemainingTime > 0
+        status->SetText(match_.tournamentRemainingTime > 0
                             ? LocalizationConstants::Pick(StartsInEnglish, StartsInHindi) +
-                                  Clock(player.tournamentRemainingTime)
+                                  Clock(match_.tournamentRemainingTime)
                             : std::string(LocalizationConstants::Pick(FindingEnglish, FindingHindi)));
-    if (fee && player.tournamentInfo)
-        fee->SetText("<sprite=0> " + std::to_string(player.tournamentInfo->entry_amount));
+    if (fee && match_.tournamentInfo)
+        fee->SetText("<sprite=0> " + std::to_string(match_.tournamentInfo->entry_amount));
 }
 
 }  // namespace Zorvik::MainMenu

@@ -5,12 +5,18 @@
 #include "engine/Label.h"
 #include "engine/Object.h"
 
+namespace Zorvik::GamePlay {
+struct MatchState;
+}
+
 namespace Zorvik::MainMenu {
 
 // The waiting state of a registered player on the home page: which tournament, and the time left
 // in its registration window, then that the opponents are being found.
 class MatchMakingBanner : public Engine::Component {
 public:
+    explicit MatchMakingBanner(GamePlay::MatchState& match) : match_(match) {}
+
     static constexpr const char* WaitingEnglish = "Waiting for players";
     static constexpr const char* WaitingHindi = "खिलाड़ियों का इंतज़ार";
     static constexpr const char* StartsInEnglish = "Match starts in ";
@@ -32,6 +38,7 @@ protected:
 private:
     bool ShouldShow() const;
     void Refresh();
+    GamePlay::MatchState& match_;
 };
 
 }  // namespace Zorvik::MainMenu

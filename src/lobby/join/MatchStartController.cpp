@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "gameplay/MatchState.h"
 #include "gameplay/controller/PlayerManager.h"
 #include "gameplay/panels/GameStartsInPanel.h"
 #include "gameplay/protocol/GamePlaySocketEventDispatcherManager.h"
@@ -39,14 +40,14 @@ bool IsSignedIn() {
 
 }  // namespace
 
-MatchStartController::MatchStartController() = default;
+MatchStartController::MatchStartController(GamePlay::MatchState& match) : match_(match) {}
 MatchStartController::~MatchStartController() = default;
 
 MatchStartController* MatchStartController::Instance() { return instance_.Get(); }
 
 void MatchStartController::Awake() {
     instance_ = Engine::Ref<MatchStartController>(this);
-    listeners_ = std::make_unique<Networking::Handlers::GamePlaySocketEventsListnerManager>();
+    listeners_ = std::make_unique<Networking::Handlers::GamePlaySocketEventsListnerManager>(match_);
     dispatcher_ = std::make_unique<Networking::Handlers::GamePlaySocketEventDispatcherManager>();
     roomActive_ = std::make_unique<Networking::Handlers::RoomActiveEventHandler>();
     const Engine::Ref<MatchStartController> self(this);
@@ -85,10 +86,8 @@ void MatchStartController::OnGameStarted(const GameStartEventData& gameStartData
     matchStarting_ = true;
     startedRoomId_ = gameStartData.room_id;
     rejoinRequestedAt_.reset();
-    PlayerData& player = PlayerData::Instance();
-    player.gameStartData = std::make_shared<GameStartEventData>(gameStartData);
-    player.tournamentType = static_cast<int>(gameStartData.tournament_type);
-    player.isGameStartEventReceived = true;
+    match_.gameStartData = std::make_shared<GameStartEventData>(gameStartData);
+    match_.isGameStartEventReceived = true;
     if (auto* panel = Utility::PageStacker::GetPage<GamePlay::GameStartsInPanel>()) {
         panel->OnGameStart(gameStartData);
         return;
@@ -99,15 +98,14 @@ void MatchStartController::OnGameStarted(const GameStartEventData& gameStartData
 
 void MatchStartController::OnRoomStateUpdated(const Networking::Data::RoomStateResEventData& roomState) {
     // Only a rejoin asks for the room state in the lobby.
-    if (!PlayerData::Instance().isRoomRejoin) return;
+    if (!match_.isRoomRejoin) return;
     OnGameStarted(roomState.GetGameStartEventData());
 }
 
 void MatchStartController::CheckRoomActiveData(const Networking::Data::UserDataEventData& userData) {
     if (matchStarting_) return;
-    PlayerData& player = PlayerData::Instance();
-    player.isRoomRejoin = userData.room_active.room_id != 0;
-    if (!player.isRoomRejoin) {
+    match_.isRoomRejoin = userData.room_active.room_id != 0;
+    if (!match_.isRoomRejoin) {
         GamePlay::PlayerManager::roomNotActive.Invoke();
         return;
     }
@@ -147,14 +145,12 @@ void MatchStartController::CheckForRoomRejoin() {
 }
 
 void MatchStartController::OnRoomActiveAnswer(std::int32_t roomId) {
-    PlayerData& player = PlayerData::Instance();
     if (roomId == 0) {
-        player.isRoomRejoin = false;
+        match_.isRoomRejoin = false;
         GamePlay::PlayerManager::roomNotActive.Invoke();
         return;
     }
-    player.isRoomRejoin = true;
-    player.roomId = roomId;
+    match_.isRoomRejoin = true;
     if (matchStarting_) return;
     matchStarting_ = true;
     startedRoomId_ = roomId;

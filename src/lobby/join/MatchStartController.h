@@ -8,6 +8,10 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 
+namespace Zorvik::GamePlay {
+struct MatchState;
+}
+
 namespace Zorvik::Networking::Data {
 struct GameStartEventData;
 struct RoomStateResEventData;
@@ -22,11 +26,11 @@ class RoomActiveEventHandler;
 namespace Zorvik::MainMenu {
 
 // The lobby's side of a match start: the server's game start (or a running room found again after a
-// restart or a reconnection) fills the hand-over in PlayerData and starts the countdown that loads
+// restart or a reconnection) fills the hand-over in the match state and starts the countdown that loads
 // "Gameplay". Lives in "MainMenu"; one match start per room while it lives.
 class MatchStartController : public Engine::Component {
 public:
-    MatchStartController();
+    explicit MatchStartController(GamePlay::MatchState& match);
     ~MatchStartController() override;
 
     // Seconds a rejoin request waits for its room state before the next user data asks again: the state
@@ -56,6 +60,7 @@ private:
     // A rejoin check hung on the next completed login.
     std::optional<Engine::EventToken> rejoinOnReady_;
 
+    GamePlay::MatchState& match_;
     std::unique_ptr<Networking::Handlers::GamePlaySocketEventsListnerManager> listeners_;
     std::unique_ptr<Networking::Handlers::GamePlaySocketEventDispatcherManager> dispatcher_;
     std::unique_ptr<Networking::Handlers::RoomActiveEventHandler> roomActive_;

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "analytics/AnalyticsEventsManager.h"
-#include "core/PlayerData.h"
 #include "engine/Log.h"
+#include "gameplay/MatchState.h"
 #include "lobby/MainMenuManager.h"
 #include "lobby/join/CancelledMatchNotice.h"
 #include "lobby/join/JoinPopups.h"
@@ -54,8 +54,11 @@ void TournamentRegistration::Awake() {
     socketEvents_ = std::make_unique<Networking::Handlers::GameSocketEventsManager>();
     const Engine::Ref<TournamentRegistration> self(this);
     socketEvents_->TournamentCancelled.Add([self](const nlohmann::json& data) {
+        if (!self) return;
+        // Whatever was cancelled, the player is no longer registered.
+        self->match_.hasJoinedTournament = false;
         // A lost match has a notice of its own.
-        if (self && !CancelledMatchNotice::NamesLostMatch(data)) self->OnTournamentCancelledByServer();
+        if (!CancelledMatchNotice::NamesLostMatch(data)) self->OnTournamentCancelledByServer();
     });
 }
 
@@ -95,9 +98,8 @@ void TournamentRegistration::RequestCancelTournament() {
 void TournamentRegistration::OnCancelSucceeded() {
     cancelling_ = false;
     Loading(false);
-    Common::PlayerData& player = Common::PlayerData::Instance();
-    player.hasJoinedTournament = false;
-    if (const auto& tournament = player.tournamentInfo)
+    match_.hasJoinedTournament = false;
+    if (const auto& tournament = match_.tournamentInfo)
         Utility::AnalyticsEventsManager::TriggerTournamentCancelEvent(
             static_cast<int>(tournament->tournament_id), tournament->tournament_type, tournament->prize_pool);
     if (auto* ask = PageStacker::GetPage<CancelTournamentPopup>()) ask->Close();

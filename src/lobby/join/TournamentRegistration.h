@@ -9,12 +9,18 @@
 #include "lobby/join/TournamentJoinHandlers.h"
 #include "net/handlers/GameSocketEventsManager.h"
 
+namespace Zorvik::GamePlay {
+struct MatchState;
+}
+
 namespace Zorvik::MainMenu {
 
 // The player's registration once made: withdrawing it ("tournament/cancel" behind a confirmation)
 // and the server's cancellation push. Lives in "MainMenu".
 class TournamentRegistration : public Engine::Component {
 public:
+    explicit TournamentRegistration(GamePlay::MatchState& match) : match_(match) {}
+
     static TournamentRegistration* Instance();
 
     // The joined card's red button: asks first, then withdraws.
@@ -35,6 +41,7 @@ private:
     bool cancelling_ = false;
 
     static inline Engine::Ref<TournamentRegistration> instance_;
+    GamePlay::MatchState& match_;
 };
 
 }  // namespace Zorvik::MainMenu

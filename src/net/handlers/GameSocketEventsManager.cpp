@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "core/JsonFields.h"
-#include "core/PlayerData.h"
 
 namespace Zorvik::Networking::Handlers {
 
@@ -43,7 +42,6 @@ GameSocketEventsManager::GameSocketEventsManager() {
         self.OrderCompletedGame.Invoke(data);
     });
     Register(Type::TournamentCancel, [](GameSocketEventsManager& self, const nlohmann::json& data) {
-        Common::PlayerData::Instance().hasJoinedTournament = false;
         self.TournamentCancelled.Invoke(data);
     });
     Register(Type::AccountValidated, [](GameSocketEventsManager& self, const nlohmann::json& data) {

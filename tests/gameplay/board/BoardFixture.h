@@ -54,7 +54,7 @@ protected:
             houses[static_cast<std::size_t>(house->GetHouseColor())] = house;
         nodeData = engine.Scenes().FindObjectsOfType<GamePlay::GameBoardPathNodeData>().front();
         manager = std::make_unique<GamePlay::FourHousesGameBoardManager>(
-            nullptr, nullptr, nodeData, std::vector<GamePlay::House*>(houses.begin(), houses.end()));
+            match, nullptr, nullptr, nodeData, std::vector<GamePlay::House*>(houses.begin(), houses.end()));
     }
 
     ~BoardFixture() override {
@@ -65,21 +65,14 @@ protected:
         Engine::Log::SetCurrent(nullptr);
     }
 
-    static void ResetSession() {
-        auto& session = Common::PlayerData::Instance();
-        session.loginData.reset();
-        session.mainPlayerHouseColor = Constants::HouseColor::Blue;
-        session.myHouse = nullptr;
-        session.currentHouse = nullptr;
-        session.playerColorDictionary.clear();
-    }
+    static void ResetSession() { Common::PlayerData::Instance().loginData.reset(); }
 
     // Seats the four users with the given token positions; the local user's turn.
     void Seat(const std::vector<int>& mine, const std::vector<int>& others = {0, 0, 0, 0}) {
         manager->SeatPlayers({"me", "a", "b", "c"}, {{"me", 1}, {"a", 2}, {"b", 3}, {"c", 4}}, "me");
         for (const char* user : {"me", "a", "b", "c"})
             manager->GetHouseOfUser(user)->SetupHouse(std::string(user) == "me" ? mine : others);
-        Common::PlayerData::Instance().currentHouse = Mine();
+        match.currentHouse = Mine();
     }
 
     GamePlay::House* Mine() const { return houses[0]; }
@@ -130,6 +123,8 @@ protected:
     std::vector<std::string> logLines;
     std::vector<Move> moves;
     Scenes::GameContext context;
+    // The match the board plays from; fresh for each test.
+    GamePlay::MatchState& match = context.match;
     Engine::Engine engine;
     std::array<GamePlay::House*, 4> houses{};
     GamePlay::GameBoardPathNodeData* nodeData = nullptr;

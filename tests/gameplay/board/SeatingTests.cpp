@@ -32,14 +32,13 @@ TEST_F(SeatingTest, SeatsAreNumberedClockwiseFromTheLocalHouse) {
         {HouseColor::Orange, 2, {4, 1, 2, 3}, HouseColor::Red},
     };
     for (const NumberingCase& c : cases) {
-        Common::PlayerData::Instance().mainPlayerHouseColor = c.localColour;
-        FourHousesGameBoardManager board(nullptr, nullptr, nodeData,
+        match.mainPlayerHouseColor = c.localColour;
+        FourHousesGameBoardManager board(match, nullptr, nullptr, nodeData,
                                          std::vector<House*>(houses.begin(), houses.end()));
         board.SeatPlayers({"me"}, {{"me", c.localSeat}}, "me");
         for (std::size_t i = 0; i < 4; ++i)
             EXPECT_EQ(houses[i]->boardId, c.seats[i]) << int(c.localColour) << i;
-        EXPECT_EQ(Common::PlayerData::Instance().myHouse.Get(),
-                  houses[static_cast<std::size_t>(c.localHouse)]);
+        EXPECT_EQ(match.myHouse.Get(), houses[static_cast<std::size_t>(c.localHouse)]);
         EXPECT_EQ(board.GetHouseOfUser("me"), houses[static_cast<std::size_t>(c.localHouse)]);
         EXPECT_EQ(board.boardHouseOrder.size(), 4u);
         EXPECT_EQ(board.GetFourHouseFromId(c.localSeat), houses[static_cast<std::size_t>(c.localHouse)]);
@@ -53,8 +52,8 @@ TEST_F(SeatingTest, ATwoPlayerRoomSeatsTheOpponentOpposite) {
     ASSERT_EQ(seated.size(), 2u);
     EXPECT_EQ(seated[0].userId, "me");
     EXPECT_EQ(manager->GetHouseOfUser("a"), houses[2]);
-    EXPECT_EQ(Common::PlayerData::Instance().playerColorDictionary.at("a"), HouseColor::Red);
-    EXPECT_EQ(Common::PlayerData::Instance().playerColorDictionary.at("me"), HouseColor::Blue);
+    EXPECT_EQ(match.playerColorDictionary.at("a"), HouseColor::Red);
+    EXPECT_EQ(match.playerColorDictionary.at("me"), HouseColor::Blue);
 }
 
 // Seats outside 1 … 4, a seat taken twice, users without a seat and a fifth player are logged and left
@@ -70,7 +69,7 @@ TEST_F(SeatingTest, UsersWithoutAValidFreeSeatAreLoggedAndLeftOut) {
     EXPECT_EQ(manager->houseDictionary.size(), 4u);
     for (const char* left : {"zero", "five", "twin", "neg", "nobody", "extra"}) {
         EXPECT_EQ(manager->GetHouseOfUser(left), nullptr) << left;
-        EXPECT_FALSE(Common::PlayerData::Instance().playerColorDictionary.contains(left)) << left;
+        EXPECT_FALSE(match.playerColorDictionary.contains(left)) << left;
     }
     EXPECT_EQ(LinesContaining("is not seated"), 6);
 

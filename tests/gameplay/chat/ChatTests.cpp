@@ -43,7 +43,7 @@ protected:
         Load();
         seats["me"]->SetPlayer("me", "Asha", 0, true);
         seats["ravi"]->SetPlayer("ravi", "Ravi", 0, false);
-        listeners = std::make_unique<GamePlaySocketEventsListnerManager>();
+        listeners = std::make_unique<GamePlaySocketEventsListnerManager>(match);
         // The controller's relay: every message goes to its sender's seat.
         chatToken = PublisherEvent::OnRoomChat.Add([this](const RoomChatData& message) {
             const auto seat = seats.find(message.user_id);

@@ -135,11 +135,14 @@ json Result() {
 
 class MatchControllerTest : public Testing::MatchSocketFixture {
 protected:
+    // The fixture's match state, which the controller plays from.
+    MatchState& State() { return MatchSocketFixture::match; }
+
     void SetUp() override {
         MatchSocketFixture::SetUp();
-        Session().mainPlayerHouseColor = Constants::HouseColor::Blue;
-        Session().currentGameState = Constants::GameStatus::MainMenu;
-        Session().killedCount = 0;
+        State().mainPlayerHouseColor = Constants::HouseColor::Blue;
+        State().currentGameState = Constants::GameStatus::MainMenu;
+        State().killedCount = 0;
         engine.SetAudio(&audio);
         engine.Scenes().RegisterScene("Gameplay", [this](Engine::Scene& scene) {
             Framework::Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), playerSettings,
@@ -147,10 +150,10 @@ protected:
             Engine::GameObject* root = scene.CreateRoot("GameplayCanvas");
             root->Rect().Stretch();
             root->AddComponent<Engine::Canvas>();
-            const MatchBoard board = Scenes::BuildMatchBoard(root);
-            const GameplayPanels panels = BuildGameplayPanels(scene);
-            AttachMatchController(root, playerSettings, signIn, session, board, panels,
-                                  BuildGameOverPanel(scene));
+            const MatchBoard board = Scenes::BuildMatchBoard(root, State());
+            const GameplayPanels panels = BuildGameplayPanels(scene, State());
+            AttachMatchController(root, playerSettings, State(), signIn, session, board, panels,
+                                  BuildGameOverPanel(scene, State()));
         });
         sceneToken_ = Common::SceneInitializer::LoadScene.Add(
             [this](const std::string& name, Engine::LoadSceneMode) { sceneRequests.push_back(name); });
@@ -288,9 +291,8 @@ TEST_F(MatchControllerTest, TheRoomStateSeatsThePlayersAndResumesTheTurnUnderWay
     EXPECT_FALSE(PanelOf("u2")->IsTimerRunning());
     EXPECT_TRUE(DiceEnabled("u1"));
     EXPECT_FALSE(DiceEnabled("u2"));
-    EXPECT_TRUE(Session().isGameplaySetupComplete);
-    EXPECT_EQ(Session().roomId, 41);
-    EXPECT_EQ(Session().currentGameState, Constants::GameStatus::Gameplay);
+    EXPECT_TRUE(State().isGameplaySetupComplete);
+    EXPECT_EQ(State().currentGameState, Constants::GameStatus::Gameplay);
 }
 
 TEST_F(MatchControllerTest, TheFirstLocalTurnAfterEveryRoomStateRollsOnTheFirstTap) {
@@ -451,7 +453,7 @@ TEST_F(MatchControllerTest, AWholeMatchFollowsTheServer) {
     EXPECT_TRUE(PanelOf("u2")->crown->ActiveSelf());
     EXPECT_FALSE(PanelOf("u1")->crown->ActiveSelf());
     EXPECT_TRUE(PanelOf("u2")->IsTimerRunning()) << "a capture keeps the turn";
-    EXPECT_EQ(Session().killedCount, 1);
+    EXPECT_EQ(State().killedCount, 1);
 
     // A turn that ran out: nothing walks and the next turn starts at once.
     Deliver(4,
@@ -479,7 +481,7 @@ TEST_F(MatchControllerTest, AWholeMatchFollowsTheServer) {
     EXPECT_FALSE(results->IsActive()) << "held while the last token walks";
     FinishWalks();
     EXPECT_TRUE(results->IsActive());
-    EXPECT_EQ(Session().currentGameState, Constants::GameStatus::GameOver);
+    EXPECT_EQ(State().currentGameState, Constants::GameStatus::GameOver);
     EXPECT_FALSE(PanelOf("u2")->IsTimerRunning());
 }
 
@@ -498,7 +500,7 @@ TEST_F(MatchControllerTest, TwoConfirmationsOfAWalkingTokenFinishInOrderEachOnce
     EXPECT_EQ(Positions("u2"), (std::vector<int>{10, 0, 0, 0}));
     EXPECT_EQ(PanelOf("u1")->score, 11);
     EXPECT_EQ(PanelOf("u2")->score, 31);
-    EXPECT_EQ(Session().killedCount, 1) << "the capture counted once";
+    EXPECT_EQ(State().killedCount, 1) << "the capture counted once";
     EXPECT_TRUE(PanelOf("u1")->IsTimerRunning()) << "the second confirmation's next turn";
     EXPECT_FALSE(PanelOf("u2")->IsTimerRunning());
     EXPECT_TRUE(DiceEnabled("u1"));
@@ -626,14 +628,14 @@ TEST_F(MatchControllerTest, AReconnectionAsksForTheRoomAgain) {
 
 TEST_F(MatchControllerTest, LeavingSendsTheLeaveAndGoesToTheLobby) {
     JoinRoom();
-    Session().hasJoinedTournament = true;
+    State().hasJoinedTournament = true;
     // The match clock's last tick left 123 seconds.
     GameTimerController::spentTime = 123;
     const Testing::RecordedAnalytics analytics;
     PublisherEvent::OnLeavePanel.Invoke();
     AwaitRequest("sockets/room/leave");
     EXPECT_EQ(sceneRequests, std::vector<std::string>{"MainMenu"});
-    EXPECT_FALSE(Session().hasJoinedTournament);
+    EXPECT_FALSE(State().hasJoinedTournament);
     EXPECT_EQ(SecuredPlayerPrefs::GetInt(Constants::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE), 1);
 
     const auto dropOff = analytics.Indexes("drop_off");

@@ -23,32 +23,29 @@ class DiceRequestTest : public Testing::MatchSocketFixture {
 protected:
     void SetUp() override {
         MatchSocketFixture::SetUp();
-        engine.Scenes().RegisterScene("Gameplay", [](Engine::Scene& scene) {
+        engine.Scenes().RegisterScene("Gameplay", [this](Engine::Scene& scene) {
             Engine::GameObject* root = scene.CreateRoot("GameplayCanvas");
             root->Rect().Stretch();
             root->AddComponent<Engine::Canvas>();
-            Scenes::BuildMatchBoard(root);
+            Scenes::BuildMatchBoard(root, match);
         });
         engine.Scenes().LoadScene("Gameplay");
         std::vector<House*> houses(4);
         for (House* house : engine.Scenes().FindObjectsOfType<House>())
             houses[static_cast<std::size_t>(house->GetHouseColor())] = house;
         board_ = std::make_unique<FourHousesGameBoardManager>(
-            nullptr, nullptr, engine.Scenes().FindObjectsOfType<GameBoardPathNodeData>().front(), houses);
+            match, nullptr, nullptr, engine.Scenes().FindObjectsOfType<GameBoardPathNodeData>().front(),
+            houses);
         board_->SeatPlayers({Testing::LocalUserId, "u2"}, {{Testing::LocalUserId, 1}, {"u2", 3}},
                             Testing::LocalUserId);
         mine_ = board_->GetHouseOfUser(Testing::LocalUserId);
         mine_->SetupHouse({0, 12, 0, 0});
-        Common::PlayerData::Instance().currentHouse = mine_;
+        match.currentHouse = mine_;
         mine_->dice->SetDiceMask(false);
         mine_->UpdateHouseDice(true);
     }
 
-    void TearDown() override {
-        board_.reset();
-        Common::PlayerData::Instance().myHouse = nullptr;
-        Common::PlayerData::Instance().currentHouse = nullptr;
-    }
+    void TearDown() override { board_.reset(); }
 
     void Tap(Engine::GameObject* object) { Zorvik::Testing::TapCentre(engine, object, Dt); }
 

@@ -89,7 +89,7 @@ TEST_F(DiceTest, TapsOutsideTheLocalPlayersTurnOrWhileTheProfileIsOpenAreIgnored
     };
     for (const auto& [name, why] : cases) {
         if (why == Why::ProfileOpen) Dice::IsProfilePanelOpen = [] { return true; };
-        if (why != Why::ProfileOpen) Common::PlayerData::Instance().currentHouse = HouseOf("a");
+        if (why != Why::ProfileOpen) match.currentHouse = HouseOf("a");
         Dice* dice = why == Why::OtherHousesDie ? DiceOf("a") : MyDice();
         dice->SetDiceMask(false);
         dice->UpdateDiceButtonState(true);
@@ -98,7 +98,7 @@ TEST_F(DiceTest, TapsOutsideTheLocalPlayersTurnOrWhileTheProfileIsOpenAreIgnored
         EXPECT_FALSE(dice->IsRolling()) << name;
         EXPECT_TRUE(dice->diceButton->interactable) << name;
         Dice::IsProfilePanelOpen = nullptr;
-        Common::PlayerData::Instance().currentHouse = Mine();
+        match.currentHouse = Mine();
     }
     EXPECT_EQ(rolled, 0);
 }
@@ -131,7 +131,7 @@ TEST_F(DiceTest, OnlyASixOnTheLocalPlayersTurnIsReported) {
     };
     for (const SixCase& c : cases) {
         sixes.clear();
-        Common::PlayerData::Instance().currentHouse = c.localTurn ? Mine() : HouseOf("a");
+        match.currentHouse = c.localTurn ? Mine() : HouseOf("a");
         manager->AnimateDice(Roll(c.roller, c.value, false));
         EXPECT_EQ(sixes, c.sixes) << c.name;
     }

@@ -13,7 +13,7 @@ namespace {
 class GameStartsInPanelTest : public Testing::MatchPanelsFixture {
 protected:
     GameStartsInPanelTest() {
-        build = [this](Engine::Scene& s) { panel = BuildGameStartsInPanel(s); };
+        build = [this](Engine::Scene& s) { panel = BuildGameStartsInPanel(s, match); };
         loadToken = Common::SceneInitializer::LoadScene.Add(
             [this](const std::string& name, Engine::LoadSceneMode) { loads.push_back(name); });
         Load();
@@ -35,17 +35,16 @@ protected:
 };
 
 TEST_F(GameStartsInPanelTest, CountsDownFromTheGameStartThenLoadsTheMatchOnce) {
-    auto& player = Common::PlayerData::Instance();
-    player.killedCount = 3;
-    player.diceRolledCount = 9;
+    match.killedCount = 3;
+    match.diceRolledCount = 9;
     ASSERT_TRUE(socket->DispatchMessage(GameStart(77, 1000, 1005)));
     EXPECT_TRUE(Open());
     EXPECT_EQ(Shown(), "4") << "the first tick comes at once";
-    EXPECT_EQ(player.waitTime, 5);
-    EXPECT_EQ(player.killedCount, 0);
-    EXPECT_EQ(player.diceRolledCount, 0);
-    ASSERT_TRUE(player.gameStartData);
-    EXPECT_EQ(player.gameStartData->room_id, 77);
+    EXPECT_EQ(match.waitTime, 5);
+    EXPECT_EQ(match.killedCount, 0);
+    EXPECT_EQ(match.diceRolledCount, 0);
+    ASSERT_TRUE(match.gameStartData);
+    EXPECT_EQ(match.gameStartData->room_id, 77);
 
     std::vector<std::string> shown;
     for (int second = 0; second < 4; ++second) {
@@ -60,17 +59,16 @@ TEST_F(GameStartsInPanelTest, CountsDownFromTheGameStartThenLoadsTheMatchOnce) {
 }
 
 TEST_F(GameStartsInPanelTest, ARepeatedGameStartGivesNoSecondCountdownOrLoad) {
-    auto& player = Common::PlayerData::Instance();
     ASSERT_TRUE(socket->DispatchMessage(GameStart(77, 1000, 1005)));
     RunFor(2);
     ASSERT_EQ(Shown(), "2");
-    player.diceRolledCount = 1;
+    match.diceRolledCount = 1;
     // The server repeats the push, and the lobby hands the start over as well.
     ASSERT_TRUE(socket->DispatchMessage(GameStart(77, 1002, 1005)));
-    panel->OnGameStart(*player.gameStartData);
+    panel->OnGameStart(*match.gameStartData);
     EXPECT_EQ(Shown(), "2");
-    EXPECT_EQ(player.waitTime, 5) << "the first start's wait is kept";
-    EXPECT_EQ(player.diceRolledCount, 1) << "the counters are not reset again";
+    EXPECT_EQ(match.waitTime, 5) << "the first start's wait is kept";
+    EXPECT_EQ(match.diceRolledCount, 1) << "the counters are not reset again";
     RunFor(1);
     EXPECT_EQ(Shown(), "1") << "one countdown, one tick a second";
     RunFor(1);
@@ -85,17 +83,16 @@ TEST_F(GameStartsInPanelTest, ARepeatedGameStartGivesNoSecondCountdownOrLoad) {
 }
 
 TEST_F(GameStartsInPanelTest, ARejoinClosesAtTheFirstTick) {
-    auto& player = Common::PlayerData::Instance();
-    player.isRoomRejoin = true;
+    match.isRoomRejoin = true;
     Networking::Data::GameStartEventData stored;
     stored.room_id = 5;
     stored.event_time = 100;
     stored.game_start_time = 160;
-    player.gameStartData = std::make_shared<Networking::Data::GameStartEventData>(stored);
+    match.gameStartData = std::make_shared<Networking::Data::GameStartEventData>(stored);
     Utility::PageStacker::AddPage(panel);
     EXPECT_FALSE(Open());
     EXPECT_EQ(loads, std::vector<std::string>{"Gameplay"});
-    EXPECT_EQ(player.waitTime, 0);
+    EXPECT_EQ(match.waitTime, 0);
 }
 
 TEST_F(GameStartsInPanelTest, TimeInTheBackgroundCountsOnceAtTheNextTick) {

@@ -22,11 +22,10 @@ using Constants::PlayerPrefsConstants;
 class InMatchPagesTest : public Testing::MatchPanelsFixture {
 protected:
     InMatchPagesTest() {
-        build = [this](Engine::Scene& s) { panels = BuildGameplayPanels(s); };
+        build = [this](Engine::Scene& s) { panels = BuildGameplayPanels(s, match); };
         Networking::Data::GameStartEventData start;
         start.prize_pool = 250;
-        Common::PlayerData::Instance().gameStartData =
-            std::make_shared<Networking::Data::GameStartEventData>(start);
+        match.gameStartData = std::make_shared<Networking::Data::GameStartEventData>(start);
         leaveToken = PublisherEvent::OnLeavePanel.Add([this] { ++leaves; });
         loadToken = Common::SceneInitializer::LoadScene.Add(
             [this](const std::string& name, Engine::LoadSceneMode) { loads.push_back(name); });
@@ -94,7 +93,7 @@ TEST_F(InMatchPagesTest, YesInTheLeaveConfirmationLeavesNoStays) {
 }
 
 TEST_F(InMatchPagesTest, ClosingTheOverlayClosesTheMenuPagesAndSpectatorsSeeNoGuides) {
-    Common::PlayerData::Instance().isSpectator = true;
+    match.isSpectator = true;
     Start();
     Tap(panels.ui->menuButton);
     EXPECT_FALSE(panels.sideMenu->boosterGuideButton->gameObject()->ActiveSelf());
@@ -112,7 +111,7 @@ TEST_F(InMatchPagesTest, TheToastAndTheReachHomeBannerShowForTwoSeconds) {
     EXPECT_EQ(panels.overlay->toastText->Text(), "3 times six, turn skipped.");
     Pawn::OnShowReachHome.Invoke();
     EXPECT_TRUE(panels.ui->reachHomePopup->ActiveSelf());
-    EXPECT_EQ(Common::PlayerData::Instance().reachedHomeCount, 1);
+    EXPECT_EQ(match.reachedHomeCount, 1);
     RunFor(1.9);
     EXPECT_TRUE(panels.overlay->toast->ActiveSelf());
     EXPECT_TRUE(panels.ui->reachHomePopup->ActiveSelf());
@@ -146,14 +145,14 @@ TEST_F(InMatchPagesTest, TheHintHandShowsOnlyOnTheFirstTurnOfAMatch) {
 }
 
 TEST_F(InMatchPagesTest, TheRemovedPlayerPageOpensItselfAndQuitsToTheLobby) {
-    Common::PlayerData::Instance().roomLeftData = std::make_shared<Networking::Data::UserRoomLeftEventData>();
+    match.roomLeftData = std::make_shared<Networking::Data::UserRoomLeftEventData>();
     Load();
     ASSERT_TRUE(panels.removedPage->IsActive());
     Tap(panels.removedPage->quitButton);
     EXPECT_FALSE(panels.removedPage->IsActive());
     EXPECT_EQ(loads, std::vector<std::string>{"MainMenu"});
     engine.Scenes().UnloadAll();
-    EXPECT_FALSE(Common::PlayerData::Instance().roomLeftData) << "forgotten with the page";
+    EXPECT_FALSE(match.roomLeftData) << "forgotten with the page";
 }
 
 }  // namespace

@@ -27,11 +27,10 @@ protected:
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
         };
-        build = [this](Engine::Scene& s) { panels = BuildGameplayPanels(s); };
+        build = [this](Engine::Scene& s) { panels = BuildGameplayPanels(s, match); };
         Networking::Data::GameStartEventData start;
         start.max_gameplay_time = 300;
-        Common::PlayerData::Instance().gameStartData =
-            std::make_shared<Networking::Data::GameStartEventData>(start);
+        match.gameStartData = std::make_shared<Networking::Data::GameStartEventData>(start);
     }
 
     // Opens the overlay, whose clock then asks "room/active", and waits for the answer without

@@ -21,6 +21,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
+#include "gameplay/MatchState.h"
 #include "gameplay/protocol/MatchEventData.h"
 #include "l10n/Localizer.h"
 #include "net/TournamentData.h"
@@ -52,7 +53,7 @@ protected:
         Engine::Prefs::SetCurrent(&prefs);
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         ResetSession();
-        RegisterIn(RegisteredTournament);
+        RegisterIn(match, RegisteredTournament);
         Utility::PageStacker::Refresh();
         engine.SetAudio(&device);
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
@@ -119,19 +120,13 @@ protected:
     static void ResetSession() {
         auto& player = Common::PlayerData::Instance();
         player.loginData = std::make_shared<Networking::Data::LoginData>("me", "token-1");
-        player.gameStartData.reset();
-        player.matchCompleteData.reset();
-        player.roomLeftData.reset();
-        player.isRoomRejoin = false;
-        player.hasJoinedTournament = false;
-        player.tournamentInfo.reset();
-        player.isSpectator = false;
-        player.waitTime = player.reachedHomeCount = player.killedCount = player.diceRolledCount = 0;
     }
 
     Engine::Prefs prefs;
     // Fresh for each test: vibration, effects and music on, no language chosen.
     Common::PlayerSettings settings;
+    // Fresh for each test: registered in the match tests' tournament, nothing else set.
+    MatchState match;
     Framework::Audio::Testing::FakeAudioDevice device;
     Engine::Engine engine;
     Engine::Scene* scene = nullptr;

@@ -24,6 +24,7 @@
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "gameplay/MatchState.h"
 #include "net/RestApiManager.h"
 #include "net/TournamentData.h"
 #include "net/WSSocketManager.h"
@@ -45,7 +46,7 @@ inline std::string MatchPushText(int eventType, const nlohmann::json& data) {
 }
 
 // A signed-in client with its socket open to a scripted server and a REST manager on a scripted HTTP
-// server, both on loopback. The session record is reset around each test.
+// server, both on loopback. The session record is reset around each test; the match state is the test's own.
 class MatchSocketFixture : public testing::Test {
 protected:
     static constexpr double Dt = 1.0 / 60;
@@ -59,7 +60,7 @@ protected:
         Engine::Prefs::SetCurrent(&prefs);
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         ResetSession();
-        RegisterIn(RegisteredTournament);
+        RegisterIn(match, RegisteredTournament);
         Common::PlayerData::Instance().loginData =
             std::make_shared<Networking::Data::LoginData>(LocalUserId, MatchToken);
     }
@@ -95,16 +96,6 @@ protected:
     static void ResetSession() {
         auto& session = Common::PlayerData::Instance();
         session.loginData.reset();
-        session.gameStartData.reset();
-        session.diceThrowData.reset();
-        session.turnUpdateData.reset();
-        session.matchCompleteData.reset();
-        session.roomLeftData.reset();
-        session.roomId = 0;
-        session.hasJoinedTournament = false;
-        session.tournamentInfo.reset();
-        session.isGameStartEventReceived = false;
-        session.isGameplaySetupComplete = false;
     }
 
     // Frames on the manual clock until `done`; the real-time limit only keeps a broken exchange from
@@ -154,6 +145,8 @@ protected:
     Common::PlayerSettings playerSettings;
     Account::SignInForm signIn;
     Common::Session session;
+    // The match the listeners of a test play from; fresh for each test.
+    GamePlay::MatchState match;
     ScriptedSocketServer socketServer;
     ScriptedHttpServer httpServer;
     Config::DeploymentSettings settings;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "gameplay/controller/GameSceneManager.h"
@@ -23,8 +22,6 @@ using Testing::MatchPushText;
 using Testing::MatchToken;
 using Testing::RegisteredTournament;
 using Testing::RegisterIn;
-
-Common::PlayerData& Session() { return Common::PlayerData::Instance(); }
 
 // Everything one listener set passed to its slots.
 struct Heard {
@@ -142,7 +139,7 @@ TEST_F(MatchSocketTest, EachRequestGoesOutWithItsMembersInOrder) {
          R"({"method":"POST","action":"sockets/token/move",)" + headers + R"(,"body":{"pawn_id":3}})"},
         {"pass", [](auto& emit) { emit.MoveToken(0, 0, 0); },
          R"({"method":"POST","action":"sockets/token/move",)" + headers + R"(,"body":{"pawn_id":0}})"},
-        {"leave", [](auto& emit) { emit.LeaveRoom(); },
+        {"leave", [this](auto& emit) { emit.LeaveRoom(match); },
          R"({"action":"sockets/room/leave","method":"POST",)" + headers + "}"},
         {"rejoin", [](auto& emit) { emit.SendRoomRejoinRequest(); },
          R"({"action":"sockets/room/rejoin","method":"POST",)" + headers + "}"},
@@ -165,9 +162,9 @@ TEST_F(MatchSocketTest, TheMoveKeepsItsPositionsAndTheLeaveForgetsTheTournament)
     EXPECT_EQ(emit.TokenMovement().From(), 14);
     EXPECT_EQ(emit.TokenMovement().To(), 20);
 
-    Session().hasJoinedTournament = true;
-    emit.LeaveRoom();
-    EXPECT_FALSE(Session().hasJoinedTournament);
+    match.hasJoinedTournament = true;
+    emit.LeaveRoom(match);
+    EXPECT_FALSE(match.hasJoinedTournament);
 }
 
 TEST_F(MatchSocketTest, AnEmitWhileTheSocketIsClosedIsQueuedAndSentOnReopen) {
@@ -182,7 +179,7 @@ TEST_F(MatchSocketTest, AnEmitWhileTheSocketIsClosedIsQueuedAndSentOnReopen) {
 }
 
 TEST_F(MatchSocketTest, EachPushReachesItsSlotAndIsStoredInTheSession) {
-    GamePlaySocketEventsListnerManager listeners;
+    GamePlaySocketEventsListnerManager listeners(match);
     Heard heard(listeners);
     std::vector<Data::RoomChatData> chats;
     const auto chatToken =
@@ -202,19 +199,18 @@ TEST_F(MatchSocketTest, EachPushReachesItsSlotAndIsStoredInTheSession) {
              ASSERT_EQ(heard.gameStarts.size(), 1u);
              EXPECT_EQ(heard.gameStarts[0].home_position.at("u2"), 3);
              EXPECT_EQ(heard.gameStarts[0].active_player_list.at(0).username, "Asha");
-             ASSERT_TRUE(Session().gameStartData);
-             EXPECT_EQ(Session().gameStartData->room_id, 41);
-             EXPECT_TRUE(Session().isGameStartEventReceived);
-             EXPECT_FALSE(Session().roomLeftData) << "a new match forgets who left the last one";
+             ASSERT_TRUE(match.gameStartData);
+             EXPECT_EQ(match.gameStartData->room_id, 41);
+             EXPECT_TRUE(match.isGameStartEventReceived);
+             EXPECT_FALSE(match.roomLeftData) << "a new match forgets who left the last one";
              EXPECT_EQ(SecuredPlayerPrefs::GetInt(Constants::PlayerPrefsConstants::IS_FIRST_GAME), 0);
-             Session().isGameplaySetupComplete = true;  // as the controller does once its board is built
+             match.isGameplaySetupComplete = true;  // as the controller does once its board is built
          }},
         {"dice", 3, DiceData(),
          [&] {
              ASSERT_EQ(heard.dice.size(), 1u);
              EXPECT_EQ(heard.dice[0].dice_value, 6);
-             ASSERT_TRUE(Session().diceThrowData);
-             EXPECT_EQ(Session().diceThrowData->user_id, "u2");
+             EXPECT_EQ(heard.dice[0].user_id, "u2");
          }},
         {"turn update", 4, TurnData(),
          [&] {
@@ -224,8 +220,7 @@ TEST_F(MatchSocketTest, EachPushReachesItsSlotAndIsStoredInTheSession) {
              ASSERT_NE(turn.PawnPositionsOf("u2"), nullptr);
              EXPECT_EQ(*turn.PawnPositionsOf("u2"), (std::vector<std::int32_t>{0, 9, 0, 0}));
              EXPECT_EQ(turn.PawnPositionsOf("u3"), nullptr);
-             ASSERT_TRUE(Session().turnUpdateData);
-             EXPECT_EQ(Session().turnUpdateData->pawn_to, 9);
+             EXPECT_EQ(turn.pawn_to, 9);
          }},
         {"chat", 19, ChatData(),
          [&] {
@@ -238,29 +233,29 @@ TEST_F(MatchSocketTest, EachPushReachesItsSlotAndIsStoredInTheSession) {
          [&] {
              ASSERT_EQ(heard.left.size(), 1u);
              EXPECT_EQ(playerLeft, 1);
-             ASSERT_TRUE(Session().roomLeftData);
-             EXPECT_EQ(Session().roomLeftData->user_id, "u3");
-             EXPECT_FALSE(Session().hasJoinedTournament);
+             ASSERT_TRUE(match.roomLeftData);
+             EXPECT_EQ(match.roomLeftData->user_id, "u3");
+             EXPECT_FALSE(match.hasJoinedTournament);
          }},
         {"room state",
          9,
          {{"room_id", 42}, {"player_turn", "u1"}},
          [&] {
              ASSERT_EQ(heard.roomStates.size(), 1u);
-             EXPECT_EQ(Session().roomId, 42);
+             EXPECT_EQ(heard.roomStates[0].room_id, 42);
          }},
         {"invalid room", 7, {{"room_id", 42}}, [&] { EXPECT_EQ(heard.invalidRooms, 1); }},
         {"match complete", 5, ResultData(),
          [&] {
              ASSERT_EQ(heard.results.size(), 1u);
              EXPECT_FLOAT_EQ(heard.results[0].active_player_list.at(0).amount_won, 90.5f);
-             ASSERT_TRUE(Session().matchCompleteData);
-             EXPECT_FALSE(Session().hasJoinedTournament);
+             ASSERT_TRUE(match.matchCompleteData);
+             EXPECT_FALSE(match.hasJoinedTournament);
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Session().hasJoinedTournament = true;
+        match.hasJoinedTournament = true;
         const std::size_t before = heard.Total() + chats.size();
         Deliver(c.eventType, c.data);
         EXPECT_EQ(heard.Total() + chats.size(), before + 1) << "exactly one slot heard it";
@@ -271,7 +266,7 @@ TEST_F(MatchSocketTest, EachPushReachesItsSlotAndIsStoredInTheSession) {
 }
 
 TEST_F(MatchSocketTest, ResultsWaitForTheCurrentBoard) {
-    GamePlaySocketEventsListnerManager listeners;
+    GamePlaySocketEventsListnerManager listeners(match);
     Heard heard(listeners);
     const auto expectHeard = [&](std::size_t dice, std::size_t turns, const char* when) {
         EXPECT_EQ(heard.dice.size(), dice) << when;
@@ -280,9 +275,8 @@ TEST_F(MatchSocketTest, ResultsWaitForTheCurrentBoard) {
 
     Deliver({MatchPushText(3, DiceData()), MatchPushText(4, TurnData())});
     expectHeard(0, 0, "before any board");
-    EXPECT_FALSE(Session().diceThrowData) << "a dropped result is not stored either";
 
-    Session().isGameplaySetupComplete = true;
+    match.isGameplaySetupComplete = true;
     Deliver({MatchPushText(3, DiceData()), MatchPushText(4, TurnData())});
     expectHeard(1, 1, "with the board set up");
 
@@ -291,7 +285,7 @@ TEST_F(MatchSocketTest, ResultsWaitForTheCurrentBoard) {
         // The match that completed ended the registration: the next start follows a new join.
         {"after a new game start",
          [&] {
-             RegisterIn(RegisteredTournament);
+             RegisterIn(match, RegisteredTournament);
              Deliver(2, GameStartData());
          }},
         {"after a room state",
@@ -300,7 +294,7 @@ TEST_F(MatchSocketTest, ResultsWaitForTheCurrentBoard) {
          }},
     };
     for (const auto& [when, reset] : resets) {
-        Session().isGameplaySetupComplete = true;
+        match.isGameplaySetupComplete = true;
         const std::size_t dice = heard.dice.size();
         reset();
         Deliver({MatchPushText(3, DiceData()), MatchPushText(4, TurnData())});
@@ -311,29 +305,29 @@ TEST_F(MatchSocketTest, ResultsWaitForTheCurrentBoard) {
 TEST_F(MatchSocketTest, ASceneUnloadEndsTheBoardAndTheListening) {
     engine.Scenes().RegisterScene("Gameplay", [](Engine::Scene&) {});
     engine.Scenes().LoadScene("Gameplay");
-    GamePlaySocketEventsListnerManager listeners;
+    GamePlaySocketEventsListnerManager listeners(match);
     Heard heard(listeners);
-    Session().isGameplaySetupComplete = true;
+    match.isGameplaySetupComplete = true;
     engine.Scenes().UnloadSceneAsync("Gameplay");
     RunFrames(5);
-    EXPECT_FALSE(Session().isGameplaySetupComplete);
-    Session().isGameplaySetupComplete = true;
+    EXPECT_FALSE(match.isGameplaySetupComplete);
+    match.isGameplaySetupComplete = true;
     Deliver({MatchPushText(3, DiceData()), MatchPushText(7, json::object())});
     EXPECT_EQ(heard.Total(), 0u);
 }
 
 TEST_F(MatchSocketTest, ABoardSetUpBySomeInstanceSurvivesTheOthersHearingTheSamePush) {
     // The controller's set comes first here; a page's set made later hears the same room state after it.
-    GamePlaySocketEventsListnerManager controller;
-    GamePlaySocketEventsListnerManager page;
+    GamePlaySocketEventsListnerManager controller(match);
+    GamePlaySocketEventsListnerManager page(match);
     Heard pageHeard(page);
-    controller.RoomStateUpdated.Add([](const auto&) { Session().isGameplaySetupComplete = true; });
+    controller.RoomStateUpdated.Add([this](const auto&) { match.isGameplaySetupComplete = true; });
     std::vector<Data::RoomChatData> chats;
     const auto chatToken =
         GamePlay::PublisherEvent::OnRoomChat.Add([&](const auto& chat) { chats.push_back(chat); });
 
     Deliver(9, {{"room_id", 41}});
-    EXPECT_TRUE(Session().isGameplaySetupComplete);
+    EXPECT_TRUE(match.isGameplaySetupComplete);
     Deliver({MatchPushText(3, DiceData()), MatchPushText(19, ChatData(5))});
     EXPECT_EQ(pageHeard.dice.size(), 1u);
     ASSERT_EQ(chats.size(), 1u) << "one chat bubble per message, whatever the number of listener sets";
@@ -341,36 +335,36 @@ TEST_F(MatchSocketTest, ABoardSetUpBySomeInstanceSurvivesTheOthersHearingTheSame
 }
 
 TEST_F(MatchSocketTest, AMatchResultWaitsWhileTheLastMoveWalks) {
-    engine.Scenes().RegisterScene("Gameplay", [](Engine::Scene& scene) {
-        scene.CreateRoot("GameSceneManager")->AddComponent<GamePlay::GameSceneManager>();
+    engine.Scenes().RegisterScene("Gameplay", [this](Engine::Scene& scene) {
+        scene.CreateRoot("GameSceneManager")->AddComponent<GamePlay::GameSceneManager>(match);
     });
     engine.Scenes().LoadScene("Gameplay");
     ASSERT_NE(GamePlay::GameSceneManager::instance, nullptr);
-    GamePlaySocketEventsListnerManager listeners;
+    GamePlaySocketEventsListnerManager listeners(match);
     Heard heard(listeners);
     std::vector<Data::MatchCompleteData> relayed;
     const auto relayToken = GamePlay::GameSceneManager::MatchCompleteGameData.Add(
         [&](const Data::MatchCompleteData& data) { relayed.push_back(data); });
 
     // A last turn that moved nothing does not hold the result.
-    Session().isGameplaySetupComplete = true;
+    match.isGameplaySetupComplete = true;
     Deliver({MatchPushText(4, TurnData(true, 0)), MatchPushText(5, ResultData())});
     EXPECT_EQ(heard.results.size(), 1u);
 
     // The token is still walking when the result comes: held until it finishes.
-    Session().matchCompleteData.reset();
-    Session().isGameplaySetupComplete = true;
+    match.matchCompleteData.reset();
+    match.isGameplaySetupComplete = true;
     Deliver({MatchPushText(4, TurnData(true, 2)), MatchPushText(5, ResultData())});
     EXPECT_EQ(heard.results.size(), 1u);
-    EXPECT_TRUE(Session().matchCompleteData) << "held, not lost";
+    EXPECT_TRUE(match.matchCompleteData) << "held, not lost";
     EXPECT_TRUE(relayed.empty());
     GamePlay::GameSceneManager::instance->CheckForMatchComplete();
     ASSERT_EQ(relayed.size(), 1u);
     EXPECT_EQ(relayed[0].room_id, 41);
 
     // The token finished first: the result passes at once when it comes.
-    Session().matchCompleteData.reset();
-    Session().isGameplaySetupComplete = true;
+    match.matchCompleteData.reset();
+    match.isGameplaySetupComplete = true;
     Deliver(4, TurnData(true, 2));
     GamePlay::GameSceneManager::instance->CheckForMatchComplete();
     EXPECT_EQ(relayed.size(), 1u);
@@ -380,9 +374,9 @@ TEST_F(MatchSocketTest, AMatchResultWaitsWhileTheLastMoveWalks) {
 }
 
 TEST_F(MatchSocketTest, APushOfAnotherShapeIsLoggedAndDroppedAndTheNextStillArrives) {
-    GamePlaySocketEventsListnerManager listeners;
+    GamePlaySocketEventsListnerManager listeners(match);
     Heard heard(listeners);
-    Session().isGameplaySetupComplete = true;
+    match.isGameplaySetupComplete = true;
     json mistyped = DiceData();
     mistyped["dice_value"] = "six";
     const std::string long_name(5000, 'x');

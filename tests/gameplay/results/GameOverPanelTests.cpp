@@ -41,7 +41,7 @@ MatchCompleteEventActivePlayer Entry(const char* id, const char* name, int point
 class GameOverPanelTest : public Testing::MatchPanelsFixture {
 protected:
     GameOverPanelTest() {
-        build = [this](Engine::Scene& s) { page = BuildGameOverPanel(s); };
+        build = [this](Engine::Scene& s) { page = BuildGameOverPanel(s, match); };
         loadToken = Common::SceneInitializer::LoadScene.Add(
             [this](const std::string& name, Engine::LoadSceneMode) { order.push_back("load " + name); });
         adToken = Ads::AdsManager::OnShowInterstitialAd.Add([this] { order.push_back("ad"); });
@@ -63,8 +63,7 @@ protected:
 
     // The scene starts with this result stored, as the controller leaves it.
     void ShowResult(MatchCompleteData result) {
-        Common::PlayerData::Instance().matchCompleteData =
-            std::make_shared<MatchCompleteData>(std::move(result));
+        match.matchCompleteData = std::make_shared<MatchCompleteData>(std::move(result));
         Load();
         RunFor(Dt);
     }
@@ -258,7 +257,7 @@ TEST_F(GameOverPanelTest, InHindiTheHeadlineIsTheHindiText) {
     Localization::Localizer::Instance()->SetCurrentLanguage(
         Localization::Localizer::SupportedLanguage::Hindi);
     MatchCompleteData result = FourPlayers(1);
-    Common::PlayerData::Instance().matchCompleteData = std::make_shared<MatchCompleteData>(result);
+    match.matchCompleteData = std::make_shared<MatchCompleteData>(result);
     Utility::PageStacker::AddPage(page);
     EXPECT_EQ(page->resultTMP->Text(), Constants::LocalizationConstants::YOU_WON_HINDI);
     Localization::Localizer::Instance()->SetCurrentLanguage(

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/Enums.h"
+#include "engine/Object.h"
+
+namespace Zorvik::Networking::Data {
+struct TournamentList;
+struct GameStartEventData;
+struct MatchCompleteData;
+struct UserRoomLeftEventData;
+}  // namespace Zorvik::Networking::Data
+
+namespace Zorvik::GamePlay {
+
+class House;
+
+// The tournament the player joined and the match being played, kept across scene switches: the lobby
+// fills it when the player joins and a match starts, the match scene plays from it. Main thread only.
+struct MatchState {
+    Constants::GameStatus currentGameState = Constants::GameStatus::MatchMaking;
+    Constants::HouseColor mainPlayerHouseColor = Constants::HouseColor::Blue;
+
+    // The tournament joined.
+    std::shared_ptr<Networking::Data::TournamentList> tournamentInfo;
+    float tournamentRemainingTime = 0;
+    bool hasJoinedTournament = false;
+
+    // The match.
+    std::shared_ptr<Networking::Data::GameStartEventData> gameStartData;
+    bool isGameStartEventReceived = false;
+    bool isRoomRejoin = false;
+    bool isSpectator = false;
+    bool isGameplaySetupComplete = false;
+    int maxPlayer = 0;
+    Engine::Ref<House> currentHouse;
+    Engine::Ref<House> myHouse;
+    // User id → colour of the seat.
+    std::map<std::string, Constants::HouseColor> playerColorDictionary;
+    std::shared_ptr<Networking::Data::MatchCompleteData> matchCompleteData;
+    std::shared_ptr<Networking::Data::UserRoomLeftEventData> roomLeftData;
+    int waitTime = 0;
+    int reachedHomeCount = 0;
+    int killedCount = 0;
+    int diceRolledCount = 0;
+};
+
+}  // namespace Zorvik::GamePlay

@@ -3,7 +3,6 @@
 #include "account/AccountArt.h"
 #include "account/LoginHandler.h"
 #include "account/LoginSession.h"
-#include "core/PlayerData.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "ui/BindClick.h"
@@ -21,8 +20,8 @@ void ShowSplash() {
 }
 
 // Sends the current attempt again as a forced login; without one the player is back at the choices.
-void ResendForced() {
-    const auto handler = Common::PlayerData::Instance().currentLoginHandler;
+void ResendForced(const Account::SignInForm& signIn) {
+    const auto handler = signIn.currentLoginHandler;
     if (!handler) {
         Engine::Log::Warning("No login to resend");
         Account::LoginSession::HideOverlay();
@@ -57,7 +56,7 @@ void AccountInUsePopup::OnPageOpened() {
 
 void AccountInUsePopup::OnLogoutClicked() {
     Utility::PageStacker::RemovePage(this);
-    ResendForced();
+    ResendForced(signIn_);
 }
 
 bool DataSyncPopup::Open() {
@@ -80,7 +79,7 @@ void DataSyncPopup::OnPageOpened() {
 void DataSyncPopup::OnLogoutClicked() {
     Utility::PageStacker::RemovePage(this);
     LoginHandler::LinkType = 1;
-    ResendForced();
+    ResendForced(signIn_);
 }
 
 void DataSyncPopup::OnCloseClicked() {
@@ -90,11 +89,11 @@ void DataSyncPopup::OnCloseClicked() {
     if (home) home->OpenHomePage();
 }
 
-AccountInUsePopup* BuildAccountInUsePopup(Engine::Scene& scene) {
+AccountInUsePopup* BuildAccountInUsePopup(Engine::Scene& scene, Account::SignInForm& signIn) {
     const Engine::BuildScope scope;
     const PopupArt::Frame frame =
         Account::BuildModal(scene, "AccountInUsePopup", "ACCOUNT_IN_USE_TITLE", "ACCOUNT_IN_USE_TEXT");
-    auto* popup = frame.root->Parent()->AddComponent<AccountInUsePopup>();
+    auto* popup = frame.root->Parent()->AddComponent<AccountInUsePopup>(signIn);
     Modal(popup, frame);
     popup->logoutButton = Account::BuildLocalizedButton(frame.panel, "LogoutButton", "LOGIN_HERE",
                                                         PopupArt::Green, {0, 150}, {360, 96});
@@ -102,11 +101,11 @@ AccountInUsePopup* BuildAccountInUsePopup(Engine::Scene& scene) {
     return popup;
 }
 
-DataSyncPopup* BuildDataSyncPopup(Engine::Scene& scene) {
+DataSyncPopup* BuildDataSyncPopup(Engine::Scene& scene, Account::SignInForm& signIn) {
     const Engine::BuildScope scope;
     const PopupArt::Frame frame =
         Account::BuildModal(scene, "DataSyncPopup", "DATA_SYNC_TITLE", "DATA_SYNC_TEXT", {600, 480});
-    auto* popup = frame.root->Parent()->AddComponent<DataSyncPopup>();
+    auto* popup = frame.root->Parent()->AddComponent<DataSyncPopup>(signIn);
     Modal(popup, frame);
     popup->logoutButton = Account::BuildLocalizedButton(frame.panel, "LogoutButton", "SWITCH_ACCOUNT",
                                                         PopupArt::Green, {-140, 160}, {260, 96});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/HomeLink.h"
+#include "account/SignInForm.h"
 #include "engine/Button.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
@@ -15,6 +16,8 @@ class AccountInUsePopup : public Utility::Page {
 public:
     Engine::Ref<Engine::Button> logoutButton;
 
+    explicit AccountInUsePopup(Account::SignInForm& signIn) : signIn_(signIn) {}
+
     static AccountInUsePopup* Instance() { return instance.Get(); }
     // False when the scene has none.
     static bool Open();
@@ -26,7 +29,8 @@ protected:
     void Awake() override;
 
 private:
-    friend AccountInUsePopup* BuildAccountInUsePopup(Engine::Scene& scene);
+    friend AccountInUsePopup* BuildAccountInUsePopup(Engine::Scene& scene, Account::SignInForm& signIn);
+    Account::SignInForm& signIn_;
     static inline Engine::Ref<AccountInUsePopup> instance;
 };
 
@@ -40,6 +44,8 @@ public:
     // The lobby; null while the main menu has none.
     Engine::Ref<Account::HomeLink> home;
 
+    explicit DataSyncPopup(Account::SignInForm& signIn) : signIn_(signIn) {}
+
     static DataSyncPopup* Instance() { return instance.Get(); }
     static bool Open();
 
@@ -51,11 +57,12 @@ protected:
     void Awake() override;
 
 private:
-    friend DataSyncPopup* BuildDataSyncPopup(Engine::Scene& scene);
+    friend DataSyncPopup* BuildDataSyncPopup(Engine::Scene& scene, Account::SignInForm& signIn);
+    Account::SignInForm& signIn_;
     static inline Engine::Ref<DataSyncPopup> instance;
 };
 
-AccountInUsePopup* BuildAccountInUsePopup(Engine::Scene& scene);
-DataSyncPopup* BuildDataSyncPopup(Engine::Scene& scene);
+AccountInUsePopup* BuildAccountInUsePopup(Engine::Scene& scene, Account::SignInForm& signIn);
+DataSyncPopup* BuildDataSyncPopup(Engine::Scene& scene, Account::SignInForm& signIn);
 
 }  // namespace Zorvik::UI::MainMenu

@@ -138,7 +138,7 @@ void EnterOtpPopup::OnClick_VerifyButton() {
     form_.otp = code;
     const Engine::Ref<EnterOtpPopup> self(this);
     auto handler = std::make_shared<Networking::Handlers::MobileOtpVerifyHandler>(
-        form_,
+        form_, session_,
         [self](const LoginResponse& data) {
             if (self) self->OnOtpVerified(data);
         },
@@ -147,7 +147,7 @@ void EnterOtpPopup::OnClick_VerifyButton() {
         });
     form_.otp.clear();
     handler->home = home;
-    PlayerData::Instance().currentLoginHandler = handler;
+    form_.currentLoginHandler = handler;
     handler->SignIn();
     if (!isResendClicked) AnalyticsEventsManager::TriggerOtpResendEvent(false);
     isResendClicked = false;
@@ -174,14 +174,14 @@ void EnterOtpPopup::OnOtpVerifyFailed(const LoginResponse& data) {
     }
     Utility::PageStacker::RemovePage(this);
     if (data.responseCode == Networking::Handlers::LoginHandler::AccountInUseCode)
-        Account::LoginSession::ShowAccountInUse(data.infoMessage);
+        Account::LoginSession::ShowAccountInUse(data.infoMessage, form_);
 }
 
 void EnterOtpPopup::OnClick_ResendButton() {
     Account::LoginSession::ShowOverlay();
     const Engine::Ref<EnterOtpPopup> self(this);
     auto handler = Networking::Handlers::LoginHandlerFactory::GetLoginHandler(
-        form_,
+        form_, session_,
         [self](const LoginResponse&) {
             Account::LoginSession::HideOverlay();
             if (!self) return;
@@ -196,7 +196,7 @@ void EnterOtpPopup::OnClick_ResendButton() {
         },
         Constants::LoginType::PhoneNumber);
     handler->home = home;
-    PlayerData::Instance().currentLoginHandler = handler;
+    form_.currentLoginHandler = handler;
     isResendClicked = true;
     handler->SignIn();
     AnalyticsEventsManager::TriggerOtpResendEvent(true);
@@ -240,12 +240,12 @@ void BuildNewOtpNote(GameObject* panel, EnterOtpPopup& popup) {
 
 }  // namespace
 
-EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene, Account::SignInForm& form) {
+EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene, Account::SignInForm& form, Common::Session& session) {
     const Engine::BuildScope scope;
     GameObject* root = scene.CreateRoot("EnterOtpPopup");
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = EnterOtpPopup::SortingOrder;
-    auto* popup = root->AddComponent<EnterOtpPopup>(form);
+    auto* popup = root->AddComponent<EnterOtpPopup>(form, session);
     popup->shouldHidePreviousPanel = false;
     const PopupArt::Frame frame = PopupArt::BuildFrame(root, "Popup", {620, 640});
     Account::Localize(frame.title, "VERIFY_OTP_TITLE");

@@ -8,6 +8,7 @@
 #include "account/ResendCountdown.h"
 #include "account/SignInForm.h"
 #include "core/Enums.h"
+#include "core/Session.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/InputField.h"
@@ -23,7 +24,7 @@ namespace Zorvik::UI::Leagues {
 // verification. The SMS retriever may fill it in; a new code can be asked for once a minute.
 class EnterOtpPopup : public Utility::Page {
 public:
-    explicit EnterOtpPopup(Account::SignInForm& form) : form_(form) {}
+    EnterOtpPopup(Account::SignInForm& form, Common::Session& session) : form_(form), session_(session) {}
 
     static constexpr const char* OtpPattern = R"((\d{4}))";
     static constexpr int OtpVerifyDelay = 2;
@@ -68,8 +69,10 @@ protected:
     void Awake() override;
 
 private:
-    friend EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene, Account::SignInForm& form);
+    friend EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene, Account::SignInForm& form,
+                                             Common::Session& session);
     Account::SignInForm& form_;
+    Common::Session& session_;
     static inline Engine::Ref<EnterOtpPopup> instance;
 
     void StartResendTimer();
@@ -83,6 +86,6 @@ private:
 };
 
 // The popup on its own canvas root "EnterOtpPopup", hidden until a phone sign-in asks for a code.
-EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene, Account::SignInForm& form);
+EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene, Account::SignInForm& form, Common::Session& session);
 
 }  // namespace Zorvik::UI::Leagues

@@ -24,8 +24,11 @@ namespace Zorvik::Networking::Handlers {
 using Common::PlayerData;
 using Constants::PlayerPrefsConstants;
 
-LoginHandler::LoginHandler(Account::SignInForm& form, LoginCallback onSuccess, LoginCallback onFail)
-    : OnLoginFail(onFail ? std::move(onFail) : [](const Data::LoginResponse&) {}), form(form) {
+LoginHandler::LoginHandler(Account::SignInForm& form, Common::Session& session, LoginCallback onSuccess,
+                           LoginCallback onFail)
+    : OnLoginFail(onFail ? std::move(onFail) : [](const Data::LoginResponse&) {}),
+      form(form),
+      session(session) {
     OnLoginSuccess = [caller = std::move(onSuccess)](const Data::LoginResponse& data) {
         if (caller) caller(data);
         if (!data.access_token.empty()) WSSocketManager::Connect.Invoke();
@@ -60,8 +63,7 @@ void LoginHandler::SendLoginRequest(bool force) {
 }
 
 void LoginHandler::SignOut() {
-    PlayerData& player = PlayerData::Instance();
-    player.isLoggedIn = false;
+    session.isLoggedIn = false;
     SecuredPlayerPrefs::DeleteKey(PlayerPrefsConstants::IS_FIRST_GAME);
 }
 
@@ -85,7 +87,7 @@ void LoginHandler::LoginSuccess(const Data::LoginResponse& data) {
         IsDataSync = false;
         LinkType = 0;
     }
-    Account::LoginSession::StoreLogin(data);
+    Account::LoginSession::StoreLogin(data, session);
     Engine::Log::Info("Logged in with login type ",
                       Account::LoginSession::StoredInt(PlayerPrefsConstants::LOGININ_TYPE).value_or(0));
     OnLoginSuccess(data);

@@ -8,6 +8,7 @@
 #include "account/SignInForm.h"
 #include "core/Enums.h"
 #include "core/LoginData.h"
+#include "core/Session.h"
 #include "engine/Event.h"
 #include "net/BaseRestAPIHandler.h"
 #include "net/ResponseMessage.h"
@@ -24,7 +25,7 @@ void from_json(const nlohmann::json& json, LoginResponse& data);
 namespace Zorvik::Networking::Handlers {
 
 // One login attempt against "user/login" or "user/phone/verify". Made per attempt by
-// LoginHandlerFactory and kept in PlayerData::currentLoginHandler, so popups can resend it.
+// LoginHandlerFactory and kept in the sign-in record's currentLoginHandler, so popups can resend it.
 class LoginHandler : public RestAPIHandler<Data::LoginResponse>,
                      public std::enable_shared_from_this<LoginHandler> {
 public:
@@ -71,10 +72,13 @@ public:
     virtual void LoginFail(const Data::LoginResponse& data);
 
 protected:
-    LoginHandler(Account::SignInForm& form, LoginCallback onSuccess, LoginCallback onFail);
+    LoginHandler(Account::SignInForm& form, Common::Session& session, LoginCallback onSuccess,
+                 LoginCallback onFail);
 
     // The phone sign-in the request is built from; outlives the handler.
     Account::SignInForm& form;
+    // The session a login answer is stored in; outlives the handler.
+    Common::Session& session;
 
     // Empties the shared dictionary and adds "methodName" and the fields every login carries.
     void CreateLoginParams(const std::string& apiName);

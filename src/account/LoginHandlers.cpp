@@ -52,8 +52,9 @@ std::string LocalDateAndTime() {
 
 }  // namespace
 
-GuestLoginHandler::GuestLoginHandler(Account::SignInForm& form, LoginCallback onSuccess, LoginCallback onFail)
-    : LoginHandler(form, std::move(onSuccess), std::move(onFail)) {}
+GuestLoginHandler::GuestLoginHandler(Account::SignInForm& form, Common::Session& session,
+                                     LoginCallback onSuccess, LoginCallback onFail)
+    : LoginHandler(form, session, std::move(onSuccess), std::move(onFail)) {}
 
 void GuestLoginHandler::SendPostRequest() {
     CreateLoginParams(LoginApi);
@@ -71,9 +72,9 @@ void GuestLoginHandler::LoginSuccess(const Data::LoginResponse& data) {
     ReportSignedIn(*this, LoginType::Guest);
 }
 
-GoogleLoginHandler::GoogleLoginHandler(Account::SignInForm& form, LoginCallback onSuccess,
-                                       LoginCallback onFail)
-    : LoginHandler(form, std::move(onSuccess), std::move(onFail)) {}
+GoogleLoginHandler::GoogleLoginHandler(Account::SignInForm& form, Common::Session& session,
+                                       LoginCallback onSuccess, LoginCallback onFail)
+    : LoginHandler(form, session, std::move(onSuccess), std::move(onFail)) {}
 
 void GoogleLoginHandler::SignIn() {
     const std::weak_ptr<LoginHandler> weak = weak_from_this();
@@ -146,9 +147,9 @@ void GoogleLoginHandler::LoginFail(const Data::LoginResponse& data) {
     ReportLogin(LoginType::Google, false, data.infoMessage);
 }
 
-MobileNumberLoginHandler::MobileNumberLoginHandler(Account::SignInForm& form, LoginCallback onSuccess,
-                                                   LoginCallback onFail)
-    : LoginHandler(form, std::move(onSuccess), std::move(onFail)), mobileNumber(form.mobileNumber) {}
+MobileNumberLoginHandler::MobileNumberLoginHandler(Account::SignInForm& form, Common::Session& session,
+                                                   LoginCallback onSuccess, LoginCallback onFail)
+    : LoginHandler(form, session, std::move(onSuccess), std::move(onFail)), mobileNumber(form.mobileNumber) {}
 
 void MobileNumberLoginHandler::SendPostRequest() {
     // A silent request, also when forced again, carries the stored token in its header, which proves the
@@ -204,9 +205,9 @@ void MobileNumberLoginHandler::LoginFail(const Data::LoginResponse& data) {
     ReportLogin(LoginType::PhoneNumber, false, data.infoMessage);
 }
 
-MobileOtpVerifyHandler::MobileOtpVerifyHandler(Account::SignInForm& form, LoginCallback onSuccess,
-                                               LoginCallback onFail)
-    : LoginHandler(form, std::move(onSuccess), std::move(onFail)),
+MobileOtpVerifyHandler::MobileOtpVerifyHandler(Account::SignInForm& form, Common::Session& session,
+                                               LoginCallback onSuccess, LoginCallback onFail)
+    : LoginHandler(form, session, std::move(onSuccess), std::move(onFail)),
       mobileNumber(form.mobileNumber),
       mobileOtp(form.otp) {}
 
@@ -235,18 +236,19 @@ void MobileOtpVerifyHandler::LoginFail(const Data::LoginResponse& data) {
 }
 
 std::shared_ptr<LoginHandler> LoginHandlerFactory::GetLoginHandler(Account::SignInForm& form,
+                                                                   Common::Session& session,
                                                                    LoginHandler::LoginCallback onLoginSuccess,
                                                                    LoginHandler::LoginCallback onLoginFail,
                                                                    LoginType loginType) {
     switch (loginType) {
         case LoginType::Google:
-            return std::make_shared<GoogleLoginHandler>(form, std::move(onLoginSuccess),
+            return std::make_shared<GoogleLoginHandler>(form, session, std::move(onLoginSuccess),
                                                         std::move(onLoginFail));
         case LoginType::PhoneNumber:
-            return std::make_shared<MobileNumberLoginHandler>(form, std::move(onLoginSuccess),
+            return std::make_shared<MobileNumberLoginHandler>(form, session, std::move(onLoginSuccess),
                                                               std::move(onLoginFail));
         case LoginType::Guest:
-            return std::make_shared<GuestLoginHandler>(form, std::move(onLoginSuccess),
+            return std::make_shared<GuestLoginHandler>(form, session, std::move(onLoginSuccess),
                                                        std::move(onLoginFail));
         default:
             return nullptr;

@@ -10,7 +10,8 @@ namespace Zorvik::Networking::Handlers {
 
 class GuestLoginHandler : public LoginHandler {
 public:
-    GuestLoginHandler(Account::SignInForm& form, LoginCallback onSuccess, LoginCallback onFail);
+    GuestLoginHandler(Account::SignInForm& form, Common::Session& session, LoginCallback onSuccess,
+                      LoginCallback onFail);
 
     void SendPostRequest() override;
     void SignIn() override { SendPostRequest(); }
@@ -20,7 +21,8 @@ public:
 
 class GoogleLoginHandler : public LoginHandler {
 public:
-    GoogleLoginHandler(Account::SignInForm& form, LoginCallback onSuccess, LoginCallback onFail);
+    GoogleLoginHandler(Account::SignInForm& form, Common::Session& session, LoginCallback onSuccess,
+                       LoginCallback onFail);
 
     std::string googleId;
     std::string playerEmail;
@@ -43,7 +45,8 @@ private:
 
 class MobileNumberLoginHandler : public LoginHandler {
 public:
-    MobileNumberLoginHandler(Account::SignInForm& form, LoginCallback onSuccess, LoginCallback onFail);
+    MobileNumberLoginHandler(Account::SignInForm& form, Common::Session& session, LoginCallback onSuccess,
+                             LoginCallback onFail);
 
     int isSilentLogin = 0;
     std::string mobileNumber;
@@ -58,7 +61,8 @@ public:
 
 class MobileOtpVerifyHandler : public LoginHandler {
 public:
-    MobileOtpVerifyHandler(Account::SignInForm& form, LoginCallback onSuccess, LoginCallback onFail);
+    MobileOtpVerifyHandler(Account::SignInForm& form, Common::Session& session, LoginCallback onSuccess,
+                           LoginCallback onFail);
 
     std::string mobileNumber;
     std::string mobileOtp;
@@ -72,7 +76,7 @@ public:
 class LoginHandlerFactory {
 public:
     // Null for a login type this client does not offer.
-    static std::shared_ptr<LoginHandler> GetLoginHandler(Account::SignInForm& form,
+    static std::shared_ptr<LoginHandler> GetLoginHandler(Account::SignInForm& form, Common::Session& session,
                                                          LoginHandler::LoginCallback onLoginSuccess,
                                                          LoginHandler::LoginCallback onLoginFail,
                                                          Constants::LoginType loginType);

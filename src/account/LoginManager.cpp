@@ -5,7 +5,6 @@
 #include "account/LoginSession.h"
 #include "core/Enums.h"
 #include "core/JsonFields.h"
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Log.h"
@@ -31,7 +30,6 @@ void from_json(const nlohmann::json& json, LogoutGameEventData& data) {
 
 namespace Zorvik::Networking {
 
-using Common::PlayerData;
 using Constants::PlayerPrefsConstants;
 
 LogoutEventHandler::LogoutEventHandler(LoginManager& manager)
@@ -46,9 +44,8 @@ void LoginManager::Awake() {
 }
 
 void LoginManager::Start() {
-    PlayerData& player = PlayerData::Instance();
-    if (!player.isSceneReload) return;
-    player.isSceneReload = false;
+    if (!signIn_.isSceneReload) return;
+    signIn_.isSceneReload = false;
     Account::LoginSession::HideOverlay();
 }
 
@@ -91,7 +88,7 @@ void LoginManager::OnLogoutEventReceived(const Data::LogoutGameEventData&) {
 }
 
 void LoginManager::OnDeviceTokenDeleted(const Data::EmptyEventData&) {
-    Account::LoginSession::ClearAfterSessionEnded(settings_);
+    Account::LoginSession::ClearAfterSessionEnded(settings_, signIn_, session_);
 }
 
 }  // namespace Zorvik::Networking

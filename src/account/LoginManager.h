@@ -5,7 +5,9 @@
 #include <string>
 
 #include "account/HomeLink.h"
+#include "account/SignInForm.h"
 #include "core/PlayerSettings.h"
+#include "core/Session.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "net/SocketEventReceiver.h"
@@ -40,7 +42,8 @@ class LoginManager : public Engine::Component {
 public:
     // The lobby; null while the main menu has none.
     Engine::Ref<Account::HomeLink> home;
-    explicit LoginManager(Common::PlayerSettings& settings) : settings_(settings) {}
+    LoginManager(Common::PlayerSettings& settings, Account::SignInForm& signIn, Common::Session& session)
+        : settings_(settings), signIn_(signIn), session_(session) {}
 
     static LoginManager* Instance() { return instance_.Get(); }
 
@@ -56,6 +59,8 @@ protected:
 
 private:
     Common::PlayerSettings& settings_;
+    Account::SignInForm& signIn_;
+    Common::Session& session_;
     std::unique_ptr<LogoutEventHandler> logoutEvents_;
     static inline Engine::Ref<LoginManager> instance_;
 };

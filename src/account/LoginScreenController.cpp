@@ -152,7 +152,7 @@ void LoginScreenController::DecideSignInState() {
     if (LoginHandler::IsDataSync) return;
     PlayerData& player = PlayerData::Instance();
     signIn_.isSilentLogin = false;
-    if (player.isLoggedIn && player.loginData) {
+    if (session_.isLoggedIn && player.loginData) {
         Engine::Log::Info("Already LoggedIn");
         Networking::Data::LoginResponse answer;
         static_cast<Networking::Data::LoginData&>(answer) = *player.loginData;
@@ -175,7 +175,7 @@ void LoginScreenController::DecideSignInState() {
 void LoginScreenController::RequestLogin(LoginType type, bool silent) {
     const Engine::Ref<LoginScreenController> self(this);
     auto handler = LoginHandlerFactory::GetLoginHandler(
-        signIn_,
+        signIn_, session_,
         [self](const Networking::Data::LoginResponse& data) {
             if (self) self->OnLoginSucceeded(data);
         },
@@ -191,7 +191,7 @@ void LoginScreenController::RequestLogin(LoginType type, bool silent) {
         return;
     }
     handler->home = home;
-    PlayerData::Instance().currentLoginHandler = handler;
+    signIn_.currentLoginHandler = handler;
     if (silent)
         handler->SignInSilently();
     else
@@ -213,7 +213,7 @@ void LoginScreenController::OnLoginFailed(const Networking::Data::LoginResponse&
     Engine::Log::Warning("Login failed with code ", data.responseCode);
     Account::LoginSession::HideOverlay();
     if (data.responseCode == LoginHandler::AccountInUseCode)
-        Account::LoginSession::ShowAccountInUse(data.infoMessage);
+        Account::LoginSession::ShowAccountInUse(data.infoMessage, signIn_);
 }
 
 void LoginScreenController::OnGuestLogin() {
@@ -358,7 +358,7 @@ bool OpenLanguagePage() {
 }
 
 AccountScreens BuildLoginPage(Engine::Scene& scene, Common::PlayerSettings& settings,
-                              Account::SignInForm& signIn) {
+                              Account::SignInForm& signIn, Common::Session& session) {
     const Engine::BuildScope scope;
     Account::LoginServices::Google();
     GameObject* root = scene.CreateRoot("LoginPage");
@@ -367,7 +367,7 @@ AccountScreens BuildLoginPage(Engine::Scene& scene, Common::PlayerSettings& sett
     auto* background = root->AddComponent<Engine::Image>();
     background->color = Color::Rgb(0x2a1370);
 
-    auto* page = root->AddComponent<LoginScreenController>(signIn);
+    auto* page = root->AddComponent<LoginScreenController>(signIn, session);
     // The sign-in choices are a base page: the back key over them asks to exit.
     page->isStackable = false;
     const auto keep = [page](auto* part) {
@@ -404,15 +404,16 @@ AccountScreens BuildLoginPage(Engine::Scene& scene, Common::PlayerSettings& sett
     root->SetActive(false);
     AccountScreens screens;
     screens.login = page;
-    screens.enterOtp = Leagues::BuildEnterOtpPopup(scene, signIn);
-    BuildAccountInUsePopup(scene);
-    screens.dataSync = BuildDataSyncPopup(scene);
-    screens.logout = BuildLogoutPanel(scene, settings);
+    screens.enterOtp = Leagues::BuildEnterOtpPopup(scene, signIn, session);
+    BuildAccountInUsePopup(scene, signIn);
+    screens.dataSync = BuildDataSyncPopup(scene, signIn);
+    screens.logout = BuildLogoutPanel(scene, settings, signIn, session);
     BuildPrivacyAndTermsScreen(scene)->onAccepted = [] { LoginScreenController::OpenFirstPage(); };
     BuildLanguagePage(scene, settings);
     screens.otp = Gameplay::HomeScreen::BuildOtpScreen(scene, signIn);
     scene.CreateRoot("LoginPageRequests")->AddComponent<LoginPageRequests>();
-    screens.loginManager = scene.CreateRoot("LoginManager")->AddComponent<Networking::LoginManager>(settings);
+    screens.loginManager =
+        scene.CreateRoot("LoginManager")->AddComponent<Networking::LoginManager>(settings, signIn, session);
     return screens;
 }
 

@@ -9,6 +9,7 @@
 #include "account/SignInForm.h"
 #include "core/Enums.h"
 #include "core/PlayerSettings.h"
+#include "core/Session.h"
 #include "engine/Button.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
@@ -56,11 +57,12 @@ struct AccountScreens {
 // raises LoginScreenController::loginPageRequested, or through LoginScreenController::Open. The other
 // account screens of the main menu are built with it.
 AccountScreens BuildLoginPage(Engine::Scene& scene, Common::PlayerSettings& settings,
-                              Account::SignInForm& signIn);
+                              Account::SignInForm& signIn, Common::Session& session);
 
 class LoginScreenController : public Utility::Page {
 public:
-    explicit LoginScreenController(Account::SignInForm& signIn) : signIn_(signIn) {}
+    LoginScreenController(Account::SignInForm& signIn, Common::Session& session)
+        : signIn_(signIn), session_(session) {}
 
     static constexpr std::size_t MobileNumberLength = 10;
     static constexpr const char* VersionText = "Version: 01.00.93";
@@ -112,8 +114,9 @@ protected:
 
 private:
     friend AccountScreens BuildLoginPage(Engine::Scene& scene, Common::PlayerSettings& settings,
-                                         Account::SignInForm& signIn);
+                                         Account::SignInForm& signIn, Common::Session& session);
     Account::SignInForm& signIn_;
+    Common::Session& session_;
     static inline Engine::Ref<LoginScreenController> instance;
 
     void DecideSignInState();

@@ -20,17 +20,16 @@ namespace Zorvik::Account {
 using Common::PlayerData;
 using Constants::PlayerPrefsConstants;
 
-void LoginSession::StoreLogin(const Networking::Data::LoginData& data) {
-    PlayerData& player = PlayerData::Instance();
-    player.isLoggedIn = true;
-    player.loginData = std::make_shared<Networking::Data::LoginData>(data);
+void LoginSession::StoreLogin(const Networking::Data::LoginData& data, Common::Session& session) {
+    session.isLoggedIn = true;
+    PlayerData::Instance().loginData = std::make_shared<Networking::Data::LoginData>(data);
     SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, PlayerPrefsConstants::TRUE);
     SecuredPlayerPrefs::SetString(PlayerPrefsConstants::USER_ID, data.user_id);
     SecuredPlayerPrefs::SetString(PlayerPrefsConstants::ACCESS_TOKEN, data.access_token);
     SecuredPlayerPrefs::SetInt(Constants::GlobalConstants::isLoggedIn, 1);
 }
 
-void LoginSession::ClearData(Common::PlayerSettings& settings) {
+void LoginSession::ClearData(Common::PlayerSettings& settings, SignInForm& signIn, Common::Session& session) {
     HideOverlay();
     for (const auto key : {PlayerPrefsConstants::IS_BONUS_SCREEN,
                            PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE, PlayerPrefsConstants::LANGUAGE,
@@ -39,18 +38,19 @@ void LoginSession::ClearData(Common::PlayerSettings& settings) {
         SecuredPlayerPrefs::DeleteKey(key);
     settings.selectedLanguage = Constants::Language::None;
     PlayerData& player = PlayerData::Instance();
-    if (player.currentLoginHandler) player.currentLoginHandler->SignOut();
-    player.isLoggedIn = false;
+    if (signIn.currentLoginHandler) signIn.currentLoginHandler->SignOut();
+    session.isLoggedIn = false;
     player.loginData.reset();
     Networking::RestApiManager::EndSession();
     Networking::WSSocketManager::Close.Invoke();
     ReloadMainMenu();
 }
 
-void LoginSession::ClearAfterSessionEnded(Common::PlayerSettings& settings) {
+void LoginSession::ClearAfterSessionEnded(Common::PlayerSettings& settings, SignInForm& signIn,
+                                          Common::Session& session) {
     SecuredPlayerPrefs::DeleteKey(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE);
     PlayerData& player = PlayerData::Instance();
-    if (player.currentLoginHandler) player.currentLoginHandler->SignOut();
+    if (signIn.currentLoginHandler) signIn.currentLoginHandler->SignOut();
     const int customProfile = StoredInt(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC).value_or(0);
     // The device id names this device's guest account on the server: a new one would lose that guest.
     const auto deviceId = StoredString(PlayerPrefsConstants::DeviceId);
@@ -62,11 +62,11 @@ void LoginSession::ClearAfterSessionEnded(Common::PlayerSettings& settings) {
           PlayerPrefsConstants::IS_TUTORIALSHOWN_ON_JOIN, PlayerPrefsConstants::IS_TUTORIALSHOWN_WITHDRAW})
         SecuredPlayerPrefs::SetInt(key, 1);
     settings.selectedLanguage = Constants::Language::None;
-    player.isLoggedIn = false;
+    session.isLoggedIn = false;
     player.loginData.reset();
     Networking::RestApiManager::EndSession();
     Networking::WSSocketManager::Close.Invoke();
-    player.isSceneReload = true;
+    signIn.isSceneReload = true;
     ReloadMainMenu();
 }
 
@@ -81,16 +81,17 @@ void LoginSession::ReloadMainMenu() {
                                                Engine::LoadSceneMode::Additive);
 }
 
-void LoginSession::ShowAccountInUse(const std::string& message) {
+void LoginSession::ShowAccountInUse(const std::string& message, SignInForm& signIn) {
     HideOverlay();
     if (UI::MainMenu::AccountInUsePopup::Open()) return;
     auto* popup = UI::MainMenu::GenericPopup::Instance();
     if (!popup) return;
     popup->ActivatePopup(AccountInUseTitle, message.empty() ? AccountInUseText : message, AccountInUseButton,
-                         [] {
+                         // The form outlives the popup's scene.
+                         [&signIn] {
                              if (auto* shown = UI::MainMenu::GenericPopup::Instance())
                                  shown->DeactivatePopup();
-                             const auto handler = PlayerData::Instance().currentLoginHandler;
+                             const auto handler = signIn.currentLoginHandler;
                              if (!handler) return;
                              ShowOverlay();
                              handler->SendLoginRequest(true);

@@ -4,8 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "account/SignInForm.h"
 #include "core/LoginData.h"
 #include "core/PlayerSettings.h"
+#include "core/Session.h"
 
 namespace Zorvik::Account {
 
@@ -17,18 +19,19 @@ public:
     static constexpr const char* AccountInUseButton = "LOGIN HERE";
 
     // A login answered with a token: in memory and in the secured preferences.
-    static void StoreLogin(const Networking::Data::LoginData& data);
+    static void StoreLogin(const Networking::Data::LoginData& data, Common::Session& session);
     // The user's logout: the stored login and token are removed, the socket closed, the current
     // handler signed out, and the main menu loaded again at its login page.
-    static void ClearData(Common::PlayerSettings& settings);
+    static void ClearData(Common::PlayerSettings& settings, SignInForm& signIn, Common::Session& session);
     // The session ended elsewhere (device token cleared, logout push): every secured preference goes but
     // the device id, the custom-picture flag and the seen tutorials; then the main menu loads again.
-    static void ClearAfterSessionEnded(Common::PlayerSettings& settings);
+    static void ClearAfterSessionEnded(Common::PlayerSettings& settings, SignInForm& signIn,
+                                       Common::Session& session);
     // Loads the main menu again; with no scene switcher, opens this scene's login page.
     static void ReloadMainMenu();
     // The account is signed in on another device: the player may take the session over, which resends
     // the current login with "is_force_login".
-    static void ShowAccountInUse(const std::string& message);
+    static void ShowAccountInUse(const std::string& message, SignInForm& signIn);
     // A stored value, or none when the key is absent; reading an absent key through SecuredPlayerPrefs
     // would store "0" under it.
     static std::optional<int> StoredInt(std::string_view key);

@@ -46,10 +46,11 @@ void LogoutPanel::OnYesButtonClicked() {
     if (!lobby) return;
     Account::LoginSession::ShowOverlay();
     lobby->RequestUserLogout(
-        // The settings outlive the panel, which a scene switch may destroy before the answer.
-        [settings = &settings_](const Networking::Data::EmptyEventData& data) {
+        // The records outlive the panel, which a scene switch may destroy before the answer.
+        [settings = &settings_, signIn = &signIn_,
+         session = &session_](const Networking::Data::EmptyEventData& data) {
             Engine::Log::Info("Response on Success : ", data.infoMessage);
-            Account::LoginSession::ClearData(*settings);
+            Account::LoginSession::ClearData(*settings, *signIn, *session);
         },
         [](const Networking::Data::EmptyEventData& data) {
             Engine::Log::Info("Response on Failure : ", data.infoMessage);
@@ -109,12 +110,13 @@ void BuildAccountEntry(Engine::Scene& scene, LogoutPanel* panel) {
 
 }  // namespace
 
-LogoutPanel* BuildLogoutPanel(Engine::Scene& scene, Common::PlayerSettings& settings) {
+LogoutPanel* BuildLogoutPanel(Engine::Scene& scene, Common::PlayerSettings& settings,
+                              Account::SignInForm& signIn, Common::Session& session) {
     const Engine::BuildScope scope;
     const PopupArt::Frame frame =
         Account::BuildModal(scene, "LogoutPanel", "ACCOUNT_TITLE", "LOGOUT_QUESTION", {620, 780});
     frame.text->gameObject()->Rect().Center({540, 110}, {0, -255});
-    auto* panel = frame.root->Parent()->AddComponent<LogoutPanel>(settings);
+    auto* panel = frame.root->Parent()->AddComponent<LogoutPanel>(settings, signIn, session);
     panel->panelRoot = frame.root;
     panel->shouldHidePreviousPanel = false;
     panel->yesButton = Account::BuildLocalizedButton(frame.panel, "YesButton", "LOGOUT", PopupArt::Red,

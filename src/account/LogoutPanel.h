@@ -1,7 +1,9 @@
 #pragma once
 
 #include "account/HomeLink.h"
+#include "account/SignInForm.h"
 #include "core/PlayerSettings.h"
+#include "core/Session.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Label.h"
@@ -26,7 +28,8 @@ public:
     // The lobby; null while the main menu has none.
     Engine::Ref<Account::HomeLink> home;
 
-    explicit LogoutPanel(Common::PlayerSettings& settings) : settings_(settings) {}
+    LogoutPanel(Common::PlayerSettings& settings, Account::SignInForm& signIn, Common::Session& session)
+        : settings_(settings), signIn_(signIn), session_(session) {}
 
     static LogoutPanel* Instance() { return instance.Get(); }
     // Opens the panel of the loaded main menu; false when there is none. The home screen's account or
@@ -43,11 +46,15 @@ protected:
     void Awake() override;
 
 private:
-    friend LogoutPanel* BuildLogoutPanel(Engine::Scene& scene, Common::PlayerSettings& settings);
+    friend LogoutPanel* BuildLogoutPanel(Engine::Scene& scene, Common::PlayerSettings& settings,
+                                         Account::SignInForm& signIn, Common::Session& session);
     Common::PlayerSettings& settings_;
+    Account::SignInForm& signIn_;
+    Common::Session& session_;
     static inline Engine::Ref<LogoutPanel> instance;
 };
 
-LogoutPanel* BuildLogoutPanel(Engine::Scene& scene, Common::PlayerSettings& settings);
+LogoutPanel* BuildLogoutPanel(Engine::Scene& scene, Common::PlayerSettings& settings,
+                              Account::SignInForm& signIn, Common::Session& session);
 
 }  // namespace Zorvik::UI::MainMenu

@@ -1,14 +1,19 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "core/Enums.h"
 
+namespace Zorvik::Networking::Handlers {
+class LoginHandler;
+}
+
 namespace Zorvik::Account {
 
-// The sign-in in progress: what the player typed into the phone sign-in so far and whether the
-// attempt is a silent one, kept across the sign-in screens and the login requests built from it. The code is
-// a secret: never logged.
+// The sign-in in progress: what the player typed into the phone sign-in so far, whether the attempt
+// is a silent one and the handler sending it, kept across the sign-in screens and the login requests
+// built from it, and across main-menu reloads. The code is a secret: never logged.
 struct SignInForm {
     std::string mobileNumber;
     std::string otp;
@@ -17,6 +22,10 @@ struct SignInForm {
     std::string referCode;
     // The running sign-in renews a stored login without asking the player.
     bool isSilentLogin = false;
+    // The running sign-in, kept so that the account-in-use popups can resend it; signed out on logout.
+    std::shared_ptr<Networking::Handlers::LoginHandler> currentLoginHandler;
+    // The main menu is being loaded again after the session ended; the new scene hides the busy overlay.
+    bool isSceneReload = false;
 };
 
 }  // namespace Zorvik::Account

@@ -36,7 +36,6 @@ namespace Zorvik::MainMenu {
 
 namespace {
 
-using Common::PlayerData;
 using Engine::Color;
 using Engine::GameObject;
 using Engine::Vec2;
@@ -127,8 +126,7 @@ Engine::Routine HomeScreen::RefreshLoop() {
 }
 
 void HomeScreen::Refresh() {
-    const PlayerData& player = PlayerData::Instance();
-    if (playerName) playerName->SetText(player.playerDetail.user_name);
+    if (playerName) playerName->SetText(session_.playerDetail.user_name);
     if (walletText) walletText->SetText(WalletText(wallet_.balance.GetAmount()));
 }
 
@@ -394,7 +392,7 @@ void BuildList(GameObject* root, HomeScreen& page) {
 }  // namespace
 
 HomeScreen* BuildHomeScreen(Engine::Scene& scene, const Wallet::WalletData& wallet,
-                            GamePlay::MatchState& match) {
+                            GamePlay::MatchState& match, const Common::Session& session) {
     GameObject* root = scene.CreateRoot("HomeScreen");
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = HomeSortingOrder;
@@ -409,7 +407,7 @@ HomeScreen* BuildHomeScreen(Engine::Scene& scene, const Wallet::WalletData& wall
 
     GameObject* controllerObject = GameObject::Create("FilterController", root);
     auto* controller = controllerObject->AddComponent<Filter::FilterController>();
-    auto* page = root->AddComponent<HomeScreen>(wallet, match);
+    auto* page = root->AddComponent<HomeScreen>(wallet, match, session);
     // The lobby is the base page: the back key over it asks to exit, pages above it never hide it.
     page->isStackable = false;
     page->filterController = Engine::Ref<Filter::FilterController>(controller);

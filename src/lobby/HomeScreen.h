@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Session.h"
 #include "engine/GameObject.h"
 #include "engine/Label.h"
 #include "engine/Object.h"
@@ -28,10 +29,11 @@ public:
     static constexpr int PageLimit = 10;
     static constexpr double RefreshSeconds = 120;
 
-    HomeScreen(const Wallet::WalletData& wallet, GamePlay::MatchState& match)
+    HomeScreen(const Wallet::WalletData& wallet, GamePlay::MatchState& match, const Common::Session& session)
         : tournamentItem([&match](Engine::GameObject* parent) { return BuildTournamentItem(parent, match); }),
           wallet_(wallet),
-          match_(match) {}
+          match_(match),
+          session_(session) {}
 
     // The live home page, or null.
     static HomeScreen* instance();
@@ -98,6 +100,7 @@ private:
 
     const Wallet::WalletData& wallet_;
     GamePlay::MatchState& match_;
+    const Common::Session& session_;
     void OnLeagueSuccess(std::uint64_t generation, const Networking::Data::TournamentListUserData& data);
     void OnLeagueFailed(std::uint64_t generation);
     // Runs the fresh fetch asked for while the last request was on its way.
@@ -133,6 +136,6 @@ private:
 //   Title, FilterButton, FilterChips/Content/<chips>, TournamentList/Content/<cards>,
 //   NoTournamentText, FilterController}; and the hidden page root "FilterPanel".
 HomeScreen* BuildHomeScreen(Engine::Scene& scene, const Wallet::WalletData& wallet,
-                            GamePlay::MatchState& match);
+                            GamePlay::MatchState& match, const Common::Session& session);
 
 }  // namespace Zorvik::MainMenu

@@ -8,6 +8,8 @@ struct LobbyProgress {
     bool homeScreenReported = false;
     // The user data said real-money play is not allowed in the user's region: no paid joining.
     bool isStateBlocked = false;
+    // The server's start-up check ("config/get") passed; it is not sent again in this run.
+    bool hasCheckedForceUpdate = false;
 };
 
 }  // namespace Zorvik::MainMenu

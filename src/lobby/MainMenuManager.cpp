@@ -87,7 +87,6 @@ void MainMenuManager::OnDestroy() {
 }
 
 void MainMenuManager::Init() {
-    PlayerData& player = PlayerData::Instance();
     match_.currentGameState = Constants::GameStatus::MainMenu;
     match_.isGameStartEventReceived = false;
     match_.isRoomRejoin = false;
@@ -97,9 +96,10 @@ void MainMenuManager::Init() {
 
     internet_ = std::make_unique<Networking::InternetHandler>(*this);
     if (!restApi_)
-        restApi_ = std::make_unique<MainMenuRestApiManager>(Engine::Ref<Account::HomeLink>(this), signIn_);
+        restApi_ =
+            std::make_unique<MainMenuRestApiManager>(Engine::Ref<Account::HomeLink>(this), signIn_, session_);
 
-    if (!player.hasCheckedForceUpdate) {
+    if (!progress_.hasCheckedForceUpdate) {
         CheckForForceUpdate();
         return;
     }
@@ -119,7 +119,7 @@ void MainMenuManager::RetryCheckNow() {
 }
 
 void MainMenuManager::CheckForForceUpdate() {
-    if (checking_ || PlayerData::Instance().hasCheckedForceUpdate || !restApi_) return;
+    if (checking_ || progress_.hasCheckedForceUpdate || !restApi_) return;
     checking_ = true;
     checkBackoff.Started();
     if (auto* loading = Loading()) loading->On();
@@ -138,7 +138,7 @@ void MainMenuManager::CheckForForceUpdate() {
 void MainMenuManager::OnForceUpdatePassed(const Networking::Data::ForceUpdateEventData& data) {
     checking_ = false;
     checkBackoff.Succeeded();
-    PlayerData::Instance().hasCheckedForceUpdate = true;
+    progress_.hasCheckedForceUpdate = true;
     Utility::AnalyticsEventsManager::TriggerFirstApiEvent({}, true);
     if (std::exchange(retryPanelShown_, false))
         if (auto* loading = Loading()) loading->SetInternetRetryPopup(false);
@@ -194,7 +194,7 @@ void MainMenuManager::SetStartScreen() {
     const int fromGameplay =
         Account::LoginSession::StoredInt(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE).value_or(0);
     // A mark left by a process that closed during a match finds no session to stay in: sign in again.
-    if (fromGameplay == 0 || !PlayerData::Instance().isLoggedIn) {
+    if (fromGameplay == 0 || !session_.isLoggedIn) {
         Engine::Log::Info("Opening the login page");
         UI::MainMenu::LoginScreenController::loginPageRequested.Invoke();
     } else {
@@ -246,8 +246,8 @@ void MainMenuManager::LoadUserDetail(bool deepLink) {
 
 void MainMenuManager::OnUserProfileSuccess(const Networking::Data::UserDataEventData& data) {
     PlayerData& player = PlayerData::Instance();
-    if (player.isSocketConnected) LoadingOff();
-    player.playerDetail = data.user_details;
+    if (socket && socket->HasConnected()) LoadingOff();
+    session_.playerDetail = data.user_details;
     wallet_.balance.total_winnings = data.user_details.total_winnings;
     wallet_.balance.amount_added = data.user_details.amount_added;
     wallet_.balance.cash_bonus = data.user_details.cash_bonus;
@@ -300,8 +300,9 @@ void MainMenuManager::CloseHomePage() {
 
 void MainMenuManager::RefreshUserDetail() {
     restApi_->GetUserData(
-        [](const Networking::Data::UserDataEventData& data) {
-            PlayerData::Instance().playerDetail = data.user_details;
+        // The record outlives this manager, which a scene switch may destroy before the answer.
+        [session = &session_](const Networking::Data::UserDataEventData& data) {
+            session->playerDetail = data.user_details;
             LoadingOff();
         },
         [](const Networking::Data::UserDataEventData&) { LoadingOff(); });
@@ -332,10 +333,11 @@ void MainMenuManager::OnConnectGuestLogin(Constants::LoginType type) {
             PlayerData::Instance().loginData = std::make_shared<Networking::Data::LoginData>(data);
             self->LoadUserDetail(true);
         },
-        [](const Networking::Data::LoginResponse& data) {
+        // The form outlives this manager, which a scene switch may destroy before the answer.
+        [signIn = &signIn_](const Networking::Data::LoginResponse& data) {
             LoadingOff();
             if (data.responseCode == Networking::Handlers::LoginHandler::AccountInUseCode)
-                Account::LoginSession::ShowAccountInUse(data.infoMessage);
+                Account::LoginSession::ShowAccountInUse(data.infoMessage, *signIn);
         },
         type);
 }
@@ -373,7 +375,7 @@ void MainMenuManager::SignOutBanned() {
     LoadingOff();
     // The token and user id go too: a banned session must not be resumed from disk.
     match_.hasJoinedTournament = false;
-    Account::LoginSession::ClearData(settings_);
+    Account::LoginSession::ClearData(settings_, signIn_, session_);
 }
 
 void MainMenuManager::OnServerMaintenance(bool started, std::int64_t startTime) {

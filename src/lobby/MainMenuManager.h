@@ -9,6 +9,7 @@
 #include "account/SignInForm.h"
 #include "core/Enums.h"
 #include "core/PlayerSettings.h"
+#include "core/Session.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
@@ -20,6 +21,7 @@
 #include "net/NetworkReturnHook.h"
 #include "net/RetryBackoff.h"
 #include "net/UserDataEventData.h"
+#include "net/WSSocketManager.h"
 #include "net/handlers/GameSocketEventsManager.h"
 #include "wallet/WalletData.h"
 
@@ -36,8 +38,13 @@ public:
     static constexpr const char* Version = "01.00.93";
 
     MainMenuManager(Common::PlayerSettings& settings, Wallet::WalletData& wallet, LobbyProgress& progress,
-                    Account::SignInForm& signIn, GamePlay::MatchState& match)
-        : settings_(settings), wallet_(wallet), progress_(progress), signIn_(signIn), match_(match) {}
+                    Account::SignInForm& signIn, GamePlay::MatchState& match, Common::Session& session)
+        : settings_(settings),
+          wallet_(wallet),
+          progress_(progress),
+          signIn_(signIn),
+          match_(match),
+          session_(session) {}
 
     // The app's own version, compared with the server's required one; the app sets the device's.
     static inline std::string appVersion = Version;
@@ -53,6 +60,8 @@ public:
     static inline Engine::Event<> OnCancelTournament;
 
     Engine::Ref<HomeScreen> homeScreen;
+    // The run's socket; the user data takes the busy overlay away once it has been up.
+    Engine::Ref<Networking::WSSocketManager> socket;
     // "initial_deposit" was sent for this login; each login clears it.
     bool initialAmountEventCheck = false;
     // The waits between the tries of a start-up check that failed, on the engine's unscaled clock.
@@ -94,6 +103,7 @@ private:
     LobbyProgress& progress_;
     Account::SignInForm& signIn_;
     GamePlay::MatchState& match_;
+    Common::Session& session_;
 
     void Init();
     void Subscribe();

@@ -3,12 +3,12 @@
 #include <utility>
 
 #include "account/LoginHandlers.h"
-#include "core/PlayerData.h"
 
 namespace Zorvik::MainMenu {
 
-MainMenuRestApiManager::MainMenuRestApiManager(Engine::Ref<Account::HomeLink> home, Account::SignInForm& form)
-    : home_(std::move(home)), form_(form) {}
+MainMenuRestApiManager::MainMenuRestApiManager(Engine::Ref<Account::HomeLink> home, Account::SignInForm& form,
+                                               Common::Session& session)
+    : home_(std::move(home)), form_(form), session_(session) {}
 
 void MainMenuRestApiManager::GetUserData(UserDataCallback onSuccess, UserDataCallback onFail) {
     userDataEventHandler_.RequestUserData(std::move(onSuccess), std::move(onFail));
@@ -38,29 +38,29 @@ std::shared_ptr<Networking::Handlers::LoginHandler> MainMenuRestApiManager::Keep
     std::shared_ptr<Networking::Handlers::LoginHandler> handler) {
     if (!handler) return handler;
     handler->home = home_;
-    Common::PlayerData::Instance().currentLoginHandler = handler;
+    form_.currentLoginHandler = handler;
     return handler;
 }
 
 void MainMenuRestApiManager::RequestLoginEvent(LoginCallback onSuccess, LoginCallback onFail,
                                                Constants::LoginType loginType) {
     using Networking::Handlers::LoginHandlerFactory;
-    if (auto handler = KeepHandler(
-            LoginHandlerFactory::GetLoginHandler(form_, std::move(onSuccess), std::move(onFail), loginType)))
+    if (auto handler = KeepHandler(LoginHandlerFactory::GetLoginHandler(form_, session_, std::move(onSuccess),
+                                                                        std::move(onFail), loginType)))
         handler->SignIn();
 }
 
 void MainMenuRestApiManager::RequestSilentLoginEvent(LoginCallback onSuccess, LoginCallback onFail,
                                                      Constants::LoginType loginType) {
     using Networking::Handlers::LoginHandlerFactory;
-    if (auto handler = KeepHandler(
-            LoginHandlerFactory::GetLoginHandler(form_, std::move(onSuccess), std::move(onFail), loginType)))
+    if (auto handler = KeepHandler(LoginHandlerFactory::GetLoginHandler(form_, session_, std::move(onSuccess),
+                                                                        std::move(onFail), loginType)))
         handler->SignInSilently();
 }
 
 void MainMenuRestApiManager::RequestOtpVerifyEvent(LoginCallback onSuccess, LoginCallback onFail) {
-    KeepHandler(std::make_shared<Networking::Handlers::MobileOtpVerifyHandler>(form_, std::move(onSuccess),
-                                                                               std::move(onFail)))
+    KeepHandler(std::make_shared<Networking::Handlers::MobileOtpVerifyHandler>(
+                    form_, session_, std::move(onSuccess), std::move(onFail)))
         ->SignIn();
 }
 

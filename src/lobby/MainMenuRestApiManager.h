@@ -6,6 +6,7 @@
 #include "account/LoginHandler.h"
 #include "account/SignInForm.h"
 #include "core/Enums.h"
+#include "core/Session.h"
 #include "lobby/MainMenuHandlers.h"
 #include "net/ForceUpdateEventHandler.h"
 
@@ -23,7 +24,8 @@ public:
     using LoginCallback = Networking::Handlers::LoginHandler::LoginCallback;
 
     // The login handlers it makes report completed logins to home.
-    MainMenuRestApiManager(Engine::Ref<Account::HomeLink> home, Account::SignInForm& form);
+    MainMenuRestApiManager(Engine::Ref<Account::HomeLink> home, Account::SignInForm& form,
+                           Common::Session& session);
     MainMenuRestApiManager(const MainMenuRestApiManager&) = delete;
     MainMenuRestApiManager& operator=(const MainMenuRestApiManager&) = delete;
 
@@ -46,6 +48,7 @@ private:
 
     Engine::Ref<Account::HomeLink> home_;
     Account::SignInForm& form_;
+    Common::Session& session_;
     Networking::Handlers::UserDataEventHandler userDataEventHandler_;
     Networking::Handlers::ForceUpdateEventHandler forceUpdateEventHandler_;
     Networking::Handlers::RequestRejoinEventHandler requestRejoinEventHandler_;

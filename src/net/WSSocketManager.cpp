@@ -279,7 +279,7 @@ void WSSocketManager::CloseSocket() {
     if (!webSocket_) return;
     internalState_ = ConnectionState::Closing;
     webSocket_->Close();
-    Common::PlayerData::Instance().isSocketConnected = false;
+    hasConnected_ = false;
 }
 
 void WSSocketManager::DropSocket() {
@@ -319,7 +319,7 @@ void WSSocketManager::OnOpened() {
         OnRejoinRoomCheck.Invoke();
         return;
     }
-    Common::PlayerData::Instance().isSocketConnected = true;
+    hasConnected_ = true;
     RaiseConnectionEvent(SocketEvents::Connection);
     Log::Info("Socket Connected ");
 }
@@ -468,8 +468,6 @@ Engine::Routine WSSocketManager::Watchdog() {
 
 void WSSocketManager::RetryNow() { reconnectBackoff.TryNow(Engine::Time::realtimeSinceStartup()); }
 
-bool WSSocketManager::ShouldReconnect() const {
-    return !isDestroyed_ && Common::PlayerData::Instance().isSocketConnected;
-}
+bool WSSocketManager::ShouldReconnect() const { return !isDestroyed_ && hasConnected_; }
 
 }  // namespace Zorvik::Networking

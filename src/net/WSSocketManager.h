@@ -131,6 +131,8 @@ public:
     bool IsClosingOrClosed() const;
     // Down after having been up, and not closed by the client: the watchdog is bringing it back.
     bool IsReconnecting() const;
+    // Up once since the client last closed it: a drop is the watchdog's to mend.
+    bool HasConnected() const { return hasConnected_; }
     // The player asked or the network came back: a reconnection waiting out its pause is tried now.
     void RetryNow();
     ConnectionState State() const { return internalState_; }
@@ -172,6 +174,7 @@ private:
     std::string encryptedString_;
     ConnectionState internalState_ = ConnectionState::None;
     bool isDestroyed_ = false;
+    bool hasConnected_ = false;
     std::string url_;
     std::unique_ptr<Platform::WebSocket> webSocket_;
     // Replaced sockets, detached and freed at the next frame; never polled again.

@@ -2,20 +2,26 @@
 
 #include "account/SignInForm.h"
 #include "core/PlayerSettings.h"
+#include "core/Session.h"
+#include "engine/Object.h"
 #include "gameplay/MatchState.h"
 #include "lobby/LobbyProgress.h"
+#include "net/WSSocketManager.h"
 #include "wallet/WalletData.h"
 
 namespace Zorvik::Scenes {
 
-// The records of a running client, built once by the application and handed by the scene builders
-// to the components that need them. Outlives every scene.
+// The records and services of a running client, built once by the application and handed by the scene
+// builders to the components that need them. Outlives every scene.
 struct GameContext {
     Common::PlayerSettings settings;
+    Common::Session session;
     Account::SignInForm signIn;
     Wallet::WalletData wallet;
     MainMenu::LobbyProgress lobbyProgress;
     GamePlay::MatchState match;
+    // The run's one socket, made by the init scene's builder.
+    Engine::Ref<Networking::WSSocketManager> socket;
 };
 
 }  // namespace Zorvik::Scenes

@@ -257,8 +257,8 @@ void BuildGameplayScene(Engine::Scene& scene, GameContext& context) {
     const GamePlay::MatchBoard board = BuildMatchBoard(root, context.match);
     const GamePlay::GameplayPanels panels = GamePlay::BuildGameplayPanels(scene, context.match);
     GamePlay::BuildEmojisAndTauntMessages(scene);
-    GamePlay::AttachMatchController(root, context.settings, context.match, board, panels,
-                                    GamePlay::BuildGameOverPanel(scene, context.match));
+    GamePlay::AttachMatchController(root, context.settings, context.match, context.signIn, context.session,
+                                    board, panels, GamePlay::BuildGameOverPanel(scene, context.match));
 }
 
 }  // namespace Zorvik::Scenes

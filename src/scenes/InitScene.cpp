@@ -340,12 +340,15 @@ void BuildInitScene(Engine::Scene& scene, GameContext& context) {
     BuildBusyOverlay(root, *screen);
     BuildSplash(root, *screen);
     BuildConnectionPanels(root, *screen);
-    UI::BuildPersistentPopups(scene);
+    UI::BuildPersistentPopups(scene).startupCheckPassed = [&progress = context.lobbyProgress] {
+        return progress.hasCheckedForceUpdate;
+    };
     Framework::Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), context.settings);
     ReportRequestErrorsWithPopups(
         *scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>());
     // Lives for the whole run: nothing reopens the socket after a scene switch.
     auto* socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
+    context.socket = Engine::Ref<Networking::WSSocketManager>(socket);
     BuildReconnectingBanner(scene, *socket);
     // After the socket manager, which takes its push registrations.
     scene.CreateRoot("CancelledMatchNotice")->AddComponent<MainMenu::CancelledMatchNotice>();

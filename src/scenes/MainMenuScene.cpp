@@ -39,9 +39,10 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     label->outlineWidth = 6;
 
     UI::AttachBackKeyHandler(root);
-    MainMenu::HomeScreen* home = MainMenu::BuildHomeScreen(scene, context.wallet, context.match);
+    MainMenu::HomeScreen* home =
+        MainMenu::BuildHomeScreen(scene, context.wallet, context.match, context.session);
     const UI::MainMenu::AccountScreens account =
-        UI::MainMenu::BuildLoginPage(scene, context.settings, context.signIn);
+        UI::MainMenu::BuildLoginPage(scene, context.settings, context.signIn, context.session);
     Account::BuildServerNotices(scene);
     MainMenu::BuildJoinPages(scene, context.match);
     GamePlay::BuildGameStartsInPanel(scene, context.match);
@@ -55,8 +56,9 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     auto* manager =
         scene.CreateRoot("MainMenuManager")
             ->AddComponent<MainMenu::MainMenuManager>(context.settings, context.wallet, context.lobbyProgress,
-                                                      context.signIn, context.match);
+                                                      context.signIn, context.match, context.session);
     manager->homeScreen = Engine::Ref<MainMenu::HomeScreen>(home);
+    manager->socket = context.socket;
     account.ConnectHome(Engine::Ref<Account::HomeLink>(manager));
 }
 

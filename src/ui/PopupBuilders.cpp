@@ -38,7 +38,7 @@ void BuildGenericPopup(Engine::Scene& scene) {
     popup->okayButton = okay;
 }
 
-void BuildServerErrorScreen(Engine::Scene& scene) {
+Utility::ServerErrorScreen& BuildServerErrorScreen(Engine::Scene& scene) {
     GameObject* root = CanvasRoot(scene, "ServerErrorScreen", ServerErrorSortingOrder);
     auto* screen = root->AddComponent<Utility::ServerErrorScreen>();
 
@@ -60,15 +60,16 @@ void BuildServerErrorScreen(Engine::Scene& scene) {
         internet.panel, "OkayButton", LocalizationConstants::OKAY_ENGLISH, PopupArt::Blue, {0, ButtonY});
     screen->okButton = ok;
     screen->okLabel = PopupArt::Caption(*ok);
+    return *screen;
 }
 
 }  // namespace
 
-void BuildPersistentPopups(Engine::Scene& scene) {
+Utility::ServerErrorScreen& BuildPersistentPopups(Engine::Scene& scene) {
     const Engine::BuildScope scope;
     scene.CreateRoot("PageStackReset")->AddComponent<Utility::PageStackReset>();
     BuildGenericPopup(scene);
-    BuildServerErrorScreen(scene);
+    return BuildServerErrorScreen(scene);
 }
 
 ExitPopup* BuildExitPopup(Engine::Scene& scene) {

@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "ui/BackKeyHandler.h"
 #include "ui/ExitPopup.h"
+#include "ui/ServerErrorScreen.h"
 
 namespace Zorvik::UI {
 
@@ -18,8 +19,9 @@ inline constexpr int ServerErrorSortingOrder = 210;
 //   Init/GenericPopup/PopUp/Panel/{Ribbon/Title, Text, OkayButton}
 //   Init/ServerErrorScreen/ErrorPopup/Panel/{Ribbon/Title, Text, OkayButton}
 //   Init/ServerErrorScreen/InternetPopup/Panel/{Ribbon/Title, Text, OkayButton}
-// and Init/PageStackReset, which empties the page stack at every scene switch.
-void BuildPersistentPopups(Engine::Scene& scene);
+// and Init/PageStackReset, which empties the page stack at every scene switch. The server-error
+// screen is handed back for its builder to wire.
+Utility::ServerErrorScreen& BuildPersistentPopups(Engine::Scene& scene);
 
 // <scene>/ExitPopup/Popup/Panel/{Ribbon/Title, Text, ExitYesButton, ExitNoButton}, hidden.
 ExitPopup* BuildExitPopup(Engine::Scene& scene);

@@ -1,6 +1,5 @@
 #include "ui/ServerErrorScreen.h"
 
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -60,8 +59,7 @@ void ServerErrorScreen::ShowNoInternetPopup(bool isOn) {
     if (okButton) okButton->gameObject()->SetActive(!isOn);
     if (waitingIndicator) waitingIndicator->SetActive(isOn);
     // Only a connection that came back is news to the check; otherwise its own waits run it again.
-    if (connectionBack && !Common::PlayerData::Instance().hasCheckedForceUpdate)
-        startupCheckRequested.Invoke();
+    if (connectionBack && !(startupCheckPassed && startupCheckPassed())) startupCheckRequested.Invoke();
 }
 
 void ServerErrorScreen::OnOkButtonClicked() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/Button.h"
@@ -25,6 +26,8 @@ public:
     // The connection popup went away while the start-up check has not passed yet: the main menu runs
     // the check again at once.
     static inline Engine::Event<> startupCheckRequested;
+    // Whether the start-up check has passed in this run; the lobby knows. Unset, it has not.
+    std::function<bool()> startupCheckPassed;
 
     Engine::Ref<Engine::GameObject> errorPopup;
     Engine::Ref<Engine::GameObject> internetPopup;

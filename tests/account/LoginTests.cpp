@@ -17,6 +17,7 @@
 #include "core/PlayerPrefsConstants.h"
 #include "core/PlayerSettings.h"
 #include "core/SecuredPlayerPrefs.h"
+#include "core/Session.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -65,9 +66,7 @@ protected:
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         PlayerData& player = PlayerData::Instance();
         player.loginData.reset();
-        player.isLoggedIn = false;
         form.mobileNumber = "9876543210";
-        player.currentLoginHandler.reset();
         LoginHandler::IsDataSync = false;
         LoginHandler::LinkType = 0;
         google.next.status = Platform::SignInStatus::Success;
@@ -86,7 +85,6 @@ protected:
         scene = engine.Scenes().LoadScene("Test");
     }
     ~LoginTest() override {
-        PlayerData::Instance().currentLoginHandler.reset();
         PlayerData::Instance().loginData.reset();
         Account::LoginServices::SetGoogle(nullptr);
         WSSocketManager::Connect.Remove(connectToken);
@@ -110,9 +108,9 @@ protected:
 
     std::shared_ptr<LoginHandler> Handler(LoginType type) {
         auto handler = LoginHandlerFactory::GetLoginHandler(
-            form, [this](const LoginResponse& data) { successes.push_back(data); },
+            form, session, [this](const LoginResponse& data) { successes.push_back(data); },
             [this](const LoginResponse& data) { failures.push_back(data); }, type);
-        PlayerData::Instance().currentLoginHandler = handler;
+        form.currentLoginHandler = handler;
         return handler;
     }
 
@@ -128,6 +126,7 @@ protected:
     Engine::Prefs prefs;
     Common::PlayerSettings settings;
     Account::SignInForm form;
+    Common::Session session;
     Engine::Engine engine;
     Engine::Scene* scene = nullptr;
     FakeGoogle google;
@@ -190,7 +189,7 @@ TEST_F(LoginTest, AnswerWithTokenStoresTheSessionAndConnectsTheSocket) {
         EXPECT_EQ(Stored(PlayerPrefsConstants::USER_ID), "42");
         ASSERT_TRUE(PlayerData::Instance().loginData);
         EXPECT_EQ(PlayerData::Instance().loginData->access_token, "tok-42");
-        EXPECT_TRUE(PlayerData::Instance().isLoggedIn);
+        EXPECT_TRUE(session.isLoggedIn);
     }
 }
 
@@ -204,7 +203,7 @@ TEST_F(LoginTest, PhoneSignInAsksForTheCodeAndOnlyTheVerificationSignsIn) {
 
     form.otp = "1234";
     auto verify = std::make_shared<MobileOtpVerifyHandler>(
-        form, [this](const LoginResponse& data) { successes.push_back(data); },
+        form, session, [this](const LoginResponse& data) { successes.push_back(data); },
         [this](const LoginResponse& data) { failures.push_back(data); });
     server.Script({200, TokenAnswer});
     verify->SignIn();
@@ -269,13 +268,13 @@ TEST_F(LoginTest, LogoutLeavesNoLoginOrTokenAndClosesTheSocket) {
     Handler(LoginType::Guest)->SignIn();
     PumpUntilAnswers(1);
     SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC, 1);
-    Account::LoginSession::ClearData(settings);
+    Account::LoginSession::ClearData(settings, form, session);
     for (const auto key : {PlayerPrefsConstants::LOGININ_TYPE, PlayerPrefsConstants::IS_LOGGEDIN,
                            PlayerPrefsConstants::ACCESS_TOKEN, PlayerPrefsConstants::USER_ID})
         EXPECT_FALSE(SecuredPlayerPrefs::HasKey(key)) << key;
     EXPECT_TRUE(SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC));
     EXPECT_FALSE(PlayerData::Instance().loginData);
-    EXPECT_FALSE(PlayerData::Instance().isLoggedIn);
+    EXPECT_FALSE(session.isLoggedIn);
     EXPECT_EQ(closes, 1);
 }
 
@@ -286,7 +285,7 @@ TEST_F(LoginTest, FactoryOffersOnlyTheThreeMethods) {
 
 TEST_F(LoginTest, ResendTimerCountsTheTimeSpentInTheBackground) {
     form.OTPState = Constants::OTPState::PhoneLogin;
-    UI::Leagues::EnterOtpPopup* popup = UI::Leagues::BuildEnterOtpPopup(*scene, form);
+    UI::Leagues::EnterOtpPopup* popup = UI::Leagues::BuildEnterOtpPopup(*scene, form, session);
     UI::Leagues::EnterOtpPopup::Open();
     for (int i = 0; i < 600; ++i) engine.Frame(Dt);
     EXPECT_EQ(popup->RemainingResendSeconds(), 50);
@@ -309,7 +308,7 @@ TEST_F(LoginTest, AccountInUseOffersToTakeTheSessionOverWithAForcedLogin) {
     handler->SignIn();
     PumpUntilAnswers(1);
     ASSERT_EQ(failures.back().responseCode, 1004);
-    Account::LoginSession::ShowAccountInUse(failures.back().infoMessage);
+    Account::LoginSession::ShowAccountInUse(failures.back().infoMessage, form);
     auto* popup = UI::MainMenu::GenericPopup::Instance();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->IsShowing());

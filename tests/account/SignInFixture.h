@@ -103,12 +103,12 @@ protected:
     void ResetSession() {
         Common::PlayerData& player = Common::PlayerData::Instance();
         player.loginData.reset();
-        player.currentLoginHandler.reset();
-        player.isLoggedIn = false;
+        context.signIn.currentLoginHandler.reset();
+        context.session.isLoggedIn = false;
         context.signIn.isSilentLogin = false;
-        player.hasCheckedForceUpdate = false;
+        context.lobbyProgress.hasCheckedForceUpdate = false;
         context.match.isRoomRejoin = false;
-        player.isSceneReload = false;
+        context.signIn.isSceneReload = false;
         context.signIn.referCode.clear();
         context.signIn.mobileNumber.clear();
         context.signIn.OTPState = Constants::OTPState::None;

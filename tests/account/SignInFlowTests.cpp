@@ -373,7 +373,7 @@ TEST_F(SignInFlowTest, EachSignOutPathLeavesOnlyWhatItKeeps) {
         EXPECT_EQ(SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_TUTORIALSHOWN_ADDMONEY),
                   c.marksTutorialsSeen);
         EXPECT_FALSE(PlayerData::Instance().loginData);
-        EXPECT_FALSE(PlayerData::Instance().isLoggedIn);
+        EXPECT_FALSE(context.session.isLoggedIn);
         EXPECT_EQ(closes, closesBefore + 1);
     }
 }

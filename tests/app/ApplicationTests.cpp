@@ -11,7 +11,6 @@
 #include "app/Application.h"
 #include "app/AutomationDriver.h"
 #include "app/CommandLine.h"
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "support/ScriptedHttpServer.h"
@@ -64,7 +63,6 @@ TEST_F(ApplicationTest, ALoginPageStartAsksTheServerAtOnceAndTakesATapAsSoonAsIt
     Testing::ScriptedHttpServer server;
     server.SetDefaultReply({200, R"({"responseCode":100001,"responseMessage":"","data":{}})"});
     options_.serverUrl = server.BaseUrl();
-    Common::PlayerData::Instance().hasCheckedForceUpdate = false;
     Application app(options_);
     SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::PRIVACY_AND_TERMS_SCREEN, 1);
     SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::LANGUAGE, 0);

@@ -9,6 +9,7 @@
 #include "core/PlayerPrefsConstants.h"
 #include "core/PlayerSettings.h"
 #include "core/ReferAndEarnData.h"
+#include "core/Session.h"
 #include "core/UserDetails.h"
 #include "gameplay/MatchState.h"
 #include "wallet/WalletData.h"
@@ -172,19 +173,18 @@ TEST(SessionRecordsTest, ANewSessionStartsWithTheSwitchesOnAndNothingElseSet) {
     PlayerData data;
     const GamePlay::MatchState match;
     EXPECT_TRUE(Wallet::WalletData{}.isUpiMode);
-    EXPECT_FALSE(data.isLoggedIn || match.hasJoinedTournament || data.isSocketConnected ||
-                 match.isRoomRejoin);
+    EXPECT_FALSE(Common::Session{}.isLoggedIn || match.hasJoinedTournament || match.isRoomRejoin);
     EXPECT_EQ(data.loginData, nullptr);
-    EXPECT_EQ(data.playerDetail.user_id, "");
+    EXPECT_EQ(Common::Session{}.playerDetail.user_id, "");
     EXPECT_EQ(match.currentGameState, Constants::GameStatus::MatchMaking);
     EXPECT_EQ(Account::SignInForm{}.OTPState, Constants::OTPState::PhoneLogin);
     EXPECT_TRUE(match.playerColorDictionary.empty());
 
     PlayerData& shared = PlayerData::Instance();
-    shared.isSceneReload = true;
+    shared.loginData = std::make_shared<Networking::Data::LoginData>("u1", "t1");
     EXPECT_EQ(&PlayerData::Instance(), &shared);
-    EXPECT_TRUE(PlayerData::Instance().isSceneReload);
-    shared.isSceneReload = false;
+    EXPECT_TRUE(PlayerData::Instance().loginData);
+    shared.loginData.reset();
 }
 
 TEST(SessionRecordsTest, EveryStoredKeyIsListedOnceAndOnlyThreeArePlain) {

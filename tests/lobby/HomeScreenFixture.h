@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/SecuredPlayerPrefs.h"
+#include "core/Session.h"
 #include "engine/Engine.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -77,8 +78,9 @@ protected:
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
             socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
         });
-        engine.Scenes().RegisterScene(
-            "MainMenu", [this](Engine::Scene& scene) { home = BuildHomeScreen(scene, wallet, match); });
+        engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
+            home = BuildHomeScreen(scene, wallet, match, session);
+        });
         engine.Scenes().LoadScene("Init");
         menu = engine.Scenes().LoadScene("MainMenu");
     }
@@ -166,6 +168,7 @@ protected:
     Engine::Prefs prefs;
     Wallet::WalletData wallet;
     GamePlay::MatchState match;
+    Common::Session session;
     Engine::Engine engine;
     Engine::Scene* menu = nullptr;
     HomeScreen* home = nullptr;

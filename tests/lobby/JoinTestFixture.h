@@ -16,6 +16,7 @@
 #include "core/PlayerData.h"
 #include "core/PlayerSettings.h"
 #include "core/SecuredPlayerPrefs.h"
+#include "core/Session.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -93,7 +94,7 @@ protected:
         Engine::Prefs::SetCurrent(&prefs);
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         Common::PlayerData& player = Common::PlayerData::Instance();
-        player.hasCheckedForceUpdate = true;
+        lobbyProgress.hasCheckedForceUpdate = true;
         lobbyProgress.homeScreenReported = true;
         player.loginData = std::make_shared<Networking::Data::LoginData>("u1", "token");
         server.SetDefaultReply({200, R"({"responseCode":100001,"data":{}})"});
@@ -157,6 +158,7 @@ protected:
     Common::PlayerSettings playerSettings;
     Wallet::WalletData wallet;
     MainMenu::LobbyProgress lobbyProgress;
+    Common::Session session;
     Account::SignInForm signIn;
     GamePlay::MatchState match;
     Engine::Engine engine;

@@ -43,7 +43,8 @@ protected:
                   MainMenuManager::OnCancelTournament.Add([this] { ++cancelled; })};
         scene = LoadScene("MainMenu", [this](Engine::Scene& menu) {
             menu.CreateRoot("MainMenuManager")
-                ->AddComponent<MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn, match);
+                ->AddComponent<MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn, match,
+                                                session);
             BuildJoinPages(menu, match);
         });
     }

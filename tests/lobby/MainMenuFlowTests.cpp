@@ -395,7 +395,7 @@ TEST_F(MainMenuFlowTest, ABanInTheLobbySaysSoInThePlayersLanguageAndSignsOut) {
         Tap("Init/GenericPopup/PopUp/Panel/OkayButton");
         EXPECT_FALSE(Shown("Init/GenericPopup/PopUp"));
         EXPECT_FALSE(SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_LOGGEDIN));
-        EXPECT_FALSE(PlayerData::Instance().isLoggedIn);
+        EXPECT_FALSE(context.session.isLoggedIn);
     }
 }
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "account/LoginScreenController.h"
-#include "core/PlayerData.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -58,7 +57,6 @@ protected:
         Engine::Log::SetCurrent(&log_);
         Engine::Prefs::SetCurrent(&prefs);
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        Common::PlayerData::Instance().hasCheckedForceUpdate = false;
         loginToken = UI::MainMenu::LoginScreenController::loginPageRequested.Add([this] { ++loginRequests; });
         Networking::Internet::PingHandler::SetReachability(&reachability);
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
@@ -173,13 +171,13 @@ TEST_F(StartupCheckBackoffTest, AFailingCheckIsTriedAgainLaterEachTimeUpToTheCap
         for (std::size_t i = 1; i < times.size(); ++i)
             EXPECT_NEAR(times[i] - times[i - 1], Wait(static_cast<int>(i) - 1, c.random), FrameSlack)
                 << "gap " << i;
-        EXPECT_FALSE(Common::PlayerData::Instance().hasCheckedForceUpdate);
+        EXPECT_FALSE(context.lobbyProgress.hasCheckedForceUpdate);
         EXPECT_EQ(loginRequests, 0);
     }
     // Passed at last: nothing more is sent.
     server.SetDefaultReply({200, R"({"responseCode":100001,"data":{"android_build_version":"1.0.0"}})"});
     MainMenuManager& manager = *MainMenuManager::Instance();
-    PumpUntil([] { return Common::PlayerData::Instance().hasCheckedForceUpdate; });
+    PumpUntil([this] { return context.lobbyProgress.hasCheckedForceUpdate; });
     EXPECT_EQ(loginRequests, 1);
     const std::size_t sent = server.RequestCount();
     for (int frame = 0; frame < 60 * 60; ++frame) Step(manager);
@@ -238,7 +236,7 @@ TEST_F(MainMenuStartTest, ChecksTheConfigurationOnceThenOpensTheLoginPage) {
     ASSERT_EQ(server.RequestCount(), 1u);
     EXPECT_NE(RequestLine(server.Requests()[0]).find("config/get"), std::string::npos);
     EXPECT_EQ(loginRequests, 1);
-    EXPECT_TRUE(Common::PlayerData::Instance().hasCheckedForceUpdate);
+    EXPECT_TRUE(context.lobbyProgress.hasCheckedForceUpdate);
 
     UI::LoadingScreen::LoadingScreen::retryRequested.Invoke();
     // A fifth of a second of frames: long enough for a request to reach the server on loopback.
@@ -254,11 +252,11 @@ TEST_F(MainMenuStartTest, AFailedCheckRunsAgainOnRetryButNeverTwiceAtOnce) {
     engine.Scenes().LoadScene("MainMenu");
     PumpUntilRequests(1);
     EXPECT_EQ(loginRequests, 0) << "a failed check opens no page";
-    EXPECT_FALSE(Common::PlayerData::Instance().hasCheckedForceUpdate);
+    EXPECT_FALSE(context.lobbyProgress.hasCheckedForceUpdate);
 
     UI::LoadingScreen::LoadingScreen::retryRequested.Invoke();
     UI::LoadingScreen::LoadingScreen::retryRequested.Invoke();
-    PumpUntil([] { return Common::PlayerData::Instance().hasCheckedForceUpdate; });
+    PumpUntil([this] { return context.lobbyProgress.hasCheckedForceUpdate; });
     EXPECT_EQ(server.RequestCount(), 2u);
     EXPECT_EQ(loginRequests, 1);
 }

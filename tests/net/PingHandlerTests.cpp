@@ -7,7 +7,6 @@
 
 #include "../ui/LoadingScreenFixture.h"
 #include "../ui/UiFixture.h"
-#include "core/PlayerData.h"
 #include "engine/Lifecycle.h"
 #include "net/PingHandler.h"
 #include "scenes/NetworkPopupWiring.h"
@@ -138,7 +137,6 @@ TEST_F(PingHandlerTest, JudgesSequencesOfMeasurements) {
 }
 
 TEST_F(PingHandlerTest, MeasuresTheFetchAndJudgesAfterTheSettlePause) {
-    Common::PlayerData::Instance().hasCheckedForceUpdate = true;
     RunFor(PingHandler::StartDelaySeconds - 0.1);
     EXPECT_TRUE(fetch.urls.empty()) << "nothing is fetched in the first seconds";
     RunFor(0.2);

@@ -16,6 +16,7 @@
 #include "core/PlayerSettings.h"
 #include "core/SecretFields.h"
 #include "core/SecuredPlayerPrefs.h"
+#include "core/Session.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -60,7 +61,6 @@ protected:
         Config::DeploymentSettings::SetCurrent(&settings);
         auto& player = Common::PlayerData::Instance();
         player.loginData = std::make_shared<Data::LoginData>("u1", Token);
-        player.isSocketConnected = false;
         Internet::PingHandler::SetReachability(&reachability);
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             manager = scene.CreateRoot("WSSocketManager")->AddComponent<WSSocketManager>();
@@ -78,7 +78,6 @@ protected:
     void TearDown() override {
         Internet::PingHandler::SetReachability(nullptr);
         Common::PlayerData::Instance().loginData.reset();
-        Common::PlayerData::Instance().isSocketConnected = false;
         Config::DeploymentSettings::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
     }
@@ -126,6 +125,7 @@ protected:
     Common::PlayerSettings playerSettings;
     Wallet::WalletData wallet;
     MainMenu::LobbyProgress lobbyProgress;
+    Common::Session session;
     Account::SignInForm signIn;
     GamePlay::MatchState match;
     Engine::Engine engine;
@@ -134,6 +134,7 @@ protected:
 };
 
 TEST_F(SocketTest, TheHandshakeCarriesTheTokenInTheAddressAndTheHeader) {
+    EXPECT_FALSE(manager->HasConnected());
     WSSocketManager::Connect.Invoke();
     EXPECT_EQ(manager->State(), ConnectionState::Connecting);
     ASSERT_TRUE(Connected());
@@ -144,7 +145,7 @@ TEST_F(SocketTest, TheHandshakeCarriesTheTokenInTheAddressAndTheHeader) {
     ASSERT_TRUE(handshakes[0].headers.contains("access_token"));
     EXPECT_EQ(handshakes[0].headers.at("access_token"), Token);
     EXPECT_EQ(manager->State(), ConnectionState::Connected);
-    EXPECT_TRUE(Common::PlayerData::Instance().isSocketConnected);
+    EXPECT_TRUE(manager->HasConnected());
     EXPECT_EQ(connectionEvents, std::vector<std::string>{SocketEvents::Connection});
 
     WSSocketManager::Connect.Invoke();  // already open: no second socket
@@ -220,28 +221,26 @@ TEST_P(SocketConnectTest, TheNextLoginGetsOneLiveSocketForItsToken) {
 
 INSTANTIATE_TEST_SUITE_P(
     Connects, SocketConnectTest,
-    ::testing::Values(ConnectCase{"AfterAFailedFirstOpen", Token,
-                                  [](ScriptedSocketServer& s, const auto& runUntil, const auto& count) {
-                                      const std::uint16_t port = s.Port();
-                                      s.Stop();
-                                      WSSocketManager::Connect.Invoke();
-                                      ASSERT_TRUE(
-                                          runUntil([&] { return count(SocketEvents::Disconnection) == 1; }));
-                                      ASSERT_TRUE(s.Start(port));
-                                  }},
-                      ConnectCase{"WhileTheOldSocketIsClosing", Token,
-                                  [](ScriptedSocketServer&, const auto& runUntil, const auto&) {
-                                      WSSocketManager::Connect.Invoke();
-                                      ASSERT_TRUE(runUntil(
-                                          [] { return Common::PlayerData::Instance().isSocketConnected; }));
-                                      WSSocketManager::Close.Invoke();
-                                  }},
-                      ConnectCase{"WhileAnotherAccountsSocketIsOpen", NextToken,
-                                  [](ScriptedSocketServer&, const auto& runUntil, const auto&) {
-                                      WSSocketManager::Connect.Invoke();
-                                      ASSERT_TRUE(runUntil(
-                                          [] { return Common::PlayerData::Instance().isSocketConnected; }));
-                                  }}),
+    ::testing::Values(
+        ConnectCase{"AfterAFailedFirstOpen", Token,
+                    [](ScriptedSocketServer& s, const auto& runUntil, const auto& count) {
+                        const std::uint16_t port = s.Port();
+                        s.Stop();
+                        WSSocketManager::Connect.Invoke();
+                        ASSERT_TRUE(runUntil([&] { return count(SocketEvents::Disconnection) == 1; }));
+                        ASSERT_TRUE(s.Start(port));
+                    }},
+        ConnectCase{"WhileTheOldSocketIsClosing", Token,
+                    [](ScriptedSocketServer&, const auto& runUntil, const auto& count) {
+                        WSSocketManager::Connect.Invoke();
+                        ASSERT_TRUE(runUntil([&] { return count(SocketEvents::Connection) == 1; }));
+                        WSSocketManager::Close.Invoke();
+                    }},
+        ConnectCase{"WhileAnotherAccountsSocketIsOpen", NextToken,
+                    [](ScriptedSocketServer&, const auto& runUntil, const auto& count) {
+                        WSSocketManager::Connect.Invoke();
+                        ASSERT_TRUE(runUntil([&] { return count(SocketEvents::Connection) == 1; }));
+                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SocketTest, ARequestQueuedBeforeALogoutNeverLeavesOnTheNextAccountsSocket) {
@@ -316,7 +315,7 @@ TEST_F(SocketTest, AClientCloseLeavesTheWatchdogIdle) {
     WSSocketManager::Connect.Invoke();
     ASSERT_TRUE(Connected());
     WSSocketManager::Close.Invoke();
-    EXPECT_FALSE(Common::PlayerData::Instance().isSocketConnected);
+    EXPECT_FALSE(manager->HasConnected());
     ASSERT_TRUE(RunUntil([this] { return Count(SocketEvents::SocketClosed) == 1; }));
     // Well past several watchdog periods on the engine clock.
     for (int i = 0; i < 240; ++i) engine.Frame(0.1);
@@ -326,9 +325,10 @@ TEST_F(SocketTest, AClientCloseLeavesTheWatchdogIdle) {
 
 TEST_F(SocketTest, ARefusedConnectionIsRetriedUntilTheServerIsBack) {
     const std::uint16_t port = server.Port();
-    server.Stop();
-    Common::PlayerData::Instance().isSocketConnected = true;  // the user had connected before
+    // The user had connected before the server went away.
     WSSocketManager::Connect.Invoke();
+    ASSERT_TRUE(Connected());
+    server.Stop();
     // A second refusal shows the watchdog keeps trying while the server is away.
     ASSERT_TRUE(RunUntil([this] { return Count(SocketEvents::Disconnection) >= 2; }));
     ASSERT_TRUE(server.Start(port));
@@ -629,11 +629,11 @@ protected:
         SocketTest::SetUp();
         Engine::Prefs::SetCurrent(&prefs);
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        Common::PlayerData::Instance().hasCheckedForceUpdate = true;
+        lobbyProgress.hasCheckedForceUpdate = true;
         engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
             scene.CreateRoot("MainMenuManager")
                 ->AddComponent<MainMenu::MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn,
-                                                          match);
+                                                          match, session);
             for (int card = 0; card < 12; ++card)
                 scene.CreateRoot("TournamentItem" + std::to_string(card))
                     ->AddComponent<LobbyListener>()
@@ -645,7 +645,6 @@ protected:
     void TearDown() override {
         MainMenu::MainMenuManager::OnWalletUpdated.Remove(walletToken);
         engine.Scenes().UnloadAll();
-        Common::PlayerData::Instance().hasCheckedForceUpdate = false;
         Engine::Prefs::SetCurrent(nullptr);
         SocketTest::TearDown();
     }

@@ -63,8 +63,6 @@ protected:
     void TearDown() override {
         engine_.Scenes().UnloadAll();
         Common::PlayerData::Instance().loginData.reset();
-        Common::PlayerData::Instance().isSocketConnected = false;
-        Common::PlayerData::Instance().hasCheckedForceUpdate = false;
         Config::DeploymentSettings::SetCurrent(nullptr);
     }
 
@@ -222,7 +220,7 @@ TEST_F(InitSceneTest, WithHindiChosenAFailingStartUpCheckShowsTheRetryPanelInHin
     SecuredPlayerPrefs::DeleteAll();
     SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::PRIVACY_AND_TERMS_SCREEN, 1);
     SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::LANGUAGE, 2);
-    Common::PlayerData::Instance().hasCheckedForceUpdate = false;
+    context_.lobbyProgress.hasCheckedForceUpdate = false;
     server_.SetDefaultReply({502, "<html><body>Bad Gateway</body></html>"});
     engine_.Scenes().LoadScene("Init");
     // Three failed checks in, the next one waits two seconds at least.

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "core/PlayerData.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Lifecycle.h"
@@ -97,6 +96,8 @@ TEST_F(ServerErrorScreenTest, AReturningConnectionLeavesAnUnreadErrorAndItsScene
 
 TEST_F(ServerErrorScreenTest, AConnectionThatComesBackRetriesTheStartUpCheckUntilItHasPassed) {
     int retries = 0;
+    bool checkPassed = false;
+    screen->startupCheckPassed = [&checkPassed] { return checkPassed; };
     const auto token = ServerErrorScreen::startupCheckRequested.Add([&] { ++retries; });
     screen->ShowNoInternetPopup(true);
     screen->ShowNoInternetPopup(true);
@@ -106,7 +107,7 @@ TEST_F(ServerErrorScreenTest, AConnectionThatComesBackRetriesTheStartUpCheckUnti
     screen->ShowNoInternetPopup(false);
     EXPECT_EQ(retries, 1)
         << "a good measurement with nothing lost before is no news: the check waits its turn";
-    Common::PlayerData::Instance().hasCheckedForceUpdate = true;
+    checkPassed = true;
     screen->ShowNoInternetPopup(true);
     screen->ShowNoInternetPopup(false);
     EXPECT_EQ(retries, 1);

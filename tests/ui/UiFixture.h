@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/PlayerData.h"
 #include "core/PlayerSettings.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
@@ -59,8 +58,6 @@ protected:
 
     ~UiFixture() override {
         Utility::PageStacker::Refresh();
-        auto& player = Common::PlayerData::Instance();
-        player.hasCheckedForceUpdate = false;
         engine.Scenes().UnloadAll();
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);

@@ -31,7 +31,8 @@ Player* BuildSeatPanel(House* house, const Common::PlayerSettings& settings) {
 }  // namespace
 
 GameSceneManager* AttachMatchController(Engine::GameObject* root, Common::PlayerSettings& settings,
-                                        MatchState& matchState, const MatchBoard& board,
+                                        MatchState& matchState, Account::SignInForm& signIn,
+                                        Common::Session& session, const MatchBoard& board,
                                         const GameplayPanels& panels, GameOverPanel* results,
                                         std::array<Player*, 4> seatPanels) {
     Engine::BuildScope scope;
@@ -59,7 +60,7 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Common::Player
         if (panel) scene->_inactivePlayersMask.emplace_back(panel->_playerMask);
     }
 
-    auto* players = root->AddComponent<PlayerManager>(settings, matchState);
+    auto* players = root->AddComponent<PlayerManager>(settings, matchState, signIn, session);
     players->gamePlayManager = match;
     return scene;
 }

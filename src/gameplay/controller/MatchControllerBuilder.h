@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "account/SignInForm.h"
 #include "core/PlayerSettings.h"
+#include "core/Session.h"
 #include "engine/GameObject.h"
 
 namespace Zorvik::GamePlay {
@@ -29,11 +31,12 @@ struct MatchBoard {
 
 // The match controller of a built match scene: GameSceneManager, UpdatedGamePlayManager and
 // PlayerManager on `root`, wired to the board, the seat panels and the pages. A seat panel left null
-// is built under its house's anchor. The seat panels and the sign-out of a ban use `settings`; the match is
-// played from `match`. Once the scene runs, the controller asks to rejoin the room and builds the match from
-// the answer.
+// is built under its house's anchor. The seat panels and the sign-out of a ban use `settings`, the sign-out
+// `signIn` and `session` too; the match is played from `match`. Once the scene runs, the controller asks to
+// rejoin the room and builds the match from the answer.
 GameSceneManager* AttachMatchController(Engine::GameObject* root, Common::PlayerSettings& settings,
-                                        MatchState& match, const MatchBoard& board,
+                                        MatchState& match, Account::SignInForm& signIn,
+                                        Common::Session& session, const MatchBoard& board,
                                         const GameplayPanels& panels, GameOverPanel* results,
                                         std::array<Player*, 4> seatPanels = {});
 

@@ -181,7 +181,7 @@ void PlayerManager::SignOutBanned() {
     SetLoading(false);
     // The token and user id go too: a banned session must not be resumed from disk.
     match_.hasJoinedTournament = false;
-    Account::LoginSession::ClearData(settings_);
+    Account::LoginSession::ClearData(settings_, signIn_, session_);
 }
 
 }  // namespace Zorvik::GamePlay

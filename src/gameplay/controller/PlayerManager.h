@@ -4,7 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "account/SignInForm.h"
 #include "core/PlayerSettings.h"
+#include "core/Session.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
@@ -27,7 +29,9 @@ class PlayerManager : public Engine::Component {
 public:
     // The rejoin check found no running room for the user (the lobby's MatchStartController asks).
     static inline Engine::Event<> roomNotActive;
-    PlayerManager(Common::PlayerSettings& settings, MatchState& match) : settings_(settings), match_(match) {}
+    PlayerManager(Common::PlayerSettings& settings, MatchState& match, Account::SignInForm& signIn,
+                  Common::Session& session)
+        : settings_(settings), match_(match), signIn_(signIn), session_(session) {}
 
     Engine::Ref<UpdatedGamePlay::UpdatedGamePlayManager> gamePlayManager;
     std::unique_ptr<GamePlaySocketEventsListnerManager> gamePlaySocketEventsListnerManager;
@@ -55,6 +59,8 @@ private:
 
     Common::PlayerSettings& settings_;
     MatchState& match_;
+    Account::SignInForm& signIn_;
+    Common::Session& session_;
     UpdatedGamePlay::UpdatedGamePlayManager* Manager() const { return gamePlayManager.Get(); }
 
     std::vector<std::function<void()>> unsubscribe_;

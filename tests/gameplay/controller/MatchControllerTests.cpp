@@ -152,7 +152,7 @@ protected:
             root->AddComponent<Engine::Canvas>();
             const MatchBoard board = Scenes::BuildMatchBoard(root, State());
             const GameplayPanels panels = BuildGameplayPanels(scene, State());
-            AttachMatchController(root, playerSettings, State(), board, panels,
+            AttachMatchController(root, playerSettings, State(), signIn, session, board, panels,
                                   BuildGameOverPanel(scene, State()));
         });
         sceneToken_ = Common::SceneInitializer::LoadScene.Add(

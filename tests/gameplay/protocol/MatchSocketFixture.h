@@ -11,11 +11,13 @@
 #include <thread>
 #include <vector>
 
+#include "account/SignInForm.h"
 #include "core/DeploymentSettings.h"
 #include "core/LoginData.h"
 #include "core/PlayerData.h"
 #include "core/PlayerSettings.h"
 #include "core/SecuredPlayerPrefs.h"
+#include "core/Session.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -94,7 +96,6 @@ protected:
     static void ResetSession() {
         auto& session = Common::PlayerData::Instance();
         session.loginData.reset();
-        session.isSocketConnected = false;
     }
 
     // Frames on the manual clock until `done`; the real-time limit only keeps a broken exchange from
@@ -142,6 +143,8 @@ protected:
     std::vector<std::string> logLines;
     Engine::Prefs prefs;
     Common::PlayerSettings playerSettings;
+    Account::SignInForm signIn;
+    Common::Session session;
     // The match the listeners of a test play from; fresh for each test.
     GamePlay::MatchState match;
     ScriptedSocketServer socketServer;

@@ -88,11 +88,15 @@ void SdlRenderer::StartDrawing() {
 bool SdlRenderer::ResumeLastFrame() {
     if (!hasPicture_) return false;
     StartDrawing();
+    ++frame_;
+    wholeFrame_ = false;
     return target_ || DirectSurface();
 }
 
 void SdlRenderer::BeginFrame(Color clear) {
     StartDrawing();
+    ++frame_;
+    wholeFrame_ = true;
     const SDL_Color c = ToSdl(clear);
     if (DirectSurface()) {
         SDL_RenderFlush(renderer_);
@@ -111,6 +115,10 @@ bool SdlRenderer::DirectSurface() const {
 void SdlRenderer::EndFrame() {
     clips_.clear();
     ApplyClip();
+    if (wholeFrame_) {
+        sprites_.EraseStale([this](const SpriteTexture& entry) { return entry.drawnInFrame != frame_; });
+        texts_.EraseStale([this](const TextTexture& entry) { return entry.drawnInFrame != frame_; });
+    }
     frameFinished_ = true;
     hasPicture_ = true;
     if (!target_) {
@@ -146,6 +154,7 @@ bool SdlRenderer::KeepPicture() {
 }
 
 bool SdlRenderer::RestorePicture() {
+    wholeFrame_ = false;
     if (DirectSurface()) {
         if (!keptSurface_ || keptSurface_->pitch != surface_->pitch) return false;
         SDL_RenderFlush(renderer_);
@@ -294,12 +303,21 @@ SdlRenderer::SpriteTexture* SdlRenderer::TextureFor(const Sprite& sprite) {
             SDL_SetTextureBlendMode(cached->texture.get(), SDL_BLENDMODE_BLEND);
             SDL_SetTextureColorMod(cached->texture.get(), 255, 255, 255);
             SDL_SetTextureAlphaMod(cached->texture.get(), 255);
+            cached->drawnInFrame = frame_;
             return cached;
         }
     }
-    TexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+    // In the frame's own format: SDL's software renderer stretches such a picture straight into the
+    // frame, where another format goes through a temporary copy as large as the picture drawn.
+    TexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                          sprite.width, sprite.height));
-    if (!texture || SDL_UpdateTexture(texture.get(), nullptr, sprite.rgba.data(), sprite.width * 4) != 0) {
+    const int pitch = sprite.width * 4;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pitch) *
+                                     static_cast<std::size_t>(sprite.height));
+    if (!texture ||
+        SDL_ConvertPixels(sprite.width, sprite.height, SDL_PIXELFORMAT_RGBA32, sprite.rgba.data(), pitch,
+                          SDL_PIXELFORMAT_ARGB8888, pixels.data(), pitch) != 0 ||
+        SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), pitch) != 0) {
         LogWarning("cannot upload sprite " + sprite.name + ": " + SDL_GetError());
         return nullptr;
     }
@@ -309,20 +327,31 @@ SdlRenderer::SpriteTexture* SdlRenderer::TextureFor(const Sprite& sprite) {
         static_cast<std::size_t>(sprite.width) * static_cast<std::size_t>(sprite.height) * 4;
     bool opaque = true;
     for (std::size_t i = 3; i < sprite.rgba.size() && opaque; i += 4) opaque = sprite.rgba[i] == 255;
-    SpriteTexture entry{std::move(texture), sprite.name, sprite.width, sprite.height,
-                        sprite.rgba.data(), checksum,    opaque,       SoftwareFill::ArtOf(sprite)};
+    SpriteTexture entry{std::move(texture),
+                        sprite.name,
+                        sprite.width,
+                        sprite.height,
+                        sprite.rgba.data(),
+                        checksum,
+                        opaque,
+                        SoftwareFill::ArtOf(sprite),
+                        frame_};
     return &sprites_.Insert(&sprite, std::move(entry), cost);
 }
 
 const SdlRenderer::TextTexture* SdlRenderer::TextureFor(std::string_view run, Script script, bool bold,
                                                         int size, int outline) {
     TextKey key{std::string(run), script, bold, size, outline};
-    if (const TextTexture* cached = texts_.Find(key)) return cached;
+    if (TextTexture* cached = texts_.Find(key)) {
+        cached->drawnInFrame = frame_;
+        return cached;
+    }
     TTF_Font* font = fonts_->Get(script, bold, size, outline);
     if (!font) return nullptr;
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, key.text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surface) return nullptr;
-    TextTexture entry{TexturePtr(SDL_CreateTextureFromSurface(renderer_, surface)), surface->w, surface->h};
+    TextTexture entry{TexturePtr(SDL_CreateTextureFromSurface(renderer_, surface)), surface->w, surface->h,
+                      frame_};
     SDL_FreeSurface(surface);
     if (!entry.texture) return nullptr;
     SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);

@@ -577,5 +577,43 @@ TEST_F(HeadlessRenderer, TexturesStayWithinAFewScreensWorth) {
         << "sprites still draw past the bound " << shot.At(50, 50);
 }
 
+// The textures of a screen no longer shown go with the first whole frame without them; a frame drawn
+// over the last one still shows them, so it keeps them.
+TEST_F(HeadlessRenderer, TexturesOfAScreenNoLongerDrawnGoWithTheNextWholeFrame) {
+    constexpr int Side = 512;
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    for (int i = 0; i < 3; ++i)
+        sprites.push_back(std::make_shared<Sprite>(
+            Sprite{"big" + std::to_string(i), Side, Side,
+                   std::vector<std::uint8_t>(static_cast<std::size_t>(Side) * Side * 4, 255)}));
+    const Sprite small{"small", 8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255)};
+    const TextStyle style{40, false, Color::White(), Color::Black(), 0};
+    auto& renderer = dynamic_cast<SdlRenderer&>(R());
+    const auto lobby = [&](auto& r) {
+        for (std::size_t i = 0; i < sprites.size(); ++i)
+            DrawRect({static_cast<float>(i) * 200, 0, 100, 100}, Red, sprites[i].get());
+        for (int i = 0; i < 20; ++i)
+            r.DrawText("Entry fee " + std::to_string(i), style,
+                       Affine2D::Translate({0, 300 + static_cast<float>(i) * 40}));
+    };
+    Frame(lobby);
+    const std::size_t lobbyBytes = renderer.TextureBytes();
+    ASSERT_GE(lobbyBytes, std::size_t{3} << 20);
+
+    ASSERT_TRUE(R().ResumeLastFrame());
+    DrawRect({600, 0, 50, 50}, Red, &small);
+    R().EndFrame();
+    EXPECT_GE(renderer.TextureBytes(), lobbyBytes) << "a frame over the last one keeps what that shows";
+
+    Frame([&](auto& r) {
+        DrawRect({0, 0, 50, 50}, Red, &small);
+        r.DrawText("Your turn", style, Affine2D::Translate({0, 300}));
+    });
+    EXPECT_LE(renderer.TextureBytes(), std::size_t{64} << 10) << "only the match's textures stay";
+
+    const Picture again = Frame(lobby);
+    EXPECT_TRUE(Near(again.At(450, 50), {255, 0, 0})) << "the lobby draws again " << again.At(450, 50);
+}
+
 }  // namespace
 }  // namespace Zorvik::Backends

@@ -39,6 +39,12 @@ public:
         index_.erase(found);
     }
 
+    // Erases, least recently used first, the values that stale holds for, up to the first it does not.
+    template <class Predicate>
+    void EraseStale(Predicate stale) {
+        while (!order_.empty() && stale(order_.back().value)) EraseLast();
+    }
+
     void Clear() {
         index_.clear();
         order_.clear();

@@ -79,11 +79,13 @@ private:
         std::uint64_t checksum = 0;
         bool opaque = false;
         SoftwareFill::Art art = SoftwareFill::Art::Other;
+        std::uint64_t drawnInFrame = 0;
     };
     struct TextTexture {
         TexturePtr texture;
         int width = 0;
         int height = 0;
+        std::uint64_t drawnInFrame = 0;
     };
     struct TextKey {
         std::string text;
@@ -128,12 +130,16 @@ private:
     TexturePtr keptTexture_;
     std::unique_ptr<SDL_Surface, SurfaceDestroyer> keptSurface_;
     std::unique_ptr<FontLibrary> fonts_;
-    // A screen draws well under a megabyte of pictures and texts; the bounds leave room for the screen
-    // before it, and past them the least recently drawn go.
+    // A screen draws well under a megabyte of pictures and texts; the bounds leave room for a screen
+    // whose frames are drawn in parts, and past them the least recently drawn go.
     static constexpr std::size_t SpriteCacheBytes = 4u << 20;
     static constexpr std::size_t TextCacheBytes = 2u << 20;
     LruCache<const Engine::Sprite*, SpriteTexture> sprites_{512, SpriteCacheBytes};
     LruCache<TextKey, TextTexture, TextKeyHash> texts_{1024, TextCacheBytes};
+    // Counts frames begun; a frame begun with BeginFrame and not put over a kept picture draws all
+    // its screen, so at its end the textures it did not draw belong to no screen shown any more.
+    std::uint64_t frame_ = 0;
+    bool wholeFrame_ = false;
     std::vector<Engine::Rect> clips_;
     bool clipEmpty_ = false;
     bool frameFinished_ = false;

@@ -13,7 +13,6 @@
 #include "QuietLog.h"
 #include "backends/SdlRenderer.h"
 #include "core/LoginData.h"
-#include "core/PlayerData.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -99,7 +98,7 @@ BENCHMARK(BM_BareRendererFrame)->Unit(benchmark::kMillisecond);
 class MatchScreen {
 public:
     MatchScreen() {
-        Common::PlayerData::Instance().loginData = std::make_shared<Networking::Data::LoginData>("me", "tok");
+        context_.session.loginData = std::make_shared<Networking::Data::LoginData>("me", "tok");
         engine_.SetTextMetrics(&screen_.Renderer());
         engine_.Scenes().RegisterScene(
             "Gameplay", [this](Engine::Scene& scene) { Scenes::BuildGameplayScene(scene, context_); });
@@ -135,7 +134,6 @@ public:
     ~MatchScreen() {
         manager_.reset();
         engine_.Scenes().UnloadAll();
-        Common::PlayerData::Instance().loginData.reset();
     }
 
     void Frame() { engine_.Frame(Dt, &screen_.Renderer()); }

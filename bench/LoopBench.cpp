@@ -10,7 +10,7 @@
 #include "app/FrameLoop.h"
 #include "backends/Backend.h"
 #include "core/DeploymentSettings.h"
-#include "core/PlayerData.h"
+#include "core/Session.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -51,7 +51,8 @@ void BM_RoundTripInFrameLoop(benchmark::State& state) {
     Config::DeploymentSettings settings;
     settings.server.socketUrl = server.Url();
     Config::DeploymentSettings::SetCurrent(&settings);
-    Common::PlayerData::Instance().loginData = std::make_shared<Networking::Data::LoginData>("u", "t");
+    Common::Session session;
+    session.loginData = std::make_shared<Networking::Data::LoginData>("u", "t");
     {
         auto backend = Backends::CreateHeadlessBackend({});
         Engine::Engine engine;
@@ -59,6 +60,7 @@ void BM_RoundTripInFrameLoop(benchmark::State& state) {
         Pinger* pinger = nullptr;
         engine.Scenes().RegisterScene("Init", [&](Engine::Scene& scene) {
             manager = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
+            manager->session = &session;
             pinger = scene.CreateRoot("Pinger")->AddComponent<Pinger>();
         });
         engine.Scenes().LoadScene("Init");
@@ -89,7 +91,6 @@ void BM_RoundTripInFrameLoop(benchmark::State& state) {
         }
     }
     Config::DeploymentSettings::SetCurrent(nullptr);
-    Common::PlayerData::Instance().loginData.reset();
 }
 BENCHMARK(BM_RoundTripInFrameLoop)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(120);
 

@@ -15,7 +15,7 @@
 // The test server is built into this one Beast unit rather than into a library of its own.
 #include "QuietLog.h"
 #include "core/DeploymentSettings.h"
-#include "core/PlayerData.h"
+#include "core/Session.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -100,11 +100,13 @@ void ManagerRoundTrip(benchmark::State& state) {
     Config::DeploymentSettings settings;
     settings.server.socketUrl = server.Url();
     Config::DeploymentSettings::SetCurrent(&settings);
-    Common::PlayerData::Instance().loginData = std::make_shared<Networking::Data::LoginData>("u", "t");
+    Common::Session session;
+    session.loginData = std::make_shared<Networking::Data::LoginData>("u", "t");
     Engine::Engine engine;
     Networking::WSSocketManager* manager = nullptr;
-    engine.Scenes().RegisterScene("Init", [&manager](Engine::Scene& scene) {
+    engine.Scenes().RegisterScene("Init", [&manager, &session](Engine::Scene& scene) {
         manager = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
+        manager->session = &session;
     });
     engine.Scenes().LoadScene("Init");
     bool answered = false;
@@ -128,7 +130,6 @@ void ManagerRoundTrip(benchmark::State& state) {
     }
     Percentiles(state, micros);
     Config::DeploymentSettings::SetCurrent(nullptr);
-    Common::PlayerData::Instance().loginData.reset();
 }
 BENCHMARK(ManagerRoundTrip)->UseRealTime();
 

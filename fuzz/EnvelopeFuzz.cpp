@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "account/LoginHandler.h"
-#include "core/PlayerData.h"
 #include "core/ReferAndEarnData.h"
 #include "core/UserDetails.h"
 #include "engine/Log.h"

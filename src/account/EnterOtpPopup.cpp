@@ -10,7 +10,6 @@
 #include "account/LoginSession.h"
 #include "account/OtpScreen.h"
 #include "analytics/AnalyticsEventsManager.h"
-#include "core/PlayerData.h"
 #include "engine/Graphic.h"
 #include "engine/Image.h"
 #include "engine/Lifecycle.h"
@@ -24,7 +23,6 @@
 
 namespace Zorvik::UI::Leagues {
 
-using Common::PlayerData;
 using Constants::OTPState;
 using Engine::Color;
 using Engine::GameObject;
@@ -154,8 +152,7 @@ void EnterOtpPopup::OnClick_VerifyButton() {
 }
 
 void EnterOtpPopup::OnOtpVerified(const LoginResponse& data) {
-    PlayerData& player = PlayerData::Instance();
-    player.loginData = std::make_shared<Networking::Data::LoginData>(data);
+    session_.loginData = std::make_shared<Networking::Data::LoginData>(data);
     Engine::Log::Info("Is New Account ", data.is_new_user);
     form_.OTPState = OTPState::None;
     Utility::PageStacker::RemovePage(this);

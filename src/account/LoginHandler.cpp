@@ -4,7 +4,6 @@
 
 #include "account/LoginSession.h"
 #include "analytics/AnalyticsEventsManager.h"
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Log.h"
@@ -21,7 +20,6 @@ void from_json(const nlohmann::json& json, LoginResponse& data) {
 
 namespace Zorvik::Networking::Handlers {
 
-using Common::PlayerData;
 using Constants::PlayerPrefsConstants;
 
 LoginHandler::LoginHandler(Account::SignInForm& form, Common::Session& session, LoginCallback onSuccess,
@@ -79,9 +77,8 @@ void LoginHandler::LoginSuccess(const Data::LoginResponse& data) {
         OnLoginSuccess(data);
         return;
     }
-    PlayerData& player = PlayerData::Instance();
     if (IsDataSync) {
-        player.loginData = std::make_shared<Data::LoginData>(data);
+        session.loginData = std::make_shared<Data::LoginData>(data);
         if (home) home->OpenHomePage();
         DataSyncSuccessful.Invoke();
         IsDataSync = false;
@@ -137,7 +134,7 @@ void LoginHandler::LoginFail(const Data::LoginResponse& data) {
 }
 
 void LoginHandler::ForgetRefusedToken() {
-    if (!IsDataSync) PlayerData::Instance().loginData.reset();
+    if (!IsDataSync) session.loginData.reset();
 }
 
 void LoginHandler::CheckForDataSync() {

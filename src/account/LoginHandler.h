@@ -86,7 +86,7 @@ protected:
     void PostLogin();
     // A token the server did not take must not go out again in a header or name the user in analytics;
     // a guest who is linking keeps the session that is still theirs.
-    static void ForgetRefusedToken();
+    void ForgetRefusedToken();
 
 private:
     void CheckForDataSync();

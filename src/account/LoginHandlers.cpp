@@ -7,7 +7,6 @@
 #include "account/LoginServices.h"
 #include "account/LoginSession.h"
 #include "analytics/AnalyticsEventsManager.h"
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Log.h"
@@ -15,7 +14,6 @@
 
 namespace Zorvik::Networking::Handlers {
 
-using Common::PlayerData;
 using Constants::LoginType;
 using Constants::PlayerPrefsConstants;
 
@@ -155,7 +153,7 @@ void MobileNumberLoginHandler::SendPostRequest() {
     // A silent request, also when forced again, carries the stored token in its header, which proves the
     // number's owner.
     if (isSilentLogin == 1)
-        PlayerData::Instance().loginData = std::make_shared<Data::LoginData>(
+        session.loginData = std::make_shared<Data::LoginData>(
             Account::LoginSession::StoredString(PlayerPrefsConstants::USER_ID).value_or(""),
             SecuredPlayerPrefs::GetString(PlayerPrefsConstants::ACCESS_TOKEN));
     CreateLoginParams(LoginApi);

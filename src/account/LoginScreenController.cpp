@@ -13,7 +13,6 @@
 #include "account/OtpScreen.h"
 #include "account/PrivacyAndTermsScreen.h"
 #include "analytics/AnalyticsEventsManager.h"
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Graphic.h"
@@ -30,7 +29,6 @@
 
 namespace Zorvik::UI::MainMenu {
 
-using Common::PlayerData;
 using Constants::LoginType;
 using Constants::PlayerPrefsConstants;
 using Engine::Color;
@@ -150,12 +148,11 @@ void LoginScreenController::OnNewNumberSelected() {
 
 void LoginScreenController::DecideSignInState() {
     if (LoginHandler::IsDataSync) return;
-    PlayerData& player = PlayerData::Instance();
     signIn_.isSilentLogin = false;
-    if (session_.isLoggedIn && player.loginData) {
+    if (session_.isLoggedIn && session_.loginData) {
         Engine::Log::Info("Already LoggedIn");
         Networking::Data::LoginResponse answer;
-        static_cast<Networking::Data::LoginData&>(answer) = *player.loginData;
+        static_cast<Networking::Data::LoginData&>(answer) = *session_.loginData;
         OnLoginSucceeded(answer);
         return;
     }
@@ -203,7 +200,7 @@ void LoginScreenController::OnLoginSucceeded(const Networking::Data::LoginRespon
         Account::LoginSession::HideOverlay();
         return;
     }
-    PlayerData::Instance().loginData = std::make_shared<Networking::Data::LoginData>(data);
+    session_.loginData = std::make_shared<Networking::Data::LoginData>(data);
     Utility::PageStacker::RemovePage(this);
     if (home) home->LoadUserDetail(true);
     AnalyticsEventsManager::TriggerAccountInUseEvent(false);

@@ -6,7 +6,6 @@
 #include "account/LoginHandler.h"
 #include "account/LoginScreenController.h"
 #include "core/GlobalConstants.h"
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -17,12 +16,11 @@
 
 namespace Zorvik::Account {
 
-using Common::PlayerData;
 using Constants::PlayerPrefsConstants;
 
 void LoginSession::StoreLogin(const Networking::Data::LoginData& data, Common::Session& session) {
     session.isLoggedIn = true;
-    PlayerData::Instance().loginData = std::make_shared<Networking::Data::LoginData>(data);
+    session.loginData = std::make_shared<Networking::Data::LoginData>(data);
     SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, PlayerPrefsConstants::TRUE);
     SecuredPlayerPrefs::SetString(PlayerPrefsConstants::USER_ID, data.user_id);
     SecuredPlayerPrefs::SetString(PlayerPrefsConstants::ACCESS_TOKEN, data.access_token);
@@ -37,10 +35,9 @@ void LoginSession::ClearData(Common::PlayerSettings& settings, SignInForm& signI
                            PlayerPrefsConstants::ACCESS_TOKEN, PlayerPrefsConstants::USER_ID})
         SecuredPlayerPrefs::DeleteKey(key);
     settings.selectedLanguage = Constants::Language::None;
-    PlayerData& player = PlayerData::Instance();
     if (signIn.currentLoginHandler) signIn.currentLoginHandler->SignOut();
     session.isLoggedIn = false;
-    player.loginData.reset();
+    session.loginData.reset();
     Networking::RestApiManager::EndSession();
     Networking::WSSocketManager::Close.Invoke();
     ReloadMainMenu();
@@ -49,7 +46,6 @@ void LoginSession::ClearData(Common::PlayerSettings& settings, SignInForm& signI
 void LoginSession::ClearAfterSessionEnded(Common::PlayerSettings& settings, SignInForm& signIn,
                                           Common::Session& session) {
     SecuredPlayerPrefs::DeleteKey(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE);
-    PlayerData& player = PlayerData::Instance();
     if (signIn.currentLoginHandler) signIn.currentLoginHandler->SignOut();
     const int customProfile = StoredInt(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC).value_or(0);
     // The device id names this device's guest account on the server: a new one would lose that guest.
@@ -63,7 +59,7 @@ void LoginSession::ClearAfterSessionEnded(Common::PlayerSettings& settings, Sign
         SecuredPlayerPrefs::SetInt(key, 1);
     settings.selectedLanguage = Constants::Language::None;
     session.isLoggedIn = false;
-    player.loginData.reset();
+    session.loginData.reset();
     Networking::RestApiManager::EndSession();
     Networking::WSSocketManager::Close.Invoke();
     signIn.isSceneReload = true;

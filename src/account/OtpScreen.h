@@ -31,7 +31,7 @@ public:
     static constexpr int WrongOtpCode = 1006;
 
     using Done = std::function<void(const Networking::ResponseMessage&)>;
-    // Sends the code in PlayerData::otp (read during the call) or asks for a new one, then answers.
+    // Sends the code in the sign-in form's otp (read during the call) or asks for a new one, then answers.
     using Request = std::function<void(Done onSuccess, Done onFail)>;
 
     Engine::Ref<Engine::GameObject> otpPanel;

@@ -9,7 +9,6 @@
 
 #include "analytics/AnalyticsConstants.h"
 #include "core/GlobalConstants.h"
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecretFields.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -104,7 +103,7 @@ void AddIdentity(EventParams& properties) {
         properties.Add(AnalyticsConstants::SessionId,
                        SecuredPlayerPrefs::HasKey(key) ? SecuredPlayerPrefs::GetString(key) : std::string());
     }
-    const auto& login = PlayerData::Instance().loginData;
+    const Networking::Data::LoginData* login = services.session ? services.session->loginData.get() : nullptr;
     if (login && !properties.Contains(AnalyticsConstants::UserId))
         properties.Add(AnalyticsConstants::UserId, login->user_id);
 }

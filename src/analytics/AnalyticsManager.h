@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analytics/EventParams.h"
+#include "core/Session.h"
 #include "engine/Component.h"
 #include "engine/Log.h"
 #include "platform/AnalyticsService.h"
@@ -34,6 +35,8 @@ public:
         Platform::AnalyticsEngineService* engineService = nullptr;
         Platform::ScreenRecorder* screenRecorder = nullptr;
         Platform::Reachability* reachability = nullptr;
+        // Whose "user_id" the events carry once logged in.
+        const Common::Session* session = nullptr;
     };
     // The app sets them before "Init" loads and clears them before the services go.
     static void UseServices(const Services& services);

@@ -142,7 +142,8 @@ Application::~Application() {
 }
 
 void Application::UseAnalyticsServices() {
-    Common::AnalyticsManager::UseServices({&analytics_, &analyticsEngine_, &screenRecorder_, &reachability_});
+    Common::AnalyticsManager::UseServices(
+        {&analytics_, &analyticsEngine_, &screenRecorder_, &reachability_, &context_.session});
     Ads::AdsManager::UseNetwork(&ads_);
     Ads::AdPlaceholder::UseSandbox(&ads_);
     servicesTick_ = engine_.beforeUpdate.Add([this] {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Enums.h"
+#include "core/Session.h"
 #include "engine/Object.h"
 
 namespace Zorvik::Networking::Data {
@@ -21,6 +22,17 @@ class House;
 // The tournament the player joined and the match being played, kept across scene switches: the lobby
 // fills it when the player joins and a match starts, the match scene plays from it. Main thread only.
 struct MatchState {
+    // The signed-in session, which outlives the match: whose seat is whose and the requests' token.
+    const Common::Session* session = nullptr;
+
+    // The signed-in user's id, empty while signed out.
+    const std::string& LocalUserId() const {
+        static const std::string none;
+        return session && session->loginData ? session->loginData->user_id : none;
+    }
+    // Null while signed out.
+    const Networking::Data::LoginData* Login() const { return session ? session->loginData.get() : nullptr; }
+
     Constants::GameStatus currentGameState = Constants::GameStatus::MatchMaking;
     Constants::HouseColor mainPlayerHouseColor = Constants::HouseColor::Blue;
 

@@ -7,7 +7,6 @@
 #include "account/LoginHandler.h"
 #include "account/LoginSession.h"
 #include "analytics/AnalyticsEventsManager.h"
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Button.h"

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "core/PlayerData.h"
-
 namespace Zorvik::Networking::Handlers {
 
 void UserDataEventHandler::RequestUserData(Callback onSuccess, Callback onFail) {
@@ -43,7 +41,7 @@ void LogoutHandler::RequestLogout(Callback onSuccess, Callback onFail) {
 
 void LogoutHandler::SendPostRequest() {
     CreateRestAPIParams(MethodPath);
-    if (const auto& login = Common::PlayerData::Instance().loginData) {
+    if (const auto& login = session_.loginData) {
         RestParams().Set("user_id", login->user_id);
         RestParams().Set("access_token", login->access_token);
     }

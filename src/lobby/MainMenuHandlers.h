@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Session.h"
 #include "net/BaseRestAPIHandler.h"
 #include "net/UserDataEventData.h"
 
@@ -37,8 +38,14 @@ class LogoutHandler : public RestAPIHandler<Data::EmptyEventData> {
 public:
     static constexpr const char* MethodPath = "user/logout";
 
+    // The request names the user and token of `session`, which outlives this.
+    explicit LogoutHandler(const Common::Session& session) : session_(session) {}
+
     void RequestLogout(Callback onSuccess, Callback onFail);
     void SendPostRequest() override;
+
+private:
+    const Common::Session& session_;
 };
 
 // "user/update" with "clear_device_id": the server forgets the device's push token and ends the session.

@@ -10,7 +10,6 @@
 #include "analytics/AnalyticsEventsManager.h"
 #include "audio/AudioManager.h"
 #include "core/Enums.h"
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Log.h"
@@ -30,7 +29,6 @@ namespace Zorvik::MainMenu {
 
 namespace {
 
-using Common::PlayerData;
 using Constants::PlayerPrefsConstants;
 using Zorvik::SecuredPlayerPrefs;
 
@@ -245,14 +243,13 @@ void MainMenuManager::LoadUserDetail(bool deepLink) {
 }
 
 void MainMenuManager::OnUserProfileSuccess(const Networking::Data::UserDataEventData& data) {
-    PlayerData& player = PlayerData::Instance();
     if (socket && socket->HasConnected()) LoadingOff();
     session_.playerDetail = data.user_details;
     wallet_.balance.total_winnings = data.user_details.total_winnings;
     wallet_.balance.amount_added = data.user_details.amount_added;
     wallet_.balance.cash_bonus = data.user_details.cash_bonus;
     settings_.notificationsEnabled = data.user_details.enable_notification;
-    const bool newUser = player.loginData && player.loginData->is_new_user;
+    const bool newUser = session_.loginData && session_.loginData->is_new_user;
     signIn_.referCode.clear();
 
     if (checkDeepLink_)
@@ -330,7 +327,7 @@ void MainMenuManager::OnConnectGuestLogin(Constants::LoginType type) {
     restApi_->RequestLoginEvent(
         [self](const Networking::Data::LoginResponse& data) {
             if (!self || data.access_token.empty()) return;
-            PlayerData::Instance().loginData = std::make_shared<Networking::Data::LoginData>(data);
+            self->session_.loginData = std::make_shared<Networking::Data::LoginData>(data);
             self->LoadUserDetail(true);
         },
         // The form outlives this manager, which a scene switch may destroy before the answer.

@@ -8,7 +8,7 @@ namespace Zorvik::MainMenu {
 
 MainMenuRestApiManager::MainMenuRestApiManager(Engine::Ref<Account::HomeLink> home, Account::SignInForm& form,
                                                Common::Session& session)
-    : home_(std::move(home)), form_(form), session_(session) {}
+    : home_(std::move(home)), form_(form), session_(session), logoutHandler_(session) {}
 
 void MainMenuRestApiManager::GetUserData(UserDataCallback onSuccess, UserDataCallback onFail) {
     userDataEventHandler_.RequestUserData(std::move(onSuccess), std::move(onFail));

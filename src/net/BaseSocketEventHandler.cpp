@@ -2,9 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/LoginData.h"
-#include "core/PlayerData.h"
-
 namespace Zorvik::Networking::Handlers {
 
 SocketParameters& BaseSocketEventHandler::SocketParams() {
@@ -26,12 +23,11 @@ void BaseSocketEventHandler::RemoveEvent(const std::string& eventName, const Soc
     WSSocketManager::RemoveEvent.Invoke(eventName, callback);
 }
 
-void FillSocketRequest(SocketParameters& params, const std::string& action) {
-    const auto& login = Common::PlayerData::Instance().loginData;
+void FillSocketRequest(SocketParameters& params, const std::string& action, const std::string& token) {
     params = SocketParameters::object();
     params["method"] = "POST";
     params["action"] = action;
-    params["headers"] = SocketParameters{{"access_token", login ? login->access_token : std::string()}};
+    params["headers"] = SocketParameters{{"access_token", token}};
 }
 
 }  // namespace Zorvik::Networking::Handlers

@@ -33,6 +33,6 @@ protected:
 
 // A dispatcher's request: {"method":"POST","action":path,"headers":{"access_token":token}} into
 // the shared dictionary; the caller adds "body" where the request has one.
-void FillSocketRequest(SocketParameters& params, const std::string& action);
+void FillSocketRequest(SocketParameters& params, const std::string& action, const std::string& token);
 
 }  // namespace Zorvik::Networking::Handlers

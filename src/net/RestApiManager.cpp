@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/DeploymentSettings.h"
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
@@ -153,7 +152,7 @@ void RestApiManager::AddStandardParameters(RequestParameters& parameters) const 
 }
 
 void RestApiManager::AddTokenHeader(Platform::HttpRequest& request) const {
-    const auto& login = Common::PlayerData::Instance().loginData;
+    const Networking::Data::LoginData* login = session ? session->loginData.get() : nullptr;
     if (login && !login->access_token.empty()) request.headers.emplace_back(TokenHeader, login->access_token);
 }
 

@@ -14,6 +14,7 @@
 #include "core/DeploymentSettings.h"
 #include "core/RESTApiConstants.h"
 #include "core/ServerSettings.h"
+#include "core/Session.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
@@ -46,6 +47,9 @@ public:
         std::chrono::seconds(Constants::RESTApiConstants::maxTimeoutSeconds)};
     std::chrono::milliseconds connectTimeout{
         std::chrono::seconds(Constants::RESTApiConstants::maxConnectTimeoutSeconds)};
+    // Whose token authorises the requests; handed on by the scene's builder and outliving the
+    // manager. Without one the requests go without a token.
+    const Common::Session* session = nullptr;
     // Told of every error answer of the server; without one the errors are only logged.
     std::unique_ptr<RequestErrorListener> errorListener;
 

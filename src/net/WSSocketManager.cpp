@@ -7,7 +7,6 @@
 
 #include "core/DeploymentSettings.h"
 #include "core/JsonFields.h"
-#include "core/PlayerData.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Routine.h"
@@ -28,11 +27,6 @@ WSSocketManager::SocketFactory& Factory() {
 std::unique_ptr<Platform::WebSocket> CreateSocket() {
     if (Factory()) return Factory()();
     return Platform::CreateBeastWebSocket(Config::DeploymentSettings::Current().caBundlePath);
-}
-
-std::string LoginToken() {
-    const auto& login = Common::PlayerData::Instance().loginData;
-    return login ? login->access_token : std::string();
 }
 
 // The logged copy of a request: every "access_token" member left out, wherever it sits.
@@ -233,6 +227,10 @@ void WSSocketManager::UnbindEntryPoints() {
     Emit.Remove(emitToken_);
     AddEvent.Remove(addToken_);
     RemoveEvent.Remove(removeToken_);
+}
+
+std::string WSSocketManager::LoginToken() const {
+    return session && session->loginData ? session->loginData->access_token : std::string();
 }
 
 void WSSocketManager::ConnectSocket() {

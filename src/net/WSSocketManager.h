@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Session.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
@@ -117,6 +118,9 @@ public:
 
     // The waits of the reconnection watchdog, on the engine's unscaled clock.
     RetryBackoff reconnectBackoff;
+    // Whose token opens the socket and goes with each queued request; handed on by the scene's
+    // builder and outliving the manager. Without one the socket goes without a token.
+    const Common::Session* session = nullptr;
 
     void ConnectSocket();
     void ReConnectSocket();
@@ -169,6 +173,8 @@ private:
     Engine::Routine Watchdog();
     bool ShouldReconnect() const;
     void DropSocket();
+    // The session's token, empty while signed out.
+    std::string LoginToken() const;
 
     std::map<std::string, std::vector<SocketCallback>> socketCallbacks_;
     std::string encryptedString_;

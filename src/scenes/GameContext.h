@@ -14,6 +14,10 @@ namespace Zorvik::Scenes {
 // The records and services of a running client, built once by the application and handed by the scene
 // builders to the components that need them. Outlives every scene.
 struct GameContext {
+    GameContext() { match.session = &session; }
+    GameContext(const GameContext&) = delete;
+    GameContext& operator=(const GameContext&) = delete;
+
     Common::PlayerSettings settings;
     Common::Session session;
     Account::SignInForm signIn;

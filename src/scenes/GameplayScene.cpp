@@ -204,7 +204,7 @@ std::string TrackName(int index) { return (index < 9 ? "Track0" : "Track") + std
 GamePlay::MatchBoard BuildMatchBoard(GameObject* parent, GamePlay::MatchState& match) {
     Engine::BuildScope scope;
     GamePlay::MatchBoard built;
-    auto* diceManager = parent->AddComponent<GamePlay::DiceManager>();
+    auto* diceManager = parent->AddComponent<GamePlay::DiceManager>(match);
     diceManager->diceList = BuildDieFaces(128);
     built.diceManager = diceManager;
 
@@ -256,7 +256,7 @@ void BuildGameplayScene(Engine::Scene& scene, GameContext& context) {
     light->raycastTarget = false;
     const GamePlay::MatchBoard board = BuildMatchBoard(root, context.match);
     const GamePlay::GameplayPanels panels = GamePlay::BuildGameplayPanels(scene, context.match);
-    GamePlay::BuildEmojisAndTauntMessages(scene);
+    GamePlay::BuildEmojisAndTauntMessages(scene, context.match);
     GamePlay::AttachMatchController(root, context.settings, context.match, context.signIn, context.session,
                                     board, panels, GamePlay::BuildGameOverPanel(scene, context.match));
 }

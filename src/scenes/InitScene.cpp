@@ -344,10 +344,12 @@ void BuildInitScene(Engine::Scene& scene, GameContext& context) {
         return progress.hasCheckedForceUpdate;
     };
     Framework::Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), context.settings);
-    ReportRequestErrorsWithPopups(
-        *scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>());
+    auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
+    rest->session = &context.session;
+    ReportRequestErrorsWithPopups(*rest);
     // Lives for the whole run: nothing reopens the socket after a scene switch.
     auto* socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
+    socket->session = &context.session;
     context.socket = Engine::Ref<Networking::WSSocketManager>(socket);
     BuildReconnectingBanner(scene, *socket);
     // After the socket manager, which takes its push registrations.

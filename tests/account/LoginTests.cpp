@@ -13,7 +13,6 @@
 #include "account/LoginServices.h"
 #include "account/LoginSession.h"
 #include "account/SignInForm.h"
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/PlayerSettings.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -34,7 +33,6 @@
 namespace Zorvik::Networking::Handlers {
 namespace {
 
-using Common::PlayerData;
 using Constants::LoginType;
 using Constants::PlayerPrefsConstants;
 using Data::LoginResponse;
@@ -64,8 +62,6 @@ protected:
         Engine::Log::SetCurrent(&log_);
         Engine::Prefs::SetCurrent(&prefs);
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        PlayerData& player = PlayerData::Instance();
-        player.loginData.reset();
         form.mobileNumber = "9876543210";
         LoginHandler::IsDataSync = false;
         LoginHandler::LinkType = 0;
@@ -78,6 +74,7 @@ protected:
         engine.Scenes().RegisterScene("Test", [this](Engine::Scene& scene) {
             UI::BuildPersistentPopups(scene);
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<RestApiManager>();
+            rest->session = &session;
             Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest);
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
@@ -85,7 +82,6 @@ protected:
         scene = engine.Scenes().LoadScene("Test");
     }
     ~LoginTest() override {
-        PlayerData::Instance().loginData.reset();
         Account::LoginServices::SetGoogle(nullptr);
         WSSocketManager::Connect.Remove(connectToken);
         WSSocketManager::Close.Remove(closeToken);
@@ -187,8 +183,8 @@ TEST_F(LoginTest, AnswerWithTokenStoresTheSessionAndConnectsTheSocket) {
         EXPECT_EQ(Stored(PlayerPrefsConstants::IS_LOGGEDIN), "True");
         EXPECT_EQ(Stored(PlayerPrefsConstants::ACCESS_TOKEN), "tok-42");
         EXPECT_EQ(Stored(PlayerPrefsConstants::USER_ID), "42");
-        ASSERT_TRUE(PlayerData::Instance().loginData);
-        EXPECT_EQ(PlayerData::Instance().loginData->access_token, "tok-42");
+        ASSERT_TRUE(session.loginData);
+        EXPECT_EQ(session.loginData->access_token, "tok-42");
         EXPECT_TRUE(session.isLoggedIn);
     }
 }
@@ -273,7 +269,7 @@ TEST_F(LoginTest, LogoutLeavesNoLoginOrTokenAndClosesTheSocket) {
                            PlayerPrefsConstants::ACCESS_TOKEN, PlayerPrefsConstants::USER_ID})
         EXPECT_FALSE(SecuredPlayerPrefs::HasKey(key)) << key;
     EXPECT_TRUE(SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC));
-    EXPECT_FALSE(PlayerData::Instance().loginData);
+    EXPECT_FALSE(session.loginData);
     EXPECT_FALSE(session.isLoggedIn);
     EXPECT_EQ(closes, 1);
 }

@@ -5,14 +5,12 @@
 
 #include "account/OtpScreen.h"
 #include "account/SignInFixture.h"
-#include "core/PlayerData.h"
 #include "engine/InputField.h"
 #include "engine/Time.h"
 
 namespace Zorvik::Testing {
 namespace {
 
-using Common::PlayerData;
 using Constants::OTPState;
 using UI::Gameplay::HomeScreen::OtpScreen;
 

@@ -9,7 +9,6 @@
 #include "account/LoginScreenController.h"
 #include "account/LoginServices.h"
 #include "account/SignInFixture.h"
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/InputField.h"

@@ -10,7 +10,6 @@
 
 #include "account/LoginHandler.h"
 #include "account/LoginServices.h"
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Button.h"
@@ -81,10 +80,12 @@ protected:
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             UI::BuildPersistentPopups(scene);
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
+            rest->session = &context.session;
             Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest);
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
             socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
+            socket->session = &context.session;
         });
         engine.Scenes().RegisterScene("MainMenu", Testing::WithContext(Scenes::BuildMainMenuScene, context));
         engine.Scenes().LoadScene("Init");
@@ -101,8 +102,7 @@ protected:
     }
 
     void ResetSession() {
-        Common::PlayerData& player = Common::PlayerData::Instance();
-        player.loginData.reset();
+        context.session.loginData.reset();
         context.signIn.currentLoginHandler.reset();
         context.session.isLoggedIn = false;
         context.signIn.isSilentLogin = false;

@@ -7,7 +7,6 @@
 #include "account/LoginScreenController.h"
 #include "account/LogoutPanel.h"
 #include "account/SignInFixture.h"
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/InputField.h"
@@ -17,7 +16,6 @@
 namespace Zorvik::Testing {
 namespace {
 
-using Common::PlayerData;
 using Constants::LoginType;
 using Constants::PlayerPrefsConstants;
 using Networking::Handlers::LoginHandler;
@@ -372,7 +370,7 @@ TEST_F(SignInFlowTest, EachSignOutPathLeavesOnlyWhatItKeeps) {
                   c.marksTutorialsSeen);
         EXPECT_EQ(SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_TUTORIALSHOWN_ADDMONEY),
                   c.marksTutorialsSeen);
-        EXPECT_FALSE(PlayerData::Instance().loginData);
+        EXPECT_FALSE(context.session.loginData);
         EXPECT_FALSE(context.session.isLoggedIn);
         EXPECT_EQ(closes, closesBefore + 1);
     }
@@ -389,7 +387,7 @@ TEST_F(SignInFlowTest, AFailedLogoutKeepsTheSession) {
     ASSERT_TRUE(PumpUntil([this] { return !RequestsTo("user/logout").empty(); }));
     PumpFrames(30);
     EXPECT_EQ(SecuredPlayerPrefs::GetString(PlayerPrefsConstants::ACCESS_TOKEN), "tok-42");
-    EXPECT_TRUE(PlayerData::Instance().loginData);
+    EXPECT_TRUE(context.session.loginData);
     EXPECT_FALSE(Shown(std::string(Login) + "/GuestLoginButton"));
 }
 

@@ -11,7 +11,7 @@
 
 #include "analytics/AnalyticsEventsManager.h"
 #include "analytics/AnalyticsManager.h"
-#include "core/PlayerData.h"
+#include "core/LoginData.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -52,11 +52,11 @@ protected:
         Engine::Log::SetCurrent(&log_);
         Engine::Prefs::SetCurrent(&prefs);
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        Common::PlayerData::Instance().loginData.reset();
         Utility::AnalyticsEventsManager::newInstall = false;
         Utility::AnalyticsEventsManager::totalLoadingTime = 0;
         Common::AnalyticsManager::SendQueuedLogEvents();
-        Common::AnalyticsManager::UseServices({&eventLog, &engineService, &screenRecorder, &reachability});
+        Common::AnalyticsManager::UseServices(
+            {&eventLog, &engineService, &screenRecorder, &reachability, &session});
         engine.Scenes().RegisterScene("Test", [](Engine::Scene&) {});
         scene = engine.Scenes().LoadScene("Test");
     }
@@ -65,7 +65,6 @@ protected:
         engine.Scenes().UnloadAll();
         Common::AnalyticsManager::UseServices({});
         Common::AnalyticsManager::SendQueuedLogEvents();
-        Common::PlayerData::Instance().loginData.reset();
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
     }
@@ -88,8 +87,7 @@ protected:
     }
 
     void LogIn(const std::string& userId) {
-        Common::PlayerData::Instance().loginData =
-            std::make_shared<Networking::Data::LoginData>(userId, "secret-access-token");
+        session.loginData = std::make_shared<Networking::Data::LoginData>(userId, "secret-access-token");
     }
 
 private:
@@ -101,6 +99,7 @@ protected:
     Platform::StandinAnalyticsEngineService engineService{nullptr};
     Platform::StandinScreenRecorder screenRecorder{nullptr};
     FixedReachability reachability;
+    Common::Session session;
     Engine::Prefs prefs;
     Engine::Engine engine;
     Engine::Scene* scene = nullptr;

@@ -115,7 +115,7 @@ TEST_F(ConsentTest, OnlyTheOptInLawRefusesConsentAndThenTheEngineServiceGetsNoth
     for (const auto& c : cases) {
         Platform::PlatformRecorder recorder;
         Platform::StandinAnalyticsEngineService service(&recorder);
-        AnalyticsManager::UseServices({&eventLog, &service, &screenRecorder, &reachability});
+        AnalyticsManager::UseServices({&eventLog, &service, &screenRecorder, &reachability, &session});
         ASSERT_EQ(service.Script({{"laws", c.laws}}), "");
         AnalyticsManager* manager = AddManager();
         Frame();
@@ -139,7 +139,7 @@ TEST_F(ConsentTest, OnlyTheOptInLawRefusesConsentAndThenTheEngineServiceGetsNoth
         }
         Engine::Destroy(manager->gameObject());
         Frame();
-        AnalyticsManager::UseServices({&eventLog, &engineService, &screenRecorder, &reachability});
+        AnalyticsManager::UseServices({&eventLog, &engineService, &screenRecorder, &reachability, &session});
     }
 }
 
@@ -148,7 +148,7 @@ TEST_F(ConsentTest, AFailedStartOrConsentCheckIsLoggedAndAsksNothingMore) {
         Platform::PlatformRecorder recorder;
         Platform::StandinAnalyticsEngineService service(&recorder);
         ASSERT_EQ(service.Script({{"laws", {"pipl"}}, {"fail", step}}), "");
-        AnalyticsManager::UseServices({&eventLog, &service, &screenRecorder, &reachability});
+        AnalyticsManager::UseServices({&eventLog, &service, &screenRecorder, &reachability, &session});
         lines.clear();
         AnalyticsManager* manager = AddManager();
         Frame();
@@ -158,7 +158,7 @@ TEST_F(ConsentTest, AFailedStartOrConsentCheckIsLoggedAndAsksNothingMore) {
         Engine::Destroy(manager->gameObject());
         Frame();
     }
-    AnalyticsManager::UseServices({&eventLog, &engineService, &screenRecorder, &reachability});
+    AnalyticsManager::UseServices({&eventLog, &engineService, &screenRecorder, &reachability, &session});
 }
 
 class ScreenRecorderTest : public AnalyticsFixture {};

@@ -8,7 +8,7 @@
 #include "app/FrameLoop.h"
 #include "backends/Backend.h"
 #include "core/DeploymentSettings.h"
-#include "core/PlayerData.h"
+#include "core/Session.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -43,12 +43,13 @@ protected:
         });
         settings_.server.socketUrl = server_.Url();
         Config::DeploymentSettings::SetCurrent(&settings_);
-        Common::PlayerData::Instance().loginData = std::make_shared<Networking::Data::LoginData>("u1", "t1");
+        session_.loginData = std::make_shared<Networking::Data::LoginData>("u1", "t1");
         // First of all frame-start handlers, before the socket's poll.
         engine_.beforeUpdate.Add([this] { inFrame_ = true; });
         loop_.afterFrame = [this] { inFrame_ = false; };
         engine_.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             manager_ = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
+            manager_->session = &session_;
             requester_ = scene.CreateRoot("Requester")->AddComponent<Requester>();
         });
         engine_.Scenes().LoadScene("Init");
@@ -57,11 +58,11 @@ protected:
     void TearDown() override {
         engine_.Scenes().UnloadAll();
         Config::DeploymentSettings::SetCurrent(nullptr);
-        Common::PlayerData::Instance().loginData.reset();
     }
 
     Testing::ScriptedSocketServer server_;
     Config::DeploymentSettings settings_;
+    Common::Session session_;
     std::unique_ptr<Backends::Backend> backend_ = Backends::CreateHeadlessBackend({});
     Engine::Engine engine_;
     FrameLoop loop_{engine_, *backend_};

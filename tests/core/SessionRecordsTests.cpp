@@ -5,7 +5,6 @@
 #include "account/SignInForm.h"
 #include "core/JsonFields.h"
 #include "core/LoginData.h"
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/PlayerSettings.h"
 #include "core/ReferAndEarnData.h"
@@ -19,7 +18,6 @@ namespace {
 
 using Common::DecodeRecord;
 using Common::ParseRecord;
-using Common::PlayerData;
 using Networking::Data::LoginData;
 using Networking::Data::ReferAndEarnData;
 using Networking::Data::UserDetails;
@@ -170,21 +168,14 @@ TEST(SessionRecordsTest, ANewSessionStartsWithTheSwitchesOnAndNothingElseSet) {
     const Common::PlayerSettings settings;
     EXPECT_TRUE(settings.isMusicOn && settings.isSfxOn && settings.isVibrationOn);
     EXPECT_EQ(settings.selectedLanguage, Constants::Language::None);
-    PlayerData data;
     const GamePlay::MatchState match;
     EXPECT_TRUE(Wallet::WalletData{}.isUpiMode);
     EXPECT_FALSE(Common::Session{}.isLoggedIn || match.hasJoinedTournament || match.isRoomRejoin);
-    EXPECT_EQ(data.loginData, nullptr);
+    EXPECT_EQ(Common::Session{}.loginData, nullptr);
     EXPECT_EQ(Common::Session{}.playerDetail.user_id, "");
     EXPECT_EQ(match.currentGameState, Constants::GameStatus::MatchMaking);
     EXPECT_EQ(Account::SignInForm{}.OTPState, Constants::OTPState::PhoneLogin);
     EXPECT_TRUE(match.playerColorDictionary.empty());
-
-    PlayerData& shared = PlayerData::Instance();
-    shared.loginData = std::make_shared<Networking::Data::LoginData>("u1", "t1");
-    EXPECT_EQ(&PlayerData::Instance(), &shared);
-    EXPECT_TRUE(PlayerData::Instance().loginData);
-    shared.loginData.reset();
 }
 
 TEST(SessionRecordsTest, EveryStoredKeyIsListedOnceAndOnlyThreeArePlain) {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -25,7 +24,6 @@
 namespace Zorvik::MainMenu {
 namespace {
 
-using Common::PlayerData;
 using Constants::PlayerPrefsConstants;
 using Networking::SocketResponseGameEventType;
 using Testing::RegisterIn;

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "account/SignInForm.h"
-#include "core/PlayerData.h"
 #include "core/PlayerSettings.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "core/Session.h"
@@ -93,14 +92,15 @@ protected:
         Engine::Log::SetCurrent(&log_);
         Engine::Prefs::SetCurrent(&prefs);
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        Common::PlayerData& player = Common::PlayerData::Instance();
+        match.session = &session;
         lobbyProgress.hasCheckedForceUpdate = true;
         lobbyProgress.homeScreenReported = true;
-        player.loginData = std::make_shared<Networking::Data::LoginData>("u1", "token");
+        session.loginData = std::make_shared<Networking::Data::LoginData>("u1", "token");
         server.SetDefaultReply({200, R"({"responseCode":100001,"data":{}})"});
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             UI::BuildPersistentPopups(scene);
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
+            rest->session = &session;
             Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest);
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
@@ -110,7 +110,6 @@ protected:
     ~LobbyTest() override {
         engine.Scenes().UnloadAll();
         Utility::PageStacker::Refresh();
-        Common::PlayerData::Instance().loginData.reset();
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
     }

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "core/PlayerData.h"
 #include "lobby/JoinTestFixture.h"
 #include "lobby/MainMenuManager.h"
 #include "lobby/join/CancelledMatchNotice.h"
@@ -18,7 +17,6 @@
 namespace Zorvik::MainMenu {
 namespace {
 
-using Common::PlayerData;
 using UI::MainMenu::JoinLeagueConfirmationPopup;
 using Utility::PageStacker;
 

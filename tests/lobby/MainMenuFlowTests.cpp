@@ -8,7 +8,6 @@
 
 #include "account/LogoutPanel.h"
 #include "account/SignInFixture.h"
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -29,7 +28,6 @@
 namespace Zorvik::Testing {
 namespace {
 
-using Common::PlayerData;
 using Constants::PlayerPrefsConstants;
 using Reply = ScriptedHttpServer::Reply;
 

@@ -9,7 +9,6 @@
 
 #include "account/LoginHandler.h"
 #include "core/LoginData.h"
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecretFields.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -69,16 +68,15 @@ protected:
         Engine::Log::SetCurrent(&log_);
         Engine::Prefs::SetCurrent(&prefs);
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        Common::PlayerData::Instance().loginData.reset();
         engine.Scenes().RegisterScene("Test", [](Engine::Scene& scene) { UI::BuildPersistentPopups(scene); });
         scene = engine.Scenes().LoadScene("Test");
         manager = scene->CreateRoot("RestApiManager")->AddComponent<RestApiManager>();
+        manager->session = &session;
         Scenes::ReportRequestErrorsWithPopups(*manager);
         manager->serverSettings.m_apiUrl = server.BaseUrl();
     }
 
     ~RestApiTest() override {
-        Common::PlayerData::Instance().loginData.reset();
         engine.Scenes().UnloadAll();
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
@@ -143,6 +141,7 @@ protected:
     Testing::ScriptedHttpServer server;
     Engine::Prefs prefs;
     std::vector<std::string> lines;
+    Common::Session session;
     Engine::Engine engine;
     Engine::Scene* scene = nullptr;
     RestApiManager* manager = nullptr;
@@ -169,7 +168,7 @@ TEST_F(RestApiTest, RequestsGoOnTheWireByteForByte) {
     };
     for (const auto& c : cases) {
         const std::size_t before = server.RequestCount();
-        auto& login = Common::PlayerData::Instance().loginData;
+        auto& login = session.loginData;
         if (c.loggedIn)
             login = std::make_shared<Data::LoginData>("u1", "tok-123");
         else
@@ -642,7 +641,7 @@ TEST_F(RestApiTest, AnswersFromAnEndedSessionAreDropped) {
 TEST_F(RestApiTest, NoSecretReachesTheLog) {
     const std::vector<std::string> secrets = {"tok-SECRET-77", "482913",      "9876501234", "ABCDE1234F",
                                               "001122334455",  "SBIN0001234", "asha@upi"};
-    Common::PlayerData::Instance().loginData = std::make_shared<Data::LoginData>("u1", secrets[0]);
+    session.loginData = std::make_shared<Data::LoginData>("u1", secrets[0]);
     const nlohmann::json data = {{"access_token", secrets[0]},   {"otp", secrets[1]},
                                  {"mobile_number", secrets[2]},  {"pan_number", secrets[3]},
                                  {"account_number", secrets[4]}, {"ifsc_code", secrets[5]},

@@ -7,8 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/LoginData.h"
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
@@ -80,7 +78,6 @@ protected:
         Engine::Log::SetCurrent(&log_);
         Engine::Prefs::SetCurrent(&prefs);
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        Common::PlayerData::Instance().loginData.reset();
         engine.Scenes().RegisterScene("Test", [](Engine::Scene& scene) { UI::BuildPersistentPopups(scene); });
         scene = engine.Scenes().LoadScene("Test");
         manager = scene->CreateRoot("RestApiManager")->AddComponent<RestApiManager>();

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "core/JsonFields.h"
-#include "core/LoginData.h"
-#include "core/PlayerData.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -92,7 +90,7 @@ public:
         SendSocketRequest("sockets/dice/throw");
     }
     void CreateSocketParams() override {
-        FillSocketRequest(SocketParams(), "sockets/dice/throw");
+        FillSocketRequest(SocketParams(), "sockets/dice/throw", "tok-9");
         SocketParams()["body"] = SocketParameters{{"room_id", "r-7"}, {"dice", diceValue}};
     }
     void SendSocketRequest(const std::string& eventName) override {
@@ -114,7 +112,6 @@ protected:
         engine.Scenes().LoadScene("MainMenu");
     }
     ~SocketHandlerTest() override {
-        Common::PlayerData::Instance().loginData.reset();
         engine.Scenes().UnloadAll();
         Engine::Log::SetCurrent(nullptr);
     }
@@ -131,7 +128,6 @@ protected:
 };
 
 TEST_F(SocketHandlerTest, DispatcherEmitsTheRequestWithTheLoginToken) {
-    Common::PlayerData::Instance().loginData = std::make_shared<Data::LoginData>("u1", "tok-9");
     DiceThrowDispatcher dispatcher;
     dispatcher.ThrowDice(5);
     dispatcher.ThrowDice(2);

@@ -12,7 +12,6 @@
 
 #include "account/SignInForm.h"
 #include "core/DeploymentSettings.h"
-#include "core/PlayerData.h"
 #include "core/PlayerSettings.h"
 #include "core/SecretFields.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -59,11 +58,11 @@ protected:
         ASSERT_TRUE(server.Start());
         settings.server.socketUrl = server.Url();
         Config::DeploymentSettings::SetCurrent(&settings);
-        auto& player = Common::PlayerData::Instance();
-        player.loginData = std::make_shared<Data::LoginData>("u1", Token);
+        session.loginData = std::make_shared<Data::LoginData>("u1", Token);
         Internet::PingHandler::SetReachability(&reachability);
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             manager = scene.CreateRoot("WSSocketManager")->AddComponent<WSSocketManager>();
+            manager->session = &session;
         });
         engine.Scenes().LoadScene("Init");
         for (const char* name : {SocketEvents::Connection, SocketEvents::Reconnection,
@@ -77,7 +76,6 @@ protected:
 
     void TearDown() override {
         Internet::PingHandler::SetReachability(nullptr);
-        Common::PlayerData::Instance().loginData.reset();
         Config::DeploymentSettings::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
     }
@@ -110,8 +108,8 @@ protected:
     }
 
     // A logout and the next account's login, as the session code does them.
-    static void SignInAs(const char* token) {
-        Common::PlayerData::Instance().loginData = std::make_shared<Data::LoginData>("u2", token);
+    void SignInAs(const char* token) {
+        session.loginData = std::make_shared<Data::LoginData>("u2", token);
         WSSocketManager::Connect.Invoke();
     }
 

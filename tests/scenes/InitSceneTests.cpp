@@ -18,7 +18,6 @@
 #include "backends/Backend.h"
 #include "backends/SdlRenderer.h"
 #include "core/DeploymentSettings.h"
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -62,7 +61,6 @@ protected:
 
     void TearDown() override {
         engine_.Scenes().UnloadAll();
-        Common::PlayerData::Instance().loginData.reset();
         Config::DeploymentSettings::SetCurrent(nullptr);
     }
 
@@ -263,7 +261,7 @@ TEST_F(InitSceneTest, TheReconnectingBannerShowsWhileTheSocketIsDownAndATapOnItT
     ASSERT_TRUE(sockets.Start());
     const std::uint16_t port = sockets.Port();
     settings_.server.socketUrl = sockets.Url();
-    Common::PlayerData::Instance().loginData = std::make_shared<Networking::Data::LoginData>("u1", "tok-1");
+    context_.session.loginData = std::make_shared<Networking::Data::LoginData>("u1", "tok-1");
     int refusals = 0;
     Networking::WSSocketManager::AddEvent.Invoke(
         Networking::SocketEvents::Disconnection,

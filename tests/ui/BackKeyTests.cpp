@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
-#include "core/PlayerData.h"
 #include "engine/EventSystem.h"
 #include "engine/Lifecycle.h"
 #include "scenes/SceneRegistry.h"

@@ -4,8 +4,6 @@
 #include <string>
 
 #include "art/BoardLayout.h"
-#include "core/LoginData.h"
-#include "core/PlayerData.h"
 #include "engine/Log.h"
 #include "gameplay/MatchState.h"
 #include "gameplay/board/Pawn.h"
@@ -18,12 +16,6 @@ namespace Zorvik::GamePlay {
 namespace {
 
 using Engine::Log;
-
-const std::string& LocalUserId() {
-    static const std::string none;
-    const auto& login = Common::PlayerData::Instance().loginData;
-    return login ? login->user_id : none;
-}
 
 bool Contains(const std::vector<int>& ids, int id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -105,7 +97,7 @@ void House::UpdateActivePawns() {
 }
 
 void House::CheckForActivePawns(const Networking::Data::DiceThrowResEventData& diceResult) {
-    if (diceResult.user_id != LocalUserId() || !diceResult.can_move_token) return;
+    if (diceResult.user_id != match_.LocalUserId() || !diceResult.can_move_token) return;
     UpdateActivePawns();
     if (diceValue == 6) {
         if (pawnsEligibleForSix.size() == 1) return MoveSinglePawnForSix();

@@ -10,7 +10,7 @@ enum class ChatType { Emoji = 1, PredefinedTaunt = 2 };
 // A sender of one kind of canned message.
 class ChatMessage {
 public:
-    explicit ChatMessage(ChatType type) : Type(static_cast<int>(type)) {}
+    ChatMessage(ChatType type, const MatchState& match) : Type(static_cast<int>(type)), dispatcher_(match) {}
     virtual ~ChatMessage() = default;
     ChatMessage(const ChatMessage&) = delete;
     ChatMessage& operator=(const ChatMessage&) = delete;
@@ -26,13 +26,14 @@ protected:
 
 class EmojiMessage : public ChatMessage {
 public:
-    EmojiMessage() : ChatMessage(ChatType::Emoji) {}
+    explicit EmojiMessage(const MatchState& match) : ChatMessage(ChatType::Emoji, match) {}
     void SendToServer(int chatId) override;
 };
 
 class PredefinedTauntMessage : public ChatMessage {
 public:
-    PredefinedTauntMessage() : ChatMessage(ChatType::PredefinedTaunt) {}
+    explicit PredefinedTauntMessage(const MatchState& match)
+        : ChatMessage(ChatType::PredefinedTaunt, match) {}
     void SendToServer(int chatId) override;
 };
 

@@ -14,12 +14,12 @@
 
 namespace Zorvik::GamePlay {
 
-EmojisAndTauntMessages::EmojisAndTauntMessages() = default;
+EmojisAndTauntMessages::EmojisAndTauntMessages(const MatchState& match) : match_(match) {}
 EmojisAndTauntMessages::~EmojisAndTauntMessages() = default;
 
 void EmojisAndTauntMessages::Awake() {
-    emojiMessage_ = std::make_unique<EmojiMessage>();
-    tauntMessage_ = std::make_unique<PredefinedTauntMessage>();
+    emojiMessage_ = std::make_unique<EmojiMessage>(match_);
+    tauntMessage_ = std::make_unique<PredefinedTauntMessage>(match_);
 }
 
 void EmojisAndTauntMessages::OnEmojiClicked(int id) {
@@ -67,11 +67,11 @@ void Bind(UI::CustomButton* button, EmojisAndTauntMessages* page, void (EmojisAn
 
 }  // namespace
 
-EmojisAndTauntMessages* BuildEmojisAndTauntMessages(Engine::Scene& scene) {
+EmojisAndTauntMessages* BuildEmojisAndTauntMessages(Engine::Scene& scene, const MatchState& match) {
     GameObject* holder = scene.CreateRoot("EmojisAndTauntMessages");
     holder->Rect().Stretch();
     holder->AddComponent<Engine::Canvas>()->sortingOrder = PageOrder;
-    auto* page = holder->AddComponent<EmojisAndTauntMessages>();
+    auto* page = holder->AddComponent<EmojisAndTauntMessages>(match);
 
     GameObject* backdrop = GameObject::Create("Backdrop", holder);
     backdrop->Rect().Stretch();

@@ -20,12 +20,12 @@ namespace Zorvik::GamePlay {
 
 namespace {
 
-Player* BuildSeatPanel(House* house, const Common::PlayerSettings& settings) {
+Player* BuildSeatPanel(House* house, const Common::PlayerSettings& settings, const Common::Session& session) {
     if (!house || !house->seatPanelAnchor) return nullptr;
     const BoardLayout::Corner corner = BoardLayout::CornerOf(house->houseColor);
     const bool left = corner == BoardLayout::Corner::TopLeft || corner == BoardLayout::Corner::BottomLeft;
-    return BuildPlayerPanel(house->seatPanelAnchor.Get(), settings, Scenes::HouseTint(house->houseColor),
-                            left ? PanelSide::Left : PanelSide::Right);
+    return BuildPlayerPanel(house->seatPanelAnchor.Get(), settings, session,
+                            Scenes::HouseTint(house->houseColor), left ? PanelSide::Left : PanelSide::Right);
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Common::Player
     match->sideMenu = panels.sideMenu;
     for (std::size_t i = 0; i < board.houses.size(); ++i) {
         match->houseList.emplace_back(board.houses[i]);
-        Player* panel = seatPanels[i] ? seatPanels[i] : BuildSeatPanel(board.houses[i], settings);
+        Player* panel = seatPanels[i] ? seatPanels[i] : BuildSeatPanel(board.houses[i], settings, session);
         match->seatPanels.emplace_back(panel);
         if (panel) scene->_inactivePlayersMask.emplace_back(panel->_playerMask);
     }

@@ -5,7 +5,6 @@
 
 #include "account/LoginSession.h"
 #include "analytics/AnalyticsEventsManager.h"
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -52,7 +51,7 @@ bool IsMainMenuLoaded() {
 
 void PlayerManager::Awake() {
     gamePlaySocketEventsListnerManager = std::make_unique<GamePlaySocketEventsListnerManager>(match_);
-    gamePlaySocketEventDispatcherManager = std::make_unique<GamePlaySocketEventDispatcherManager>();
+    gamePlaySocketEventDispatcherManager = std::make_unique<GamePlaySocketEventDispatcherManager>(match_);
     _gameSocketEventsManager = std::make_unique<Networking::Handlers::GameSocketEventsManager>();
     if (GameSceneManager* scene = GameSceneManager::instance) _miscellaneousPanel = scene->miscellaneousPanel;
 
@@ -107,8 +106,7 @@ void PlayerManager::LeaveRoom() {
         info.tournamentValue = start->prize_pool;
     }
     info.spentTime = GameTimerController::spentTime;
-    const auto& login = Common::PlayerData::Instance().loginData;
-    const std::string localId = login ? login->user_id : std::string();
+    const std::string& localId = match_.LocalUserId();
     if (UpdatedGamePlay::UpdatedGamePlayManager* manager = Manager()) {
         if (const Player* mine = manager->PanelOf(localId)) info.score = mine->score;
     }

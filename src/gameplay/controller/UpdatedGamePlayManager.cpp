@@ -6,7 +6,6 @@
 
 #include "analytics/AnalyticsEventsManager.h"
 #include "audio/AudioManager.h"
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Label.h"
@@ -91,10 +90,7 @@ void UpdatedGamePlayManager::OnDestroy() {
     match_.roomLeftData.reset();
 }
 
-std::string UpdatedGamePlayManager::LocalUserId() const {
-    const auto& login = Common::PlayerData::Instance().loginData;
-    return login ? login->user_id : std::string();
-}
+std::string UpdatedGamePlayManager::LocalUserId() const { return match_.LocalUserId(); }
 
 House* UpdatedGamePlayManager::HouseOf(const std::string& userId) const {
     const auto found = houses.find(userId);

@@ -4,8 +4,6 @@
 #include <string>
 
 #include "audio/AudioManager.h"
-#include "core/LoginData.h"
-#include "core/PlayerData.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
@@ -28,11 +26,6 @@ constexpr int FaceCount = 6;
 
 void PlaySound(AudioClipsType type) {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFXSound(type);
-}
-
-bool IsLocalUser(const std::string& userId) {
-    const auto& login = Common::PlayerData::Instance().loginData;
-    return login && login->user_id == userId;
 }
 
 Engine::SpritePtr Face(int index) {
@@ -133,7 +126,7 @@ void Dice::AnimateDice(const Networking::Data::DiceThrowResEventData& result,
         PublisherEvent::OnSetSixRolled.Invoke(1);
     if (diceImage) diceImage->sprite = Face(value - 1);
     StartDiceAnimationOnClick();
-    if (isDiceClicked && IsLocalUser(result.user_id)) {
+    if (isDiceClicked && match_.Login() && match_.LocalUserId() == result.user_id) {
         StopUserDiceAnimation();
     } else {
         Engine::Tween::DelayedCall(

@@ -5,7 +5,7 @@
 
 namespace Zorvik::GamePlay {
 
-DiceManager::DiceManager() = default;
+DiceManager::DiceManager(const MatchState& match) : match_(match) {}
 
 DiceManager::~DiceManager() = default;
 
@@ -15,7 +15,7 @@ Engine::SpritePtr DiceManager::GetDiceElement(int index) const {
 }
 
 void DiceManager::OnEnable() {
-    if (!dispatcher_) dispatcher_ = std::make_unique<GamePlaySocketEventDispatcherManager>();
+    if (!dispatcher_) dispatcher_ = std::make_unique<GamePlaySocketEventDispatcherManager>(match_);
     PublisherEvent::OnGetDiceElement = [this](int index) { return GetDiceElement(index); };
     diceToken_ = PublisherEvent::OnSendDiceThrowRequest.Add([this](bool isMagicDice, int diceValue) {
         dispatcher_->SendMagicDiceThrowRequest(isMagicDice, diceValue);

@@ -13,11 +13,13 @@ class GamePlaySocketEventDispatcherManager;
 
 namespace Zorvik::GamePlay {
 
+struct MatchState;
+
 // The six die faces (entry k shows k+1) and the bridge from the in-match hub's roll and move requests
 // to the match emitters.
 class DiceManager : public Engine::Component {
 public:
-    DiceManager();
+    explicit DiceManager(const MatchState& match);
     ~DiceManager() override;
 
     std::vector<Engine::SpritePtr> diceList;
@@ -33,6 +35,7 @@ protected:
     void OnDisable() override;
 
 private:
+    const MatchState& match_;
     std::unique_ptr<Networking::Handlers::GamePlaySocketEventDispatcherManager> dispatcher_;
     Engine::EventToken diceToken_ = 0;
     Engine::EventToken moveToken_ = 0;

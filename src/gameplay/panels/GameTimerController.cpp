@@ -24,8 +24,8 @@ GameTimerController::~GameTimerController() = default;
 
 void GameTimerController::Awake() {
     Engine::Log::Info("GameTimerController");
-    roomActive_ = std::make_unique<Networking::Handlers::RoomActiveEventHandler>();
-    remainingTurn_ = std::make_unique<Networking::Handlers::RoomUserTurnEventHandler>();
+    roomActive_ = std::make_unique<Networking::Handlers::RoomActiveEventHandler>(match_);
+    remainingTurn_ = std::make_unique<Networking::Handlers::RoomUserTurnEventHandler>(match_);
 }
 
 void GameTimerController::Start() {

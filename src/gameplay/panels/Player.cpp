@@ -7,7 +7,6 @@
 
 #include "analytics/AnalyticsEventsManager.h"
 #include "audio/AudioManager.h"
-#include "core/PlayerData.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -27,11 +26,6 @@ using Engine::Color;
 using Engine::GameObject;
 using Engine::Ref;
 using Engine::Tween::DelayedCall;
-
-std::string LocalUserId() {
-    const auto& login = Common::PlayerData::Instance().loginData;
-    return login ? login->user_id : std::string();
-}
 
 void SetShown(const Ref<GameObject>& object, bool on) {
     if (GameObject* live = object.Get()) live->SetActive(on);
@@ -136,7 +130,7 @@ void Player::StartTimer(float turnTimer, const std::string& playerTurn, float re
     canMovePawnChanged.Invoke(true);
     StartFlash();
 
-    isLocalTurn_ = !playerTurn.empty() && playerTurn == LocalUserId();
+    isLocalTurn_ = !playerTurn.empty() && session_.loginData && playerTurn == session_.loginData->user_id;
     if (isLocalTurn_ && settings_.isVibrationOn) vibrationRequested.Invoke();
 
     lTDescr.Kill();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/PlayerSettings.h"
+#include "core/Session.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
@@ -29,7 +30,8 @@ class SkippedChancsPanel;
 // stops its ring and feeds it scores and chat; the panel never decides a rule of the game.
 class Player : public Engine::Component {
 public:
-    explicit Player(const Common::PlayerSettings& settings) : settings_(settings) {}
+    Player(const Common::PlayerSettings& settings, const Common::Session& session)
+        : settings_(settings), session_(session) {}
 
     static constexpr Engine::Color DefaultTimerStartColor{95 / 255.f, 224 / 255.f, 0, 1};
     static constexpr Engine::Color DefaultTimerMidColor{1, 104 / 255.f, 0, 1};
@@ -145,6 +147,8 @@ private:
     void PlaceOverPanel(Engine::GameObject* shown) const;
 
     const Common::PlayerSettings& settings_;
+    // Whose turn is the local player's.
+    const Common::Session& session_;
     float remaining_ = 0;
     int soundCounter_ = 3;
     bool isLocalTurn_ = false;

@@ -140,11 +140,11 @@ void BuildChatBubble(GameObject* panel, Player& player, float avatarX) {
 
 }  // namespace
 
-Player* BuildPlayerPanel(GameObject* anchor, const Common::PlayerSettings& settings, Color houseColor,
-                         PanelSide side, Image* baseBoard) {
+Player* BuildPlayerPanel(GameObject* anchor, const Common::PlayerSettings& settings,
+                         const Common::Session& session, Color houseColor, PanelSide side, Image* baseBoard) {
     GameObject* root = GameObject::Create("PlayerPanel", anchor);
     root->Rect().Center(PanelSize);
-    auto* player = root->AddComponent<Player>(settings);
+    auto* player = root->AddComponent<Player>(settings, session);
     player->playerTransform = root;
     player->baseBoard = baseBoard;
 

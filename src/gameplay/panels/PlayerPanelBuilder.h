@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PlayerSettings.h"
+#include "core/Session.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Types.h"
@@ -21,6 +22,7 @@ enum class PanelSide { Left, Right };
 // houseColor tints the card's edge; baseBoard is the house's board corner that flashes during the
 // seat's turn (may be null).
 Player* BuildPlayerPanel(Engine::GameObject* anchor, const Common::PlayerSettings& settings,
-                         Engine::Color houseColor, PanelSide side, Engine::Image* baseBoard = nullptr);
+                         const Common::Session& session, Engine::Color houseColor, PanelSide side,
+                         Engine::Image* baseBoard = nullptr);
 
 }  // namespace Zorvik::GamePlay

@@ -11,7 +11,9 @@ namespace Zorvik::Networking::Handlers {
 // The match requests, one emitter each. A plain object: create one where requests are sent.
 class GamePlaySocketEventDispatcherManager {
 public:
-    GamePlaySocketEventDispatcherManager() = default;
+    // The requests carry the token of the match's session; `match` outlives this.
+    explicit GamePlaySocketEventDispatcherManager(const GamePlay::MatchState& match)
+        : diceThrow_(match), tokenMovement_(match), roomLeave_(match), roomRejoin_(match), roomChat_(match) {}
     GamePlaySocketEventDispatcherManager(const GamePlaySocketEventDispatcherManager&) = delete;
     GamePlaySocketEventDispatcherManager& operator=(const GamePlaySocketEventDispatcherManager&) = delete;
 

@@ -3,26 +3,26 @@
 #include <nlohmann/json.hpp>
 
 #include "core/LoginData.h"
-#include "core/PlayerData.h"
+#include "gameplay/MatchState.h"
 
 namespace Zorvik::Networking::Handlers {
 
 namespace {
 
-SocketParameters TokenHeaders() {
-    const auto& login = Common::PlayerData::Instance().loginData;
-    return SocketParameters{{"access_token", login ? login->access_token : std::string()}};
-}
-
 // {"action", "method", "headers"}: the order most match requests go out in.
-void FillActionFirst(SocketParameters& params, const char* action) {
+void FillActionFirst(SocketParameters& params, const char* action, const std::string& token) {
     params = SocketParameters::object();
     params["action"] = action;
     params["method"] = "POST";
-    params["headers"] = TokenHeaders();
+    params["headers"] = SocketParameters{{"access_token", token}};
 }
 
 }  // namespace
+
+std::string MatchEventDispatcher::Token() const {
+    const Data::LoginData* login = match_.Login();
+    return login ? login->access_token : std::string();
+}
 
 void DiceThrowEventDispatcher::SendDiceThrowRequest(bool isMagicDice, int diceValue) {
     isMagicDice_ = isMagicDice;
@@ -31,7 +31,7 @@ void DiceThrowEventDispatcher::SendDiceThrowRequest(bool isMagicDice, int diceVa
 }
 
 void DiceThrowEventDispatcher::CreateSocketParams() {
-    FillActionFirst(SocketParams(), Action);
+    FillActionFirst(SocketParams(), Action, Token());
     if (isMagicDice_) SocketParams()["body"] = SocketParameters{{"debug_dice_roll", diceValue_}};
 }
 
@@ -48,7 +48,7 @@ void TokenMovmentEventDispatcher::MoveToken(int pawnId, int from, int to) {
 }
 
 void TokenMovmentEventDispatcher::CreateSocketParams() {
-    FillSocketRequest(SocketParams(), Action);
+    FillSocketRequest(SocketParams(), Action, Token());
     SocketParams()["body"] = SocketParameters{{"pawn_id", pawnId_}};
 }
 
@@ -59,7 +59,7 @@ void TokenMovmentEventDispatcher::SendSocketRequest(const std::string& eventName
 
 void RoomLeaveEventDispatcherr::LeaveRoom() { SendSocketRequest(Action); }
 
-void RoomLeaveEventDispatcherr::CreateSocketParams() { FillActionFirst(SocketParams(), Action); }
+void RoomLeaveEventDispatcherr::CreateSocketParams() { FillActionFirst(SocketParams(), Action, Token()); }
 
 void RoomLeaveEventDispatcherr::SendSocketRequest(const std::string& eventName) {
     CreateSocketParams();
@@ -68,7 +68,7 @@ void RoomLeaveEventDispatcherr::SendSocketRequest(const std::string& eventName) 
 
 void UserRoomReJoinEventDispatcher::SendRoomRejoinRequest() { SendSocketRequest(Action); }
 
-void UserRoomReJoinEventDispatcher::CreateSocketParams() { FillActionFirst(SocketParams(), Action); }
+void UserRoomReJoinEventDispatcher::CreateSocketParams() { FillActionFirst(SocketParams(), Action, Token()); }
 
 void UserRoomReJoinEventDispatcher::SendSocketRequest(const std::string& eventName) {
     CreateSocketParams();
@@ -82,7 +82,7 @@ void RoomChatEventDispatcher::SendRoomChatRequest(int type, int predefinedChatId
 }
 
 void RoomChatEventDispatcher::CreateSocketParams() {
-    FillActionFirst(SocketParams(), Action);
+    FillActionFirst(SocketParams(), Action, Token());
     SocketParams()["body"] = SocketParameters{{"type", type_}, {"predefined_chat_id", predefinedChatId_}};
 }
 

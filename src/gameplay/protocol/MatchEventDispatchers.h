@@ -4,13 +4,30 @@
 
 #include "net/BaseSocketEventHandler.h"
 
+namespace Zorvik::GamePlay {
+struct MatchState;
+}
+
 namespace Zorvik::Networking::Handlers {
 
 // Each match request carries only the signed-in user's token: the server knows the room from it.
+class MatchEventDispatcher : public BaseSocketEventHandler {
+public:
+    // `match` outlives the dispatcher.
+    explicit MatchEventDispatcher(const GamePlay::MatchState& match) : match_(match) {}
+
+protected:
+    // Read when the request is built: empty while signed out.
+    std::string Token() const;
+
+private:
+    const GamePlay::MatchState& match_;
+};
 
 // "sockets/dice/throw"; a magic roll asks for its value in the body.
-class DiceThrowEventDispatcher : public BaseSocketEventHandler {
+class DiceThrowEventDispatcher : public MatchEventDispatcher {
 public:
+    using MatchEventDispatcher::MatchEventDispatcher;
     static constexpr const char* Action = "sockets/dice/throw";
 
     void SendDiceThrowRequest(bool isMagicDice, int diceValue);
@@ -23,8 +40,9 @@ private:
 };
 
 // "sockets/token/move" with the token (1 … 4), or 0 to pass. The positions of the move stay here.
-class TokenMovmentEventDispatcher : public BaseSocketEventHandler {
+class TokenMovmentEventDispatcher : public MatchEventDispatcher {
 public:
+    using MatchEventDispatcher::MatchEventDispatcher;
     static constexpr const char* Action = "sockets/token/move";
 
     void MoveToken(int pawnId, int from, int to);
@@ -42,8 +60,9 @@ private:
 };
 
 // "sockets/room/leave": the player leaves the match for good.
-class RoomLeaveEventDispatcherr : public BaseSocketEventHandler {
+class RoomLeaveEventDispatcherr : public MatchEventDispatcher {
 public:
+    using MatchEventDispatcher::MatchEventDispatcher;
     static constexpr const char* Action = "sockets/room/leave";
 
     void LeaveRoom();
@@ -52,8 +71,9 @@ public:
 };
 
 // "sockets/room/rejoin": asks for the room state.
-class UserRoomReJoinEventDispatcher : public BaseSocketEventHandler {
+class UserRoomReJoinEventDispatcher : public MatchEventDispatcher {
 public:
+    using MatchEventDispatcher::MatchEventDispatcher;
     static constexpr const char* Action = "sockets/room/rejoin";
 
     void SendRoomRejoinRequest();
@@ -62,8 +82,9 @@ public:
 };
 
 // "sockets/send/room/chat": an emoji (type 1) or a predefined taunt (type 2) by its 1-based id.
-class RoomChatEventDispatcher : public BaseSocketEventHandler {
+class RoomChatEventDispatcher : public MatchEventDispatcher {
 public:
+    using MatchEventDispatcher::MatchEventDispatcher;
     static constexpr const char* Action = "sockets/send/room/chat";
 
     void SendRoomChatRequest(int type, int predefinedChatId);

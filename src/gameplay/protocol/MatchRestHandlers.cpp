@@ -5,7 +5,7 @@
 
 #include "core/JsonFields.h"
 #include "core/LoginData.h"
-#include "core/PlayerData.h"
+#include "gameplay/MatchState.h"
 
 namespace Zorvik::Networking::Data {
 
@@ -30,17 +30,11 @@ void from_json(const nlohmann::json& json, RoomUserTurnEventData& data) {
 
 namespace Zorvik::Networking::Handlers {
 
-namespace {
-
-const Data::LoginData* Login() { return Common::PlayerData::Instance().loginData.get(); }
-
-}  // namespace
-
 RoomActiveEventHandler::~RoomActiveEventHandler() { StopWaiting(); }
 
 void RoomActiveEventHandler::RequestRoomActive(Callback onSuccess, Callback onFail) {
     SetCallbacks(std::move(onSuccess), std::move(onFail));
-    if (Login()) {
+    if (match_.Login()) {
         SendGetRequest();
         return;
     }
@@ -53,7 +47,7 @@ void RoomActiveEventHandler::RequestRoomActive(Callback onSuccess, Callback onFa
 
 void RoomActiveEventHandler::SendGetRequest() {
     CreateRestAPIParams(MethodPath);
-    if (const Data::LoginData* login = Login()) RestParams().Set("access_token", login->access_token);
+    if (const Data::LoginData* login = match_.Login()) RestParams().Set("access_token", login->access_token);
     Get();
 }
 
@@ -70,7 +64,7 @@ void RoomUserTurnEventHandler::RequestRoomUserTurn(Callback onSuccess, Callback 
 
 void RoomUserTurnEventHandler::SendGetRequest() {
     CreateRestAPIParams(MethodPath);
-    if (const Data::LoginData* login = Login()) {
+    if (const Data::LoginData* login = match_.Login()) {
         RestParams().Set("user_id", login->user_id);
         RestParams().Set("access_token", login->access_token);
     }

@@ -33,6 +33,10 @@ void from_json(const nlohmann::json& json, RoomUserTurnEventData& data);
 
 }  // namespace Zorvik::Networking::Data
 
+namespace Zorvik::GamePlay {
+struct MatchState;
+}
+
 namespace Zorvik::Networking::Handlers {
 
 // "room/active" answered as RejoinData. Asked before the login has finished, it waits for the login
@@ -41,7 +45,8 @@ class RoomActiveEventHandler : public RestAPIHandler<Data::RejoinData> {
 public:
     static constexpr const char* MethodPath = "room/active";
 
-    RoomActiveEventHandler() = default;
+    // The request carries the token of the match's session; `match` outlives this.
+    explicit RoomActiveEventHandler(const GamePlay::MatchState& match) : match_(match) {}
     ~RoomActiveEventHandler() override;
 
     void RequestRoomActive(Callback onSuccess, Callback onFail);
@@ -52,6 +57,7 @@ public:
 private:
     void StopWaiting();
 
+    const GamePlay::MatchState& match_;
     Engine::EventToken loginToken_ = 0;
 };
 
@@ -60,8 +66,13 @@ class RoomUserTurnEventHandler : public RestAPIHandler<Data::RoomUserTurnEventDa
 public:
     static constexpr const char* MethodPath = "room/user/turn";
 
+    explicit RoomUserTurnEventHandler(const GamePlay::MatchState& match) : match_(match) {}
+
     void RequestRoomUserTurn(Callback onSuccess, Callback onFail);
     void SendGetRequest() override;
+
+private:
+    const GamePlay::MatchState& match_;
 };
 
 }  // namespace Zorvik::Networking::Handlers

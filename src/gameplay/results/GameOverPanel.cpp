@@ -8,7 +8,6 @@
 #include "analytics/AnalyticsEventsManager.h"
 #include "audio/AudioManager.h"
 #include "core/GlobalConstants.h"
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -35,11 +34,6 @@ using Networking::Data::MatchCompleteData;
 using Networking::Data::MatchCompleteEventActivePlayer;
 
 namespace {
-
-std::string LocalUserId() {
-    const auto& login = Common::PlayerData::Instance().loginData;
-    return login ? login->user_id : std::string();
-}
 
 std::string Headline(bool won) {
     using L = Constants::LocalizationConstants;
@@ -111,7 +105,7 @@ void GameOverPanel::OnPageOpened() {
 
 void GameOverPanel::OnMatchComplete(const MatchCompleteData& result) {
     ClearRows();
-    const std::string me = LocalUserId();
+    const std::string me = match_.LocalUserId();
     const MatchCompleteEventActivePlayer* mine = nullptr;
     int index = 0;
     for (const MatchCompleteEventActivePlayer& entry : result.active_player_list) {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/LoginData.h"
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -27,7 +26,6 @@ namespace Zorvik::MainMenu {
 
 namespace {
 
-using Common::PlayerData;
 using Constants::PlayerPrefsConstants;
 using Networking::Data::GameStartEventData;
 
@@ -48,8 +46,8 @@ MatchStartController* MatchStartController::Instance() { return instance_.Get();
 void MatchStartController::Awake() {
     instance_ = Engine::Ref<MatchStartController>(this);
     listeners_ = std::make_unique<Networking::Handlers::GamePlaySocketEventsListnerManager>(match_);
-    dispatcher_ = std::make_unique<Networking::Handlers::GamePlaySocketEventDispatcherManager>();
-    roomActive_ = std::make_unique<Networking::Handlers::RoomActiveEventHandler>();
+    dispatcher_ = std::make_unique<Networking::Handlers::GamePlaySocketEventDispatcherManager>(match_);
+    roomActive_ = std::make_unique<Networking::Handlers::RoomActiveEventHandler>(match_);
     const Engine::Ref<MatchStartController> self(this);
     listeners_->GameStartTriggered.Add([self](const GameStartEventData& data) {
         if (self) self->OnGameStarted(data);
@@ -122,7 +120,7 @@ void MatchStartController::CheckForRoomRejoin() {
     rejoinRequestedAt_.reset();
     if (!IsSignedIn()) return;
     // Before the stored login has been renewed the request would go without a token: it waits for it.
-    if (!PlayerData::Instance().loginData) {
+    if (!match_.Login()) {
         if (rejoinOnReady_) return;
         const Engine::Ref<MatchStartController> self(this);
         rejoinOnReady_ = Networking::Data::LoginData::CallOnReady.Add([self] {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/LoginData.h"
-#include "core/PlayerData.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -43,9 +42,7 @@ protected:
         log_.SetWritesToStderr(false);
         log_.AddListener([this](Engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
         Engine::Log::SetCurrent(&log_);
-        ResetSession();
-        Common::PlayerData::Instance().loginData =
-            std::make_shared<Networking::Data::LoginData>("me", "tok-7f3a");
+        context.session.loginData = std::make_shared<Networking::Data::LoginData>("me", "tok-7f3a");
         moveToken_ = GamePlay::PublisherEvent::OnMoveToken.Add(
             [this](int pawn, int from, int to) { moves.emplace_back(pawn, from, to); });
         engine.Scenes().RegisterScene("Gameplay", Testing::WithContext(Scenes::BuildGameplayScene, context));
@@ -61,11 +58,8 @@ protected:
         GamePlay::PublisherEvent::OnMoveToken.Remove(moveToken_);
         manager.reset();
         engine.Scenes().UnloadAll();
-        ResetSession();
         Engine::Log::SetCurrent(nullptr);
     }
-
-    static void ResetSession() { Common::PlayerData::Instance().loginData.reset(); }
 
     // Seats the four users with the given token positions; the local user's turn.
     void Seat(const std::vector<int>& mine, const std::vector<int>& others = {0, 0, 0, 0}) {

@@ -26,14 +26,14 @@ class ChatTest : public Testing::MatchPanelsFixture {
 protected:
     ChatTest() {
         build = [this](Engine::Scene& s) {
-            page = BuildEmojisAndTauntMessages(s);
+            page = BuildEmojisAndTauntMessages(s, match);
             Engine::GameObject* board = s.CreateRoot("Board");
             board->Rect().Stretch();
             for (const char* id : {"me", "ravi"}) {
                 Engine::GameObject* anchor = Engine::GameObject::Create(std::string("Anchor_") + id, board);
                 anchor->Rect().Center({340, 130});
-                seats[id] =
-                    BuildPlayerPanel(anchor, settings, Engine::Color::Rgb(0x2fb344), PanelSide::Right);
+                seats[id] = BuildPlayerPanel(anchor, settings, session, Engine::Color::Rgb(0x2fb344),
+                                             PanelSide::Right);
             }
         };
         emitToken = Networking::WSSocketManager::Emit.Add(

@@ -9,7 +9,6 @@
 #include "analytics/AdsManager.h"
 #include "audio/AudioManager.h"
 #include "audio/AudioTestSupport.h"
-#include "core/PlayerData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -48,8 +47,6 @@ namespace {
 using nlohmann::json;
 using Testing::MatchPushText;
 using UpdatedGamePlay::UpdatedGamePlayManager;
-
-Common::PlayerData& Session() { return Common::PlayerData::Instance(); }
 
 json Seat(const std::string& userId, const std::string& name, int seat, std::vector<int> pawns,
           double points = 0) {
@@ -711,11 +708,11 @@ TEST_F(MatchControllerTest, ABanEndsTheSessionOnceThePlayerConfirms) {
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->IsShowing());
     EXPECT_EQ(popup->title->Text(), "USER BANNED!");
-    EXPECT_TRUE(Session().loginData) << "nothing changes before the player confirms";
+    EXPECT_TRUE(session.loginData) << "nothing changes before the player confirms";
 
     popup->okayButton->onClick.Invoke();
     EXPECT_FALSE(popup->IsShowing());
-    EXPECT_FALSE(Session().loginData);
+    EXPECT_FALSE(session.loginData);
     EXPECT_FALSE(SecuredPlayerPrefs::HasKey(Constants::PlayerPrefsConstants::IS_LOGGEDIN));
     EXPECT_EQ(sceneRequests, std::vector<std::string>{"MainMenu"});
     EXPECT_TRUE(RunUntil([this] { return !socket->IsConnected(); })) << "the socket is closed";

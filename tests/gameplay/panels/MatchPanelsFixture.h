@@ -13,9 +13,9 @@
 #include "audio/AudioManager.h"
 #include "audio/AudioTestSupport.h"
 #include "core/LoginData.h"
-#include "core/PlayerData.h"
 #include "core/PlayerSettings.h"
 #include "core/SecuredPlayerPrefs.h"
+#include "core/Session.h"
 #include "engine/Engine.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
@@ -52,7 +52,8 @@ protected:
         Engine::Log::SetCurrent(&log_);
         Engine::Prefs::SetCurrent(&prefs);
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        ResetSession();
+        session.loginData = std::make_shared<Networking::Data::LoginData>("me", "token-1");
+        match.session = &session;
         RegisterIn(match, RegisteredTournament);
         Utility::PageStacker::Refresh();
         engine.SetAudio(&device);
@@ -68,6 +69,7 @@ protected:
             }
             Framework::Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), settings, data);
             socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
+            socket->session = &session;
             if (initExtras) initExtras(scene);
         });
         engine.Scenes().RegisterScene("Gameplay", [this](Engine::Scene& scene) {
@@ -78,7 +80,6 @@ protected:
     ~MatchPanelsFixture() override {
         Utility::PageStacker::Refresh();
         engine.Scenes().UnloadAll();
-        ResetSession();
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
     }
@@ -117,14 +118,11 @@ protected:
                data + "}}";
     }
 
-    static void ResetSession() {
-        auto& player = Common::PlayerData::Instance();
-        player.loginData = std::make_shared<Networking::Data::LoginData>("me", "token-1");
-    }
-
     Engine::Prefs prefs;
     // Fresh for each test: vibration, effects and music on, no language chosen.
     Common::PlayerSettings settings;
+    // Fresh for each test: signed in as "me".
+    Common::Session session;
     // Fresh for each test: registered in the match tests' tournament, nothing else set.
     MatchState match;
     Framework::Audio::Testing::FakeAudioDevice device;

@@ -30,7 +30,8 @@ protected:
             board = Engine::GameObject::Create("Corner", root)->AddComponent<Engine::Image>();
             Engine::GameObject* anchor = Engine::GameObject::Create("SeatAnchor", root);
             anchor->Rect().Center({340, 130});
-            player = BuildPlayerPanel(anchor, settings, Color::Rgb(0x1e88e5), PanelSide::Left, board);
+            player =
+                BuildPlayerPanel(anchor, settings, session, Color::Rgb(0x1e88e5), PanelSide::Left, board);
         };
         Load();
         player->SetPlayer("me", "Asha", 5, true);

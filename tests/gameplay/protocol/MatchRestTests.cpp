@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/LoginData.h"
-#include "core/PlayerData.h"
 #include "gameplay/protocol/MatchRestHandlers.h"
 #include "gameplay/protocol/MatchSocketFixture.h"
 
@@ -52,7 +51,7 @@ TEST_F(MatchRestTest, RoomActiveAsksWithTheTokenAndTellsWhetherARejoinIsPossible
          false},
     };
     for (const auto& [reply, possible] : cases) httpServer.Script({200, reply});
-    RoomActiveEventHandler handler;
+    RoomActiveEventHandler handler(match);
     Answers<Data::RejoinData> answers;
     handler.RequestRoomActive(answers.Success(), answers.Failure());
     WaitFor(answers, 1);
@@ -72,10 +71,10 @@ TEST_F(MatchRestTest, RoomActiveAsksWithTheTokenAndTellsWhetherARejoinIsPossible
 }
 
 TEST_F(MatchRestTest, RoomActiveAskedBeforeTheLoginIsSentOnceTheLoginIsReady) {
-    auto login = Common::PlayerData::Instance().loginData;
-    Common::PlayerData::Instance().loginData.reset();
+    auto login = session.loginData;
+    session.loginData.reset();
     httpServer.SetDefaultReply({200, R"({"responseCode":100001,"data":{"room_id":41}})"});
-    RoomActiveEventHandler handler;
+    RoomActiveEventHandler handler(match);
     Answers<Data::RejoinData> answers;
     handler.RequestRoomActive(answers.Success(), answers.Failure());
     handler.RequestRoomActive(answers.Success(), answers.Failure());
@@ -83,7 +82,7 @@ TEST_F(MatchRestTest, RoomActiveAskedBeforeTheLoginIsSentOnceTheLoginIsReady) {
     EXPECT_EQ(httpServer.RequestCount(), 0u);
     EXPECT_TRUE(handler.IsWaitingForLogin());
 
-    Common::PlayerData::Instance().loginData = login;
+    session.loginData = login;
     Data::LoginData::CallOnReady.Invoke();
     Data::LoginData::CallOnReady.Invoke();
     WaitFor(answers, 1);
@@ -93,12 +92,12 @@ TEST_F(MatchRestTest, RoomActiveAskedBeforeTheLoginIsSentOnceTheLoginIsReady) {
 }
 
 TEST_F(MatchRestTest, AHandlerGoneBeforeTheLoginSendsNothing) {
-    Common::PlayerData::Instance().loginData.reset();
+    session.loginData.reset();
     {
-        RoomActiveEventHandler handler;
+        RoomActiveEventHandler handler(match);
         handler.RequestRoomActive(nullptr, nullptr);
     }
-    Common::PlayerData::Instance().loginData = std::make_shared<Data::LoginData>("u1", MatchToken);
+    session.loginData = std::make_shared<Data::LoginData>("u1", MatchToken);
     Data::LoginData::CallOnReady.Invoke();
     RunFrames(10);
     EXPECT_EQ(httpServer.RequestCount(), 0u);
@@ -108,7 +107,7 @@ TEST_F(MatchRestTest, RoomUserTurnNamesThePlayersStillToMoveOrFails) {
     httpServer.Script({200, R"({"responseCode":100001,"data":{"remaining_turn_users":["Asha","Ravi"]}})"});
     httpServer.Script({200, R"({"responseCode":100001,"data":{"remaining_turn_users":"Asha"}})"});
     httpServer.Script({500, "oops"});
-    RoomUserTurnEventHandler handler;
+    RoomUserTurnEventHandler handler(match);
     Answers<Data::RoomUserTurnEventData> answers;
     for (std::size_t sent = 1; sent <= 3; ++sent) {
         handler.RequestRoomUserTurn(answers.Success(), answers.Failure());

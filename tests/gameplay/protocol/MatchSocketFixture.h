@@ -14,7 +14,6 @@
 #include "account/SignInForm.h"
 #include "core/DeploymentSettings.h"
 #include "core/LoginData.h"
-#include "core/PlayerData.h"
 #include "core/PlayerSettings.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "core/Session.h"
@@ -59,15 +58,13 @@ protected:
         Engine::Log::SetCurrent(&log_);
         Engine::Prefs::SetCurrent(&prefs);
         SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        ResetSession();
+        match.session = &session;
         RegisterIn(match, RegisteredTournament);
-        Common::PlayerData::Instance().loginData =
-            std::make_shared<Networking::Data::LoginData>(LocalUserId, MatchToken);
+        session.loginData = std::make_shared<Networking::Data::LoginData>(LocalUserId, MatchToken);
     }
 
     ~MatchSocketFixture() override {
         engine.Scenes().UnloadAll();
-        ResetSession();
         Config::DeploymentSettings::SetCurrent(nullptr);
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
@@ -80,7 +77,9 @@ protected:
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             UI::BuildPersistentPopups(scene);
             socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
+            socket->session = &session;
             rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
+            rest->session = &session;
             Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest);
             rest->mobileServerSettings.m_apiUrl = httpServer.BaseUrl();
         });
@@ -91,11 +90,6 @@ protected:
         Networking::WSSocketManager::AddEvent.Invoke(Networking::EventTypeName(MarkerType), marker_);
         Networking::WSSocketManager::Connect.Invoke();
         ASSERT_TRUE(RunUntil([this] { return socket->IsConnected(); })) << "the socket did not open";
-    }
-
-    static void ResetSession() {
-        auto& session = Common::PlayerData::Instance();
-        session.loginData.reset();
     }
 
     // Frames on the manual clock until `done`; the real-time limit only keeps a broken exchange from

@@ -147,7 +147,7 @@ TEST_F(MatchSocketTest, EachRequestGoesOutWithItsMembersInOrder) {
          R"({"action":"sockets/send/room/chat","method":"POST",)" + headers +
              R"(,"body":{"type":2,"predefined_chat_id":4}})"},
     };
-    GamePlaySocketEventDispatcherManager emit;
+    GamePlaySocketEventDispatcherManager emit(match);
     for (const Case& c : cases) c.send(emit);
     ASSERT_TRUE(RunUntil([&] { return socketServer.Messages().size() >= std::size(cases); }));
     const std::vector<std::string> sent = socketServer.Messages();
@@ -156,7 +156,7 @@ TEST_F(MatchSocketTest, EachRequestGoesOutWithItsMembersInOrder) {
 }
 
 TEST_F(MatchSocketTest, TheMoveKeepsItsPositionsAndTheLeaveForgetsTheTournament) {
-    GamePlaySocketEventDispatcherManager emit;
+    GamePlaySocketEventDispatcherManager emit(match);
     emit.MoveToken(2, 14, 20);
     EXPECT_EQ(emit.TokenMovement().PawnId(), 2);
     EXPECT_EQ(emit.TokenMovement().From(), 14);
@@ -170,7 +170,7 @@ TEST_F(MatchSocketTest, TheMoveKeepsItsPositionsAndTheLeaveForgetsTheTournament)
 TEST_F(MatchSocketTest, AnEmitWhileTheSocketIsClosedIsQueuedAndSentOnReopen) {
     socketServer.CloseAll(1000);
     ASSERT_TRUE(RunUntil([this] { return !socket->IsConnected(); }));
-    GamePlaySocketEventDispatcherManager emit;
+    GamePlaySocketEventDispatcherManager emit(match);
     emit.SendRoomRejoinRequest();
     EXPECT_EQ(socket->QueuedCount(), 1u);
     ASSERT_TRUE(RunUntil([this] { return socketServer.Messages().size() == 1; }))

@@ -1,8 +1,12 @@
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "backends/Backend.h"
 #include "backends/BackendLog.h"
@@ -24,6 +28,29 @@ struct WindowDestroyer {
 struct RendererDestroyer {
     void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
 };
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDestroyer>;
+
+// Where the screen sits in a window of the given pixel size: as large as fits, centred, with bars
+// beside or above and below, worked out as SDL's renderer does for a logical size.
+struct Letterbox {
+    SDL_Rect area{};
+    float scale = 1;
+};
+
+Letterbox LetterboxIn(int width, int height, Vec2 screen) {
+    const float want = screen.x / screen.y;
+    const float real = static_cast<float>(width) / static_cast<float>(height);
+    if (std::fabs(want - real) < 0.0001f)
+        return {{0, 0, width, height}, static_cast<float>(width) / screen.x};
+    if (want > real) {
+        const float scale = static_cast<float>(width) / screen.x;
+        const int h = static_cast<int>(std::floor(screen.y * scale));
+        return {{0, (height - h) / 2, width, h}, scale};
+    }
+    const float scale = static_cast<float>(height) / screen.y;
+    const int w = static_cast<int>(std::floor(screen.x * scale));
+    return {{(width - w) / 2, 0, w, height}, scale};
+}
 
 std::optional<Key> KeyOf(const SDL_KeyboardEvent& event) {
     const bool repeat = event.repeat != 0;
@@ -55,14 +82,32 @@ std::optional<Key> KeyOf(const SDL_KeyboardEvent& event) {
     return std::nullopt;
 }
 
+// An accelerated renderer on the window, or else SDL's software renderer on a screen-sized surface of
+// our own, which the window is given scaled: drawing into our surface takes every fast path of the
+// software renderer.
+struct WindowDrawing {
+    SDL_Renderer* renderer = nullptr;
+    SurfacePtr frame;
+};
+
 // A window with SDL_Renderer drawing, sound mixed through SDL's audio device, and mouse, touch and keyboard
-// input. The renderer's logical size makes SDL report mouse and touch positions in screen units already.
+// input. On the window's renderer its logical size makes SDL report mouse and touch positions in screen
+// units already; with a frame of our own they are mapped here the same way.
 class SdlBackend final : public Backend {
 public:
-    SdlBackend(const BackendOptions& options, SDL_Window* window, SDL_Renderer* renderer)
-        : screenSize_(options.screenSize), window_(window), sdlRenderer_(renderer) {
-        SDL_RenderSetLogicalSize(renderer, static_cast<int>(screenSize_.x), static_cast<int>(screenSize_.y));
-        renderer_ = std::make_unique<SdlRenderer>(renderer, screenSize_, options.fontDir, true);
+    SdlBackend(const BackendOptions& options, SDL_Window* window, WindowDrawing drawing)
+        : screenSize_(options.screenSize),
+          window_(window),
+          sdlRenderer_(drawing.renderer),
+          frame_(std::move(drawing.frame)) {
+        if (frame_) {
+            renderer_ = std::make_unique<SdlRenderer>(drawing.renderer, screenSize_, options.fontDir, false,
+                                                      frame_.get());
+        } else {
+            SDL_RenderSetLogicalSize(drawing.renderer, static_cast<int>(screenSize_.x),
+                                     static_cast<int>(screenSize_.y));
+            renderer_ = std::make_unique<SdlRenderer>(drawing.renderer, screenSize_, options.fontDir, true);
+        }
         mixer_ = MixerAudio::Open(options.audioRecord);
         if (!mixer_) silent_ = std::make_unique<RecordingAudio>(options.audioRecord);
         SDL_StartTextInput();
@@ -74,6 +119,7 @@ public:
         mixer_.reset();
         silent_.reset();
         sdlRenderer_.reset();
+        frame_.reset();
         window_.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -96,6 +142,10 @@ public:
         if (!finished && !exposed_) return;
         if (!finished) renderer_->ShowLastFrame();
         exposed_ = false;
+        if (frame_) {
+            ShowFrame();
+            return;
+        }
         SDL_RenderPresent(sdlRenderer_.get());
     }
     bool Headless() const override { return false; }
@@ -108,6 +158,70 @@ public:
     }
 
 private:
+    // The window's surface is made anew when the window is resized, so it is asked for each time.
+    void ShowFrame() {
+        SDL_Surface* window = SDL_GetWindowSurface(window_.get());
+        if (!window) return;
+        const Letterbox box = LetterboxIn(window->w, window->h, screenSize_);
+        const SDL_Rect& a = box.area;
+        const std::array<SDL_Rect, 4> bars{
+            SDL_Rect{0, 0, window->w, a.y}, SDL_Rect{0, a.y + a.h, window->w, window->h - a.y - a.h},
+            SDL_Rect{0, a.y, a.x, a.h}, SDL_Rect{a.x + a.w, a.y, window->w - a.x - a.w, a.h}};
+        SDL_FillRects(window, bars.data(), static_cast<int>(bars.size()),
+                      SDL_MapRGB(window->format, 0, 0, 0));
+        SDL_Rect area = a;
+        // Linear scaling needs both in one format; a window without alpha has the same pixel layout.
+        const Uint32 format = window->format->format;
+        if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+            const SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(
+                window->pixels, window->w, window->h, 32, window->pitch, SDL_PIXELFORMAT_ARGB8888));
+            if (view) SDL_SoftStretchLinear(frame_.get(), nullptr, view.get(), &area);
+        } else {
+            SDL_BlitScaled(frame_.get(), nullptr, window, &area);
+        }
+        SDL_UpdateWindowSurface(window_.get());
+    }
+
+    // A window position in points to screen units, as SDL maps a mouse position for a logical size.
+    Vec2 MousePosition(int x, int y) const {
+        if (!frame_) return Vec2{static_cast<float>(x), static_cast<float>(y)};
+        const auto [box, dpi] = WindowLetterbox();
+        const auto map = [scale = box.scale * dpi](int at, int start) {
+            return static_cast<float>(static_cast<int>(static_cast<float>(at - start) / scale));
+        };
+        return Vec2{map(x, static_cast<int>(static_cast<float>(box.area.x) * dpi)),
+                    map(y, static_cast<int>(static_cast<float>(box.area.y) * dpi))};
+    }
+
+    // A finger's fraction of the window to screen units, held to the screen as SDL holds it.
+    Vec2 FingerPosition(float x, float y) const {
+        if (!frame_) return Vec2{x * screenSize_.x, y * screenSize_.y};
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSizeInPixels(window_.get(), &width, &height);
+        const SDL_Rect area = WindowLetterbox().first.area;
+        const auto map = [](float at, int start, int size, int whole) {
+            if (whole == 0) return 0.5f;
+            const float from = static_cast<float>(start) / static_cast<float>(whole);
+            const float span = static_cast<float>(size) / static_cast<float>(whole);
+            return std::clamp((at - from) / span, 0.0f, 1.0f);
+        };
+        return Vec2{map(x, area.x, area.w, width) * screenSize_.x,
+                    map(y, area.y, area.h, height) * screenSize_.y};
+    }
+
+    // The letterbox in window pixels, and points per pixel.
+    std::pair<Letterbox, float> WindowLetterbox() const {
+        int width = 0;
+        int height = 0;
+        int points = 0;
+        SDL_GetWindowSizeInPixels(window_.get(), &width, &height);
+        SDL_GetWindowSize(window_.get(), &points, nullptr);
+        if (width <= 0 || height <= 0) return {Letterbox{}, 1.0f};
+        return {LetterboxIn(width, height, screenSize_),
+                static_cast<float>(points) / static_cast<float>(width)};
+    }
+
     void Handle(const SDL_Event& event, Engine::Input& input) {
         switch (event.type) {
             case SDL_QUIT:
@@ -127,12 +241,11 @@ private:
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
                 Pointer(input,
                         event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down : PointerEvent::Type::Up,
-                        Vec2{static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+                        MousePosition(event.button.x, event.button.y));
                 break;
             case SDL_MOUSEMOTION:
                 if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-                Pointer(input, PointerEvent::Type::Move,
-                        Vec2{static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+                Pointer(input, PointerEvent::Type::Move, MousePosition(event.motion.x, event.motion.y));
                 break;
             case SDL_MOUSEWHEEL:
                 Wheel(input, event.wheel);
@@ -192,10 +305,10 @@ private:
             {PointerEvent::Type::Wheel, pointer_, Vec2{wheel.preciseX * flip, wheel.preciseY * flip}});
     }
 
-    // One finger drives the pointer; SDL gives its position as a fraction of the logical screen.
+    // One finger drives the pointer.
     void Finger(Engine::Input& input, const SDL_Event& event) {
         const SDL_TouchFingerEvent& finger = event.tfinger;
-        const Vec2 position{finger.x * screenSize_.x, finger.y * screenSize_.y};
+        const Vec2 position = FingerPosition(finger.x, finger.y);
         if (event.type == SDL_FINGERDOWN) {
             if (finger_) return;
             finger_ = finger.fingerId;
@@ -214,6 +327,8 @@ private:
     Vec2 screenSize_;
     std::unique_ptr<SDL_Window, WindowDestroyer> window_;
     std::unique_ptr<SDL_Renderer, RendererDestroyer> sdlRenderer_;
+    // The software renderer's picture, when drawing is not accelerated.
+    SurfacePtr frame_;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<MixerAudio> mixer_;
     std::unique_ptr<RecordingAudio> silent_;
@@ -226,14 +341,22 @@ private:
     bool reportedPaused_ = false;
 };
 
-SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (SDL_RendererInfo info; renderer && SDL_GetRendererInfo(renderer, &info) == 0)
-        LogInfo(std::string("window renderer: ") + info.name +
-                ((info.flags & SDL_RENDERER_ACCELERATED) ? " (accelerated)" : " (software)"));
-    return renderer;
+WindowDrawing CreateWindowDrawing(SDL_Window* window, Vec2 screenSize) {
+    WindowDrawing drawing;
+    drawing.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (drawing.renderer) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(drawing.renderer, &info);
+        LogInfo(std::string("window renderer: ") + (info.name ? info.name : "?") + " (accelerated)");
+        return drawing;
+    }
+    drawing.frame.reset(SDL_CreateRGBSurfaceWithFormat(
+        0, static_cast<int>(screenSize.x), static_cast<int>(screenSize.y), 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!drawing.frame) return drawing;
+    SDL_SetSurfaceBlendMode(drawing.frame.get(), SDL_BLENDMODE_NONE);
+    drawing.renderer = SDL_CreateSoftwareRenderer(drawing.frame.get());
+    if (drawing.renderer) LogInfo("window renderer: software, into a frame of our own");
+    return drawing;
 }
 
 }  // namespace
@@ -248,14 +371,14 @@ std::unique_ptr<Backend> CreateSdlBackend(const BackendOptions& options) {
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          static_cast<int>(options.windowSize.x), static_cast<int>(options.windowSize.y),
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-    SDL_Renderer* renderer = window ? CreateWindowRenderer(window.get()) : nullptr;
-    if (!renderer) {
+    WindowDrawing drawing = window ? CreateWindowDrawing(window.get(), options.screenSize) : WindowDrawing{};
+    if (!drawing.renderer) {
         LogWarning(std::string("no window: ") + SDL_GetError());
         window.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    return std::make_unique<SdlBackend>(options, window.release(), renderer);
+    return std::make_unique<SdlBackend>(options, window.release(), std::move(drawing));
 }
 
 }  // namespace Zorvik::Backends

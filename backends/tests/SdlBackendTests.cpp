@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,8 +18,10 @@
 #include "backends/ImageDecoder.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
+#include "engine/Graphic.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
+#include "engine/Label.h"
 #include "engine/ScrollRect.h"
 
 namespace Zorvik::Backends {
@@ -121,9 +126,39 @@ TEST_F(SdlWindow, MouseAndTouchArriveInScreenUnits) {
     EXPECT_EQ(events[5].wheel.y, 2);
 }
 
+// The window's picture at a window pixel, as 0xRRGGBB.
+Uint32 WindowPixel(SDL_Window* window, int x, int y) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || x >= surface->w || y >= surface->h) return 0xdeadbeef;
+    Uint32 pixel = 0;
+    std::memcpy(&pixel, static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+    Uint8 r = 0;
+    Uint8 g = 0;
+    Uint8 b = 0;
+    SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+    return static_cast<Uint32>(r) << 16 | static_cast<Uint32>(g) << 8 | b;
+}
+
+void DrawSplitScreen(Engine::IRenderer& renderer) {
+    const Engine::Color red = Engine::Color::Rgb(0xff0000);
+    const std::array<Engine::Vertex, 4> top{
+        Engine::Vertex{{0, 0}, red, {}}, Engine::Vertex{{720, 0}, red, {}},
+        Engine::Vertex{{720, 640}, red, {}}, Engine::Vertex{{0, 640}, red, {}}};
+    const std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
+    renderer.BeginFrame(Engine::Color::Rgb(0x00ff00));
+    renderer.DrawTriangles(top, indices, nullptr);
+    renderer.EndFrame();
+}
+
 TEST_F(SdlWindow, WiderWindowLetterboxesTheScreen) {
     SDL_SetWindowSize(window_, 810, 720);
     Pump();
+    DrawSplitScreen(backend_->Renderer());
+    backend_->Present();
+    // Black bars left and right of the screen, which spans window x 202.5..607.5.
+    for (const int x : {5, 200, 610, 805}) EXPECT_EQ(WindowPixel(window_, x, 100), 0x000000u) << x;
+    EXPECT_EQ(WindowPixel(window_, 210, 100), 0xff0000u);
+    EXPECT_EQ(WindowPixel(window_, 600, 620), 0x00ff00u);
     // The screen now spans window x 202.5..607.5 at 0.5625.
     Push(Mouse(SDL_MOUSEBUTTONDOWN, 405, 360));
     SDL_Event touch = WindowEvent(SDL_FINGERDOWN);
@@ -133,6 +168,105 @@ TEST_F(SdlWindow, WiderWindowLetterboxesTheScreen) {
     ASSERT_EQ(events.size(), 2u);
     ExpectPointer(events[0], PointerEvent::Type::Down, 360, 640);
     ExpectPointer(events[1], PointerEvent::Type::Down, 180, 640);
+}
+
+TEST_F(SdlWindow, TallerWindowAfterAResizeBarsAboveAndBelow) {
+    DrawSplitScreen(backend_->Renderer());
+    backend_->Present();
+    SDL_SetWindowSize(window_, 405, 1000);
+    Pump();
+    // Nothing new is drawn: the resized window is given the last picture again.
+    backend_->Present();
+    // The screen spans window y 140..860 at 0.5625.
+    for (const int y : {2, 138, 862, 997}) EXPECT_EQ(WindowPixel(window_, 200, y), 0x000000u) << y;
+    EXPECT_EQ(WindowPixel(window_, 200, 145), 0xff0000u);
+    EXPECT_EQ(WindowPixel(window_, 200, 855), 0x00ff00u);
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 101, 500));
+    SDL_Event touch = WindowEvent(SDL_FINGERDOWN);
+    touch.tfinger = {SDL_FINGERDOWN, 0, 1, 7, 0.5f, 0.05f, 0, 0, 1, SDL_GetWindowID(window_)};
+    Push(touch);
+    const auto& events = Pump().FramePointerEvents();
+    ASSERT_EQ(events.size(), 2u);
+    ExpectPointer(events[0], PointerEvent::Type::Down, 180, 640);
+    ExpectPointer(events[1], PointerEvent::Type::Down, 360, 0);
+}
+
+Engine::SpritePtr Shot(Engine::IRenderer& renderer, const std::string& name) {
+    const fs::path file =
+        fs::temp_directory_path() / ("backend_tests_" + name + "_" + std::to_string(::getpid()) + ".png");
+    if (!renderer.SaveScreenshot(file.string())) return nullptr;
+    Engine::SpritePtr shot = DecodeImage(file);
+    fs::remove(file);
+    return shot;
+}
+
+// A four-band gradient over the screen, a glow stretched far past its size, and text, as the splash has.
+void BuildGlowScene(Engine::Scene& scene) {
+    Engine::GameObject* root = scene.CreateRoot("Root");
+    root->Rect().Stretch();
+    root->AddComponent<Engine::Canvas>();
+    auto gradient = std::make_shared<Engine::Sprite>(Engine::Sprite{"Gradient", 2, 4, {}});
+    for (const std::uint32_t rgb : {0x102040u, 0x4060a0u, 0xc06030u, 0xf0d060u})
+        for (int x = 0; x < 2; ++x)
+            gradient->rgba.insert(gradient->rgba.end(),
+                                  {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                                   static_cast<std::uint8_t>(rgb), 255});
+    Engine::GameObject* back = Engine::GameObject::Create("Back", root);
+    back->Rect().Stretch();
+    back->AddComponent<Engine::Image>()->sprite = gradient;
+    constexpr int Size = 55;
+    auto glow = std::make_shared<Engine::Sprite>(Engine::Sprite{"Glow", Size, Size, {}});
+    for (int y = 0; y < Size; ++y) {
+        for (int x = 0; x < Size; ++x) {
+            const float d = std::hypot(static_cast<float>(x - Size / 2), static_cast<float>(y - Size / 2));
+            const float alpha = std::clamp(1.0f - d / (Size / 2.0f), 0.0f, 1.0f);
+            glow->rgba.insert(glow->rgba.end(), {255, 230, 160, static_cast<std::uint8_t>(alpha * 200)});
+        }
+    }
+    Engine::GameObject* shine = Engine::GameObject::Create("Glow", root);
+    shine->Rect().Center({1100, 1100}, {0, -100});
+    shine->AddComponent<Engine::Image>()->sprite = glow;
+    Engine::GameObject* title = Engine::GameObject::Create("Title", root);
+    title->Rect().Center({600, 80}, {0, 300});
+    auto* label = title->AddComponent<Engine::Label>();
+    label->SetText("Play खेलें ₹10");
+    label->fontSize = 44;
+    label->outlineWidth = 2;
+}
+
+TEST_F(SdlWindow, WindowDrawsTheSamePictureAsTheHeadlessBackend) {
+    const std::unique_ptr<Backend> headless = CreateHeadlessBackend({});
+    Engine::Engine engine;
+    engine.SetTextMetrics(&headless->Renderer());
+    engine.Scenes().RegisterScene("Glow", BuildGlowScene);
+    engine.Scenes().LoadScene("Glow");
+    engine.Frame(1.0 / 60);
+    engine.Render(headless->Renderer());
+    engine.Render(backend_->Renderer());
+    backend_->Present();
+    const Engine::SpritePtr expected = Shot(headless->Renderer(), "headless");
+    const Engine::SpritePtr actual = Shot(backend_->Renderer(), "window");
+    ASSERT_NE(expected, nullptr);
+    ASSERT_NE(actual, nullptr);
+    ASSERT_EQ(actual->width, 720);
+    ASSERT_EQ(actual->height, 1280);
+    ASSERT_EQ(actual->rgba.size(), expected->rgba.size());
+    int worst = 0;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < actual->rgba.size(); ++i) {
+        const int difference = std::abs(actual->rgba[i] - expected->rgba[i]);
+        if (difference > worst) {
+            worst = difference;
+            at = i / 4;
+        }
+    }
+    EXPECT_LE(worst, 1) << "at " << at % 720 << "," << at / 720;
+    // The glow lightens the middle of the gradient, and the text is drawn over both.
+    const auto pixel = [&](int x, int y) {
+        return &actual->rgba[(static_cast<std::size_t>(y) * 720 + x) * 4];
+    };
+    EXPECT_GT(pixel(360, 540)[0], 0x40);
+    EXPECT_NE(std::vector(pixel(0, 0), pixel(0, 0) + 3), std::vector(pixel(0, 1279), pixel(0, 1279) + 3));
 }
 
 TEST_F(SdlWindow, KeysAndTextReachTheInputQueue) {

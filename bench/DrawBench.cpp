@@ -98,7 +98,7 @@ BENCHMARK(BM_BareRendererFrame)->Unit(benchmark::kMillisecond);
 class MatchScreen {
 public:
     MatchScreen() {
-        context_.session.loginData = std::make_shared<Networking::Data::LoginData>("me", "tok");
+        context_.session.loginData = std::make_shared<Core::LoginData>("me", "tok");
         engine_.SetTextMetrics(&screen_.Renderer());
         engine_.Scenes().RegisterScene(
             "Gameplay", [this](Engine::Scene& scene) { Scenes::BuildGameplayScene(scene, context_); });
@@ -164,7 +164,7 @@ void BM_SplashFrameDrawn(benchmark::State& state) {
     Scenes::BuildInitScene(engine.Scenes().PersistentScene(), context);
     engine.Frame(Dt, &screen.Renderer());
     // The first scene switch shows it in the game; no other scene is registered here.
-    UI::LoadingScreen::LoadingScreen::Instance()->SetSplashScreen(true, true);
+    UI::LoadingScreen::Instance()->SetSplashScreen(true, true);
     for (int i = 0; i < 10; ++i) engine.Frame(Dt, &screen.Renderer());
     for (auto _ : state) engine.Frame(Dt, &screen.Renderer());
     engine.Scenes().UnloadAll();
@@ -188,7 +188,7 @@ class LobbyScreen {
 public:
     LobbyScreen() {
         Engine::Prefs::SetCurrent(&prefs_);
-        SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
+        Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         context_.wallet.balance = {25.5, 50, 10};
         nlohmann::json cards = nlohmann::json::array();
         for (int i = 1; i <= 10; ++i) cards.push_back(Card(i));
@@ -208,8 +208,8 @@ public:
         engine_.Scenes().LoadScene("Init");
         engine_.Scenes().LoadScene("MainMenu");
         for (int i = 0; i < 10; ++i) engine_.Frame(0);
-        home_ = engine_.Scenes().FindObjectsOfType<MainMenu::HomeScreen>(true).front();
-        Utility::PageStacker::AddPage(home_);
+        home_ = engine_.Scenes().FindObjectsOfType<Lobby::HomeScreen>(true).front();
+        UI::PageStacker::AddPage(home_);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (Cards() < 10 && std::chrono::steady_clock::now() < deadline) {
             engine_.Frame(0);
@@ -218,7 +218,7 @@ public:
         for (int i = 0; i < 10; ++i) Frame();
     }
     ~LobbyScreen() {
-        Utility::PageStacker::Refresh();
+        UI::PageStacker::Refresh();
         engine_.Scenes().UnloadAll();
         Engine::Prefs::SetCurrent(nullptr);
     }
@@ -242,7 +242,7 @@ private:
     SoftwareScreen screen_;
     Scenes::GameContext context_;
     Engine::Engine engine_;
-    MainMenu::HomeScreen* home_ = nullptr;
+    Lobby::HomeScreen* home_ = nullptr;
 };
 
 void BM_LobbyFrameDrawn(benchmark::State& state) {

@@ -48,11 +48,11 @@ void BM_RoundTripInFrameLoop(benchmark::State& state) {
     server.SetScript([](const std::string&) {
         return std::vector<std::string>{R"({"event_name":"pong","socketData":{"eventType":4,"data":{}}})"};
     });
-    Config::DeploymentSettings settings;
+    Core::DeploymentSettings settings;
     settings.server.socketUrl = server.Url();
-    Config::DeploymentSettings::SetCurrent(&settings);
-    Common::Session session;
-    session.loginData = std::make_shared<Networking::Data::LoginData>("u", "t");
+    Core::DeploymentSettings::SetCurrent(&settings);
+    Core::Session session;
+    session.loginData = std::make_shared<Core::LoginData>("u", "t");
     {
         auto backend = Backends::CreateHeadlessBackend({});
         Engine::Engine engine;
@@ -90,7 +90,7 @@ void BM_RoundTripInFrameLoop(benchmark::State& state) {
             state.counters["max_us"] = micros.back();
         }
     }
-    Config::DeploymentSettings::SetCurrent(nullptr);
+    Core::DeploymentSettings::SetCurrent(nullptr);
 }
 BENCHMARK(BM_RoundTripInFrameLoop)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(120);
 

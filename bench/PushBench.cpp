@@ -97,11 +97,11 @@ void ManagerRoundTrip(benchmark::State& state) {
     Testing::ScriptedSocketServer server;
     server.Start();
     AnswerWithPush(server);
-    Config::DeploymentSettings settings;
+    Core::DeploymentSettings settings;
     settings.server.socketUrl = server.Url();
-    Config::DeploymentSettings::SetCurrent(&settings);
-    Common::Session session;
-    session.loginData = std::make_shared<Networking::Data::LoginData>("u", "t");
+    Core::DeploymentSettings::SetCurrent(&settings);
+    Core::Session session;
+    session.loginData = std::make_shared<Core::LoginData>("u", "t");
     Engine::Engine engine;
     Networking::WSSocketManager* manager = nullptr;
     engine.Scenes().RegisterScene("Init", [&manager, &session](Engine::Scene& scene) {
@@ -129,7 +129,7 @@ void ManagerRoundTrip(benchmark::State& state) {
         micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
     Percentiles(state, micros);
-    Config::DeploymentSettings::SetCurrent(nullptr);
+    Core::DeploymentSettings::SetCurrent(nullptr);
 }
 BENCHMARK(ManagerRoundTrip)->UseRealTime();
 

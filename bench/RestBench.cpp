@@ -25,7 +25,7 @@ void BM_RestRoundTrip(benchmark::State& state) {
     const Bench::QuietLog quiet;
     Engine::Prefs prefs;
     Engine::Prefs::SetCurrent(&prefs);
-    SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
+    Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
     Testing::ScriptedHttpServer server;
     {
         Engine::Engine engine;

@@ -25,7 +25,6 @@
 namespace {
 
 using namespace Zorvik;
-namespace Data = Networking::Data;
 
 void Require(bool condition, const char* what) {
     if (condition) return;
@@ -78,20 +77,20 @@ struct Route {
 
 // The first byte names the request the rest answers; any other byte picks one by its value.
 constexpr std::array Routes = {
-    Route{'c', &Check<Data::ForceUpdateEventData>},  // config/get
-    Route{'l', &Check<Data::LoginResponse>},         // user/login, user/phone/verify
-    Route{'m', &Check<Data::UserDataEventData>},     // user/master/data
-    Route{'u', &Check<Answer<Data::UserDetails>>},   // the user record of profile answers
+    Route{'c', &Check<Networking::ForceUpdateEventData>},  // config/get
+    Route{'l', &Check<Account::LoginResponse>},            // user/login, user/phone/verify
+    Route{'m', &Check<Networking::UserDataEventData>},     // user/master/data
+    Route{'u', &Check<Answer<Core::UserDetails>>},         // the user record of profile answers
     Route{'w', &Check<Answer<Wallet::WalletBalance>>},
-    Route{'r', &Check<Answer<Data::ReferAndEarnData>>},  // the referral summary
-    Route{'t', &Check<Data::TournamentListUserData>},    // tournament/list
-    Route{'h', &Check<Data::GameHistoryData>},           // user/game/history
-    Route{'a', &Check<Data::RoomActiveEventData>},       // room/active from the lobby
-    Route{'R', &Check<Data::RejoinData>},                // room/active from the match
-    Route{'n', &Check<Data::RoomUserTurnEventData>},     // room/user/turn
-    Route{'j', &Check<Data::TournamentJoinEventData>},   // tournament/join
-    Route{'x', &Check<Data::CancelTournamentAPIData>},   // tournament/cancel
-    Route{'e', &Check<Data::EmptyEventData>},            // user/home/screen, user/logout, user/update
+    Route{'r', &Check<Answer<Core::ReferAndEarnData>>},      // the referral summary
+    Route{'t', &Check<Networking::TournamentListUserData>},  // tournament/list
+    Route{'h', &Check<Lobby::GameHistoryData>},              // user/game/history
+    Route{'a', &Check<Networking::RoomActiveEventData>},     // room/active from the lobby
+    Route{'R', &Check<GamePlay::RejoinData>},                // room/active from the match
+    Route{'n', &Check<GamePlay::RoomUserTurnEventData>},     // room/user/turn
+    Route{'j', &Check<Lobby::TournamentJoinEventData>},      // tournament/join
+    Route{'x', &Check<Lobby::CancelTournamentAPIData>},      // tournament/cancel
+    Route{'e', &Check<Networking::EmptyEventData>},          // user/home/screen, user/logout, user/update
 };
 
 const Route& RouteOf(std::uint8_t byte) {

@@ -23,7 +23,7 @@ struct Harness {
             manager = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
         });
         engine.Scenes().LoadScene("Init");
-        lobby = std::make_unique<Networking::Handlers::GameSocketEventsManager>();
+        lobby = std::make_unique<Networking::GameSocketEventsManager>();
         for (int type = 0; type <= 22; ++type) {
             Networking::WSSocketManager::AddEvent.Invoke(
                 Networking::EventTypeName(type),
@@ -37,7 +37,7 @@ struct Harness {
     Engine::Log log;
     Engine::Engine engine;
     Networking::WSSocketManager* manager = nullptr;
-    std::unique_ptr<Networking::Handlers::GameSocketEventsManager> lobby;
+    std::unique_ptr<Networking::GameSocketEventsManager> lobby;
 };
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace {
 
 using namespace Zorvik;
-using Constants::BlowFishCypher;
+using Core::BlowFishCypher;
 
 constexpr const char* Key = "0123456789abcdef";
 
@@ -29,7 +29,7 @@ struct Harness {
         log.SetWritesToStderr(false);
         Engine::Log::SetCurrent(&log);
         Engine::Prefs::SetCurrent(&prefs);
-        if (SecuredPlayerPrefs::Initialise({Key, "", {}})) std::abort();
+        if (Core::SecuredPlayerPrefs::Initialise({Key, "", {}})) std::abort();
     }
 
     Engine::Log log;
@@ -55,27 +55,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         harness.prefs.SetString(harness.cipher.Encrypt_ECB(key), input);
     harness.prefs.SetString(input, harness.cipher.Encrypt_ECB("value"));
 
-    const std::string shown = SecuredPlayerPrefs::GetString("text");
+    const std::string shown = Core::SecuredPlayerPrefs::GetString("text");
     Require(IsShownText(shown), "a deciphered value holds NUL or a byte outside ASCII");
-    SecuredPlayerPrefs::SetString("text", shown);
-    Require(SecuredPlayerPrefs::GetString("text") == shown, "a deciphered value did not read back");
+    Core::SecuredPlayerPrefs::SetString("text", shown);
+    Require(Core::SecuredPlayerPrefs::GetString("text") == shown, "a deciphered value did not read back");
 
-    if (const auto number = SecuredPlayerPrefs::GetInt("number")) {
-        SecuredPlayerPrefs::SetInt("number", *number);
-        Require(SecuredPlayerPrefs::GetInt("number") == number, "a whole number did not read back");
+    if (const auto number = Core::SecuredPlayerPrefs::GetInt("number")) {
+        Core::SecuredPlayerPrefs::SetInt("number", *number);
+        Require(Core::SecuredPlayerPrefs::GetInt("number") == number, "a whole number did not read back");
     }
-    if (const auto fraction = SecuredPlayerPrefs::GetFloat("fraction")) {
-        SecuredPlayerPrefs::SetFloat("fraction", *fraction);
-        const auto again = SecuredPlayerPrefs::GetFloat("fraction");
+    if (const auto fraction = Core::SecuredPlayerPrefs::GetFloat("fraction")) {
+        Core::SecuredPlayerPrefs::SetFloat("fraction", *fraction);
+        const auto again = Core::SecuredPlayerPrefs::GetFloat("fraction");
         Require(again && (*again == *fraction || *fraction != *fraction), "a number did not read back");
     }
 
-    for (const auto& [name, value] : SecuredPlayerPrefs::DecipheredEntries())
+    for (const auto& [name, value] : Core::SecuredPlayerPrefs::DecipheredEntries())
         Require(IsShownText(name) && IsShownText(value),
                 "a deciphered entry holds NUL or a byte outside ASCII");
 
-    SecuredPlayerPrefs::SetString("typed", input);
-    const std::string typed = SecuredPlayerPrefs::GetString("typed");
+    Core::SecuredPlayerPrefs::SetString("typed", input);
+    const std::string typed = Core::SecuredPlayerPrefs::GetString("typed");
     Require(IsShownText(typed) && typed.size() <= input.size(),
             "a stored text came back longer or not ASCII");
     return 0;

@@ -14,8 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace Zorvik;
-using Config::DeploymentSettings;
-using Config::SettingsError;
+using Core::DeploymentSettings;
+using Core::SettingsError;
 
 void Require(bool condition, const char* what) {
     if (condition) return;
@@ -47,8 +47,8 @@ struct Sandbox {
 const fs::path Shipped = fs::path(LUDO_SOURCE_ASSETS) / "settings" / "deployment.json";
 
 // Loading gives settings whose addresses the client can use, or an error that says what is wrong.
-void CheckLoad(const Config::SettingsSources& sources) {
-    const auto loaded = Config::LoadSettings(sources);
+void CheckLoad(const Core::SettingsSources& sources) {
+    const auto loaded = Core::LoadSettings(sources);
     if (const auto* error = std::get_if<SettingsError>(&loaded)) {
         Require(!error->message.empty(), "a refused file gave no reason");
         return;

@@ -9,18 +9,18 @@ namespace Zorvik::Account {
 
 void Localize(Engine::Label* label, const std::string& key, Localization::TextFormat options) {
     if (!label) return;
-    auto* text = label->gameObject()->AddComponent<Localization::LocTextTMP>();
+    auto* text = label->gameObject()->AddComponent<Localization::RichLocText>();
     text->key = key;
     text->options = options;
     text->text = Engine::Ref<Engine::Label>(label);
 }
 
-UI::PopupArt::Frame BuildModal(Engine::Scene& scene, const char* name, const std::string& titleKey,
-                               const std::string& textKey, Engine::Vec2 panelSize, int sortingOrder) {
+UI::Frame BuildModal(Engine::Scene& scene, const char* name, const std::string& titleKey,
+                     const std::string& textKey, Engine::Vec2 panelSize, int sortingOrder) {
     Engine::GameObject* root = scene.CreateRoot(name);
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = sortingOrder;
-    UI::PopupArt::Frame frame = UI::PopupArt::BuildFrame(root, name, panelSize);
+    UI::Frame frame = UI::BuildFrame(root, name, panelSize);
     Localize(frame.title, titleKey);
     if (!textKey.empty()) Localize(frame.text, textKey);
     return frame;
@@ -28,8 +28,8 @@ UI::PopupArt::Frame BuildModal(Engine::Scene& scene, const char* name, const std
 
 UI::CustomButton* BuildLocalizedButton(Engine::GameObject* panel, const char* name, const std::string& key,
                                        Engine::Color color, Engine::Vec2 offset, Engine::Vec2 size) {
-    UI::CustomButton* button = UI::PopupArt::BuildButton(panel, name, "", color, offset, size);
-    Localize(UI::PopupArt::Caption(*button), key);
+    UI::CustomButton* button = UI::BuildButton(panel, name, "", color, offset, size);
+    Localize(UI::Caption(*button), key);
     return button;
 }
 
@@ -40,15 +40,15 @@ void AcceptDigitsOnly(Engine::InputField& field) {
 }
 
 Engine::InputField* BuildCodeField(Engine::GameObject* parent, float width, Engine::Vec2 offset) {
-    using UI::PopupArt::Body;
-    using UI::PopupArt::Ink;
+    using UI::Body;
+    using UI::Ink;
     Engine::GameObject* box = Engine::GameObject::Create("OtpField", parent);
     box->Rect().Center({width, 110}, offset);
     auto* image = box->AddComponent<Engine::Image>();
     image->shape = Engine::ImageShape::RoundedRect;
     image->cornerRadius = 22;
     image->color = Engine::Color::Rgb(0xf3effc);
-    image->borderColor = UI::PopupArt::Gold;
+    image->borderColor = UI::Gold;
     image->borderWidth = 4;
     auto* field = box->AddComponent<Engine::InputField>();
     field->contentType = Engine::InputField::ContentType::IntegerNumber;

@@ -20,14 +20,14 @@ void Localize(Engine::Label* label, const std::string& key,
 
 // A modal popup on its own canvas root `name`: <name>/<name>/Panel/{Ribbon/Title, Text}; the title and
 // text come from the two keys. The inner frame is the page's panel root and starts hidden.
-UI::PopupArt::Frame BuildModal(Engine::Scene& scene, const char* name, const std::string& titleKey,
-                               const std::string& textKey, Engine::Vec2 panelSize = UI::PopupArt::PanelSize,
-                               int sortingOrder = AccountPopupSortingOrder);
+UI::Frame BuildModal(Engine::Scene& scene, const char* name, const std::string& titleKey,
+                     const std::string& textKey, Engine::Vec2 panelSize = UI::PanelSize,
+                     int sortingOrder = AccountPopupSortingOrder);
 
 // A button whose caption comes from `key`.
 UI::CustomButton* BuildLocalizedButton(Engine::GameObject* panel, const char* name, const std::string& key,
                                        Engine::Color color, Engine::Vec2 offset,
-                                       Engine::Vec2 size = UI::PopupArt::ButtonSize);
+                                       Engine::Vec2 size = UI::ButtonSize);
 
 // Phone numbers and codes are digits: the field refuses every other character, a leading "-" too.
 void AcceptDigitsOnly(Engine::InputField& field);

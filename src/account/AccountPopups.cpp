@@ -9,29 +9,27 @@
 #include "ui/LoadingScreen.h"
 #include "ui/PageStacker.h"
 
-namespace Zorvik::UI::MainMenu {
+namespace Zorvik::Account {
 
 namespace {
 
-using Networking::Handlers::LoginHandler;
-
 void ShowSplash() {
-    if (auto* screen = LoadingScreen::LoadingScreen::Instance()) screen->SetSplashScreen(true, false);
+    if (auto* screen = UI::LoadingScreen::Instance()) screen->SetSplashScreen(true, false);
 }
 
 // Sends the current attempt again as a forced login; without one the player is back at the choices.
-void ResendForced(const Account::SignInForm& signIn) {
+void ResendForced(const SignInForm& signIn) {
     const auto handler = signIn.currentLoginHandler;
     if (!handler) {
         Engine::Log::Warning("No login to resend");
-        Account::LoginSession::HideOverlay();
+        LoginSession::HideOverlay();
         return;
     }
     ShowSplash();
     handler->SendLoginRequest(true);
 }
 
-Utility::Page* Modal(Utility::Page* page, const PopupArt::Frame& frame) {
+UI::Page* Modal(UI::Page* page, const UI::Frame& frame) {
     page->panelRoot = frame.root;
     page->shouldHidePreviousPanel = false;
     return page;
@@ -42,7 +40,7 @@ Utility::Page* Modal(Utility::Page* page, const PopupArt::Frame& frame) {
 bool AccountInUsePopup::Open() {
     AccountInUsePopup* popup = Instance();
     if (!popup) return false;
-    Utility::PageStacker::AddPage(popup);
+    UI::PageStacker::AddPage(popup);
     return true;
 }
 
@@ -50,19 +48,19 @@ void AccountInUsePopup::Awake() { BindClick(logoutButton, this, &AccountInUsePop
 
 void AccountInUsePopup::OnPageOpened() {
     allowBackButton = false;
-    Account::LoginSession::HideOverlay();
+    LoginSession::HideOverlay();
     Page::OnPageOpened();
 }
 
 void AccountInUsePopup::OnLogoutClicked() {
-    Utility::PageStacker::RemovePage(this);
+    UI::PageStacker::RemovePage(this);
     ResendForced(signIn_);
 }
 
 bool DataSyncPopup::Open() {
     DataSyncPopup* popup = Instance();
     if (!popup) return false;
-    Utility::PageStacker::AddPage(popup);
+    UI::PageStacker::AddPage(popup);
     return true;
 }
 
@@ -72,12 +70,12 @@ void DataSyncPopup::Awake() {
 }
 
 void DataSyncPopup::OnPageOpened() {
-    Account::LoginSession::HideOverlay();
+    LoginSession::HideOverlay();
     Page::OnPageOpened();
 }
 
 void DataSyncPopup::OnLogoutClicked() {
-    Utility::PageStacker::RemovePage(this);
+    UI::PageStacker::RemovePage(this);
     LoginHandler::LinkType = 1;
     ResendForced(signIn_);
 }
@@ -85,34 +83,34 @@ void DataSyncPopup::OnLogoutClicked() {
 void DataSyncPopup::OnCloseClicked() {
     LoginHandler::IsDataSync = false;
     LoginHandler::LinkType = 0;
-    Utility::PageStacker::RemovePage(this);
+    UI::PageStacker::RemovePage(this);
     if (home) home->OpenHomePage();
 }
 
-AccountInUsePopup* BuildAccountInUsePopup(Engine::Scene& scene, Account::SignInForm& signIn) {
+AccountInUsePopup* BuildAccountInUsePopup(Engine::Scene& scene, SignInForm& signIn) {
     const Engine::BuildScope scope;
-    const PopupArt::Frame frame =
-        Account::BuildModal(scene, "AccountInUsePopup", "ACCOUNT_IN_USE_TITLE", "ACCOUNT_IN_USE_TEXT");
+    const UI::Frame frame =
+        BuildModal(scene, "AccountInUsePopup", "ACCOUNT_IN_USE_TITLE", "ACCOUNT_IN_USE_TEXT");
     auto* popup = frame.root->Parent()->AddComponent<AccountInUsePopup>(signIn);
     Modal(popup, frame);
-    popup->logoutButton = Account::BuildLocalizedButton(frame.panel, "LogoutButton", "LOGIN_HERE",
-                                                        PopupArt::Green, {0, 150}, {360, 96});
+    popup->logoutButton =
+        BuildLocalizedButton(frame.panel, "LogoutButton", "LOGIN_HERE", UI::Green, {0, 150}, {360, 96});
     AccountInUsePopup::instance = Engine::Ref<AccountInUsePopup>(popup);
     return popup;
 }
 
-DataSyncPopup* BuildDataSyncPopup(Engine::Scene& scene, Account::SignInForm& signIn) {
+DataSyncPopup* BuildDataSyncPopup(Engine::Scene& scene, SignInForm& signIn) {
     const Engine::BuildScope scope;
-    const PopupArt::Frame frame =
-        Account::BuildModal(scene, "DataSyncPopup", "DATA_SYNC_TITLE", "DATA_SYNC_TEXT", {600, 480});
+    const UI::Frame frame =
+        BuildModal(scene, "DataSyncPopup", "DATA_SYNC_TITLE", "DATA_SYNC_TEXT", {600, 480});
     auto* popup = frame.root->Parent()->AddComponent<DataSyncPopup>(signIn);
     Modal(popup, frame);
-    popup->logoutButton = Account::BuildLocalizedButton(frame.panel, "LogoutButton", "SWITCH_ACCOUNT",
-                                                        PopupArt::Green, {-140, 160}, {260, 96});
-    popup->closeButton = Account::BuildLocalizedButton(frame.panel, "CloseButton", "KEEP_GUEST",
-                                                       PopupArt::Red, {140, 160}, {260, 96});
+    popup->logoutButton = BuildLocalizedButton(frame.panel, "LogoutButton", "SWITCH_ACCOUNT", UI::Green,
+                                               {-140, 160}, {260, 96});
+    popup->closeButton =
+        BuildLocalizedButton(frame.panel, "CloseButton", "KEEP_GUEST", UI::Red, {140, 160}, {260, 96});
     DataSyncPopup::instance = Engine::Ref<DataSyncPopup>(popup);
     return popup;
 }
 
-}  // namespace Zorvik::UI::MainMenu
+}  // namespace Zorvik::Account

@@ -21,14 +21,13 @@
 #include "ui/PageStacker.h"
 #include "ui/PopupArt.h"
 
-namespace Zorvik::UI::Leagues {
+namespace Zorvik::Account {
 
-using Constants::OTPState;
+using Analytics::AnalyticsEventsManager;
+using Core::OTPState;
 using Engine::Color;
 using Engine::GameObject;
 using Engine::Vec2;
-using Networking::Data::LoginResponse;
-using Utility::AnalyticsEventsManager;
 
 std::optional<std::string> EnterOtpPopup::ValidateOTP(std::size_t length, OTPState state) {
     if (length == 0) return "OTP can not be empty";
@@ -49,7 +48,7 @@ std::string EnterOtpPopup::CodeFromMessage(const std::string& message) {
 }
 
 std::string EnterOtpPopup::LocalizedMessage(const std::string& english) {
-    using Constants::LocalizationConstants;
+    using Localization::LocalizationConstants;
     const char* hindi = nullptr;
     if (english == LocalizationConstants::OTP_EMPTY_ERROR_ENGLISH)
         hindi = LocalizationConstants::OTP_EMPTY_ERROR_HINDI;
@@ -63,7 +62,7 @@ std::string EnterOtpPopup::LocalizedMessage(const std::string& english) {
 }
 
 void EnterOtpPopup::Open() {
-    if (EnterOtpPopup* popup = Instance()) Utility::PageStacker::AddPage(popup);
+    if (EnterOtpPopup* popup = Instance()) UI::PageStacker::AddPage(popup);
 }
 
 void EnterOtpPopup::Awake() {
@@ -94,7 +93,7 @@ void EnterOtpPopup::OnPageOpened() {
 
 void EnterOtpPopup::OnPageClosed() {
     allowBackButton = true;
-    Account::LoginServices::Sms().Stop();
+    LoginServices::Sms().Stop();
     StopAllRoutines();
     if (resendCountdown) resendCountdown->Stop();
     autoVerify_.reset();
@@ -103,12 +102,12 @@ void EnterOtpPopup::OnPageClosed() {
 
 void EnterOtpPopup::StartSmsRetriever() {
     const Engine::Ref<EnterOtpPopup> self(this);
-    Account::LoginServices::Sms().Start([self](const std::string& message) {
+    LoginServices::Sms().Start([self](const std::string& message) {
         const std::string code = CodeFromMessage(message);
         Engine::Log::Info("OTP received from SMS");
         if (!self || code.size() != 4 || !self->otpInputField) return;
         self->otpInputField->SetText(code);
-        Account::LoginSession::ShowOverlay();
+        LoginSession::ShowOverlay();
         self->autoVerify_ = self->StartRoutine(self->VerifyAfterDelay());
     });
 }
@@ -128,14 +127,14 @@ void EnterOtpPopup::ShowError(const std::string& text) {
 void EnterOtpPopup::OnClick_VerifyButton() {
     const std::string code = otpInputField ? otpInputField->Text() : std::string();
     if (const auto error = ValidateOTP(code.size(), form_.OTPState)) {
-        Account::LoginSession::HideOverlay();
+        LoginSession::HideOverlay();
         ShowError(*error);
         return;
     }
-    Account::LoginSession::ShowOverlay();
+    LoginSession::ShowOverlay();
     form_.otp = code;
     const Engine::Ref<EnterOtpPopup> self(this);
-    auto handler = std::make_shared<Networking::Handlers::MobileOtpVerifyHandler>(
+    auto handler = std::make_shared<MobileOtpVerifyHandler>(
         form_, session_,
         [self](const LoginResponse& data) {
             if (self) self->OnOtpVerified(data);
@@ -152,46 +151,46 @@ void EnterOtpPopup::OnClick_VerifyButton() {
 }
 
 void EnterOtpPopup::OnOtpVerified(const LoginResponse& data) {
-    session_.loginData = std::make_shared<Networking::Data::LoginData>(data);
+    session_.loginData = std::make_shared<Core::LoginData>(data);
     Engine::Log::Info("Is New Account ", data.is_new_user);
     form_.OTPState = OTPState::None;
-    Utility::PageStacker::RemovePage(this);
-    if (auto* login = MainMenu::LoginScreenController::Instance()) Utility::PageStacker::RemovePage(login);
+    UI::PageStacker::RemovePage(this);
+    if (auto* login = LoginScreenController::Instance()) UI::PageStacker::RemovePage(login);
     if (home) home->LoadUserDetail(true);
     AnalyticsEventsManager::TriggerAccountInUseEvent(false);
 }
 
 void EnterOtpPopup::OnOtpVerifyFailed(const LoginResponse& data) {
-    Account::LoginSession::HideOverlay();
-    if (data.responseCode == Networking::Handlers::LoginHandler::WrongOtpCode) {
+    LoginSession::HideOverlay();
+    if (data.responseCode == LoginHandler::WrongOtpCode) {
         // The popup stays for another try, with the reason under the field.
         if (otpInputField) otpInputField->SetTextWithoutNotify("");
         ShowError(WrongCodeText);
         return;
     }
-    Utility::PageStacker::RemovePage(this);
-    if (data.responseCode == Networking::Handlers::LoginHandler::AccountInUseCode)
-        Account::LoginSession::ShowAccountInUse(data.infoMessage, form_);
+    UI::PageStacker::RemovePage(this);
+    if (data.responseCode == LoginHandler::AccountInUseCode)
+        LoginSession::ShowAccountInUse(data.infoMessage, form_);
 }
 
 void EnterOtpPopup::OnClick_ResendButton() {
-    Account::LoginSession::ShowOverlay();
+    LoginSession::ShowOverlay();
     const Engine::Ref<EnterOtpPopup> self(this);
-    auto handler = Networking::Handlers::LoginHandlerFactory::GetLoginHandler(
+    auto handler = LoginHandlerFactory::GetLoginHandler(
         form_, session_,
         [self](const LoginResponse&) {
-            Account::LoginSession::HideOverlay();
+            LoginSession::HideOverlay();
             if (!self) return;
             if (self->newOtpPopup) self->newOtpPopup->SetActive(true);
             self->StartResendTimer();
         },
         [self](const LoginResponse& data) {
-            Account::LoginSession::HideOverlay();
-            if (!self || data.responseCode != Networking::Handlers::LoginHandler::AlreadyHandledCode) return;
-            Utility::PageStacker::RemovePage(self.Get());
+            LoginSession::HideOverlay();
+            if (!self || data.responseCode != LoginHandler::AlreadyHandledCode) return;
+            UI::PageStacker::RemovePage(self.Get());
             Open();
         },
-        Constants::LoginType::PhoneNumber);
+        Core::LoginType::PhoneNumber);
     handler->home = home;
     form_.currentLoginHandler = handler;
     isResendClicked = true;
@@ -200,8 +199,8 @@ void EnterOtpPopup::OnClick_ResendButton() {
 }
 
 void EnterOtpPopup::OnClick_NewNumberButton() {
-    if (auto* login = MainMenu::LoginScreenController::Instance()) login->OnNewNumberSelected();
-    Utility::PageStacker::RemovePage(this);
+    if (auto* login = LoginScreenController::Instance()) login->OnNewNumberSelected();
+    UI::PageStacker::RemovePage(this);
     form_.isNewNumber = true;
     AnalyticsEventsManager::TriggerNewNumberEvent();
 }
@@ -220,13 +219,12 @@ void BuildNewOtpNote(GameObject* panel, EnterOtpPopup& popup) {
     face->shape = Engine::ImageShape::RoundedRect;
     face->cornerRadius = 30;
     face->color = Color::White();
-    face->borderColor = PopupArt::Gold;
+    face->borderColor = UI::Gold;
     face->borderWidth = 4;
     face->raycastTarget = true;
-    Account::Localize(AddText(note, "Text", "", {500, 130}, {0, -50}, 32, PopupArt::Ink, true),
-                      "NEW_OTP_SENT_TEXT");
-    CustomButton* okay =
-        Account::BuildLocalizedButton(note, "OkayButton", "OKAY_BUTTON", PopupArt::Green, {0, 80}, {260, 80});
+    Localize(UI::AddText(note, "Text", "", {500, 130}, {0, -50}, 32, UI::Ink, true), "NEW_OTP_SENT_TEXT");
+    UI::CustomButton* okay =
+        BuildLocalizedButton(note, "OkayButton", "OKAY_BUTTON", UI::Green, {0, 80}, {260, 80});
     const Engine::Ref<GameObject> shown(note);
     okay->onClick.Add([shown] {
         if (shown) shown->SetActive(false);
@@ -237,40 +235,38 @@ void BuildNewOtpNote(GameObject* panel, EnterOtpPopup& popup) {
 
 }  // namespace
 
-EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene, Account::SignInForm& form, Common::Session& session) {
+EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene, SignInForm& form, Core::Session& session) {
     const Engine::BuildScope scope;
     GameObject* root = scene.CreateRoot("EnterOtpPopup");
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = EnterOtpPopup::SortingOrder;
     auto* popup = root->AddComponent<EnterOtpPopup>(form, session);
     popup->shouldHidePreviousPanel = false;
-    const PopupArt::Frame frame = PopupArt::BuildFrame(root, "Popup", {620, 640});
-    Account::Localize(frame.title, "VERIFY_OTP_TITLE");
+    const UI::Frame frame = UI::BuildFrame(root, "Popup", {620, 640});
+    Localize(frame.title, "VERIFY_OTP_TITLE");
     frame.text->SetText("");
-    popup->otpMsgText =
-        AddText(frame.panel, "OtpMessage", "", {540, 80}, {0, -170}, 30, PopupArt::Body, false);
-    Account::Localize(popup->otpMsgText.Get(), "OTP_SENT_TEXT");
+    popup->otpMsgText = UI::AddText(frame.panel, "OtpMessage", "", {540, 80}, {0, -170}, 30, UI::Body, false);
+    Localize(popup->otpMsgText.Get(), "OTP_SENT_TEXT");
 
-    popup->otpInputField = Account::BuildCodeField(frame.panel, 360, {0, -60});
+    popup->otpInputField = BuildCodeField(frame.panel, 360, {0, -60});
 
     popup->otpInputErrorText =
-        AddText(frame.panel, "ErrorText", "", {540, 44}, {0, 22}, 28, PopupArt::Red, true);
-    popup->resendTime =
-        AddText(frame.panel, "ResendTime", "", {300, 44}, {140, 80}, 28, PopupArt::Body, false);
-    popup->resendButton = Account::BuildLocalizedButton(frame.panel, "ResendButton", "RESEND_OTP",
-                                                        PopupArt::Blue, {-140, 80}, {220, 70});
-    auto* countdown = root->AddComponent<Account::ResendCountdown>();
+        UI::AddText(frame.panel, "ErrorText", "", {540, 44}, {0, 22}, 28, UI::Red, true);
+    popup->resendTime = UI::AddText(frame.panel, "ResendTime", "", {300, 44}, {140, 80}, 28, UI::Body, false);
+    popup->resendButton =
+        BuildLocalizedButton(frame.panel, "ResendButton", "RESEND_OTP", UI::Blue, {-140, 80}, {220, 70});
+    auto* countdown = root->AddComponent<ResendCountdown>();
     countdown->resendButton = popup->resendButton;
     countdown->resendTime = popup->resendTime;
-    popup->resendCountdown = Engine::Ref<Account::ResendCountdown>(countdown);
-    popup->verifyButton = Account::BuildLocalizedButton(frame.panel, "VerifyButton", "VERIFY_OTP",
-                                                        PopupArt::Green, {0, 180}, {420, 96});
-    popup->newNumberButton = Account::BuildLocalizedButton(frame.panel, "NewNumberButton", "CHANGE_NUMBER",
-                                                           PopupArt::Gold, {0, 262}, {300, 58});
+    popup->resendCountdown = Engine::Ref<ResendCountdown>(countdown);
+    popup->verifyButton =
+        BuildLocalizedButton(frame.panel, "VerifyButton", "VERIFY_OTP", UI::Green, {0, 180}, {420, 96});
+    popup->newNumberButton =
+        BuildLocalizedButton(frame.panel, "NewNumberButton", "CHANGE_NUMBER", UI::Gold, {0, 262}, {300, 58});
     BuildNewOtpNote(frame.panel, *popup);
     popup->panelRoot = frame.root;
     EnterOtpPopup::instance = Engine::Ref<EnterOtpPopup>(popup);
     return popup;
 }
 
-}  // namespace Zorvik::UI::Leagues
+}  // namespace Zorvik::Account

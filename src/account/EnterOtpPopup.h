@@ -18,13 +18,13 @@
 #include "engine/Scene.h"
 #include "ui/Page.h"
 
-namespace Zorvik::UI::Leagues {
+namespace Zorvik::Account {
 
 // Asks for the one-time code the server sent by SMS after a phone sign-in, and sends it for
 // verification. The SMS retriever may fill it in; a new code can be asked for once a minute.
-class EnterOtpPopup : public Utility::Page {
+class EnterOtpPopup : public UI::Page {
 public:
-    EnterOtpPopup(Account::SignInForm& form, Common::Session& session) : form_(form), session_(session) {}
+    EnterOtpPopup(SignInForm& form, Core::Session& session) : form_(form), session_(session) {}
 
     static constexpr const char* OtpPattern = R"((\d{4}))";
     static constexpr int OtpVerifyDelay = 2;
@@ -33,13 +33,13 @@ public:
     static constexpr const char* WrongCodeHindi = "गलत OTP, कृपया फिर से कोशिश करें";
 
     // The lobby; null while the main menu has none.
-    Engine::Ref<Account::HomeLink> home;
+    Engine::Ref<HomeLink> home;
 
     static EnterOtpPopup* Instance() { return instance.Get(); }
     static void Open();
 
     // The message for a code of this length in this state; none when it is valid.
-    static std::optional<std::string> ValidateOTP(std::size_t length, Constants::OTPState state);
+    static std::optional<std::string> ValidateOTP(std::size_t length, Core::OTPState state);
     // The first four-digit run of an SMS; empty when there is none.
     static std::string CodeFromMessage(const std::string& message);
     // A message of the code rules or the wrong-code line, in the player's language.
@@ -54,7 +54,7 @@ public:
     Engine::Ref<Engine::Label> resendTime;
     // The note that a new code was sent; its button hides it.
     Engine::Ref<Engine::GameObject> newOtpPopup;
-    Engine::Ref<Account::ResendCountdown> resendCountdown;
+    Engine::Ref<ResendCountdown> resendCountdown;
     bool isResendClicked = false;
 
     void OnPageOpened() override;
@@ -69,23 +69,22 @@ protected:
     void Awake() override;
 
 private:
-    friend EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene, Account::SignInForm& form,
-                                             Common::Session& session);
-    Account::SignInForm& form_;
-    Common::Session& session_;
+    friend EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene, SignInForm& form, Core::Session& session);
+    SignInForm& form_;
+    Core::Session& session_;
     static inline Engine::Ref<EnterOtpPopup> instance;
 
     void StartResendTimer();
     Engine::Routine VerifyAfterDelay();
     void StartSmsRetriever();
     void ShowError(const std::string& text);
-    void OnOtpVerified(const Networking::Data::LoginResponse& data);
-    void OnOtpVerifyFailed(const Networking::Data::LoginResponse& data);
+    void OnOtpVerified(const LoginResponse& data);
+    void OnOtpVerifyFailed(const LoginResponse& data);
 
     std::optional<Engine::RoutineId> autoVerify_;
 };
 
 // The popup on its own canvas root "EnterOtpPopup", hidden until a phone sign-in asks for a code.
-EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene, Account::SignInForm& form, Common::Session& session);
+EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene, SignInForm& form, Core::Session& session);
 
-}  // namespace Zorvik::UI::Leagues
+}  // namespace Zorvik::Account

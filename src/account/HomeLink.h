@@ -5,9 +5,9 @@
 #include "engine/Component.h"
 #include "net/UserDataEventData.h"
 
-namespace Zorvik::Utility {
+namespace Zorvik::UI {
 class Page;
-}  // namespace Zorvik::Utility
+}  // namespace Zorvik::UI
 
 namespace Zorvik::Account {
 
@@ -15,13 +15,13 @@ namespace Zorvik::Account {
 // scene builder hands it to the account screens, and a screen without one asks nothing.
 class HomeLink : public Engine::Component {
 public:
-    using EmptyCallback = std::function<void(const Networking::Data::EmptyEventData&)>;
+    using EmptyCallback = std::function<void(const Networking::EmptyEventData&)>;
 
     // Shows or leaves the home page.
     virtual void OpenHomePage() = 0;
     virtual void CloseHomePage() = 0;
     // The home page; null while there is none.
-    virtual const Utility::Page* HomePage() const = 0;
+    virtual const UI::Page* HomePage() const = 0;
     // Whether a language was stored before this start chose English for the player.
     virtual bool LanguageChosen() const = 0;
     // Sends "user/master/data"; with deepLink the answer opens the home page.

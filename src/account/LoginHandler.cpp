@@ -10,46 +10,40 @@
 #include "engine/Time.h"
 #include "net/WSSocketManager.h"
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::Account {
 
 void from_json(const nlohmann::json& json, LoginResponse& data) {
-    from_json(json, static_cast<LoginData&>(data));
+    from_json(json, static_cast<Core::LoginData&>(data));
 }
 
-}  // namespace Zorvik::Networking::Data
+using Core::PlayerPrefsConstants;
 
-namespace Zorvik::Networking::Handlers {
-
-using Constants::PlayerPrefsConstants;
-
-LoginHandler::LoginHandler(Account::SignInForm& form, Common::Session& session, LoginCallback onSuccess,
+LoginHandler::LoginHandler(SignInForm& form, Core::Session& session, LoginCallback onSuccess,
                            LoginCallback onFail)
-    : OnLoginFail(onFail ? std::move(onFail) : [](const Data::LoginResponse&) {}),
-      form(form),
-      session(session) {
-    OnLoginSuccess = [caller = std::move(onSuccess)](const Data::LoginResponse& data) {
+    : OnLoginFail(onFail ? std::move(onFail) : [](const LoginResponse&) {}), form(form), session(session) {
+    OnLoginSuccess = [caller = std::move(onSuccess)](const LoginResponse& data) {
         if (caller) caller(data);
-        if (!data.access_token.empty()) WSSocketManager::Connect.Invoke();
+        if (!data.access_token.empty()) Networking::WSSocketManager::Connect.Invoke();
     };
 }
 
 void LoginHandler::CreateLoginParams(const std::string& apiName) {
     CreateRestAPIParams(apiName);
-    RequestParameters& params = RestParams();
+    Networking::RequestParameters& params = RestParams();
     if (forceLogin) params.Set("is_force_login", "1");
     params.Set("link_type", LinkType);
     params.Set("android_push_token", "");
-    RestApiManager::GenerateDeviceId();
-    params.Set("device_id", SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId));
+    Networking::RestApiManager::GenerateDeviceId();
+    params.Set("device_id", Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId));
 }
 
 void LoginHandler::PostLogin() {
     const std::weak_ptr<LoginHandler> weak = weak_from_this();
     SetCallbacks(
-        [weak](const Data::LoginResponse& data) {
+        [weak](const LoginResponse& data) {
             if (const auto self = weak.lock()) self->LoginSuccess(data);
         },
-        [weak](const Data::LoginResponse& data) {
+        [weak](const LoginResponse& data) {
             if (const auto self = weak.lock()) self->LoginFail(data);
         });
     Post();
@@ -62,13 +56,13 @@ void LoginHandler::SendLoginRequest(bool force) {
 
 void LoginHandler::SignOut() {
     session.isLoggedIn = false;
-    SecuredPlayerPrefs::DeleteKey(PlayerPrefsConstants::IS_FIRST_GAME);
+    Core::SecuredPlayerPrefs::DeleteKey(PlayerPrefsConstants::IS_FIRST_GAME);
 }
 
-void LoginHandler::LoginSuccess(const Data::LoginResponse& data) {
+void LoginHandler::LoginSuccess(const LoginResponse& data) {
     if (data.responseCode == AlreadyHandledCode) return;
     if (data.responseCode == OtpSentCode) {
-        Account::LoginSession::HideOverlay();
+        LoginSession::HideOverlay();
         OtpRequested.Invoke();
         OnLoginSuccess(data);
         return;
@@ -78,35 +72,34 @@ void LoginHandler::LoginSuccess(const Data::LoginResponse& data) {
         return;
     }
     if (IsDataSync) {
-        session.loginData = std::make_shared<Data::LoginData>(data);
+        session.loginData = std::make_shared<Core::LoginData>(data);
         if (home) home->OpenHomePage();
         DataSyncSuccessful.Invoke();
         IsDataSync = false;
         LinkType = 0;
     }
-    Account::LoginSession::StoreLogin(data, session);
+    LoginSession::StoreLogin(data, session);
     Engine::Log::Info("Logged in with login type ",
-                      Account::LoginSession::StoredInt(PlayerPrefsConstants::LOGININ_TYPE).value_or(0));
+                      LoginSession::StoredInt(PlayerPrefsConstants::LOGININ_TYPE).value_or(0));
     OnLoginSuccess(data);
-    Data::LoginData::CallOnReady.Invoke();
+    Core::LoginData::CallOnReady.Invoke();
     if (home) home->OnLoggedIn();
-    if (Account::LoginSession::StoredInt(PlayerPrefsConstants::LOGININ_TYPE) !=
-        static_cast<int>(Constants::LoginType::PhoneNumber))
+    if (LoginSession::StoredInt(PlayerPrefsConstants::LOGININ_TYPE) !=
+        static_cast<int>(Core::LoginType::PhoneNumber))
         return;
-    Utility::AnalyticsEventsManager::TriggerLoginKindEvents(
-        Utility::AnalyticsEventsManager::LoginTypeName(Constants::LoginType::PhoneNumber));
-    if (form.isSilentLogin)
-        ReportLogin(Constants::LoginType::PhoneNumber, true, {}, SecondsSincePhoneStart());
+    Analytics::AnalyticsEventsManager::TriggerLoginKindEvents(
+        Analytics::AnalyticsEventsManager::LoginTypeName(Core::LoginType::PhoneNumber));
+    if (form.isSilentLogin) ReportLogin(Core::LoginType::PhoneNumber, true, {}, SecondsSincePhoneStart());
 }
 
 float LoginHandler::SecondsSincePhoneStart() {
     return static_cast<float>(Engine::Time::realtimeSinceStartup()) - phoneStartTime;
 }
 
-void LoginHandler::ReportLogin(Constants::LoginType type, bool success, const std::string& failure,
+void LoginHandler::ReportLogin(Core::LoginType type, bool success, const std::string& failure,
                                float phoneLoginSeconds, const std::string& otpVerifiedAt) const {
-    Utility::LoginEventInfo info;
-    info.loginType = Utility::AnalyticsEventsManager::LoginTypeName(type);
+    Analytics::LoginEventInfo info;
+    info.loginType = Analytics::AnalyticsEventsManager::LoginTypeName(type);
     info.successful = success;
     info.phoneLoginSeconds = phoneLoginSeconds;
     info.failureStatus = failure;
@@ -114,15 +107,15 @@ void LoginHandler::ReportLogin(Constants::LoginType type, bool success, const st
     info.otpVerified = !otpVerifiedAt.empty();
     info.silentLogin = form.isSilentLogin;
     info.newNumber = form.isNewNumber;
-    Utility::AnalyticsEventsManager::TriggerLoginEvent(info);
+    Analytics::AnalyticsEventsManager::TriggerLoginEvent(info);
 }
 
-void LoginHandler::LoginFail(const Data::LoginResponse& data) {
+void LoginHandler::LoginFail(const LoginResponse& data) {
     form.isSilentLogin = false;
     ForgetRefusedToken();
     OnLoginFail(data);
     if (data.responseCode == AccountInUseCode) {
-        Utility::AnalyticsEventsManager::TriggerAccountInUseEvent(true);
+        Analytics::AnalyticsEventsManager::TriggerAccountInUseEvent(true);
         return;
     }
     if (data.responseCode == DataSyncCode) {
@@ -145,4 +138,4 @@ void LoginHandler::CheckForDataSync() {
     LinkType = 0;
 }
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::Account

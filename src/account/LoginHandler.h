@@ -13,23 +13,19 @@
 #include "net/BaseRestAPIHandler.h"
 #include "net/ResponseMessage.h"
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::Account {
 
 // A login answer with its envelope.
-struct LoginResponse : ResponseMessage, LoginData {};
+struct LoginResponse : Networking::ResponseMessage, Core::LoginData {};
 
 void from_json(const nlohmann::json& json, LoginResponse& data);
 
-}  // namespace Zorvik::Networking::Data
-
-namespace Zorvik::Networking::Handlers {
-
 // One login attempt against "user/login" or "user/phone/verify". Made per attempt by
 // LoginHandlerFactory and kept in the sign-in record's currentLoginHandler, so popups can resend it.
-class LoginHandler : public RestAPIHandler<Data::LoginResponse>,
+class LoginHandler : public Networking::RestAPIHandler<LoginResponse>,
                      public std::enable_shared_from_this<LoginHandler> {
 public:
-    using LoginCallback = std::function<void(const Data::LoginResponse&)>;
+    using LoginCallback = std::function<void(const LoginResponse&)>;
 
     static constexpr int AlreadyHandledCode = 217;
     static constexpr int AccountInUseCode = 1004;
@@ -39,7 +35,7 @@ public:
 
     bool forceLogin = false;
     // Told of each completed login, and opens the home page after a data sync.
-    Engine::Ref<Account::HomeLink> home;
+    Engine::Ref<HomeLink> home;
     // The caller's success callback, then the socket connect when the answer holds a token.
     LoginCallback OnLoginSuccess;
     LoginCallback OnLoginFail;
@@ -49,7 +45,7 @@ public:
     static float SecondsSincePhoneStart();
     static inline int LinkType = 0;
     static inline bool IsDataSync = false;
-    static inline Engine::Event<Constants::LoginType> ConnectGuestLogin;
+    static inline Engine::Event<Core::LoginType> ConnectGuestLogin;
     static inline Engine::Event<> DataSyncSuccessful;
     static inline Engine::Event<> DataSyncFailed;
     // An answer with code 1005: the one-time code was sent and the code popup must open.
@@ -57,9 +53,9 @@ public:
     // Code 1058: the linked account has data of its own and the player must choose.
     static inline Engine::Event<> DataSyncRequested;
 
-    static void OnConnectGuestLogin(Constants::LoginType loginType) { ConnectGuestLogin.Invoke(loginType); }
+    static void OnConnectGuestLogin(Core::LoginType loginType) { ConnectGuestLogin.Invoke(loginType); }
     // The "login" analytics event of this attempt; failure empty on success.
-    void ReportLogin(Constants::LoginType type, bool success, const std::string& failure,
+    void ReportLogin(Core::LoginType type, bool success, const std::string& failure,
                      float phoneLoginSeconds = 0, const std::string& otpVerifiedAt = {}) const;
 
     virtual void SignIn() {}
@@ -68,17 +64,16 @@ public:
     virtual void SignInSilently() {}
     virtual void UserLinkAccount() {}
     virtual void SendLoginRequest(bool force);
-    virtual void LoginSuccess(const Data::LoginResponse& data);
-    virtual void LoginFail(const Data::LoginResponse& data);
+    virtual void LoginSuccess(const LoginResponse& data);
+    virtual void LoginFail(const LoginResponse& data);
 
 protected:
-    LoginHandler(Account::SignInForm& form, Common::Session& session, LoginCallback onSuccess,
-                 LoginCallback onFail);
+    LoginHandler(SignInForm& form, Core::Session& session, LoginCallback onSuccess, LoginCallback onFail);
 
     // The phone sign-in the request is built from; outlives the handler.
-    Account::SignInForm& form;
+    SignInForm& form;
     // The session a login answer is stored in; outlives the handler.
-    Common::Session& session;
+    Core::Session& session;
 
     // Empties the shared dictionary and adds "methodName" and the fields every login carries.
     void CreateLoginParams(const std::string& apiName);
@@ -92,4 +87,4 @@ private:
     void CheckForDataSync();
 };
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::Account

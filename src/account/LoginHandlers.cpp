@@ -12,10 +12,10 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::Account {
 
-using Constants::LoginType;
-using Constants::PlayerPrefsConstants;
+using Core::LoginType;
+using Core::PlayerPrefsConstants;
 
 namespace {
 
@@ -23,19 +23,19 @@ constexpr const char* LoginApi = "user/login";
 constexpr const char* VerifyApi = "user/phone/verify";
 constexpr const char* CountryCode = "+91";
 
-void AddReferralCode(RequestParameters& params, const Account::SignInForm& form) {
+void AddReferralCode(Networking::RequestParameters& params, const SignInForm& form) {
     const std::string& code = form.referCode;
     if (!code.empty()) params.Set("referral_code", code);
 }
 
 void StoreLoginType(LoginType type) {
-    SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, static_cast<int>(type));
+    Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, static_cast<int>(type));
 }
 
 // A login of this kind succeeded: its own event and "total_players", then "login".
 void ReportSignedIn(const LoginHandler& handler, LoginType type) {
-    Utility::AnalyticsEventsManager::TriggerLoginKindEvents(
-        Utility::AnalyticsEventsManager::LoginTypeName(type));
+    Analytics::AnalyticsEventsManager::TriggerLoginKindEvents(
+        Analytics::AnalyticsEventsManager::LoginTypeName(type));
     handler.ReportLogin(type, true, {});
 }
 
@@ -50,8 +50,8 @@ std::string LocalDateAndTime() {
 
 }  // namespace
 
-GuestLoginHandler::GuestLoginHandler(Account::SignInForm& form, Common::Session& session,
-                                     LoginCallback onSuccess, LoginCallback onFail)
+GuestLoginHandler::GuestLoginHandler(SignInForm& form, Core::Session& session, LoginCallback onSuccess,
+                                     LoginCallback onFail)
     : LoginHandler(form, session, std::move(onSuccess), std::move(onFail)) {}
 
 void GuestLoginHandler::SendPostRequest() {
@@ -60,7 +60,7 @@ void GuestLoginHandler::SendPostRequest() {
     PostLogin();
 }
 
-void GuestLoginHandler::LoginSuccess(const Data::LoginResponse& data) {
+void GuestLoginHandler::LoginSuccess(const LoginResponse& data) {
     if (data.access_token.empty()) {
         LoginHandler::LoginSuccess(data);
         return;
@@ -70,13 +70,13 @@ void GuestLoginHandler::LoginSuccess(const Data::LoginResponse& data) {
     ReportSignedIn(*this, LoginType::Guest);
 }
 
-GoogleLoginHandler::GoogleLoginHandler(Account::SignInForm& form, Common::Session& session,
-                                       LoginCallback onSuccess, LoginCallback onFail)
+GoogleLoginHandler::GoogleLoginHandler(SignInForm& form, Core::Session& session, LoginCallback onSuccess,
+                                       LoginCallback onFail)
     : LoginHandler(form, session, std::move(onSuccess), std::move(onFail)) {}
 
 void GoogleLoginHandler::SignIn() {
     const std::weak_ptr<LoginHandler> weak = weak_from_this();
-    Account::LoginServices::Google().SignIn([weak](const Platform::SignInResult& result) {
+    LoginServices::Google().SignIn([weak](const Platform::SignInResult& result) {
         if (const auto self = std::static_pointer_cast<GoogleLoginHandler>(weak.lock()))
             self->OnSignInFinished(result);
     });
@@ -88,9 +88,9 @@ void GoogleLoginHandler::OnSignInFinished(const Platform::SignInResult& result) 
             Engine::Log::Info("Google Login Canceled");
         else
             Engine::Log::Warning("Google sign-in failed: ", result.error);
-        if (result.status == Platform::SignInStatus::Failed) Account::LoginServices::Google().SignOut();
-        Account::LoginSession::HideOverlay();
-        Data::LoginResponse failure;
+        if (result.status == Platform::SignInStatus::Failed) LoginServices::Google().SignOut();
+        LoginSession::HideOverlay();
+        LoginResponse failure;
         failure.isError = true;
         failure.infoMessage =
             result.status == Platform::SignInStatus::Cancelled ? "Google Login Canceled" : result.error;
@@ -102,17 +102,17 @@ void GoogleLoginHandler::OnSignInFinished(const Platform::SignInResult& result) 
     playerEmail = result.account.email;
     googleId = result.account.userId;
     tokenId = result.account.idToken;
-    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, PlayerPrefsConstants::TRUE);
+    Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, PlayerPrefsConstants::TRUE);
     StoreLoginType(LoginType::Google);
-    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::PLAYER_NAME, playerName);
-    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::PLAYER_EMAIL, playerEmail);
-    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::GOOGLE_ID, googleId);
+    Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::PLAYER_NAME, playerName);
+    Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::PLAYER_EMAIL, playerEmail);
+    Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::GOOGLE_ID, googleId);
     SendPostRequest();
 }
 
 void GoogleLoginHandler::SendPostRequest() {
     CreateLoginParams(LoginApi);
-    RequestParameters& params = RestParams();
+    Networking::RequestParameters& params = RestParams();
     params.Set("login_type", "1");
     params.Set("user_name", playerName);
     params.Set("google_id", googleId);
@@ -124,12 +124,12 @@ void GoogleLoginHandler::SendPostRequest() {
 
 void GoogleLoginHandler::SignOut() {
     LoginHandler::SignOut();
-    Account::LoginServices::Google().SignOut();
-    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, PlayerPrefsConstants::FALSE);
+    LoginServices::Google().SignOut();
+    Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, PlayerPrefsConstants::FALSE);
     StoreLoginType(LoginType::Guest);
 }
 
-void GoogleLoginHandler::LoginSuccess(const Data::LoginResponse& data) {
+void GoogleLoginHandler::LoginSuccess(const LoginResponse& data) {
     if (data.access_token.empty()) {
         LoginHandler::LoginSuccess(data);
         return;
@@ -139,13 +139,13 @@ void GoogleLoginHandler::LoginSuccess(const Data::LoginResponse& data) {
     ReportSignedIn(*this, LoginType::Google);
 }
 
-void GoogleLoginHandler::LoginFail(const Data::LoginResponse& data) {
+void GoogleLoginHandler::LoginFail(const LoginResponse& data) {
     LoginHandler::LoginFail(data);
     if (data.responseCode != AccountInUseCode && data.responseCode != DataSyncCode) SignOut();
     ReportLogin(LoginType::Google, false, data.infoMessage);
 }
 
-MobileNumberLoginHandler::MobileNumberLoginHandler(Account::SignInForm& form, Common::Session& session,
+MobileNumberLoginHandler::MobileNumberLoginHandler(SignInForm& form, Core::Session& session,
                                                    LoginCallback onSuccess, LoginCallback onFail)
     : LoginHandler(form, session, std::move(onSuccess), std::move(onFail)), mobileNumber(form.mobileNumber) {}
 
@@ -153,11 +153,11 @@ void MobileNumberLoginHandler::SendPostRequest() {
     // A silent request, also when forced again, carries the stored token in its header, which proves the
     // number's owner.
     if (isSilentLogin == 1)
-        session.loginData = std::make_shared<Data::LoginData>(
-            Account::LoginSession::StoredString(PlayerPrefsConstants::USER_ID).value_or(""),
-            SecuredPlayerPrefs::GetString(PlayerPrefsConstants::ACCESS_TOKEN));
+        session.loginData = std::make_shared<Core::LoginData>(
+            LoginSession::StoredString(PlayerPrefsConstants::USER_ID).value_or(""),
+            Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::ACCESS_TOKEN));
     CreateLoginParams(LoginApi);
-    RequestParameters& params = RestParams();
+    Networking::RequestParameters& params = RestParams();
     params.Set("login_type", "3");
     params.Set("phone", CountryCode + mobileNumber);
     params.Set("is_silent_login", isSilentLogin);
@@ -174,14 +174,15 @@ void MobileNumberLoginHandler::SignIn() {
 void MobileNumberLoginHandler::SignInSilently() {
     isSilentLogin = 1;
     // A missing key reads as "0", so presence is asked first.
-    const bool stored = SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::MOBILE_NUM) &&
-                        SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::ACCESS_TOKEN);
-    mobileNumber = stored ? SecuredPlayerPrefs::GetString(PlayerPrefsConstants::MOBILE_NUM) : std::string();
+    const bool stored = Core::SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::MOBILE_NUM) &&
+                        Core::SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::ACCESS_TOKEN);
+    mobileNumber =
+        stored ? Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::MOBILE_NUM) : std::string();
     form.mobileNumber = mobileNumber;
     const std::string token =
-        stored ? SecuredPlayerPrefs::GetString(PlayerPrefsConstants::ACCESS_TOKEN) : std::string();
+        stored ? Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::ACCESS_TOKEN) : std::string();
     if (token.empty() || mobileNumber.empty()) {
-        Data::LoginResponse failure;
+        LoginResponse failure;
         failure.isError = true;
         failure.infoMessage = "No stored phone session";
         LoginFail(failure);
@@ -190,7 +191,7 @@ void MobileNumberLoginHandler::SignInSilently() {
     SendPostRequest();
 }
 
-void MobileNumberLoginHandler::LoginSuccess(const Data::LoginResponse& data) {
+void MobileNumberLoginHandler::LoginSuccess(const LoginResponse& data) {
     if (!data.access_token.empty())
         StoreLoginType(LoginType::PhoneNumber);
     else if (isSilentLogin == 1)
@@ -198,12 +199,12 @@ void MobileNumberLoginHandler::LoginSuccess(const Data::LoginResponse& data) {
     LoginHandler::LoginSuccess(data);
 }
 
-void MobileNumberLoginHandler::LoginFail(const Data::LoginResponse& data) {
+void MobileNumberLoginHandler::LoginFail(const LoginResponse& data) {
     LoginHandler::LoginFail(data);
     ReportLogin(LoginType::PhoneNumber, false, data.infoMessage);
 }
 
-MobileOtpVerifyHandler::MobileOtpVerifyHandler(Account::SignInForm& form, Common::Session& session,
+MobileOtpVerifyHandler::MobileOtpVerifyHandler(SignInForm& form, Core::Session& session,
                                                LoginCallback onSuccess, LoginCallback onFail)
     : LoginHandler(form, session, std::move(onSuccess), std::move(onFail)),
       mobileNumber(form.mobileNumber),
@@ -211,30 +212,29 @@ MobileOtpVerifyHandler::MobileOtpVerifyHandler(Account::SignInForm& form, Common
 
 void MobileOtpVerifyHandler::SendPostRequest() {
     CreateLoginParams(VerifyApi);
-    RequestParameters& params = RestParams();
+    Networking::RequestParameters& params = RestParams();
     params.Set("phone", CountryCode + mobileNumber);
     params.Set("otp", mobileOtp);
     PostLogin();
 }
 
-void MobileOtpVerifyHandler::LoginSuccess(const Data::LoginResponse& data) {
+void MobileOtpVerifyHandler::LoginSuccess(const LoginResponse& data) {
     if (data.access_token.empty()) {
         LoginHandler::LoginSuccess(data);
         return;
     }
     StoreLoginType(LoginType::PhoneNumber);
-    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::MOBILE_NUM, mobileNumber);
+    Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::MOBILE_NUM, mobileNumber);
     LoginHandler::LoginSuccess(data);
     ReportLogin(LoginType::PhoneNumber, true, {}, SecondsSincePhoneStart(), LocalDateAndTime());
 }
 
-void MobileOtpVerifyHandler::LoginFail(const Data::LoginResponse& data) {
+void MobileOtpVerifyHandler::LoginFail(const LoginResponse& data) {
     LoginHandler::LoginFail(data);
     ReportLogin(LoginType::PhoneNumber, false, data.infoMessage);
 }
 
-std::shared_ptr<LoginHandler> LoginHandlerFactory::GetLoginHandler(Account::SignInForm& form,
-                                                                   Common::Session& session,
+std::shared_ptr<LoginHandler> LoginHandlerFactory::GetLoginHandler(SignInForm& form, Core::Session& session,
                                                                    LoginHandler::LoginCallback onLoginSuccess,
                                                                    LoginHandler::LoginCallback onLoginFail,
                                                                    LoginType loginType) {
@@ -253,4 +253,4 @@ std::shared_ptr<LoginHandler> LoginHandlerFactory::GetLoginHandler(Account::Sign
     }
 }
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::Account

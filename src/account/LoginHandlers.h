@@ -6,22 +6,22 @@
 #include "account/LoginHandler.h"
 #include "platform/GoogleSignIn.h"
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::Account {
 
 class GuestLoginHandler : public LoginHandler {
 public:
-    GuestLoginHandler(Account::SignInForm& form, Common::Session& session, LoginCallback onSuccess,
+    GuestLoginHandler(SignInForm& form, Core::Session& session, LoginCallback onSuccess,
                       LoginCallback onFail);
 
     void SendPostRequest() override;
     void SignIn() override { SendPostRequest(); }
     void SignInSilently() override { SendPostRequest(); }
-    void LoginSuccess(const Data::LoginResponse& data) override;
+    void LoginSuccess(const LoginResponse& data) override;
 };
 
 class GoogleLoginHandler : public LoginHandler {
 public:
-    GoogleLoginHandler(Account::SignInForm& form, Common::Session& session, LoginCallback onSuccess,
+    GoogleLoginHandler(SignInForm& form, Core::Session& session, LoginCallback onSuccess,
                        LoginCallback onFail);
 
     std::string googleId;
@@ -36,8 +36,8 @@ public:
     void SignInSilently() override { SignIn(); }
     void UserLinkAccount() override { SignIn(); }
     void SignOut() override;
-    void LoginSuccess(const Data::LoginResponse& data) override;
-    void LoginFail(const Data::LoginResponse& data) override;
+    void LoginSuccess(const LoginResponse& data) override;
+    void LoginFail(const LoginResponse& data) override;
 
 private:
     void OnSignInFinished(const Platform::SignInResult& result);
@@ -45,7 +45,7 @@ private:
 
 class MobileNumberLoginHandler : public LoginHandler {
 public:
-    MobileNumberLoginHandler(Account::SignInForm& form, Common::Session& session, LoginCallback onSuccess,
+    MobileNumberLoginHandler(SignInForm& form, Core::Session& session, LoginCallback onSuccess,
                              LoginCallback onFail);
 
     int isSilentLogin = 0;
@@ -55,13 +55,13 @@ public:
     void SignIn() override;
     // Only with a stored token: the server renews a phone session for its own token only.
     void SignInSilently() override;
-    void LoginSuccess(const Data::LoginResponse& data) override;
-    void LoginFail(const Data::LoginResponse& data) override;
+    void LoginSuccess(const LoginResponse& data) override;
+    void LoginFail(const LoginResponse& data) override;
 };
 
 class MobileOtpVerifyHandler : public LoginHandler {
 public:
-    MobileOtpVerifyHandler(Account::SignInForm& form, Common::Session& session, LoginCallback onSuccess,
+    MobileOtpVerifyHandler(SignInForm& form, Core::Session& session, LoginCallback onSuccess,
                            LoginCallback onFail);
 
     std::string mobileNumber;
@@ -69,17 +69,17 @@ public:
 
     void SendPostRequest() override;
     void SignIn() override { SendPostRequest(); }
-    void LoginSuccess(const Data::LoginResponse& data) override;
-    void LoginFail(const Data::LoginResponse& data) override;
+    void LoginSuccess(const LoginResponse& data) override;
+    void LoginFail(const LoginResponse& data) override;
 };
 
 class LoginHandlerFactory {
 public:
     // Null for a login type this client does not offer.
-    static std::shared_ptr<LoginHandler> GetLoginHandler(Account::SignInForm& form, Common::Session& session,
+    static std::shared_ptr<LoginHandler> GetLoginHandler(SignInForm& form, Core::Session& session,
                                                          LoginHandler::LoginCallback onLoginSuccess,
                                                          LoginHandler::LoginCallback onLoginFail,
-                                                         Constants::LoginType loginType);
+                                                         Core::LoginType loginType);
 };
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::Account

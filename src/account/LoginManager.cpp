@@ -9,11 +9,11 @@
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Log.h"
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::Account {
 
 void from_json(const nlohmann::json& json, LogoutGameEventData& data) {
     if (!json.is_object()) return;
-    Common::ReadField(json, "event_name", data.event_name);
+    Core::ReadField(json, "event_name", data.event_name);
     const auto socketData = json.find("socketData");
     if (socketData == json.end() || !socketData->is_object()) return;
     const auto inner = socketData->find("data");
@@ -26,17 +26,13 @@ void from_json(const nlohmann::json& json, LogoutGameEventData& data) {
     }
 }
 
-}  // namespace Zorvik::Networking::Data
-
-namespace Zorvik::Networking {
-
-using Constants::PlayerPrefsConstants;
+using Core::PlayerPrefsConstants;
 
 LogoutEventHandler::LogoutEventHandler(LoginManager& manager)
-    : SocketEventReceiver(SocketResponseGameEventType::Logout, [self = Engine::Ref<LoginManager>(&manager)](
-                                                                   const Data::LogoutGameEventData& data) {
-          if (self) self->OnLogoutEventReceived(data);
-      }) {}
+    : SocketEventReceiver(Networking::SocketResponseGameEventType::Logout,
+                          [self = Engine::Ref<LoginManager>(&manager)](const LogoutGameEventData& data) {
+                              if (self) self->OnLogoutEventReceived(data);
+                          }) {}
 
 void LoginManager::Awake() {
     instance_ = Engine::Ref<LoginManager>(this);
@@ -46,7 +42,7 @@ void LoginManager::Awake() {
 void LoginManager::Start() {
     if (!signIn_.isSceneReload) return;
     signIn_.isSceneReload = false;
-    Account::LoginSession::HideOverlay();
+    LoginSession::HideOverlay();
 }
 
 void LoginManager::OnDestroy() {
@@ -55,40 +51,40 @@ void LoginManager::OnDestroy() {
 }
 
 void LoginManager::LogOut() {
-    Account::LoginSession::ShowOverlay();
-    const auto type = Account::LoginSession::StoredInt(PlayerPrefsConstants::LOGININ_TYPE);
+    LoginSession::ShowOverlay();
+    const auto type = LoginSession::StoredInt(PlayerPrefsConstants::LOGININ_TYPE);
     if (!type) {
-        Account::LoginSession::HideOverlay();
+        LoginSession::HideOverlay();
         return;
     }
-    if (*type == static_cast<int>(Constants::LoginType::Guest)) {
+    if (*type == static_cast<int>(Core::LoginType::Guest)) {
         OnDeviceTokenDeleted({});
         return;
     }
-    Account::HomeLink* lobby = home.Get();
+    HomeLink* lobby = home.Get();
     if (!lobby) {
-        Account::LoginSession::HideOverlay();
+        LoginSession::HideOverlay();
         return;
     }
     const Engine::Ref<LoginManager> self(this);
     lobby->RequestClearDeviceToken(
-        [self](const Data::EmptyEventData& data) {
+        [self](const Networking::EmptyEventData& data) {
             if (self) self->OnDeviceTokenDeleted(data);
         },
-        [](const Data::EmptyEventData& data) {
+        [](const Networking::EmptyEventData& data) {
             Engine::Log::Warning("Device token not cleared: ", data.infoMessage);
-            Account::LoginSession::HideOverlay();
+            LoginSession::HideOverlay();
         });
 }
 
-void LoginManager::OnLogoutEventReceived(const Data::LogoutGameEventData&) {
+void LoginManager::OnLogoutEventReceived(const LogoutGameEventData&) {
     Engine::Log::Info("Logout pushed by the server");
-    Account::LoginSession::ShowOverlay();
+    LoginSession::ShowOverlay();
     OnDeviceTokenDeleted({});
 }
 
-void LoginManager::OnDeviceTokenDeleted(const Data::EmptyEventData&) {
-    Account::LoginSession::ClearAfterSessionEnded(settings_, signIn_, session_);
+void LoginManager::OnDeviceTokenDeleted(const Networking::EmptyEventData&) {
+    LoginSession::ClearAfterSessionEnded(settings_, signIn_, session_);
 }
 
-}  // namespace Zorvik::Networking
+}  // namespace Zorvik::Account

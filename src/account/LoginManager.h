@@ -13,7 +13,7 @@
 #include "net/SocketEventReceiver.h"
 #include "net/UserDataEventData.h"
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::Account {
 
 // The "Logout" push: the server ended this device's session.
 struct LogoutGameEventData {
@@ -23,14 +23,10 @@ struct LogoutGameEventData {
 
 void from_json(const nlohmann::json& json, LogoutGameEventData& data);
 
-}  // namespace Zorvik::Networking::Data
-
-namespace Zorvik::Networking {
-
 class LoginManager;
 
 // Hears the "Logout" push until the scene unloads.
-class LogoutEventHandler : public Handlers::SocketEventReceiver<Data::LogoutGameEventData> {
+class LogoutEventHandler : public Networking::SocketEventReceiver<LogoutGameEventData> {
 public:
     explicit LogoutEventHandler(LoginManager& manager);
 };
@@ -41,16 +37,16 @@ public:
 class LoginManager : public Engine::Component {
 public:
     // The lobby; null while the main menu has none.
-    Engine::Ref<Account::HomeLink> home;
-    LoginManager(Common::PlayerSettings& settings, Account::SignInForm& signIn, Common::Session& session)
+    Engine::Ref<HomeLink> home;
+    LoginManager(Core::PlayerSettings& settings, SignInForm& signIn, Core::Session& session)
         : settings_(settings), signIn_(signIn), session_(session) {}
 
     static LoginManager* Instance() { return instance_.Get(); }
 
     // Clears the device's push token on the server, then the session; a guest has no token to clear.
     void LogOut();
-    void OnLogoutEventReceived(const Data::LogoutGameEventData& data);
-    void OnDeviceTokenDeleted(const Data::EmptyEventData& data);
+    void OnLogoutEventReceived(const LogoutGameEventData& data);
+    void OnDeviceTokenDeleted(const Networking::EmptyEventData& data);
 
 protected:
     void Awake() override;
@@ -58,11 +54,11 @@ protected:
     void OnDestroy() override;
 
 private:
-    Common::PlayerSettings& settings_;
-    Account::SignInForm& signIn_;
-    Common::Session& session_;
+    Core::PlayerSettings& settings_;
+    SignInForm& signIn_;
+    Core::Session& session_;
     std::unique_ptr<LogoutEventHandler> logoutEvents_;
     static inline Engine::Ref<LoginManager> instance_;
 };
 
-}  // namespace Zorvik::Networking
+}  // namespace Zorvik::Account

@@ -27,16 +27,14 @@
 #include "ui/PageStacker.h"
 #include "ui/PopupArt.h"
 
-namespace Zorvik::UI::MainMenu {
+namespace Zorvik::Account {
 
-using Constants::LoginType;
-using Constants::PlayerPrefsConstants;
+using Analytics::AnalyticsEventsManager;
+using Core::LoginType;
+using Core::PlayerPrefsConstants;
 using Engine::Color;
 using Engine::GameObject;
 using Engine::Vec2;
-using Networking::Handlers::LoginHandler;
-using Networking::Handlers::LoginHandlerFactory;
-using Utility::AnalyticsEventsManager;
 
 bool OpenLanguagePage();
 
@@ -64,13 +62,13 @@ void ReportAttempt(LoginType type) {
 bool LoginScreenController::Open() {
     LoginScreenController* page = Instance();
     if (!page) return false;
-    Utility::PageStacker::AddPage(page);
+    UI::PageStacker::AddPage(page);
     return true;
 }
 
 bool LoginScreenController::OpenFirstPage() {
     if (PrivacyAndTermsScreen::OpenIfNeeded()) return false;
-    const Account::HomeLink* home = instance ? instance->home.Get() : nullptr;
+    const HomeLink* home = instance ? instance->home.Get() : nullptr;
     if (home && !home->LanguageChosen() && OpenLanguagePage()) return false;
     return Open();
 }
@@ -78,10 +76,10 @@ bool LoginScreenController::OpenFirstPage() {
 void LoginScreenController::StartLinking(LoginType type) {
     LoginHandler::IsDataSync = true;
     LoginHandler::LinkType = 0;
-    if (Account::HomeLink* home = instance ? instance->home.Get() : nullptr) home->CloseHomePage();
+    if (HomeLink* home = instance ? instance->home.Get() : nullptr) home->CloseHomePage();
     if (type == LoginType::PhoneNumber)
         Open();
-    else if (auto* screen = LoadingScreen::LoadingScreen::Instance())
+    else if (auto* screen = UI::LoadingScreen::Instance())
         screen->SetSplashScreen(true, false);
     LoginHandler::OnConnectGuestLogin(type);
 }
@@ -134,7 +132,7 @@ void LoginScreenController::ShowLinkPanel(bool show) {
 void LoginScreenController::OnLinkClosed() {
     LoginHandler::IsDataSync = false;
     LoginHandler::LinkType = 0;
-    Utility::PageStacker::RemovePage(this);
+    UI::PageStacker::RemovePage(this);
     if (home) home->OpenHomePage();
 }
 
@@ -151,32 +149,32 @@ void LoginScreenController::DecideSignInState() {
     signIn_.isSilentLogin = false;
     if (session_.isLoggedIn && session_.loginData) {
         Engine::Log::Info("Already LoggedIn");
-        Networking::Data::LoginResponse answer;
-        static_cast<Networking::Data::LoginData&>(answer) = *session_.loginData;
+        LoginResponse answer;
+        static_cast<Core::LoginData&>(answer) = *session_.loginData;
         OnLoginSucceeded(answer);
         return;
     }
-    signIn_.OTPState = Constants::OTPState::None;
-    const auto storedType = Account::LoginSession::StoredInt(PlayerPrefsConstants::LOGININ_TYPE);
-    const bool stored = Account::LoginSession::StoredString(PlayerPrefsConstants::IS_LOGGEDIN) ==
+    signIn_.OTPState = Core::OTPState::None;
+    const auto storedType = LoginSession::StoredInt(PlayerPrefsConstants::LOGININ_TYPE);
+    const bool stored = LoginSession::StoredString(PlayerPrefsConstants::IS_LOGGEDIN) ==
                         std::string(PlayerPrefsConstants::TRUE);
     if (stored && storedType) {
-        if (auto* screen = LoadingScreen::LoadingScreen::Instance()) screen->SetSplashScreen(true, false);
+        if (auto* screen = UI::LoadingScreen::Instance()) screen->SetSplashScreen(true, false);
         signIn_.isSilentLogin = true;
         RequestLogin(static_cast<LoginType>(*storedType), true);
         return;
     }
-    Account::LoginSession::HideOverlay();
+    LoginSession::HideOverlay();
 }
 
 void LoginScreenController::RequestLogin(LoginType type, bool silent) {
     const Engine::Ref<LoginScreenController> self(this);
     auto handler = LoginHandlerFactory::GetLoginHandler(
         signIn_, session_,
-        [self](const Networking::Data::LoginResponse& data) {
+        [self](const LoginResponse& data) {
             if (self) self->OnLoginSucceeded(data);
         },
-        [self](const Networking::Data::LoginResponse& data) {
+        [self](const LoginResponse& data) {
             if (self) self->OnLoginFailed(data);
         },
         type);
@@ -184,7 +182,7 @@ void LoginScreenController::RequestLogin(LoginType type, bool silent) {
         // A stored login this client cannot renew: the player chooses again.
         Engine::Log::Warning("No sign-in for login type ", static_cast<int>(type));
         signIn_.isSilentLogin = false;
-        Account::LoginSession::HideOverlay();
+        LoginSession::HideOverlay();
         return;
     }
     handler->home = home;
@@ -195,32 +193,32 @@ void LoginScreenController::RequestLogin(LoginType type, bool silent) {
         handler->SignIn();
 }
 
-void LoginScreenController::OnLoginSucceeded(const Networking::Data::LoginResponse& data) {
+void LoginScreenController::OnLoginSucceeded(const LoginResponse& data) {
     if (data.access_token.empty()) {
-        Account::LoginSession::HideOverlay();
+        LoginSession::HideOverlay();
         return;
     }
-    session_.loginData = std::make_shared<Networking::Data::LoginData>(data);
-    Utility::PageStacker::RemovePage(this);
+    session_.loginData = std::make_shared<Core::LoginData>(data);
+    UI::PageStacker::RemovePage(this);
     if (home) home->LoadUserDetail(true);
     AnalyticsEventsManager::TriggerAccountInUseEvent(false);
 }
 
-void LoginScreenController::OnLoginFailed(const Networking::Data::LoginResponse& data) {
+void LoginScreenController::OnLoginFailed(const LoginResponse& data) {
     Engine::Log::Warning("Login failed with code ", data.responseCode);
-    Account::LoginSession::HideOverlay();
+    LoginSession::HideOverlay();
     if (data.responseCode == LoginHandler::AccountInUseCode)
-        Account::LoginSession::ShowAccountInUse(data.infoMessage, signIn_);
+        LoginSession::ShowAccountInUse(data.infoMessage, signIn_);
 }
 
 void LoginScreenController::OnGuestLogin() {
-    if (auto* screen = LoadingScreen::LoadingScreen::Instance()) screen->SetSplashScreen(true, false);
+    if (auto* screen = UI::LoadingScreen::Instance()) screen->SetSplashScreen(true, false);
     ReportAttempt(LoginType::Guest);
     RequestLogin(LoginType::Guest, false);
 }
 
 void LoginScreenController::OnGoogleLogin() {
-    if (auto* screen = LoadingScreen::LoadingScreen::Instance()) screen->SetSplashScreen(true, false);
+    if (auto* screen = UI::LoadingScreen::Instance()) screen->SetSplashScreen(true, false);
     ReportAttempt(LoginType::Google);
     RequestLogin(LoginType::Google, false);
 }
@@ -235,9 +233,9 @@ void LoginScreenController::OnPhoneLink() {
 
 void LoginScreenController::SignInWithNumber(const std::string& number) {
     if (number.size() != MobileNumberLength) return;
-    signIn_.OTPState = Constants::OTPState::PhoneLogin;
+    signIn_.OTPState = Core::OTPState::PhoneLogin;
     signIn_.mobileNumber = number;
-    Account::LoginSession::ShowOverlay();
+    LoginSession::ShowOverlay();
     ReportAttempt(LoginType::PhoneNumber);
     RequestLogin(LoginType::PhoneNumber, false);
 }
@@ -251,9 +249,9 @@ protected:
     void Awake() override {
         // The login page decides about the splash itself; a page before it shows at once.
         pageToken_ = LoginScreenController::loginPageRequested.Add([] {
-            if (!LoginScreenController::OpenFirstPage()) Account::LoginSession::HideOverlay();
+            if (!LoginScreenController::OpenFirstPage()) LoginSession::HideOverlay();
         });
-        otpToken_ = LoginHandler::OtpRequested.Add([] { Leagues::EnterOtpPopup::Open(); });
+        otpToken_ = LoginHandler::OtpRequested.Add([] { EnterOtpPopup::Open(); });
         syncToken_ = LoginHandler::DataSyncRequested.Add([] { DataSyncPopup::Open(); });
     }
     void OnDestroy() override {
@@ -275,17 +273,17 @@ Engine::InputField* AddPhoneField(GameObject* parent, const char* name, Vec2 off
     image->shape = Engine::ImageShape::RoundedRect;
     image->cornerRadius = 24;
     image->color = Color::White();
-    image->borderColor = PopupArt::Gold;
+    image->borderColor = UI::Gold;
     image->borderWidth = 4;
-    AddText(box, "CountryCode", "+91", {100, 80}, {-214, 0}, 40, PopupArt::Ink, true);
-    AddDecor(box, "Divider", {3, 60}, {-160, 0}, Color::Rgb(0xd8d0ee));
+    UI::AddText(box, "CountryCode", "+91", {100, 80}, {-214, 0}, 40, UI::Ink, true);
+    UI::AddDecor(box, "Divider", {3, 60}, {-160, 0}, Color::Rgb(0xd8d0ee));
     auto* field = box->AddComponent<Engine::InputField>();
     field->contentType = Engine::InputField::ContentType::IntegerNumber;
-    Account::AcceptDigitsOnly(*field);
+    AcceptDigitsOnly(*field);
     field->characterLimit = static_cast<int>(LoginScreenController::MobileNumberLength);
-    field->textComponent = AddText(box, "Text", "", {400, 80}, {50, 0}, 40, PopupArt::Ink, true);
-    field->placeholder = AddText(box, "Placeholder", "", {400, 80}, {50, 0}, 34, PopupArt::Body, false);
-    Account::Localize(field->placeholder.Get(), "LOGIN_PHONE_PLACEHOLDER");
+    field->textComponent = UI::AddText(box, "Text", "", {400, 80}, {50, 0}, 40, UI::Ink, true);
+    field->placeholder = UI::AddText(box, "Placeholder", "", {400, 80}, {50, 0}, 34, UI::Body, false);
+    Localize(field->placeholder.Get(), "LOGIN_PHONE_PLACEHOLDER");
     return field;
 }
 
@@ -297,36 +295,34 @@ void BuildLinkPanel(GameObject* root, LoginScreenController* page) {
     auto* cover = panel->AddComponent<Engine::Image>();
     cover->color = Color::Rgb(0x2a1370);
     cover->raycastTarget = true;
-    AddDecor(panel, "Glow", {900, 900}, {0, -360}, Color::Rgb(0x5b2bd1, 0.55f), Engine::ImageShape::Circle,
-             0);
-    AddDecor(panel, "Badge", {200, 200}, {0, -380}, PopupArt::Green, Engine::ImageShape::Circle, 0);
-    AddText(panel, "BadgeMark", "+91", {180, 90}, {0, -380}, 56, Color::White(), true);
-    AddDecor(panel, "Card", {640, 600}, {0, 110}, Color::Rgb(0xffffff, 0.12f),
-             Engine::ImageShape::RoundedRect, 40);
-    Account::Localize(AddText(panel, "Title", "", {600, 70}, {0, -130}, 44, Color::White(), true),
-                      "LINK_PHONE_TITLE");
-    Account::Localize(
-        AddText(panel, "Text", "", {560, 110}, {0, -40}, 30, Color::Rgb(0xffffff, 0.85f), false),
-        "LINK_PHONE_TEXT");
+    UI::AddDecor(panel, "Glow", {900, 900}, {0, -360}, Color::Rgb(0x5b2bd1, 0.55f),
+                 Engine::ImageShape::Circle, 0);
+    UI::AddDecor(panel, "Badge", {200, 200}, {0, -380}, UI::Green, Engine::ImageShape::Circle, 0);
+    UI::AddText(panel, "BadgeMark", "+91", {180, 90}, {0, -380}, 56, Color::White(), true);
+    UI::AddDecor(panel, "Card", {640, 600}, {0, 110}, Color::Rgb(0xffffff, 0.12f),
+                 Engine::ImageShape::RoundedRect, 40);
+    Localize(UI::AddText(panel, "Title", "", {600, 70}, {0, -130}, 44, Color::White(), true),
+             "LINK_PHONE_TITLE");
+    Localize(UI::AddText(panel, "Text", "", {560, 110}, {0, -40}, 30, Color::Rgb(0xffffff, 0.85f), false),
+             "LINK_PHONE_TEXT");
     page->linkNumberText = AddPhoneField(panel, "LinkPhoneField", {0, 80});
-    CustomButton* link =
-        PopupArt::BuildButton(panel, "PhoneLoginButton", "", PopupArt::Green, {0, 210}, {560, 100});
-    Account::Localize(PopupArt::Caption(*link), "CONTINUE", Localization::TextFormat::ALL_UPPERCASE);
+    UI::CustomButton* link = UI::BuildButton(panel, "PhoneLoginButton", "", UI::Green, {0, 210}, {560, 100});
+    Localize(UI::Caption(*link), "CONTINUE", Localization::TextFormat::ALL_UPPERCASE);
     page->phoneLoginButton = link;
-    page->linkCloseButton = Account::BuildLocalizedButton(panel, "LinkCloseButton", "CLOSE_BUTTON",
-                                                          PopupArt::Red, {0, 340}, {360, 90});
+    page->linkCloseButton =
+        BuildLocalizedButton(panel, "LinkCloseButton", "CLOSE_BUTTON", UI::Red, {0, 340}, {360, 90});
     panel->SetActive(false);
     page->phonePopup = Engine::Ref<GameObject>(panel);
 }
 
-Engine::Ref<Utility::Page> languagePage;
+Engine::Ref<UI::Page> languagePage;
 
 // The language page of a first start: <scene>/LanguagePage/LanguageScreen; continue opens the login page.
-void BuildLanguagePage(Engine::Scene& scene, Common::PlayerSettings& settings) {
+void BuildLanguagePage(Engine::Scene& scene, Core::PlayerSettings& settings) {
     GameObject* root = scene.CreateRoot("LanguagePage");
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = LoginScreenController::SortingOrder + 5;
-    auto* page = root->AddComponent<Utility::Page>();
+    auto* page = root->AddComponent<UI::Page>();
     // A first page, as the sign-in choices are: the back key over it asks to exit.
     page->isStackable = false;
     GameObject* screen = Localization::BuildLanguageScreen(root, settings);
@@ -334,12 +330,12 @@ void BuildLanguagePage(Engine::Scene& scene, Common::PlayerSettings& settings) {
     screen->SetActive(false);
     auto* controller = screen->GetComponent<Localization::SelectLanguageScreenController>();
     controller->onOpened.Add([] {
-        if (auto* loading = LoadingScreen::LoadingScreen::Instance()) loading->Off();
+        if (auto* loading = UI::LoadingScreen::Instance()) loading->Off();
     });
-    const Engine::Ref<Utility::Page> self(page);
+    const Engine::Ref<UI::Page> self(page);
     controller->onContinue.Add([self](bool english) {
         Engine::Log::Info("Language chosen, English: ", english ? "yes" : "no");
-        if (self) Utility::PageStacker::RemovePage(self.Get());
+        if (self) UI::PageStacker::RemovePage(self.Get());
         LoginScreenController::Open();
         AnalyticsEventsManager::TriggerLanguageEvent(english ? "English" : "Hindi");
     });
@@ -350,14 +346,14 @@ void BuildLanguagePage(Engine::Scene& scene, Common::PlayerSettings& settings) {
 
 bool OpenLanguagePage() {
     if (!languagePage) return false;
-    Utility::PageStacker::AddPage(languagePage.Get());
+    UI::PageStacker::AddPage(languagePage.Get());
     return true;
 }
 
-AccountScreens BuildLoginPage(Engine::Scene& scene, Common::PlayerSettings& settings,
-                              Account::SignInForm& signIn, Common::Session& session) {
+AccountScreens BuildLoginPage(Engine::Scene& scene, Core::PlayerSettings& settings, SignInForm& signIn,
+                              Core::Session& session) {
     const Engine::BuildScope scope;
-    Account::LoginServices::Google();
+    LoginServices::Google();
     GameObject* root = scene.CreateRoot("LoginPage");
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = LoginScreenController::SortingOrder;
@@ -371,50 +367,50 @@ AccountScreens BuildLoginPage(Engine::Scene& scene, Common::PlayerSettings& sett
         page->loginPopup.emplace_back(part->gameObject());
         return part;
     };
-    keep(AddDecor(root, "Glow", {900, 900}, {0, -360}, Color::Rgb(0x5b2bd1, 0.55f),
-                  Engine::ImageShape::Circle, 0));
-    keep(AddText(root, "Title", "LUDO", {640, 200}, {0, -450}, 150, PopupArt::Gold, true))->outlineWidth = 8;
-    Account::Localize(keep((AddText(root, "Tagline", "", {640, 70}, {0, -330}, 40, Color::White(), false))),
-                      "LOGIN_TAGLINE");
-    keep(AddDecor(root, "Card", {640, 700}, {0, 190}, Color::Rgb(0xffffff, 0.12f),
-                  Engine::ImageShape::RoundedRect, 40));
-    Account::Localize(keep((AddText(root, "SignInTitle", "", {560, 60}, {0, -90}, 44, Color::White(), true))),
-                      "LOGIN_SIGN_IN_TITLE");
-    Account::Localize(
-        keep((AddText(root, "OrText", "", {200, 50}, {0, 245}, 30, Color::Rgb(0xffffff, 0.7f), true))),
+    keep(UI::AddDecor(root, "Glow", {900, 900}, {0, -360}, Color::Rgb(0x5b2bd1, 0.55f),
+                      Engine::ImageShape::Circle, 0));
+    keep(UI::AddText(root, "Title", "LUDO", {640, 200}, {0, -450}, 150, UI::Gold, true))->outlineWidth = 8;
+    Localize(keep((UI::AddText(root, "Tagline", "", {640, 70}, {0, -330}, 40, Color::White(), false))),
+             "LOGIN_TAGLINE");
+    keep(UI::AddDecor(root, "Card", {640, 700}, {0, 190}, Color::Rgb(0xffffff, 0.12f),
+                      Engine::ImageShape::RoundedRect, 40));
+    Localize(keep((UI::AddText(root, "SignInTitle", "", {560, 60}, {0, -90}, 44, Color::White(), true))),
+             "LOGIN_SIGN_IN_TITLE");
+    Localize(
+        keep((UI::AddText(root, "OrText", "", {200, 50}, {0, 245}, 30, Color::Rgb(0xffffff, 0.7f), true))),
         "LOGIN_OR");
     page->mobileNumberText = AddPhoneField(root, "PhoneField", {0, 20});
     keep(page->mobileNumberText.Get());
-    CustomButton* next =
-        PopupArt::BuildButton(root, "ContinueButton", "", PopupArt::Green, {0, 150}, {560, 100});
-    Account::Localize(PopupArt::Caption(*next), "CONTINUE", Localization::TextFormat::ALL_UPPERCASE);
+    UI::CustomButton* next = UI::BuildButton(root, "ContinueButton", "", UI::Green, {0, 150}, {560, 100});
+    Localize(UI::Caption(*next), "CONTINUE", Localization::TextFormat::ALL_UPPERCASE);
     page->continueButton = keep(next);
-    page->googleButton = Account::BuildLocalizedButton(root, "GoogleLoginButton", "LOGIN_GOOGLE",
-                                                       PopupArt::Blue, {0, 340}, {560, 100});
+    page->googleButton =
+        BuildLocalizedButton(root, "GoogleLoginButton", "LOGIN_GOOGLE", UI::Blue, {0, 340}, {560, 100});
     keep(page->googleButton.Get());
-    page->guestButton = Account::BuildLocalizedButton(root, "GuestLoginButton", "LOGIN_GUEST", PopupArt::Gold,
-                                                      {0, 470}, {560, 100});
+    page->guestButton =
+        BuildLocalizedButton(root, "GuestLoginButton", "LOGIN_GUEST", UI::Gold, {0, 470}, {560, 100});
     keep(page->guestButton.Get());
-    page->version = AddText(root, "Version", "", {400, 40}, {0, 590}, 26, Color::Rgb(0xffffff, 0.7f), false);
+    page->version =
+        UI::AddText(root, "Version", "", {400, 40}, {0, 590}, 26, Color::Rgb(0xffffff, 0.7f), false);
     BuildLinkPanel(root, page);
     LoginScreenController::instance = Engine::Ref<LoginScreenController>(page);
     root->SetActive(false);
     AccountScreens screens;
     screens.login = page;
-    screens.enterOtp = Leagues::BuildEnterOtpPopup(scene, signIn, session);
+    screens.enterOtp = BuildEnterOtpPopup(scene, signIn, session);
     BuildAccountInUsePopup(scene, signIn);
     screens.dataSync = BuildDataSyncPopup(scene, signIn);
     screens.logout = BuildLogoutPanel(scene, settings, signIn, session);
     BuildPrivacyAndTermsScreen(scene)->onAccepted = [] { LoginScreenController::OpenFirstPage(); };
     BuildLanguagePage(scene, settings);
-    screens.otp = Gameplay::HomeScreen::BuildOtpScreen(scene, signIn);
+    screens.otp = BuildOtpScreen(scene, signIn);
     scene.CreateRoot("LoginPageRequests")->AddComponent<LoginPageRequests>();
     screens.loginManager =
-        scene.CreateRoot("LoginManager")->AddComponent<Networking::LoginManager>(settings, signIn, session);
+        scene.CreateRoot("LoginManager")->AddComponent<LoginManager>(settings, signIn, session);
     return screens;
 }
 
-void AccountScreens::ConnectHome(const Engine::Ref<Account::HomeLink>& home) const {
+void AccountScreens::ConnectHome(const Engine::Ref<HomeLink>& home) const {
     login->home = home;
     enterOtp->home = home;
     dataSync->home = home;
@@ -423,4 +419,4 @@ void AccountScreens::ConnectHome(const Engine::Ref<Account::HomeLink>& home) con
     loginManager->home = home;
 }
 
-}  // namespace Zorvik::UI::MainMenu
+}  // namespace Zorvik::Account

@@ -20,19 +20,12 @@
 #include "engine/Scene.h"
 #include "ui/Page.h"
 
-namespace Zorvik::Networking {
+namespace Zorvik::Account {
 class LoginManager;
-}  // namespace Zorvik::Networking
 
-namespace Zorvik::UI::Gameplay::HomeScreen {
 class OtpScreen;
-}  // namespace Zorvik::UI::Gameplay::HomeScreen
 
-namespace Zorvik::UI::Leagues {
 class EnterOtpPopup;
-}  // namespace Zorvik::UI::Leagues
-
-namespace Zorvik::UI::MainMenu {
 
 // The sign-in choices of the main menu: guest, Google, phone number. Opening it signs in silently
 // when a login is stored, else shows the choices.
@@ -43,26 +36,25 @@ class LogoutPanel;
 // The account screens of the main menu that ask the lobby for something.
 struct AccountScreens {
     LoginScreenController* login = nullptr;
-    Leagues::EnterOtpPopup* enterOtp = nullptr;
+    EnterOtpPopup* enterOtp = nullptr;
     DataSyncPopup* dataSync = nullptr;
     LogoutPanel* logout = nullptr;
-    Gameplay::HomeScreen::OtpScreen* otp = nullptr;
-    Networking::LoginManager* loginManager = nullptr;
+    OtpScreen* otp = nullptr;
+    LoginManager* loginManager = nullptr;
 
     // Hands them the lobby, which the main menu builds after them.
-    void ConnectHome(const Engine::Ref<Account::HomeLink>& home) const;
+    void ConnectHome(const Engine::Ref<HomeLink>& home) const;
 };
 
 // The login page on its own canvas root "LoginPage", hidden until opened; it opens when the main menu
 // raises LoginScreenController::loginPageRequested, or through LoginScreenController::Open. The other
 // account screens of the main menu are built with it.
-AccountScreens BuildLoginPage(Engine::Scene& scene, Common::PlayerSettings& settings,
-                              Account::SignInForm& signIn, Common::Session& session);
+AccountScreens BuildLoginPage(Engine::Scene& scene, Core::PlayerSettings& settings, SignInForm& signIn,
+                              Core::Session& session);
 
-class LoginScreenController : public Utility::Page {
+class LoginScreenController : public UI::Page {
 public:
-    LoginScreenController(Account::SignInForm& signIn, Common::Session& session)
-        : signIn_(signIn), session_(session) {}
+    LoginScreenController(SignInForm& signIn, Core::Session& session) : signIn_(signIn), session_(session) {}
 
     static constexpr std::size_t MobileNumberLength = 10;
     static constexpr const char* VersionText = "Version: 01.00.93";
@@ -80,10 +72,10 @@ public:
     static bool OpenFirstPage();
     // A guest keeps the progress by signing in with a phone number (the link panel of this page) or a
     // Google account; the home screen gives way meanwhile.
-    static void StartLinking(Constants::LoginType type);
+    static void StartLinking(Core::LoginType type);
 
     // The lobby that opens after a sign-in; null while the main menu has none.
-    Engine::Ref<Account::HomeLink> home;
+    Engine::Ref<HomeLink> home;
     Engine::Ref<Engine::Button> guestButton;
     Engine::Ref<Engine::Button> googleButton;
     Engine::Ref<Engine::Button> continueButton;
@@ -105,7 +97,7 @@ public:
     void OnContinue();
     void OnPhoneLink();
     void OnLinkClosed();
-    void OnConnectGuestLogin(Constants::LoginType type);
+    void OnConnectGuestLogin(Core::LoginType type);
     // Clears the number fields after the player asked for another number.
     void OnNewNumberSelected();
 
@@ -113,16 +105,16 @@ protected:
     void Awake() override;
 
 private:
-    friend AccountScreens BuildLoginPage(Engine::Scene& scene, Common::PlayerSettings& settings,
-                                         Account::SignInForm& signIn, Common::Session& session);
-    Account::SignInForm& signIn_;
-    Common::Session& session_;
+    friend AccountScreens BuildLoginPage(Engine::Scene& scene, Core::PlayerSettings& settings,
+                                         SignInForm& signIn, Core::Session& session);
+    SignInForm& signIn_;
+    Core::Session& session_;
     static inline Engine::Ref<LoginScreenController> instance;
 
     void DecideSignInState();
-    void RequestLogin(Constants::LoginType type, bool silent);
-    void OnLoginSucceeded(const Networking::Data::LoginResponse& data);
-    void OnLoginFailed(const Networking::Data::LoginResponse& data);
+    void RequestLogin(Core::LoginType type, bool silent);
+    void OnLoginSucceeded(const LoginResponse& data);
+    void OnLoginFailed(const LoginResponse& data);
     void SignInWithNumber(const std::string& number);
     void ShowLinkPanel(bool show);
 
@@ -130,4 +122,4 @@ private:
     bool connectBound_ = false;
 };
 
-}  // namespace Zorvik::UI::MainMenu
+}  // namespace Zorvik::Account

@@ -22,7 +22,7 @@ void RenewStandins() {
     if (standinGoogle && standinRecorder == recorder) return;
     standinGoogle.reset();
     standinSms.reset();
-    const Config::DeploymentSettings& settings = Config::DeploymentSettings::Current();
+    const Core::DeploymentSettings& settings = Core::DeploymentSettings::Current();
     Platform::StandinGoogleSignIn::Settings google;
     google.signingKey = settings.googleSigningKey;
     google.clientId = settings.googleClientId;

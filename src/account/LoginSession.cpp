@@ -16,25 +16,25 @@
 
 namespace Zorvik::Account {
 
-using Constants::PlayerPrefsConstants;
+using Core::PlayerPrefsConstants;
 
-void LoginSession::StoreLogin(const Networking::Data::LoginData& data, Common::Session& session) {
+void LoginSession::StoreLogin(const Core::LoginData& data, Core::Session& session) {
     session.isLoggedIn = true;
-    session.loginData = std::make_shared<Networking::Data::LoginData>(data);
-    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, PlayerPrefsConstants::TRUE);
-    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::USER_ID, data.user_id);
-    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::ACCESS_TOKEN, data.access_token);
-    SecuredPlayerPrefs::SetInt(Constants::GlobalConstants::isLoggedIn, 1);
+    session.loginData = std::make_shared<Core::LoginData>(data);
+    Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, PlayerPrefsConstants::TRUE);
+    Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::USER_ID, data.user_id);
+    Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::ACCESS_TOKEN, data.access_token);
+    Core::SecuredPlayerPrefs::SetInt(Core::GlobalConstants::isLoggedIn, 1);
 }
 
-void LoginSession::ClearData(Common::PlayerSettings& settings, SignInForm& signIn, Common::Session& session) {
+void LoginSession::ClearData(Core::PlayerSettings& settings, SignInForm& signIn, Core::Session& session) {
     HideOverlay();
     for (const auto key : {PlayerPrefsConstants::IS_BONUS_SCREEN,
                            PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE, PlayerPrefsConstants::LANGUAGE,
                            PlayerPrefsConstants::LOGININ_TYPE, PlayerPrefsConstants::IS_LOGGEDIN,
                            PlayerPrefsConstants::ACCESS_TOKEN, PlayerPrefsConstants::USER_ID})
-        SecuredPlayerPrefs::DeleteKey(key);
-    settings.selectedLanguage = Constants::Language::None;
+        Core::SecuredPlayerPrefs::DeleteKey(key);
+    settings.selectedLanguage = Core::Language::None;
     if (signIn.currentLoginHandler) signIn.currentLoginHandler->SignOut();
     session.isLoggedIn = false;
     session.loginData.reset();
@@ -43,21 +43,21 @@ void LoginSession::ClearData(Common::PlayerSettings& settings, SignInForm& signI
     ReloadMainMenu();
 }
 
-void LoginSession::ClearAfterSessionEnded(Common::PlayerSettings& settings, SignInForm& signIn,
-                                          Common::Session& session) {
-    SecuredPlayerPrefs::DeleteKey(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE);
+void LoginSession::ClearAfterSessionEnded(Core::PlayerSettings& settings, SignInForm& signIn,
+                                          Core::Session& session) {
+    Core::SecuredPlayerPrefs::DeleteKey(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE);
     if (signIn.currentLoginHandler) signIn.currentLoginHandler->SignOut();
     const int customProfile = StoredInt(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC).value_or(0);
     // The device id names this device's guest account on the server: a new one would lose that guest.
     const auto deviceId = StoredString(PlayerPrefsConstants::DeviceId);
-    SecuredPlayerPrefs::DeleteAll();
-    if (deviceId) SecuredPlayerPrefs::SetString(PlayerPrefsConstants::DeviceId, *deviceId);
-    SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC, customProfile);
+    Core::SecuredPlayerPrefs::DeleteAll();
+    if (deviceId) Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::DeviceId, *deviceId);
+    Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC, customProfile);
     for (const auto key :
          {PlayerPrefsConstants::IS_TUTORIALSHOWN_ADDMONEY, PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE,
           PlayerPrefsConstants::IS_TUTORIALSHOWN_ON_JOIN, PlayerPrefsConstants::IS_TUTORIALSHOWN_WITHDRAW})
-        SecuredPlayerPrefs::SetInt(key, 1);
-    settings.selectedLanguage = Constants::Language::None;
+        Core::SecuredPlayerPrefs::SetInt(key, 1);
+    settings.selectedLanguage = Core::Language::None;
     session.isLoggedIn = false;
     session.loginData.reset();
     Networking::RestApiManager::EndSession();
@@ -67,26 +67,25 @@ void LoginSession::ClearAfterSessionEnded(Common::PlayerSettings& settings, Sign
 }
 
 void LoginSession::ReloadMainMenu() {
-    if (Common::SceneInitializer::LoadScene.Empty()) {
+    if (Core::SceneInitializer::LoadScene.Empty()) {
         // No scene switcher (a test scene): the login page of this scene serves.
         HideOverlay();
-        UI::MainMenu::LoginScreenController::Open();
+        LoginScreenController::Open();
         return;
     }
-    Common::SceneInitializer::LoadScene.Invoke(std::string(Constants::GlobalConstants::MAIN_MENU_SCENE_NAME),
-                                               Engine::LoadSceneMode::Additive);
+    Core::SceneInitializer::LoadScene.Invoke(std::string(Core::GlobalConstants::MAIN_MENU_SCENE_NAME),
+                                             Engine::LoadSceneMode::Additive);
 }
 
 void LoginSession::ShowAccountInUse(const std::string& message, SignInForm& signIn) {
     HideOverlay();
-    if (UI::MainMenu::AccountInUsePopup::Open()) return;
-    auto* popup = UI::MainMenu::GenericPopup::Instance();
+    if (AccountInUsePopup::Open()) return;
+    auto* popup = UI::GenericPopup::Instance();
     if (!popup) return;
     popup->ActivatePopup(AccountInUseTitle, message.empty() ? AccountInUseText : message, AccountInUseButton,
                          // The form outlives the popup's scene.
                          [&signIn] {
-                             if (auto* shown = UI::MainMenu::GenericPopup::Instance())
-                                 shown->DeactivatePopup();
+                             if (auto* shown = UI::GenericPopup::Instance()) shown->DeactivatePopup();
                              const auto handler = signIn.currentLoginHandler;
                              if (!handler) return;
                              ShowOverlay();
@@ -95,21 +94,21 @@ void LoginSession::ShowAccountInUse(const std::string& message, SignInForm& sign
 }
 
 std::optional<int> LoginSession::StoredInt(std::string_view key) {
-    if (!SecuredPlayerPrefs::HasKey(key)) return std::nullopt;
-    return SecuredPlayerPrefs::GetInt(key);
+    if (!Core::SecuredPlayerPrefs::HasKey(key)) return std::nullopt;
+    return Core::SecuredPlayerPrefs::GetInt(key);
 }
 
 std::optional<std::string> LoginSession::StoredString(std::string_view key) {
-    if (!SecuredPlayerPrefs::HasKey(key)) return std::nullopt;
-    return SecuredPlayerPrefs::GetString(key);
+    if (!Core::SecuredPlayerPrefs::HasKey(key)) return std::nullopt;
+    return Core::SecuredPlayerPrefs::GetString(key);
 }
 
 void LoginSession::ShowOverlay() {
-    if (auto* screen = UI::LoadingScreen::LoadingScreen::Instance()) screen->On();
+    if (auto* screen = UI::LoadingScreen::Instance()) screen->On();
 }
 
 void LoginSession::HideOverlay() {
-    if (auto* screen = UI::LoadingScreen::LoadingScreen::Instance()) screen->Off();
+    if (auto* screen = UI::LoadingScreen::Instance()) screen->Off();
 }
 
 }  // namespace Zorvik::Account

@@ -19,14 +19,14 @@ public:
     static constexpr const char* AccountInUseButton = "LOGIN HERE";
 
     // A login answered with a token: in memory and in the secured preferences.
-    static void StoreLogin(const Networking::Data::LoginData& data, Common::Session& session);
+    static void StoreLogin(const Core::LoginData& data, Core::Session& session);
     // The user's logout: the stored login and token are removed, the socket closed, the current
     // handler signed out, and the main menu loaded again at its login page.
-    static void ClearData(Common::PlayerSettings& settings, SignInForm& signIn, Common::Session& session);
+    static void ClearData(Core::PlayerSettings& settings, SignInForm& signIn, Core::Session& session);
     // The session ended elsewhere (device token cleared, logout push): every secured preference goes but
     // the device id, the custom-picture flag and the seen tutorials; then the main menu loads again.
-    static void ClearAfterSessionEnded(Common::PlayerSettings& settings, SignInForm& signIn,
-                                       Common::Session& session);
+    static void ClearAfterSessionEnded(Core::PlayerSettings& settings, SignInForm& signIn,
+                                       Core::Session& session);
     // Loads the main menu again; with no scene switcher, opens this scene's login page.
     static void ReloadMainMenu();
     // The account is signed in on another device: the player may take the session over, which resends

@@ -14,15 +14,15 @@
 #include "ui/Decor.h"
 #include "ui/PageStacker.h"
 
-namespace Zorvik::UI::MainMenu {
+namespace Zorvik::Account {
 
-using Constants::LoginType;
-using Constants::PlayerPrefsConstants;
+using Core::LoginType;
+using Core::PlayerPrefsConstants;
 
 bool LogoutPanel::Open() {
     LogoutPanel* panel = Instance();
     if (!panel) return false;
-    Utility::PageStacker::AddPage(panel);
+    UI::PageStacker::AddPage(panel);
     return true;
 }
 
@@ -34,39 +34,39 @@ void LogoutPanel::Awake() {
 }
 
 void LogoutPanel::OnPageOpened() {
-    const bool guest = Account::LoginSession::StoredInt(PlayerPrefsConstants::LOGININ_TYPE) ==
-                       static_cast<int>(LoginType::Guest);
+    const bool guest =
+        LoginSession::StoredInt(PlayerPrefsConstants::LOGININ_TYPE) == static_cast<int>(LoginType::Guest);
     if (linkGroup) linkGroup->SetActive(guest);
     Page::OnPageOpened();
 }
 
 void LogoutPanel::OnYesButtonClicked() {
-    Account::HomeLink* lobby = home.Get();
-    Utility::PageStacker::RemovePage(this);
+    HomeLink* lobby = home.Get();
+    UI::PageStacker::RemovePage(this);
     if (!lobby) return;
-    Account::LoginSession::ShowOverlay();
+    LoginSession::ShowOverlay();
     lobby->RequestUserLogout(
         // The records outlive the panel, which a scene switch may destroy before the answer.
         [settings = &settings_, signIn = &signIn_,
-         session = &session_](const Networking::Data::EmptyEventData& data) {
+         session = &session_](const Networking::EmptyEventData& data) {
             Engine::Log::Info("Response on Success : ", data.infoMessage);
-            Account::LoginSession::ClearData(*settings, *signIn, *session);
+            LoginSession::ClearData(*settings, *signIn, *session);
         },
-        [](const Networking::Data::EmptyEventData& data) {
+        [](const Networking::EmptyEventData& data) {
             Engine::Log::Info("Response on Failure : ", data.infoMessage);
-            Account::LoginSession::HideOverlay();
+            LoginSession::HideOverlay();
         });
 }
 
-void LogoutPanel::OnCloseClicked() { Utility::PageStacker::RemovePage(this); }
+void LogoutPanel::OnCloseClicked() { UI::PageStacker::RemovePage(this); }
 
 void LogoutPanel::OnLinkPhoneClicked() {
-    Utility::PageStacker::RemovePage(this);
+    UI::PageStacker::RemovePage(this);
     LoginScreenController::StartLinking(LoginType::PhoneNumber);
 }
 
 void LogoutPanel::OnLinkGoogleClicked() {
-    Utility::PageStacker::RemovePage(this);
+    UI::PageStacker::RemovePage(this);
     LoginScreenController::StartLinking(LoginType::Google);
 }
 
@@ -81,9 +81,9 @@ public:
 
 protected:
     void Update() override {
-        const Account::HomeLink* link = panel ? panel->home.Get() : nullptr;
-        const Utility::Page* home = link ? link->HomePage() : nullptr;
-        const Utility::Page* top = Utility::PageStacker::CurrentPage();
+        const HomeLink* link = panel ? panel->home.Get() : nullptr;
+        const UI::Page* home = link ? link->HomePage() : nullptr;
+        const UI::Page* top = UI::PageStacker::CurrentPage();
         const bool shown = home && home->IsActive() && (!top || top == home);
         if (button && button->ActiveSelf() != shown) button->SetActive(shown);
     }
@@ -110,33 +110,31 @@ void BuildAccountEntry(Engine::Scene& scene, LogoutPanel* panel) {
 
 }  // namespace
 
-LogoutPanel* BuildLogoutPanel(Engine::Scene& scene, Common::PlayerSettings& settings,
-                              Account::SignInForm& signIn, Common::Session& session) {
+LogoutPanel* BuildLogoutPanel(Engine::Scene& scene, Core::PlayerSettings& settings, SignInForm& signIn,
+                              Core::Session& session) {
     const Engine::BuildScope scope;
-    const PopupArt::Frame frame =
-        Account::BuildModal(scene, "LogoutPanel", "ACCOUNT_TITLE", "LOGOUT_QUESTION", {620, 780});
+    const UI::Frame frame = BuildModal(scene, "LogoutPanel", "ACCOUNT_TITLE", "LOGOUT_QUESTION", {620, 780});
     frame.text->gameObject()->Rect().Center({540, 110}, {0, -255});
     auto* panel = frame.root->Parent()->AddComponent<LogoutPanel>(settings, signIn, session);
     panel->panelRoot = frame.root;
     panel->shouldHidePreviousPanel = false;
-    panel->yesButton = Account::BuildLocalizedButton(frame.panel, "YesButton", "LOGOUT", PopupArt::Red,
-                                                     {-140, -135}, {260, 90});
-    panel->closeButton = Account::BuildLocalizedButton(frame.panel, "CloseButton", "CLOSE_BUTTON",
-                                                       PopupArt::Blue, {140, -135}, {260, 90});
+    panel->yesButton =
+        BuildLocalizedButton(frame.panel, "YesButton", "LOGOUT", UI::Red, {-140, -135}, {260, 90});
+    panel->closeButton =
+        BuildLocalizedButton(frame.panel, "CloseButton", "CLOSE_BUTTON", UI::Blue, {140, -135}, {260, 90});
 
     Engine::GameObject* group = Engine::GameObject::Create("LinkGroup", frame.panel);
     group->Rect().Center({580, 780});
-    AddDecor(group, "Divider", {520, 3}, {0, -45}, Engine::Color::Rgb(0xe2d9f7));
-    Account::Localize(AddText(group, "LinkText", "", {540, 110}, {0, 40}, 30, PopupArt::Body, false),
-                      "LINK_GUEST_TEXT");
-    panel->linkPhoneButton = Account::BuildLocalizedButton(group, "LinkPhoneButton", "LINK_PHONE",
-                                                           PopupArt::Green, {0, 165}, {460, 90});
-    panel->linkGoogleButton = Account::BuildLocalizedButton(group, "LinkGoogleButton", "LINK_GOOGLE",
-                                                            PopupArt::Blue, {0, 280}, {460, 90});
+    UI::AddDecor(group, "Divider", {520, 3}, {0, -45}, Engine::Color::Rgb(0xe2d9f7));
+    Localize(UI::AddText(group, "LinkText", "", {540, 110}, {0, 40}, 30, UI::Body, false), "LINK_GUEST_TEXT");
+    panel->linkPhoneButton =
+        BuildLocalizedButton(group, "LinkPhoneButton", "LINK_PHONE", UI::Green, {0, 165}, {460, 90});
+    panel->linkGoogleButton =
+        BuildLocalizedButton(group, "LinkGoogleButton", "LINK_GOOGLE", UI::Blue, {0, 280}, {460, 90});
     panel->linkGroup = Engine::Ref<Engine::GameObject>(group);
     LogoutPanel::instance = Engine::Ref<LogoutPanel>(panel);
     BuildAccountEntry(scene, panel);
     return panel;
 }
 
-}  // namespace Zorvik::UI::MainMenu
+}  // namespace Zorvik::Account

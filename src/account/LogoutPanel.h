@@ -11,13 +11,13 @@
 #include "engine/Scene.h"
 #include "ui/Page.h"
 
-namespace Zorvik::UI::MainMenu {
+namespace Zorvik::Account {
 
 // The account panel of the lobby: log out (through "user/logout"), and for a guest the two ways to keep
 // the progress by linking it to a phone number or a Google account.
 //   <scene>/LogoutPanel/LogoutPanel/Panel/{Ribbon/Title, Text, YesButton, CloseButton,
 //                                          LinkGroup/{LinkText, LinkPhoneButton, LinkGoogleButton}}
-class LogoutPanel : public Utility::Page {
+class LogoutPanel : public UI::Page {
 public:
     Engine::Ref<Engine::Button> yesButton;
     Engine::Ref<Engine::Button> closeButton;
@@ -26,9 +26,9 @@ public:
     // Shown to guests only.
     Engine::Ref<Engine::GameObject> linkGroup;
     // The lobby; null while the main menu has none.
-    Engine::Ref<Account::HomeLink> home;
+    Engine::Ref<HomeLink> home;
 
-    LogoutPanel(Common::PlayerSettings& settings, Account::SignInForm& signIn, Common::Session& session)
+    LogoutPanel(Core::PlayerSettings& settings, SignInForm& signIn, Core::Session& session)
         : settings_(settings), signIn_(signIn), session_(session) {}
 
     static LogoutPanel* Instance() { return instance.Get(); }
@@ -46,15 +46,15 @@ protected:
     void Awake() override;
 
 private:
-    friend LogoutPanel* BuildLogoutPanel(Engine::Scene& scene, Common::PlayerSettings& settings,
-                                         Account::SignInForm& signIn, Common::Session& session);
-    Common::PlayerSettings& settings_;
-    Account::SignInForm& signIn_;
-    Common::Session& session_;
+    friend LogoutPanel* BuildLogoutPanel(Engine::Scene& scene, Core::PlayerSettings& settings,
+                                         SignInForm& signIn, Core::Session& session);
+    Core::PlayerSettings& settings_;
+    SignInForm& signIn_;
+    Core::Session& session_;
     static inline Engine::Ref<LogoutPanel> instance;
 };
 
-LogoutPanel* BuildLogoutPanel(Engine::Scene& scene, Common::PlayerSettings& settings,
-                              Account::SignInForm& signIn, Common::Session& session);
+LogoutPanel* BuildLogoutPanel(Engine::Scene& scene, Core::PlayerSettings& settings, SignInForm& signIn,
+                              Core::Session& session);
 
-}  // namespace Zorvik::UI::MainMenu
+}  // namespace Zorvik::Account

@@ -12,14 +12,14 @@
 #include "ui/PageStacker.h"
 #include "ui/PopupArt.h"
 
-namespace Zorvik::UI::Gameplay::HomeScreen {
+namespace Zorvik::Account {
 
 namespace {
 
-using Constants::LocalizationConstants;
-using Constants::OTPState;
+using Core::OTPState;
 using Engine::Color;
 using Engine::GameObject;
+using Localization::LocalizationConstants;
 
 constexpr int SortingOrder = 60;
 
@@ -33,7 +33,7 @@ bool OtpScreen::Open(OTPState state) {
     OtpScreen* page = Instance();
     if (!page || !IsWalletState(state)) return false;
     page->form_.OTPState = state;
-    Utility::PageStacker::AddPage(page);
+    UI::PageStacker::AddPage(page);
     return true;
 }
 
@@ -101,7 +101,7 @@ void OtpScreen::OnVerifyClicked() {
                                                           LocalizationConstants::OTP_4_ERROR_HINDI));
         return;
     }
-    Account::LoginSession::ShowOverlay();
+    LoginSession::ShowOverlay();
     if (!verifyRequest) {
         Engine::Log::Warning("Wallet code check is not available");
         Networking::ResponseMessage unsent;
@@ -119,21 +119,21 @@ void OtpScreen::OnVerifyClicked() {
             if (self)
                 self->OnVerifyFailed(answer);
             else
-                Account::LoginSession::HideOverlay();
+                LoginSession::HideOverlay();
         });
     form_.otp.clear();
 }
 
 void OtpScreen::OnVerified() {
-    Utility::PageStacker::RemovePage(this);
+    UI::PageStacker::RemovePage(this);
     if (home)
         home->RefreshUserDetail();
     else
-        Account::LoginSession::HideOverlay();
+        LoginSession::HideOverlay();
 }
 
 void OtpScreen::OnVerifyFailed(const Networking::ResponseMessage& answer) {
-    Account::LoginSession::HideOverlay();
+    LoginSession::HideOverlay();
     if (answer.responseCode == WrongOtpCode) ShowPanels(true);
 }
 
@@ -145,14 +145,14 @@ void OtpScreen::OnResendClicked() {
         Engine::Log::Warning("Wallet code resend is not available");
         return;
     }
-    Account::LoginSession::ShowOverlay();
+    LoginSession::ShowOverlay();
     const Engine::Ref<OtpScreen> self(this);
     resendRequest(
         [self](const Networking::ResponseMessage&) {
-            Account::LoginSession::HideOverlay();
+            LoginSession::HideOverlay();
             if (self) self->StartResendTimer();
         },
-        [](const Networking::ResponseMessage&) { Account::LoginSession::HideOverlay(); });
+        [](const Networking::ResponseMessage&) { LoginSession::HideOverlay(); });
 }
 
 void OtpScreen::OnTryAgainClicked() {
@@ -160,13 +160,13 @@ void OtpScreen::OnTryAgainClicked() {
     ShowPanels(false);
 }
 
-void OtpScreen::OnCloseClicked() { Utility::PageStacker::RemovePage(this); }
+void OtpScreen::OnCloseClicked() { UI::PageStacker::RemovePage(this); }
 
 void OtpScreen::StartResendTimer() {
     if (resendCountdown) resendCountdown->Restart();
 }
 
-OtpScreen* BuildOtpScreen(Engine::Scene& scene, Account::SignInForm& form) {
+OtpScreen* BuildOtpScreen(Engine::Scene& scene, SignInForm& form) {
     const Engine::BuildScope scope;
     GameObject* root = scene.CreateRoot("OtpScreen");
     root->Rect().Stretch();
@@ -180,41 +180,39 @@ OtpScreen* BuildOtpScreen(Engine::Scene& scene, Account::SignInForm& form) {
     GameObject* header = GameObject::Create("Header", body);
     header->Rect().Anchor({0.5f, 0}, {720, 130}, {0, 65});
     header->AddComponent<Engine::Image>()->color = Color::Rgb(0x1d0f52);
-    Account::Localize(AddText(header, "Title", "", {520, 70}, {0, 0}, 42, Color::White(), true),
-                      "WALLET_OTP_TITLE");
-    page->closeButton =
-        PopupArt::BuildButton(header, "CloseButton", "\u2715", PopupArt::Red, {290, 0}, {90, 90});
+    Localize(UI::AddText(header, "Title", "", {520, 70}, {0, 0}, 42, Color::White(), true),
+             "WALLET_OTP_TITLE");
+    page->closeButton = UI::BuildButton(header, "CloseButton", "\u2715", UI::Red, {290, 0}, {90, 90});
 
     GameObject* panel = GameObject::Create("OtpPanel", body);
     panel->Rect().Center({640, 660}, {0, 40});
-    AddDecor(panel, "Card", {640, 660}, {}, Color::Rgb(0xfdfbff), Engine::ImageShape::RoundedRect, 40)
-        ->borderColor = PopupArt::Gold;
-    AddDecor(panel, "Badge", {150, 150}, {0, -300}, PopupArt::Gold, Engine::ImageShape::Circle, 0);
-    AddText(panel, "BadgeMark", "OTP", {140, 70}, {0, -300}, 40, PopupArt::Ink, true);
-    page->description = AddText(panel, "Description", LocalizationConstants::ENTER_OTP_MOBILE_ENGLISH,
-                                {560, 100}, {0, -170}, 32, PopupArt::Body, false);
-    page->otp = Account::BuildCodeField(panel, 420, {0, -30});
-    page->otpInputErrorText = AddText(panel, "ErrorText", "", {560, 44}, {0, 55}, 28, PopupArt::Red, true);
-    page->resendTime = AddText(panel, "ResendTime", "", {260, 44}, {150, 120}, 28, PopupArt::Body, false);
-    page->resendButton = Account::BuildLocalizedButton(panel, "ResendButton", "RESEND_OTP", PopupArt::Blue,
-                                                       {-140, 120}, {240, 72});
-    auto* countdown = root->AddComponent<Account::ResendCountdown>();
+    UI::AddDecor(panel, "Card", {640, 660}, {}, Color::Rgb(0xfdfbff), Engine::ImageShape::RoundedRect, 40)
+        ->borderColor = UI::Gold;
+    UI::AddDecor(panel, "Badge", {150, 150}, {0, -300}, UI::Gold, Engine::ImageShape::Circle, 0);
+    UI::AddText(panel, "BadgeMark", "OTP", {140, 70}, {0, -300}, 40, UI::Ink, true);
+    page->description = UI::AddText(panel, "Description", LocalizationConstants::ENTER_OTP_MOBILE_ENGLISH,
+                                    {560, 100}, {0, -170}, 32, UI::Body, false);
+    page->otp = BuildCodeField(panel, 420, {0, -30});
+    page->otpInputErrorText = UI::AddText(panel, "ErrorText", "", {560, 44}, {0, 55}, 28, UI::Red, true);
+    page->resendTime = UI::AddText(panel, "ResendTime", "", {260, 44}, {150, 120}, 28, UI::Body, false);
+    page->resendButton =
+        BuildLocalizedButton(panel, "ResendButton", "RESEND_OTP", UI::Blue, {-140, 120}, {240, 72});
+    auto* countdown = root->AddComponent<ResendCountdown>();
     countdown->resendButton = page->resendButton;
     countdown->resendTime = page->resendTime;
-    page->resendCountdown = Engine::Ref<Account::ResendCountdown>(countdown);
-    page->verifyButton = Account::BuildLocalizedButton(panel, "VerifyButton", "VERIFY_OTP", PopupArt::Green,
-                                                       {0, 240}, {440, 100});
+    page->resendCountdown = Engine::Ref<ResendCountdown>(countdown);
+    page->verifyButton =
+        BuildLocalizedButton(panel, "VerifyButton", "VERIFY_OTP", UI::Green, {0, 240}, {440, 100});
 
     GameObject* wrong = GameObject::Create("IncorrectOtpPanel", body);
     wrong->Rect().Center({640, 520}, {0, 40});
-    AddDecor(wrong, "Card", {640, 520}, {}, Color::Rgb(0xfdfbff), Engine::ImageShape::RoundedRect, 40)
-        ->borderColor = PopupArt::Red;
-    AddDecor(wrong, "Badge", {150, 150}, {0, -160}, PopupArt::Red, Engine::ImageShape::Circle, 0);
-    AddText(wrong, "BadgeMark", "!", {140, 120}, {0, -160}, 90, Color::White(), true);
-    Account::Localize(AddText(wrong, "Text", "", {560, 120}, {0, 10}, 34, PopupArt::Ink, true),
-                      "WRONG_OTP_TEXT");
-    page->tryAgainButton = Account::BuildLocalizedButton(wrong, "TryAgainButton", "TRY_AGAIN",
-                                                         PopupArt::Green, {0, 160}, {400, 96});
+    UI::AddDecor(wrong, "Card", {640, 520}, {}, Color::Rgb(0xfdfbff), Engine::ImageShape::RoundedRect, 40)
+        ->borderColor = UI::Red;
+    UI::AddDecor(wrong, "Badge", {150, 150}, {0, -160}, UI::Red, Engine::ImageShape::Circle, 0);
+    UI::AddText(wrong, "BadgeMark", "!", {140, 120}, {0, -160}, 90, Color::White(), true);
+    Localize(UI::AddText(wrong, "Text", "", {560, 120}, {0, 10}, 34, UI::Ink, true), "WRONG_OTP_TEXT");
+    page->tryAgainButton =
+        BuildLocalizedButton(wrong, "TryAgainButton", "TRY_AGAIN", UI::Green, {0, 160}, {400, 96});
     wrong->SetActive(false);
 
     page->otpPanel = Engine::Ref<GameObject>(panel);
@@ -224,4 +222,4 @@ OtpScreen* BuildOtpScreen(Engine::Scene& scene, Account::SignInForm& form) {
     return page;
 }
 
-}  // namespace Zorvik::UI::Gameplay::HomeScreen
+}  // namespace Zorvik::Account

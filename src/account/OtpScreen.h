@@ -18,15 +18,15 @@
 #include "net/ResponseMessage.h"
 #include "ui/Page.h"
 
-namespace Zorvik::UI::Gameplay::HomeScreen {
+namespace Zorvik::Account {
 
 // The wallet's code page: verifies the payout phone number or e-mail with the code the server sent.
 // The balance screen opens it and supplies the two requests.
 //   <scene>/OtpScreen/{Header/{Title, CloseButton}, OtpPanel/{Description, OtpField, ErrorText,
 //                      ResendTime, ResendButton, VerifyButton}, IncorrectOtpPanel/{Text, TryAgainButton}}
-class OtpScreen : public Utility::Page {
+class OtpScreen : public UI::Page {
 public:
-    explicit OtpScreen(Account::SignInForm& form) : form_(form) {}
+    explicit OtpScreen(SignInForm& form) : form_(form) {}
 
     static constexpr int WrongOtpCode = 1006;
 
@@ -40,7 +40,7 @@ public:
     Engine::Ref<Engine::Label> otpInputErrorText;
     Engine::Ref<Engine::Label> description;
     Engine::Ref<Engine::Label> resendTime;
-    Engine::Ref<Account::ResendCountdown> resendCountdown;
+    Engine::Ref<ResendCountdown> resendCountdown;
     Engine::Ref<Engine::Button> resendButton;
     Engine::Ref<Engine::Button> verifyButton;
     Engine::Ref<Engine::Button> closeButton;
@@ -50,16 +50,16 @@ public:
     Request resendRequest;
 
     // The lobby; null while the main menu has none.
-    Engine::Ref<Account::HomeLink> home;
+    Engine::Ref<HomeLink> home;
 
     static OtpScreen* Instance() { return instance.Get(); }
     // Opens the page for a wallet phone or e-mail check; false for any other state or without a page.
-    static bool Open(Constants::OTPState state);
+    static bool Open(Core::OTPState state);
 
     // The message for a code of this length; none when it may be sent.
     static std::optional<std::string> ValidateCode(std::size_t length);
     // The line above the field for the state; none for a state that keeps the page's own text.
-    static std::optional<std::string> DescriptionFor(Constants::OTPState state);
+    static std::optional<std::string> DescriptionFor(Core::OTPState state);
 
     void OnPageOpened() override;
     void OnPageClosed() override;
@@ -73,17 +73,17 @@ protected:
     void Awake() override;
 
 private:
-    friend OtpScreen* BuildOtpScreen(Engine::Scene& scene, Account::SignInForm& form);
+    friend OtpScreen* BuildOtpScreen(Engine::Scene& scene, SignInForm& form);
     void ShowPanels(bool incorrect);
     void ShowError(const std::string& text);
     void OnVerified();
     void OnVerifyFailed(const Networking::ResponseMessage& answer);
     void StartResendTimer();
 
-    Account::SignInForm& form_;
+    SignInForm& form_;
     static inline Engine::Ref<OtpScreen> instance;
 };
 
-OtpScreen* BuildOtpScreen(Engine::Scene& scene, Account::SignInForm& form);
+OtpScreen* BuildOtpScreen(Engine::Scene& scene, SignInForm& form);
 
-}  // namespace Zorvik::UI::Gameplay::HomeScreen
+}  // namespace Zorvik::Account

@@ -15,32 +15,32 @@
 #include "ui/Decor.h"
 #include "ui/PageStacker.h"
 
-namespace Zorvik::UI::MainMenu {
+namespace Zorvik::Account {
 
 namespace {
 
-using Constants::PlayerPrefsConstants;
+using Core::PlayerPrefsConstants;
 using Engine::Color;
 using Engine::GameObject;
 
 constexpr int SortingOrder = 25;
 
 void OpenSitePage(const char* path) {
-    const std::string url = Config::DeploymentSettings::Current().links.websiteUrl + path;
+    const std::string url = Core::DeploymentSettings::Current().links.websiteUrl + path;
     Engine::Log::Info("Opening ", url);
-    if (Account::ServerNotices::openUrl) Account::ServerNotices::openUrl(url);
+    if (ServerNotices::openUrl) ServerNotices::openUrl(url);
 }
 
 }  // namespace
 
 bool PrivacyAndTermsScreen::IsAccepted() {
-    return SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::PRIVACY_AND_TERMS_SCREEN);
+    return Core::SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::PRIVACY_AND_TERMS_SCREEN);
 }
 
 bool PrivacyAndTermsScreen::OpenIfNeeded() {
     PrivacyAndTermsScreen* page = Instance();
     if (!page || IsAccepted()) return false;
-    Utility::PageStacker::AddPage(page);
+    UI::PageStacker::AddPage(page);
     return true;
 }
 
@@ -60,9 +60,9 @@ void PrivacyAndTermsScreen::OnTermsClicked() { OpenSitePage(TermsPath); }
 void PrivacyAndTermsScreen::OnAcceptClicked() {
     if (accepting_) return;
     accepting_ = true;
-    SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::PRIVACY_AND_TERMS_SCREEN, 1);
+    Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::PRIVACY_AND_TERMS_SCREEN, 1);
     Engine::Log::Info("Privacy policy and terms accepted");
-    Utility::AnalyticsEventsManager::TriggerPolicyAndTermsEvent();
+    Analytics::AnalyticsEventsManager::TriggerPolicyAndTermsEvent();
     if (splash) splash->SetActive(true);
     if (progressBar) {
         progressBar->fillAmount = 0;
@@ -76,7 +76,7 @@ Engine::Routine PrivacyAndTermsScreen::FinishAccept() {
     if (progressBar) progressBar->fillAmount = 0;
     if (splash) splash->SetActive(false);
     accepting_ = false;
-    Utility::PageStacker::RemovePage(this);
+    UI::PageStacker::RemovePage(this);
     if (onAccepted) onAccepted();
 }
 
@@ -86,38 +86,38 @@ PrivacyAndTermsScreen* BuildPrivacyAndTermsScreen(Engine::Scene& scene) {
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = SortingOrder;
     root->AddComponent<Engine::Image>()->color = Color::Rgb(0x2a1370);
-    AddDecor(root, "Glow", {900, 900}, {0, -520}, Color::Rgb(0x5b2bd1, 0.5f), Engine::ImageShape::Circle, 0);
-    AddDecor(root, "Badge", {220, 220}, {0, -360}, PopupArt::Gold, Engine::ImageShape::Circle, 0);
-    Engine::Image* sheet = AddDecor(root, "Document", {104, 132}, {0, -360}, Color::White(),
-                                    Engine::ImageShape::RoundedRect, 12);
+    UI::AddDecor(root, "Glow", {900, 900}, {0, -520}, Color::Rgb(0x5b2bd1, 0.5f), Engine::ImageShape::Circle,
+                 0);
+    UI::AddDecor(root, "Badge", {220, 220}, {0, -360}, UI::Gold, Engine::ImageShape::Circle, 0);
+    Engine::Image* sheet = UI::AddDecor(root, "Document", {104, 132}, {0, -360}, Color::White(),
+                                        Engine::ImageShape::RoundedRect, 12);
     for (int line = 0; line < 4; ++line)
-        AddDecor(sheet->gameObject(), "Line" + std::to_string(line + 1), {line == 3 ? 40.0f : 64.0f, 8},
-                 {line == 3 ? -12.0f : 0.0f, -36.0f + 24.0f * static_cast<float>(line)}, Color::Rgb(0xb8aee0),
-                 Engine::ImageShape::RoundedRect, 4);
-    AddDecor(root, "Card", {640, 560}, {0, 120}, Color::Rgb(0xffffff, 0.12f), Engine::ImageShape::RoundedRect,
-             40);
-    Account::Localize(AddText(root, "Title", "", {600, 80}, {0, -120}, 46, Color::White(), true),
-                      "TERMS_TITLE");
-    Account::Localize(AddText(root, "Text", "", {560, 200}, {0, 10}, 32, Color::Rgb(0xffffff, 0.85f), false),
-                      "TERMS_TEXT");
+        UI::AddDecor(sheet->gameObject(), "Line" + std::to_string(line + 1), {line == 3 ? 40.0f : 64.0f, 8},
+                     {line == 3 ? -12.0f : 0.0f, -36.0f + 24.0f * static_cast<float>(line)},
+                     Color::Rgb(0xb8aee0), Engine::ImageShape::RoundedRect, 4);
+    UI::AddDecor(root, "Card", {640, 560}, {0, 120}, Color::Rgb(0xffffff, 0.12f),
+                 Engine::ImageShape::RoundedRect, 40);
+    Localize(UI::AddText(root, "Title", "", {600, 80}, {0, -120}, 46, Color::White(), true), "TERMS_TITLE");
+    Localize(UI::AddText(root, "Text", "", {560, 200}, {0, 10}, 32, Color::Rgb(0xffffff, 0.85f), false),
+             "TERMS_TEXT");
     auto* page = root->AddComponent<PrivacyAndTermsScreen>();
     // A first page, as the sign-in choices are: the back key over it asks to exit.
     page->isStackable = false;
-    page->privacyButton = Account::BuildLocalizedButton(root, "PrivacyButton", "PRIVACY_POLICY",
-                                                        PopupArt::Blue, {-145, 170}, {270, 84});
-    page->termsButton = Account::BuildLocalizedButton(root, "TermsButton", "TERMS_AND_CONDITIONS",
-                                                      PopupArt::Blue, {145, 170}, {270, 84});
-    page->acceptButton = Account::BuildLocalizedButton(root, "AcceptButton", "ACCEPT_AND_CONTINUE",
-                                                       PopupArt::Green, {0, 320}, {560, 100});
+    page->privacyButton =
+        BuildLocalizedButton(root, "PrivacyButton", "PRIVACY_POLICY", UI::Blue, {-145, 170}, {270, 84});
+    page->termsButton =
+        BuildLocalizedButton(root, "TermsButton", "TERMS_AND_CONDITIONS", UI::Blue, {145, 170}, {270, 84});
+    page->acceptButton =
+        BuildLocalizedButton(root, "AcceptButton", "ACCEPT_AND_CONTINUE", UI::Green, {0, 320}, {560, 100});
 
     GameObject* splash = GameObject::Create("Splash", root);
     splash->Rect().Stretch();
     splash->AddComponent<Engine::Image>()->color = Color::Rgb(0x1d0f52);
-    AddText(splash, "Title", "LUDO", {640, 200}, {0, -120}, 150, PopupArt::Gold, true)->outlineWidth = 8;
-    AddDecor(splash, "Bar", {520, 36}, {0, 160}, Color::Rgb(0xffffff, 0.2f), Engine::ImageShape::RoundedRect,
-             18);
+    UI::AddText(splash, "Title", "LUDO", {640, 200}, {0, -120}, 150, UI::Gold, true)->outlineWidth = 8;
+    UI::AddDecor(splash, "Bar", {520, 36}, {0, 160}, Color::Rgb(0xffffff, 0.2f),
+                 Engine::ImageShape::RoundedRect, 18);
     Engine::Image* fill =
-        AddDecor(splash, "Fill", {520, 36}, {0, 160}, PopupArt::Gold, Engine::ImageShape::RoundedRect, 18);
+        UI::AddDecor(splash, "Fill", {520, 36}, {0, 160}, UI::Gold, Engine::ImageShape::RoundedRect, 18);
     fill->fillMethod = Engine::FillMethod::Horizontal;
     fill->fillAmount = 0;
     splash->SetActive(false);
@@ -128,4 +128,4 @@ PrivacyAndTermsScreen* BuildPrivacyAndTermsScreen(Engine::Scene& scene) {
     return page;
 }
 
-}  // namespace Zorvik::UI::MainMenu
+}  // namespace Zorvik::Account

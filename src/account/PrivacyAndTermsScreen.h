@@ -10,12 +10,12 @@
 #include "engine/Scene.h"
 #include "ui/Page.h"
 
-namespace Zorvik::UI::MainMenu {
+namespace Zorvik::Account {
 
 // The privacy-and-terms acceptance of a first start. It opens itself while "privacyAndTermsScreen" is
 // absent; accept stores it and closes the page.
 //   <scene>/PrivacyAndTermsScreen/{Title, Text, PrivacyButton, TermsButton, AcceptButton, Splash/Bar/Fill}
-class PrivacyAndTermsScreen : public Utility::Page {
+class PrivacyAndTermsScreen : public UI::Page {
 public:
     static constexpr const char* PrivacyPath = "/#/privacy-policy";
     static constexpr const char* TermsPath = "/#/terms-and-condition";
@@ -55,4 +55,4 @@ private:
 
 PrivacyAndTermsScreen* BuildPrivacyAndTermsScreen(Engine::Scene& scene);
 
-}  // namespace Zorvik::UI::MainMenu
+}  // namespace Zorvik::Account

@@ -11,7 +11,7 @@
 
 namespace Zorvik::Account {
 
-using Constants::LocalizationConstants;
+using Localization::LocalizationConstants;
 
 std::string ResendCountdown::Text(int seconds) {
     char digits[16];

@@ -30,17 +30,16 @@ std::string Format(std::int64_t unixSeconds, const char* format) {
     return text;
 }
 
-UI::PopupArt::Frame Notice(Engine::GameObject* parent, const char* name, const std::string& titleKey,
-                           const std::string& textKey) {
-    UI::PopupArt::Frame frame = UI::PopupArt::BuildFrame(parent, name);
+UI::Frame Notice(Engine::GameObject* parent, const char* name, const std::string& titleKey,
+                 const std::string& textKey) {
+    UI::Frame frame = UI::BuildFrame(parent, name);
     Localize(frame.title, titleKey);
     if (!textKey.empty()) Localize(frame.text, textKey);
     return frame;
 }
 
 UI::CustomButton* BuildButton(Engine::GameObject* panel, const char* name, const char* key,
-                              Engine::Color color, Engine::Vec2 offset,
-                              Engine::Vec2 size = UI::PopupArt::ButtonSize) {
+                              Engine::Color color, Engine::Vec2 offset, Engine::Vec2 size = UI::ButtonSize) {
     return BuildLocalizedButton(panel, name, key, color, offset, size);
 }
 
@@ -99,37 +98,37 @@ ServerNotices* BuildServerNotices(Engine::Scene& scene) {
     auto* notices = root->AddComponent<ServerNotices>();
 
     const auto forced = Notice(root, "ForcedUpdatePopup", "UPDATE_REQUIRED_TITLE", "UPDATE_REQUIRED_TEXT");
-    BuildButton(forced.panel, "UpdateButton", "UPDATE_BUTTON", UI::PopupArt::Green, FirstButton)
-        ->onClick.Add([] { ServerNotices::OpenStore(); });
+    BuildButton(forced.panel, "UpdateButton", "UPDATE_BUTTON", UI::Green, FirstButton)->onClick.Add([] {
+        ServerNotices::OpenStore();
+    });
     notices->forcedUpdatePopup = Engine::Ref<Engine::GameObject>(forced.root);
 
     const auto available =
         Notice(root, "UpdateAvailablePopup", "UPDATE_AVAILABLE_TITLE", "UPDATE_AVAILABLE_TEXT");
-    BuildButton(available.panel, "UpdateButton", "UPDATE_BUTTON", UI::PopupArt::Green, {-160, 150}, {280, 96})
+    BuildButton(available.panel, "UpdateButton", "UPDATE_BUTTON", UI::Green, {-160, 150}, {280, 96})
         ->onClick.Add([] { ServerNotices::OpenStore(); });
     Engine::GameObject* availableRoot = available.root;
-    BuildButton(available.panel, "CloseButton", "CLOSE_BUTTON", UI::PopupArt::Red, {160, 150}, {280, 96})
+    BuildButton(available.panel, "CloseButton", "CLOSE_BUTTON", UI::Red, {160, 150}, {280, 96})
         ->onClick.Add([availableRoot = Engine::Ref<Engine::GameObject>(availableRoot)] {
             if (availableRoot) availableRoot->SetActive(false);
         });
     notices->updateAvailablePopup = Engine::Ref<Engine::GameObject>(available.root);
 
     const auto region = Notice(root, "OutsideRegionPopup", "NOT_AVAILABLE_TITLE", "");
-    BuildButton(region.panel, "OkayButton", "OKAY_BUTTON", UI::PopupArt::Blue, FirstButton)
-        ->onClick.Add(Quit);
+    BuildButton(region.panel, "OkayButton", "OKAY_BUTTON", UI::Blue, FirstButton)->onClick.Add(Quit);
     notices->outsideRegionPopup = Engine::Ref<Engine::GameObject>(region.root);
     notices->outsideRegionText = Engine::Ref<Engine::Label>(region.text);
 
     const auto before = Notice(root, "BeforeMaintenancePopup", "MAINTENANCE_TITLE", "MAINTENANCE_SOON_TEXT");
     Engine::GameObject* beforeRoot = before.root;
-    BuildButton(before.panel, "OkayButton", "OKAY_BUTTON", UI::PopupArt::Blue, FirstButton)
+    BuildButton(before.panel, "OkayButton", "OKAY_BUTTON", UI::Blue, FirstButton)
         ->onClick.Add([beforeRoot = Engine::Ref<Engine::GameObject>(beforeRoot)] {
             if (beforeRoot) beforeRoot->SetActive(false);
         });
     notices->beforeMaintenancePopup = Engine::Ref<Engine::GameObject>(before.root);
 
     const auto during = Notice(root, "MaintenancePopup", "UNDER_MAINTENANCE_TITLE", "UNDER_MAINTENANCE_TEXT");
-    BuildButton(during.panel, "QuitButton", "QUIT_BUTTON", UI::PopupArt::Red, FirstButton)->onClick.Add(Quit);
+    BuildButton(during.panel, "QuitButton", "QUIT_BUTTON", UI::Red, FirstButton)->onClick.Add(Quit);
     notices->maintenancePopup = Engine::Ref<Engine::GameObject>(during.root);
 
     for (Engine::GameObject* panel : {before.panel, during.panel}) {
@@ -138,7 +137,7 @@ ServerNotices* BuildServerNotices(Engine::Scene& scene) {
         auto* label = line->AddComponent<Engine::Label>();
         label->fontSize = 34;
         label->bold = true;
-        label->color = UI::PopupArt::Ink;
+        label->color = UI::Ink;
         label->alignment = Engine::TextAlign::Center;
         (panel == before.panel ? notices->beforeWhenText : notices->maintenanceWhenText) =
             Engine::Ref<Engine::Label>(label);

@@ -5,11 +5,8 @@
 
 #include "core/Enums.h"
 
-namespace Zorvik::Networking::Handlers {
-class LoginHandler;
-}
-
 namespace Zorvik::Account {
+class LoginHandler;
 
 // The sign-in in progress: what the player typed into the phone sign-in so far, whether the attempt
 // is a silent one and the handler sending it, kept across the sign-in screens and the login requests
@@ -17,13 +14,13 @@ namespace Zorvik::Account {
 struct SignInForm {
     std::string mobileNumber;
     std::string otp;
-    Constants::OTPState OTPState = Constants::OTPState::PhoneLogin;
+    Core::OTPState OTPState = Core::OTPState::PhoneLogin;
     bool isNewNumber = false;
     std::string referCode;
     // The running sign-in renews a stored login without asking the player.
     bool isSilentLogin = false;
     // The running sign-in, kept so that the account-in-use popups can resend it; signed out on logout.
-    std::shared_ptr<Networking::Handlers::LoginHandler> currentLoginHandler;
+    std::shared_ptr<LoginHandler> currentLoginHandler;
     // The main menu is being loaded again after the session ended; the new scene hides the busy overlay.
     bool isSceneReload = false;
 };

@@ -8,7 +8,7 @@
 #include "ui/Decor.h"
 #include "ui/PopupArt.h"
 
-namespace Zorvik::Ads {
+namespace Zorvik::Analytics {
 
 namespace {
 
@@ -78,8 +78,8 @@ GameObject* BuildFullScreen(GameObject* root, AdPlaceholder& placeholder) {
     UI::AddText(cardObject, "Text", "A test placeholder from the sandbox ad network. No real ad was loaded.",
                 {520, 100}, {0, 250}, 28, Mist, false);
 
-    UI::CustomButton* close = UI::PopupArt::BuildButton(cardObject, "CloseAdButton", "Close",
-                                                        Color::Rgb(0x3a4670), {0, 370}, {300, 88});
+    UI::CustomButton* close =
+        UI::BuildButton(cardObject, "CloseAdButton", "Close", Color::Rgb(0x3a4670), {0, 370}, {300, 88});
     UI::BindClick(Engine::Ref<Engine::Button>(close), &placeholder, &AdPlaceholder::OnCloseClicked);
     screen->SetActive(false);
     return screen;
@@ -119,4 +119,4 @@ AdPlaceholder* BuildAdPlaceholder(GameObject* root) {
     return placeholder;
 }
 
-}  // namespace Zorvik::Ads
+}  // namespace Zorvik::Analytics

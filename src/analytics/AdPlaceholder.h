@@ -5,7 +5,7 @@
 #include "engine/Object.h"
 #include "platform/StandinAds.h"
 
-namespace Zorvik::Ads {
+namespace Zorvik::Analytics {
 
 // Draws the sandbox network's ads: a banner strip at the bottom and a full-screen card with a close
 // button, both marked as test ads.
@@ -29,4 +29,4 @@ protected:
 // Root "AdPlaceholder" with BannerAd and InterstitialAd/Card/CloseAdButton, both hidden.
 AdPlaceholder* BuildAdPlaceholder(Engine::GameObject* root);
 
-}  // namespace Zorvik::Ads
+}  // namespace Zorvik::Analytics

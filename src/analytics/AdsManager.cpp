@@ -6,11 +6,11 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
-namespace Zorvik::Ads {
+namespace Zorvik::Analytics {
 
 namespace {
 
-using C = Constants::AnalyticsConstants;
+using C = AnalyticsConstants;
 
 Platform::AdNetwork* network = nullptr;
 
@@ -69,7 +69,7 @@ const char* CompletionText(Platform::AdShowCompletion completion) {
 }
 
 bool IsGameplay(const std::string& sceneName) {
-    return sceneName == Constants::GlobalConstants::GAMEPLAY_SCENE_NAME;
+    return sceneName == Core::GlobalConstants::GAMEPLAY_SCENE_NAME;
 }
 
 }  // namespace
@@ -159,7 +159,7 @@ void AdsManager::ShowBannerAd(Callback onAdFinished, Callback onAdSkipped, Callb
     }
     network->SetBannerPosition(Platform::BannerPosition::BottomCenter);
     network->ShowBanner(BannerPlacement,
-                        {[] {}, [] { Utility::AnalyticsEventsManager::TriggerAdsEvent(C::Banner); }, [] {}});
+                        {[] {}, [] { AnalyticsEventsManager::TriggerAdsEvent(C::Banner); }, [] {}});
 }
 
 void AdsManager::HideBanner() {
@@ -193,7 +193,7 @@ bool AdsManager::IsRewardAdLoaded() { return rewardedAdLoaded; }
 
 void AdsManager::OnShowStart(const std::string& placementId) {
     Engine::Log::Info("Ad show started ", placementId);
-    Utility::AnalyticsEventsManager::TriggerAdsEvent(AdTypeOf(placementId));
+    AnalyticsEventsManager::TriggerAdsEvent(AdTypeOf(placementId));
 }
 
 void AdsManager::OnShowClick(const std::string& placementId) {
@@ -224,4 +224,4 @@ void AdsManager::OnShowFailure(const std::string& placementId, const std::string
     if (const Outcomes* outcomes = OutcomesOf(placementId)) outcomes->failed.Invoke();
 }
 
-}  // namespace Zorvik::Ads
+}  // namespace Zorvik::Analytics

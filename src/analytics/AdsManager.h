@@ -7,7 +7,7 @@
 #include "engine/Event.h"
 #include "platform/Ads.h"
 
-namespace Zorvik::Ads {
+namespace Zorvik::Analytics {
 
 // Shows the ad network's banner during a match and an interstitial after it, and holds the rewarded
 // placement for whoever needs it. Lives in "Init" for the whole run.
@@ -75,4 +75,4 @@ private:
     Engine::EventToken sceneUnloaded_{};
 };
 
-}  // namespace Zorvik::Ads
+}  // namespace Zorvik::Analytics

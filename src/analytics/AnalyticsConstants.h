@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Zorvik::Constants {
+namespace Zorvik::Analytics {
 
 // Event names and property keys of the analytics catalogue.
 struct AnalyticsConstants {
@@ -80,7 +80,7 @@ struct AnalyticsConstants {
     static constexpr const char* IsLogoutFromOldDevice = "is_logout_from_old_device";
 
     // Lobby and match.
-    static constexpr const char* TournamentRoasterScreen = "tournament_roaster_screen";
+    static constexpr const char* TournamentRosterScreen = "tournament_roaster_screen";
     static constexpr const char* TournamentType = "tournament_type";
     static constexpr const char* TournamentPlayerType = "tournament_player_type";
     static constexpr const char* TournamentValue = "tournament_value";
@@ -158,4 +158,4 @@ struct AnalyticsConstants {
     static constexpr const char* ClickOnOtherCount = "click_on_other_count";
 };
 
-}  // namespace Zorvik::Constants
+}  // namespace Zorvik::Analytics

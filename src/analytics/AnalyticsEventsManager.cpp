@@ -11,12 +11,11 @@
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Time.h"
 
-namespace Zorvik::Utility {
+namespace Zorvik::Analytics {
 
 namespace {
 
-using C = Constants::AnalyticsConstants;
-using Common::AnalyticsManager;
+using C = AnalyticsConstants;
 
 const char* YesNo(bool flag) { return flag ? C::Yes : C::No; }
 
@@ -37,15 +36,15 @@ std::string ProcessorName() {
 
 }  // namespace
 
-std::string AnalyticsEventsManager::LoginTypeName(Constants::LoginType type) {
+std::string AnalyticsEventsManager::LoginTypeName(Core::LoginType type) {
     switch (type) {
-        case Constants::LoginType::Guest:
+        case Core::LoginType::Guest:
             return C::GuestLogin;
-        case Constants::LoginType::Google:
+        case Core::LoginType::Google:
             return C::GoogleLogin;
-        case Constants::LoginType::PhoneNumber:
+        case Core::LoginType::PhoneNumber:
             return C::PhoneLogin;
-        case Constants::LoginType::Apple:
+        case Core::LoginType::Apple:
             return C::AppleLogin;
         default:
             return {};
@@ -75,9 +74,9 @@ void AnalyticsEventsManager::Send(const std::string& eventName) {
 }
 
 void AnalyticsEventsManager::TriggerGameOpenEvent() {
-    const auto key = Constants::PlayerPrefsConstants::NEW_INSTALL;
-    if (!SecuredPlayerPrefs::HasKey(key)) {
-        SecuredPlayerPrefs::SetInt(key, 1);
+    const auto key = Core::PlayerPrefsConstants::NEW_INSTALL;
+    if (!Core::SecuredPlayerPrefs::HasKey(key)) {
+        Core::SecuredPlayerPrefs::SetInt(key, 1);
         newInstall = true;
     }
     eventParams.Clear();
@@ -232,11 +231,11 @@ void AnalyticsEventsManager::TriggerAccountInUseEvent(bool loggedOutFromOldDevic
     Send(C::AccountInUse);
 }
 
-void AnalyticsEventsManager::TriggerTournamentRoasterScreenEvent() {
+void AnalyticsEventsManager::TriggerTournamentRosterScreenEvent() {
     eventParams.Clear();
     eventParams.Add(C::LoadingTime, totalLoadingTime);
     eventParams.Add(C::NewInstall, newInstall);
-    Send(C::TournamentRoasterScreen);
+    Send(C::TournamentRosterScreen);
 }
 
 void AnalyticsEventsManager::TriggerTournamentTypeEvent(int tournamentType, float prizePool) {
@@ -427,4 +426,4 @@ void AnalyticsEventsManager::TriggerLinkShareDownloadEvent() {
     Send(C::LinkShareDownload);
 }
 
-}  // namespace Zorvik::Utility
+}  // namespace Zorvik::Analytics

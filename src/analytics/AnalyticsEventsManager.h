@@ -6,7 +6,7 @@
 #include "analytics/EventParams.h"
 #include "core/Enums.h"
 
-namespace Zorvik::Utility {
+namespace Zorvik::Analytics {
 
 struct DeviceInfo {
     std::string name;
@@ -56,14 +56,14 @@ struct TournamentPlayedInfo {
 // order and sends them through AnalyticsManager::CallEvent. Main thread only.
 class AnalyticsEventsManager {
 public:
-    static inline Common::EventParams eventParams;
+    static inline EventParams eventParams;
     // True during the first run after installation, decided by the first game-open event.
     static inline bool newInstall = false;
     // Seconds since start at the last successful login.
     static inline float totalLoadingTime = 0;
 
     // "guest_login", "gugle_login", "phone_no_login" or "apple_login"; empty for a kind without one.
-    static std::string LoginTypeName(Constants::LoginType type);
+    static std::string LoginTypeName(Core::LoginType type);
     // 4 for a tournament of type 1, else 2.
     static int TournamentPlayerType(int tournamentType);
     // The device the game runs on; nothing that names its owner.
@@ -98,7 +98,7 @@ public:
     static void TriggerAccountInUseEvent(bool loggedOutFromOldDevice);
 
     // Lobby and match.
-    static void TriggerTournamentRoasterScreenEvent();
+    static void TriggerTournamentRosterScreenEvent();
     static void TriggerTournamentTypeEvent(int tournamentType, float prizePool);
     static void TriggerTournamentCardEvent(int tournamentType, int entryAmount);
     static void TriggerMostPlayedTournamentEvent(int tournamentId);
@@ -134,4 +134,4 @@ private:
     static void Send(const std::string& eventName);
 };
 
-}  // namespace Zorvik::Utility
+}  // namespace Zorvik::Analytics

@@ -15,11 +15,9 @@
 #include "engine/Redactor.h"
 #include "engine/Routine.h"
 
-namespace Zorvik::Common {
+namespace Zorvik::Analytics {
 
 namespace {
-
-using Constants::AnalyticsConstants;
 
 AnalyticsManager::Services services;
 
@@ -68,7 +66,7 @@ bool IsCatalogueFlag(std::string_view key) {
 
 // No secret or personal number reaches a service, whatever a caller put in.
 EventParams Sanitised(const EventParams& properties) {
-    const Engine::Redactor redactor(Common::SecretFields());
+    const Engine::Redactor redactor(Core::SecretFields());
     EventParams clean;
     for (const auto& [key, value] : properties.Entries()) {
         if (redactor.IsSecretKey(key) && !IsCatalogueFlag(key)) continue;
@@ -99,11 +97,12 @@ nlohmann::ordered_json Typed(const AnalyticsValue& value) {
 
 void AddIdentity(EventParams& properties) {
     if (!properties.Contains(AnalyticsConstants::SessionId)) {
-        const auto key = Constants::PlayerPrefsConstants::SessionId;
-        properties.Add(AnalyticsConstants::SessionId,
-                       SecuredPlayerPrefs::HasKey(key) ? SecuredPlayerPrefs::GetString(key) : std::string());
+        const auto key = Core::PlayerPrefsConstants::SessionId;
+        properties.Add(AnalyticsConstants::SessionId, Core::SecuredPlayerPrefs::HasKey(key)
+                                                          ? Core::SecuredPlayerPrefs::GetString(key)
+                                                          : std::string());
     }
-    const Networking::Data::LoginData* login = services.session ? services.session->loginData.get() : nullptr;
+    const Core::LoginData* login = services.session ? services.session->loginData.get() : nullptr;
     if (login && !properties.Contains(AnalyticsConstants::UserId))
         properties.Add(AnalyticsConstants::UserId, login->user_id);
 }
@@ -237,7 +236,7 @@ void AnalyticsManager::InitialiseEngineService() {
     if (!services.engineService) return;
     const Engine::Ref<AnalyticsManager> self(this);
     services.engineService->Initialize(
-        std::string(Constants::GlobalConstants::Production), [self](const std::string& error) {
+        std::string(Core::GlobalConstants::Production), [self](const std::string& error) {
             if (!error.empty()) {
                 Engine::Log::Error("Analytics consent check failed: services did not start: ", error);
                 return;
@@ -263,4 +262,4 @@ void AnalyticsManager::HandleConsent(const std::vector<std::string>& consentIden
         services.engineService->ProvideOptInConsent(consentIdentifier, false);
 }
 
-}  // namespace Zorvik::Common
+}  // namespace Zorvik::Analytics

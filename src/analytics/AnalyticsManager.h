@@ -13,7 +13,7 @@
 #include "platform/AnalyticsService.h"
 #include "platform/Reachability.h"
 
-namespace Zorvik::Common {
+namespace Zorvik::Analytics {
 
 enum class LogType { Error, Assert, Warning, Log, Exception };
 
@@ -36,7 +36,7 @@ public:
         Platform::ScreenRecorder* screenRecorder = nullptr;
         Platform::Reachability* reachability = nullptr;
         // Whose "user_id" the events carry once logged in.
-        const Common::Session* session = nullptr;
+        const Core::Session* session = nullptr;
     };
     // The app sets them before "Init" loads and clears them before the services go.
     static void UseServices(const Services& services);
@@ -78,4 +78,4 @@ private:
 // The first min(length, limit) characters of text, never splitting a UTF-8 sequence.
 std::string CutText(std::string_view text, std::size_t limit);
 
-}  // namespace Zorvik::Common
+}  // namespace Zorvik::Analytics

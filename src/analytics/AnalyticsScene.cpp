@@ -8,19 +8,19 @@
 #include "core/DeploymentSettings.h"
 #include "engine/Lifecycle.h"
 
-namespace Zorvik::Common {
+namespace Zorvik::Analytics {
 
 void BuildAnalyticsRoots(Engine::Scene& scene) {
-    const auto& settings = Config::DeploymentSettings::Current();
+    const auto& settings = Core::DeploymentSettings::Current();
     const Engine::BuildScope scope;
     Engine::GameObject* analytics = scene.CreateRoot("AnalyticsManager");
     analytics->AddComponent<AnalyticsManager>();
-    analytics->AddComponent<Utility::SmartlookManager>()->smartlookProjectKey = settings.smartlookProjectKey;
-    analytics->AddComponent<Utility::AppEventsReporter>();
-    auto* ads = scene.CreateRoot("AdsManager")->AddComponent<Ads::AdsManager>();
+    analytics->AddComponent<SmartlookManager>()->smartlookProjectKey = settings.smartlookProjectKey;
+    analytics->AddComponent<AppEventsReporter>();
+    auto* ads = scene.CreateRoot("AdsManager")->AddComponent<AdsManager>();
     ads->gameId = settings.ads.gameId;
     ads->testMode = settings.ads.testMode;
-    Ads::BuildAdPlaceholder(scene.CreateRoot("AdPlaceholder"));
+    BuildAdPlaceholder(scene.CreateRoot("AdPlaceholder"));
 }
 
-}  // namespace Zorvik::Common
+}  // namespace Zorvik::Analytics

@@ -2,10 +2,10 @@
 
 #include "engine/Scene.h"
 
-namespace Zorvik::Common {
+namespace Zorvik::Analytics {
 
 // Adds the analytics and ads roots to the start scene: "AnalyticsManager" (with the screen recorder
 // and the app-event reporter), "AdsManager" and "AdPlaceholder". The services must be set first.
 void BuildAnalyticsRoots(Engine::Scene& scene);
 
-}  // namespace Zorvik::Common
+}  // namespace Zorvik::Analytics

@@ -9,14 +9,14 @@
 #include "ui/LoadingScreen.h"
 #include "ui/Page.h"
 
-namespace Zorvik::Utility {
+namespace Zorvik::Analytics {
 
 namespace {
 
 std::vector<std::string> PagesOnScreen() {
     std::vector<std::string> names;
     if (!Engine::Engine::HasCurrent()) return names;
-    for (const Page* page : Engine::Engine::Current().Scenes().FindObjectsOfType<Page>(true))
+    for (const UI::Page* page : Engine::Engine::Current().Scenes().FindObjectsOfType<UI::Page>(true))
         if (page->IsActive()) names.push_back(page->gameObject()->Name());
     return names;
 }
@@ -24,21 +24,20 @@ std::vector<std::string> PagesOnScreen() {
 }  // namespace
 
 void AppEventsReporter::Awake() {
-    gameOpened_ = Config::BuildConfig::gameOpened.Add([] {
+    gameOpened_ = Core::BuildConfig::gameOpened.Add([] {
         AnalyticsEventsManager::TriggerGameOpenEvent();
         AnalyticsEventsManager::TriggerDeviceInfoEvent();
     });
-    gameLoaded_ = UI::LoadingScreen::LoadingScreen::gameLoaded.Add(
-        [] { AnalyticsEventsManager::TriggerLoadTimeEvent(); });
-    pageOpened_ = Page::pageOpened.Add(
+    gameLoaded_ = UI::LoadingScreen::gameLoaded.Add([] { AnalyticsEventsManager::TriggerLoadTimeEvent(); });
+    pageOpened_ = UI::Page::pageOpened.Add(
         [](const std::string& name) { AnalyticsEventsManager::TriggerScreenNameEvent(name); });
     paused_ = Engine::Engine::Current().applicationPaused.Add(&AppEventsReporter::ReportPause);
 }
 
 void AppEventsReporter::OnDestroy() {
-    Config::BuildConfig::gameOpened.Remove(gameOpened_);
-    UI::LoadingScreen::LoadingScreen::gameLoaded.Remove(gameLoaded_);
-    Page::pageOpened.Remove(pageOpened_);
+    Core::BuildConfig::gameOpened.Remove(gameOpened_);
+    UI::LoadingScreen::gameLoaded.Remove(gameLoaded_);
+    UI::Page::pageOpened.Remove(pageOpened_);
     if (Engine::Engine::HasCurrent()) Engine::Engine::Current().applicationPaused.Remove(paused_);
 }
 
@@ -51,4 +50,4 @@ void AppEventsReporter::ReportQuit() {
     for (const std::string& name : PagesOnScreen()) AnalyticsEventsManager::TriggerConnectionDropEvent(name);
 }
 
-}  // namespace Zorvik::Utility
+}  // namespace Zorvik::Analytics

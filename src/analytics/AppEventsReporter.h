@@ -3,7 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 
-namespace Zorvik::Utility {
+namespace Zorvik::Analytics {
 
 // Reports the app's own moments: opening, loading, every page opened, going to the background and
 // quitting. Lives beside the AnalyticsManager.
@@ -25,4 +25,4 @@ private:
     Engine::EventToken paused_{};
 };
 
-}  // namespace Zorvik::Utility
+}  // namespace Zorvik::Analytics

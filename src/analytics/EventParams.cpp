@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace Zorvik::Common {
+namespace Zorvik::Analytics {
 
 namespace {
 
@@ -57,4 +57,4 @@ std::string ToText(const AnalyticsValue& value) {
     return std::visit(Visitor{}, value);
 }
 
-}  // namespace Zorvik::Common
+}  // namespace Zorvik::Analytics

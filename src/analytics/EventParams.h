@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-namespace Zorvik::Common {
+namespace Zorvik::Analytics {
 
 using AnalyticsValue = std::variant<std::string, bool, int, std::int64_t, float, double>;
 
@@ -34,4 +34,4 @@ private:
 // The value's default text form: booleans "True" / "False", numbers in their shortest decimal form.
 std::string ToText(const AnalyticsValue& value);
 
-}  // namespace Zorvik::Common
+}  // namespace Zorvik::Analytics

@@ -4,7 +4,7 @@
 
 #include "engine/Component.h"
 
-namespace Zorvik::Utility {
+namespace Zorvik::Analytics {
 
 // Starts screen recording and gives it the player's analytics identity.
 class SmartlookManager : public Engine::Component {
@@ -15,4 +15,4 @@ protected:
     void Start() override;
 };
 
-}  // namespace Zorvik::Utility
+}  // namespace Zorvik::Analytics

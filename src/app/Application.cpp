@@ -94,7 +94,7 @@ bool HasDisplay() {
 
 Application::Application(CommandLineOptions options)
     : options_(std::move(options)),
-      log_(Engine::Redactor(Common::SecretFields())),
+      log_(Engine::Redactor(Core::SecretFields())),
       headless_(options_.headless || !HasDisplay()),
       prefs_(EnsureDataDir(options_.dataDir)),
       resources_(options_.assetsDir),
@@ -114,9 +114,9 @@ Application::Application(CommandLineOptions options)
     if (!Configure()) return;
     // A language given on the command line is the player's choice, kept like one made on screen.
     if (const auto language = Localization::Localizer::ParseLanguageName(options_.language))
-        SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::LANGUAGE, static_cast<int>(*language));
-    Networking::Internet::PingHandler::SetReachability(&reachability_);
-    MainMenu::MainMenuManager::appVersion = device_.AppVersion();
+        Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::LANGUAGE, static_cast<int>(*language));
+    Networking::PingHandler::SetReachability(&reachability_);
+    Lobby::MainMenuManager::appVersion = device_.AppVersion();
     Account::ServerNotices::storeUrl = settings_.links.playStoreUrl;
     Account::ServerNotices::openUrl = [this](const std::string& url) { device_.OpenUrl(url); };
     vibrationToken_ = GamePlay::Player::vibrationRequested.Add([this] { device_.Vibrate(); });
@@ -125,46 +125,46 @@ Application::Application(CommandLineOptions options)
     engine_.Scenes().sceneUnloaded.Add([](Engine::Scene&) { malloc_trim(0); });
     UseAnalyticsServices();
     if (Engine::Scene* init = engine_.Scenes().LoadScene(Engine::SceneManager::PersistentSceneName))
-        Common::BuildAnalyticsRoots(*init);
+        Analytics::BuildAnalyticsRoots(*init);
     Engine::Log::Info("ludo ", device_.AppVersion(), headless_ ? " headless" : "", ", data in ",
                       options_.dataDir.string());
 }
 
 Application::~Application() {
-    Utility::AppEventsReporter::ReportQuit();
+    Analytics::AppEventsReporter::ReportQuit();
     // Scenes go first: their components may still call the services destroyed before the engine.
     engine_.Scenes().UnloadAll();
     ReleaseAnalyticsServices();
-    Networking::Internet::PingHandler::SetReachability(nullptr);
+    Networking::PingHandler::SetReachability(nullptr);
     Networking::RestApiManager::UseDevice(nullptr);
     Account::ServerNotices::openUrl = nullptr;
     GamePlay::Player::vibrationRequested.Remove(vibrationToken_);
 }
 
 void Application::UseAnalyticsServices() {
-    Common::AnalyticsManager::UseServices(
+    Analytics::AnalyticsManager::UseServices(
         {&analytics_, &analyticsEngine_, &screenRecorder_, &reachability_, &context_.session});
-    Ads::AdsManager::UseNetwork(&ads_);
-    Ads::AdPlaceholder::UseSandbox(&ads_);
+    Analytics::AdsManager::UseNetwork(&ads_);
+    Analytics::AdPlaceholder::UseSandbox(&ads_);
     servicesTick_ = engine_.beforeUpdate.Add([this] {
         ads_.Advance(Engine::Time::unscaledDeltaTime());
         shareSheet_.Deliver();
     });
-    Utility::NativeShareController::UseShareSheet(&shareSheet_);
-    Utility::NativeShareController::UseClipboard(&clipboard_);
-    Utility::NativeShareController::UseImageDirectory(options_.dataDir);
-    Utility::NativeShareController::UseScreenCapture([this] { return CaptureScreen(); });
+    Profile::NativeShareController::UseShareSheet(&shareSheet_);
+    Profile::NativeShareController::UseClipboard(&clipboard_);
+    Profile::NativeShareController::UseImageDirectory(options_.dataDir);
+    Profile::NativeShareController::UseScreenCapture([this] { return CaptureScreen(); });
     hooks_.analyticsEvents = [this] { return analytics_.TakeEvents(); };
 }
 
 void Application::ReleaseAnalyticsServices() {
     engine_.beforeUpdate.Remove(servicesTick_);
-    Common::AnalyticsManager::UseServices({});
-    Ads::AdsManager::UseNetwork(nullptr);
-    Ads::AdPlaceholder::UseSandbox(nullptr);
-    Utility::NativeShareController::UseShareSheet(nullptr);
-    Utility::NativeShareController::UseClipboard(nullptr);
-    Utility::NativeShareController::UseScreenCapture(nullptr);
+    Analytics::AnalyticsManager::UseServices({});
+    Analytics::AdsManager::UseNetwork(nullptr);
+    Analytics::AdPlaceholder::UseSandbox(nullptr);
+    Profile::NativeShareController::UseShareSheet(nullptr);
+    Profile::NativeShareController::UseClipboard(nullptr);
+    Profile::NativeShareController::UseScreenCapture(nullptr);
 }
 
 Engine::SpritePtr Application::CaptureScreen() {
@@ -180,25 +180,26 @@ Engine::SpritePtr Application::CaptureScreen() {
 }
 
 bool Application::Configure() {
-    auto loaded = Config::LoadSettings({options_.assetsDir / "settings" / "deployment.json",
-                                        options_.settingsFile, options_.serverUrl, options_.socketUrl});
-    if (const auto* error = std::get_if<Config::SettingsError>(&loaded)) {
+    auto loaded = Core::LoadSettings({options_.assetsDir / "settings" / "deployment.json",
+                                      options_.settingsFile, options_.serverUrl, options_.socketUrl});
+    if (const auto* error = std::get_if<Core::SettingsError>(&loaded)) {
         startupError_ = error->message;
         return false;
     }
-    settings_ = std::move(std::get<Config::DeploymentSettings>(loaded));
-    const SecuredPrefsKeySources keySources{ProcessEnvironment(SecuredPlayerPrefs::kKeyEnvironmentVariable),
-                                            settings_.prefsCipherKey, options_.dataDir};
-    if (const auto error = SecuredPlayerPrefs::Initialise(keySources)) {
+    settings_ = std::move(std::get<Core::DeploymentSettings>(loaded));
+    const Core::SecuredPrefsKeySources keySources{
+        ProcessEnvironment(Core::SecuredPlayerPrefs::kKeyEnvironmentVariable), settings_.prefsCipherKey,
+        options_.dataDir};
+    if (const auto error = Core::SecuredPlayerPrefs::Initialise(keySources)) {
         startupError_ = error->message;
         return false;
     }
     hooks_.securedPrefs = [] {
         nlohmann::json entries = nlohmann::json::object();
-        for (const auto& [name, value] : SecuredPlayerPrefs::DecipheredEntries()) entries[name] = value;
+        for (const auto& [name, value] : Core::SecuredPlayerPrefs::DecipheredEntries()) entries[name] = value;
         return entries;
     };
-    hooks_.isSecuredEntry = &SecuredPlayerPrefs::IsSecuredEntry;
+    hooks_.isSecuredEntry = &Core::SecuredPlayerPrefs::IsSecuredEntry;
     return true;
 }
 

@@ -54,7 +54,7 @@ public:
     Platform::DesktopReachability& Reachability() { return reachability_; }
     // Set before RunAutomation by the layers that own secured preferences and analytics.
     AutomationHooks& Hooks() { return hooks_; }
-    const Config::DeploymentSettings& Settings() const { return settings_; }
+    const Core::DeploymentSettings& Settings() const { return settings_; }
     // Why the app cannot start (bad settings, a preference key of the wrong form): main prints it
     // and exits with 2. Empty when it can; no scene is loaded otherwise.
     const std::string& StartupError() const { return startupError_; }
@@ -78,8 +78,8 @@ private:
     bool headless_;
     Engine::Prefs prefs_;
     CurrentScope<Engine::Prefs> prefsScope_{&prefs_};
-    Config::DeploymentSettings settings_;
-    CurrentScope<Config::DeploymentSettings> settingsScope_{&settings_};
+    Core::DeploymentSettings settings_;
+    CurrentScope<Core::DeploymentSettings> settingsScope_{&settings_};
     std::string startupError_;
     Engine::Resources resources_;
     CurrentScope<Engine::Resources> resourcesScope_{&resources_};

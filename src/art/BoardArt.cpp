@@ -13,7 +13,7 @@
 #include "engine/SpriteFactory.h"
 #include "ui/Decor.h"
 
-namespace Zorvik::Scenes {
+namespace Zorvik::Art {
 
 namespace {
 
@@ -199,8 +199,7 @@ GameObject* BuildPawn(GameObject* parent, const char* name, Color color, float h
 
 namespace {
 
-namespace Layout = GamePlay::BoardLayout;
-using Constants::HouseColor;
+using Core::HouseColor;
 
 constexpr std::array<HouseColor, 4> SeatedColors{HouseColor::Blue, HouseColor::Green, HouseColor::Red,
                                                  HouseColor::Yellow};
@@ -211,15 +210,15 @@ constexpr float Pi = std::numbers::pi_v<float>;
 
 Color Faded(Color color, float alpha) { return color.WithAlpha(color.a * alpha); }
 
-Vec2 CornerOrigin(Layout::Corner corner) {
+Vec2 CornerOrigin(Corner corner) {
     switch (corner) {
-        case Layout::Corner::TopLeft:
+        case Corner::TopLeft:
             return {0, 0};
-        case Layout::Corner::TopRight:
+        case Corner::TopRight:
             return {9, 0};
-        case Layout::Corner::BottomRight:
+        case Corner::BottomRight:
             return {9, 9};
-        case Layout::Corner::BottomLeft:
+        case Corner::BottomLeft:
             return {0, 9};
     }
     return {0, 0};
@@ -227,8 +226,8 @@ Vec2 CornerOrigin(Layout::Corner corner) {
 
 void AddGameYard(GameObject* grid, HouseColor colour, float unit) {
     const Color tint = HouseTint(colour);
-    const Vec2 origin = CornerOrigin(Layout::CornerOf(colour)) * unit;
-    const std::string name(Layout::ColorName(colour));
+    const Vec2 origin = CornerOrigin(CornerOf(colour)) * unit;
+    const std::string name(ColorName(colour));
     Image* yard = Place(grid, name + "Yard", {origin.x, origin.y, 6 * unit, 6 * unit}, tint);
     yard->borderColor = Color::Lerp(tint, Color::Black(), 0.25f);
     yard->borderWidth = 1.5f;
@@ -239,7 +238,7 @@ void AddGameYard(GameObject* grid, HouseColor colour, float unit) {
           ImageShape::RoundedRect, unit * 0.6f);
     const float spot = 1.35f * unit;
     for (int slot = 0; slot < 4; ++slot) {
-        const Vec2 centre = Layout::BaseSlotCell(colour, slot) * unit - origin;
+        const Vec2 centre = BaseSlotCell(colour, slot) * unit - origin;
         Image* ring = Place(yard->gameObject(), "Spot" + std::to_string(slot + 1),
                             {centre.x - spot / 2, centre.y - spot / 2, spot, spot},
                             Color::Lerp(tint, Color::White(), 0.35f), ImageShape::Circle);
@@ -266,29 +265,28 @@ void AddTrackSquare(GameObject* squares, const std::string& name, Vec2 cell, flo
 void AddGameSquares(GameObject* grid, float unit) {
     const Engine::SpritePtr star = Engine::SpriteFactory::Star(96, Color::White(), 5, "safe-star");
     GameObject* squares =
-        Place(grid, "Squares", {0, 0, Layout::GridSize * unit, Layout::GridSize * unit}, Color::Clear())
-            ->gameObject();
-    for (int index = 0; index < Layout::TrackLength; ++index) {
+        Place(grid, "Squares", {0, 0, GridSize * unit, GridSize * unit}, Color::Clear())->gameObject();
+    for (int index = 0; index < TrackLength; ++index) {
         Color fill = SquareColor;
         Engine::SpritePtr mark;
         Color markColor = StarColor;
         for (const HouseColor colour : SeatedColors) {
-            if (Layout::TrackIndex(colour, Layout::StartPosition) == index) {
+            if (TrackIndex(colour, StartPosition) == index) {
                 fill = HouseTint(colour);
                 mark = star;
                 markColor = Color::Rgb(0xffffff, 0.9f);
-            } else if (Layout::TrackIndex(colour, SafeStarPosition) == index) {
+            } else if (TrackIndex(colour, SafeStarPosition) == index) {
                 mark = star;
             }
         }
-        AddTrackSquare(squares, "Square" + std::to_string(index + 1), Layout::TrackCell(index), unit, fill,
-                       mark, markColor);
+        AddTrackSquare(squares, "Square" + std::to_string(index + 1), TrackCell(index), unit, fill, mark,
+                       markColor);
     }
     for (const HouseColor colour : SeatedColors) {
-        const std::string name(Layout::ColorName(colour));
-        for (int p = Layout::LastTrackPosition + 1; p < Layout::HomePosition; ++p)
-            AddTrackSquare(squares, name + "Lane" + std::to_string(p - Layout::LastTrackPosition),
-                           Layout::RouteCell(colour, p), unit, HouseTint(colour), nullptr, {});
+        const std::string name(ColorName(colour));
+        for (int p = LastTrackPosition + 1; p < HomePosition; ++p)
+            AddTrackSquare(squares, name + "Lane" + std::to_string(p - LastTrackPosition),
+                           RouteCell(colour, p), unit, HouseTint(colour), nullptr, {});
     }
 }
 
@@ -301,7 +299,7 @@ void AddGameHome(GameObject* grid, float unit) {
     triangles->raycastTarget = false;
     // Each home column ends in the triangle on its own side of the centre.
     for (const HouseColor colour : SeatedColors) {
-        const auto side = static_cast<std::size_t>((static_cast<int>(Layout::CornerOf(colour)) + 3) % 4);
+        const auto side = static_cast<std::size_t>((static_cast<int>(CornerOf(colour)) + 3) % 4);
         triangles->colors[side] = HouseTint(colour);
     }
     Image* medal = UI::AddDecor(home, "Medal", {unit * 0.9f, unit * 0.9f}, {}, Color::Rgb(0xffffff, 0.85f),
@@ -358,7 +356,7 @@ GameObject* BuildGameBoardFace(GameObject* board) {
     frame->borderWidth = size * 0.006f;
     const float inset = size * 0.022f;
     const float gridSize = size - 2 * inset;
-    const float unit = gridSize / Layout::GridSize;
+    const float unit = gridSize / GridSize;
     Image* grid = Place(frame->gameObject(), "Grid", {inset, inset, gridSize, gridSize}, SquareColor);
     grid->borderColor = FrameEdge;
     grid->borderWidth = 1.5f;
@@ -512,4 +510,4 @@ std::vector<Engine::SpritePtr> BuildDieFaces(int pixels) {
     return faces;
 }
 
-}  // namespace Zorvik::Scenes
+}  // namespace Zorvik::Art

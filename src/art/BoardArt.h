@@ -8,7 +8,7 @@
 #include "engine/Sprite.h"
 #include "engine/Types.h"
 
-namespace Zorvik::Scenes {
+namespace Zorvik::Art {
 
 // House colours of the art, in board order: top-left, top-right, bottom-right, bottom-left.
 inline constexpr Engine::Color RedHouse = Engine::Color::Rgb(0xe53935);
@@ -30,7 +30,7 @@ Engine::GameObject* BuildPawn(Engine::GameObject* parent, const char* name, Engi
                               Engine::Vec2 offset);
 
 // The colour the match board gives a house.
-Engine::Color HouseTint(Constants::HouseColor color);
+Engine::Color HouseTint(Core::HouseColor color);
 
 // The match board's face inside `board`: a golden frame around a 15 x 15 grid with the four yards and
 // their token spots, the track, the coloured start squares and home columns, starred safe squares
@@ -54,4 +54,4 @@ public:
 // Six die faces, one to six pips, `pixels` square.
 std::vector<Engine::SpritePtr> BuildDieFaces(int pixels);
 
-}  // namespace Zorvik::Scenes
+}  // namespace Zorvik::Art

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-namespace Zorvik::GamePlay::BoardLayout {
+namespace Zorvik::Art {
 
 namespace {
 
-using Constants::HouseColor;
+using Core::HouseColor;
 using Engine::Vec2;
 
 struct Cell {
@@ -109,4 +109,4 @@ int TrackIndex(HouseColor color, int position) {
     return ((position - 1 + 13 * quarter) % TrackLength + TrackLength) % TrackLength;
 }
 
-}  // namespace Zorvik::GamePlay::BoardLayout
+}  // namespace Zorvik::Art

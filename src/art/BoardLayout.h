@@ -6,7 +6,7 @@
 #include "core/Enums.h"
 #include "engine/Types.h"
 
-namespace Zorvik::GamePlay::BoardLayout {
+namespace Zorvik::Art {
 
 // Positions of a token on its own house's route: 0 its base slot, 1 the start square, 57 home.
 inline constexpr int BasePosition = 0;
@@ -23,18 +23,18 @@ inline constexpr std::array<int, 9> SafeZone4Player{0, 1, 9, 14, 22, 27, 35, 40,
 // Blue → Green → Red → Yellow, so the local blue house sits bottom-left.
 enum class Corner { TopLeft = 0, TopRight = 1, BottomRight = 2, BottomLeft = 3 };
 
-Corner CornerOf(Constants::HouseColor color);
-std::string_view ColorName(Constants::HouseColor color);
+Corner CornerOf(Core::HouseColor color);
+std::string_view ColorName(Core::HouseColor color);
 
 // Centre of the square of `position` (1 … 57) on the house's route, in board grid units (0 … 15 from
 // the board's top-left corner). Home (57) is the house's piece of the centre triangle.
-Engine::Vec2 RouteCell(Constants::HouseColor color, int position);
+Engine::Vec2 RouteCell(Core::HouseColor color, int position);
 // Centre of base slot `slot` (0 … 3) in grid units.
-Engine::Vec2 BaseSlotCell(Constants::HouseColor color, int slot);
+Engine::Vec2 BaseSlotCell(Core::HouseColor color, int slot);
 // Centre of the shared track's square with this index (0 … 51, from the blue start square), in grid units.
 Engine::Vec2 TrackCell(int trackIndex);
 // Index 0 … 51 of a route position 1 … 51 on the shared track, counted from the blue start square;
 // -1 for base, home column and home.
-int TrackIndex(Constants::HouseColor color, int position);
+int TrackIndex(Core::HouseColor color, int position);
 
-}  // namespace Zorvik::GamePlay::BoardLayout
+}  // namespace Zorvik::Art

@@ -10,7 +10,7 @@
 #include "engine/Shapes.h"
 #include "engine/Time.h"
 
-namespace Zorvik::Scenes {
+namespace Zorvik::Art {
 
 namespace {
 
@@ -195,4 +195,4 @@ void ProgressPercent::LateUpdate() {
     target->SetText(std::to_string(percent) + "%");
 }
 
-}  // namespace Zorvik::Scenes
+}  // namespace Zorvik::Art

@@ -10,7 +10,7 @@
 #include "engine/Object.h"
 #include "engine/Sprite.h"
 
-namespace Zorvik::Scenes {
+namespace Zorvik::Art {
 
 // Top-to-bottom colour gradient through evenly spaced stops, filling the object's rectangle. It is
 // painted once into a sprite as tall as it is in pixels, painted again when that height or the stops
@@ -82,4 +82,4 @@ protected:
     void LateUpdate() override;
 };
 
-}  // namespace Zorvik::Scenes
+}  // namespace Zorvik::Art

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-namespace Zorvik::Framework::Audio {
+namespace Zorvik::Audio {
 
 namespace {
 
@@ -70,4 +70,4 @@ std::optional<AudioClipsType> ParseAudioClipsType(std::string_view name) {
     return std::nullopt;
 }
 
-}  // namespace Zorvik::Framework::Audio
+}  // namespace Zorvik::Audio

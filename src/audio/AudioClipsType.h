@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace Zorvik::Framework::Audio {
+namespace Zorvik::Audio {
 
 // Every sound of the client. The numbers are asset data: never renumber.
 enum class AudioClipsType {
@@ -44,4 +44,4 @@ const std::array<AudioClipsType, AudioClipsTypeCount>& AllAudioClipsTypes();
 std::string_view ToString(AudioClipsType type);
 std::optional<AudioClipsType> ParseAudioClipsType(std::string_view name);
 
-}  // namespace Zorvik::Framework::Audio
+}  // namespace Zorvik::Audio

@@ -5,7 +5,7 @@
 
 #include "engine/Log.h"
 
-namespace Zorvik::Framework::Audio {
+namespace Zorvik::Audio {
 
 namespace {
 
@@ -72,4 +72,4 @@ AudioDataObject AudioDataObject::Load(const Engine::Resources& resources, std::s
     return object;
 }
 
-}  // namespace Zorvik::Framework::Audio
+}  // namespace Zorvik::Audio

@@ -9,7 +9,7 @@
 #include "engine/Audio.h"
 #include "engine/Resources.h"
 
-namespace Zorvik::Framework::Audio {
+namespace Zorvik::Audio {
 
 // One sound of the clip list: which clip plays for a type, and how loud.
 struct AudioData {
@@ -36,4 +36,4 @@ struct AudioDataObject {
     static AudioDataObject Load(const Engine::Resources& resources, std::string_view path = AssetPath);
 };
 
-}  // namespace Zorvik::Framework::Audio
+}  // namespace Zorvik::Audio

@@ -13,7 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 
-namespace Zorvik::Framework::Audio {
+namespace Zorvik::Audio {
 
 namespace {
 
@@ -24,8 +24,8 @@ Engine::SceneManager& Scenes() { return Engine::Engine::Current().Scenes(); }
 
 // A stored 0 or 1 into the flag; anything else leaves it.
 void ReadStoredSwitch(std::string_view key, bool& flag) {
-    if (!SecuredPlayerPrefs::HasKey(key)) return;
-    const auto value = SecuredPlayerPrefs::GetInt(key);
+    if (!Core::SecuredPlayerPrefs::HasKey(key)) return;
+    const auto value = Core::SecuredPlayerPrefs::GetInt(key);
     if (value == 0 || value == 1) flag = *value == 1;
 }
 
@@ -52,8 +52,8 @@ void AudioManager::Awake() {
         [this](Engine::Scene& scene, Engine::LoadSceneMode) { OnSceneLoaded(scene); });
     FillDictionary();
     // The stored switches hold from the first note; the main menu reads them again once it runs.
-    ReadStoredSwitch(Constants::PlayerPrefsConstants::IS_MUSIC_ON, settings_.isMusicOn);
-    ReadStoredSwitch(Constants::PlayerPrefsConstants::IS_SFX_ON, settings_.isSfxOn);
+    ReadStoredSwitch(Core::PlayerPrefsConstants::IS_MUSIC_ON, settings_.isMusicOn);
+    ReadStoredSwitch(Core::PlayerPrefsConstants::IS_SFX_ON, settings_.isSfxOn);
 }
 
 void AudioManager::Start() { UseMusic(AudioClipsType::BGMusic); }
@@ -70,7 +70,7 @@ void AudioManager::FillDictionary() {
 }
 
 void AudioManager::OnSceneLoaded(const Engine::Scene& scene) {
-    isGameplay = scene.Name() == Constants::GlobalConstants::GAMEPLAY_SCENE_NAME;
+    isGameplay = scene.Name() == Core::GlobalConstants::GAMEPLAY_SCENE_NAME;
     UseMusic(isGameplay ? AudioClipsType::BGMusicGamePlay : AudioClipsType::BGMusic);
 }
 
@@ -164,7 +164,7 @@ void AudioManager::RefreshSoundState() {
         musicAudioSource->Play();
 }
 
-AudioManager* AttachAudioManager(Engine::GameObject* object, Common::PlayerSettings& settings,
+AudioManager* AttachAudioManager(Engine::GameObject* object, Core::PlayerSettings& settings,
                                  std::shared_ptr<const AudioDataObject> data, int sfxPlayers) {
     if (!data)
         data = std::make_shared<const AudioDataObject>(AudioDataObject::Load(Engine::Resources::Current()));
@@ -184,4 +184,4 @@ AudioManager* AttachAudioManager(Engine::GameObject* object, Common::PlayerSetti
     return manager;
 }
 
-}  // namespace Zorvik::Framework::Audio
+}  // namespace Zorvik::Audio

@@ -15,14 +15,14 @@
 #include "engine/Routine.h"
 #include "engine/SceneManager.h"
 
-namespace Zorvik::Framework::Audio {
+namespace Zorvik::Audio {
 
 // Background music and sound effects. The music follows the scene (BGMusicGamePlay in "Gameplay",
 // BGMusic elsewhere) and the player's switches silence music and effects. Lives in "Init" so it
 // sees every scene load; a second copy destroys itself. Main thread only.
 class AudioManager : public Engine::Component {
 public:
-    explicit AudioManager(Common::PlayerSettings& settings) : settings_(settings) {}
+    explicit AudioManager(Core::PlayerSettings& settings) : settings_(settings) {}
 
     // The live manager, or null.
     static AudioManager* Instance();
@@ -69,7 +69,7 @@ private:
 
     static inline Engine::Ref<AudioManager> instance_;
 
-    Common::PlayerSettings& settings_;
+    Core::PlayerSettings& settings_;
     std::map<AudioClipsType, AudioData> audioDictionary_;
     Engine::EventToken sceneLoadedToken_ = 0;
     Engine::RoutineId resumeRoutine_ = 0;
@@ -80,8 +80,8 @@ inline constexpr int DefaultSfxPlayerCount = 6;
 // Adds to `object` the players ("UITapAudioSource", "MusicAudioSource" looping, "SfxAudioSource1"..n)
 // and the manager reading `settings`, with the given clip list, or the one of Resources::Current() when null.
 // sfxPlayers below 2 is raised to 2.
-AudioManager* AttachAudioManager(Engine::GameObject* object, Common::PlayerSettings& settings,
+AudioManager* AttachAudioManager(Engine::GameObject* object, Core::PlayerSettings& settings,
                                  std::shared_ptr<const AudioDataObject> data = nullptr,
                                  int sfxPlayers = DefaultSfxPlayerCount);
 
-}  // namespace Zorvik::Framework::Audio
+}  // namespace Zorvik::Audio

@@ -9,11 +9,11 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 
-namespace Zorvik::Framework::Audio {
+namespace Zorvik::Audio {
 
 namespace {
 
-using Constants::PlayerPrefsConstants;
+using Core::PlayerPrefsConstants;
 using Engine::AudioClip;
 using Engine::AudioSource;
 using Engine::Log;
@@ -114,7 +114,7 @@ void TAudioManager::Stop(std::string_view sourceName) {
 }
 
 void TAudioManager::OnApplicationPause(bool paused) {
-    AudioSource* general = GetAudioSource(Constants::GlobalConstants::GENERALAUDIOSOURCENAME);
+    AudioSource* general = GetAudioSource(Core::GlobalConstants::GENERALAUDIOSOURCENAME);
     if (!general) return;
     // The player has no pause of its own: the clip stops and starts again from its beginning.
     if (paused) {
@@ -125,4 +125,4 @@ void TAudioManager::OnApplicationPause(bool paused) {
     if (std::exchange(generalPaused_, false)) general->Play();
 }
 
-}  // namespace Zorvik::Framework::Audio
+}  // namespace Zorvik::Audio

@@ -10,7 +10,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 
-namespace Zorvik::Framework::Audio {
+namespace Zorvik::Audio {
 
 // A player known by name, in the category its switch silences.
 struct AudioSourceData {
@@ -79,4 +79,4 @@ private:
     bool generalPaused_ = false;
 };
 
-}  // namespace Zorvik::Framework::Audio
+}  // namespace Zorvik::Audio

@@ -6,7 +6,7 @@
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include <openssl/blowfish.h>
 
-namespace Zorvik::Constants {
+namespace Zorvik::Core {
 
 namespace {
 
@@ -134,4 +134,4 @@ std::string BlowFishCypher::ByteToHex(std::span<const std::uint8_t> bytes) {
     return hex;
 }
 
-}  // namespace Zorvik::Constants
+}  // namespace Zorvik::Core

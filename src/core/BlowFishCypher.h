@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-namespace Zorvik::Constants {
+namespace Zorvik::Core {
 
 // Blowfish in ECB mode over text, as the preference store keeps it: ASCII bytes, zero padding to
 // whole 8-byte blocks, lower-case hex. ECB is kept on purpose: equal key names must map to equal
@@ -48,4 +48,4 @@ private:
     std::unique_ptr<Schedule> schedule_;
 };
 
-}  // namespace Zorvik::Constants
+}  // namespace Zorvik::Core

@@ -3,7 +3,7 @@
 #include "core/DeploymentSettings.h"
 #include "engine/Log.h"
 
-namespace Zorvik::Config {
+namespace Zorvik::Core {
 
 void BuildConfig::Awake() {
     // Every build follows the production switch; the test one belongs to the build tool.
@@ -13,4 +13,4 @@ void BuildConfig::Awake() {
 
 void BuildConfig::Start() { gameOpened.Invoke(); }
 
-}  // namespace Zorvik::Config
+}  // namespace Zorvik::Core

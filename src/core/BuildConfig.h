@@ -3,7 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 
-namespace Zorvik::Config {
+namespace Zorvik::Core {
 
 // Applies the build's log switch when "Init" starts, and announces the app's opening at its first
 // update.
@@ -18,4 +18,4 @@ protected:
     void Start() override;
 };
 
-}  // namespace Zorvik::Config
+}  // namespace Zorvik::Core

@@ -8,21 +8,14 @@
 
 #include "core/JsonFields.h"
 
-namespace Zorvik::Networking {
+namespace Zorvik::Core {
 
 void from_json(const nlohmann::json& json, ServerSettings& server) {
-    using Common::ReadStrictField;
     ReadStrictField(json, "apiUrl", server.m_apiUrl);
     ReadStrictField(json, "socketUrl", server.socketUrl);
     ReadStrictField(json, "applicationKey", server.applicationKey);
     ReadStrictField(json, "nodeUrl", server.nodeUrl);
 }
-
-}  // namespace Zorvik::Networking
-
-namespace Zorvik::Config {
-
-using Common::ReadStrictField;
 
 void from_json(const nlohmann::json& json, EndPointLogsToggle& toggle) {
     ReadStrictField(json, "editorLogs", toggle.editorLogs);
@@ -91,7 +84,7 @@ std::optional<SettingsError> ApplyFile(const std::filesystem::path& file, Deploy
         return SettingsError{"the settings file " + file.string() + " is not a JSON object"};
     try {
         from_json(json, settings);
-    } catch (const Common::RecordError& error) {
+    } catch (const RecordError& error) {
         return SettingsError{file.string() + ": " + error.what()};
     }
     return std::nullopt;
@@ -166,4 +159,4 @@ std::variant<DeploymentSettings, SettingsError> LoadSettings(const SettingsSourc
     return settings;
 }
 
-}  // namespace Zorvik::Config
+}  // namespace Zorvik::Core

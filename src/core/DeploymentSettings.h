@@ -7,7 +7,7 @@
 
 #include "core/ServerSettings.h"
 
-namespace Zorvik::Config {
+namespace Zorvik::Core {
 
 struct EndPointLogsToggle {
     bool editorLogs = true;
@@ -70,7 +70,7 @@ struct DeploymentLinks {
 // assets/settings/deployment.json, then an optional --settings file, then --server and --socket.
 // The defaults here are those of the shipped file and point at the local stand-in server.
 struct DeploymentSettings {
-    Networking::ServerSettings server;
+    ServerSettings server;
     // Fetched to measure the connection; any small, always-reachable page serves.
     std::string pingAddress = "http://127.0.0.1:8080/";
     DeploymentLinks links;
@@ -112,4 +112,4 @@ struct SettingsError {
 // before it.
 std::variant<DeploymentSettings, SettingsError> LoadSettings(const SettingsSources& sources);
 
-}  // namespace Zorvik::Config
+}  // namespace Zorvik::Core

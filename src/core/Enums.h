@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Zorvik::Constants {
+namespace Zorvik::Core {
 
 // The numbers are what is stored and sent to the server: never renumber.
 
@@ -10,7 +10,7 @@ enum class Language { None = 0, English = 1, Hindi = 2 };
 
 enum class HouseColor { Blue = 0, Green = 1, Red = 2, Yellow = 3, Violet = 4, Orange = 5 };
 
-enum class GameStatus { MatchMaking = 0, Gameplay = 1, Speactate = 2, GameOver = 3, MainMenu = 4 };
+enum class GameStatus { MatchMaking = 0, Gameplay = 1, Spectate = 2, GameOver = 3, MainMenu = 4 };
 
 enum class OTPState {
     PhoneLogin = 0,
@@ -74,4 +74,4 @@ constexpr int ToValue(E value) {
     return static_cast<int>(value);
 }
 
-}  // namespace Zorvik::Constants
+}  // namespace Zorvik::Core

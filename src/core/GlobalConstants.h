@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-namespace Zorvik::Constants {
+namespace Zorvik::Core {
 
 // Fixed names and values shared across the client. The deployment links (store, website, support,
-// dynamic links, sign-in client id) are settings: Config::DeploymentSettings::Current().
+// dynamic links, sign-in client id) are settings: Core::DeploymentSettings::Current().
 struct GlobalConstants {
     static constexpr std::string_view INIT_SCENE_NAME = "Init";
     static constexpr std::string_view MAIN_MENU_SCENE_NAME = "MainMenu";
@@ -25,4 +25,4 @@ struct GlobalConstants {
     static inline std::string GENERALAUDIOSOURCENAME = "General";
 };
 
-}  // namespace Zorvik::Constants
+}  // namespace Zorvik::Core

@@ -3,11 +3,11 @@
 #include <array>
 #include <string_view>
 
-namespace Zorvik::Constants {
+namespace Zorvik::Core {
 
 struct IAPConstants {
     // The store record carries the real product ids; this one consumable serves store tests.
     static constexpr std::array<std::string_view, 1> IAP_PACKS_ID = {"test_consumable_pack"};
 };
 
-}  // namespace Zorvik::Constants
+}  // namespace Zorvik::Core

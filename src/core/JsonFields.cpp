@@ -1,6 +1,6 @@
 #include "core/JsonFields.h"
 
-namespace Zorvik::Common {
+namespace Zorvik::Core {
 
 nlohmann::json ParseOutside(std::string_view text) {
     bool tooDeep = false;
@@ -34,4 +34,4 @@ bool ParseRecordWith(std::string_view text, std::string* error,
     }
 }
 
-}  // namespace Zorvik::Common
+}  // namespace Zorvik::Core

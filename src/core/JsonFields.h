@@ -14,7 +14,7 @@
 #include "core/RecordText.h"
 #include "engine/Log.h"
 
-namespace Zorvik::Common {
+namespace Zorvik::Core {
 
 // A member that is there but holds what its field cannot take (text for a number, a fraction or
 // an out-of-range number for an integer, ...). Thrown only for members read with ReadStrictField.
@@ -111,11 +111,11 @@ inline const nlohmann::json* MemberOf(const nlohmann::json& object, const char* 
 // logs one line (its name, never its value): the rest of the record still counts.
 template <class T>
 void ReadField(const nlohmann::json& object, const char* key, T& field) {
-    const nlohmann::json* member = Detail::MemberOf(object, key);
+    const nlohmann::json* member = Core::Detail::MemberOf(object, key);
     if (!member) return;
     T read = field;
     try {
-        Detail::ReadValue(*member, read, key);
+        Core::Detail::ReadValue(*member, read, key);
     } catch (const RecordError& error) {
         Engine::Log::Warning("Record ", error.what(), ": it keeps its default");
         return;
@@ -127,8 +127,8 @@ void ReadField(const nlohmann::json& object, const char* key, T& field) {
 // wrong kind throws RecordError and so refuses the whole record.
 template <class T>
 void ReadStrictField(const nlohmann::json& object, const char* key, T& field) {
-    const nlohmann::json* member = Detail::MemberOf(object, key);
-    if (member) Detail::ReadValue(*member, field, key);
+    const nlohmann::json* member = Core::Detail::MemberOf(object, key);
+    if (member) Core::Detail::ReadValue(*member, field, key);
 }
 
 // The record read from a JSON object, or nullopt (with the reason in `error`) when it is not one
@@ -163,4 +163,4 @@ std::optional<T> ParseRecord(std::string_view text, std::string* error = nullptr
     return record;
 }
 
-}  // namespace Zorvik::Common
+}  // namespace Zorvik::Core

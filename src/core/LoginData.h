@@ -6,7 +6,7 @@
 
 #include "engine/Event.h"
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::Core {
 
 // What every login request answers with, read from the answer's "data" object.
 struct LoginData {
@@ -32,4 +32,4 @@ struct VerifyOtpData : LoginData {
 
 void from_json(const nlohmann::json& json, LoginData& data);
 
-}  // namespace Zorvik::Networking::Data
+}  // namespace Zorvik::Core

@@ -1,6 +1,6 @@
 #include "core/ManagerFactory.h"
 
-namespace Zorvik::Common {
+namespace Zorvik::Core {
 
 std::unordered_map<std::type_index, Engine::Ref<Engine::Component>>& ManagerFactory::Managers() {
     static std::unordered_map<std::type_index, Engine::Ref<Engine::Component>> managers;
@@ -16,4 +16,4 @@ bool ManagerFactory::IsLive(const Engine::Component* component) {
     return true;
 }
 
-}  // namespace Zorvik::Common
+}  // namespace Zorvik::Core

@@ -8,7 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 
-namespace Zorvik::Common {
+namespace Zorvik::Core {
 
 // The live scene manager of a type, looked up once and remembered until the next scene switch.
 class ManagerFactory {
@@ -46,4 +46,4 @@ private:
     }
 };
 
-}  // namespace Zorvik::Common
+}  // namespace Zorvik::Core

@@ -2,24 +2,24 @@
 
 #include "engine/Log.h"
 
-namespace Zorvik::Framework::Managers {
+namespace Zorvik::Core {
 
-std::map<std::string, std::shared_ptr<Core::IModule>>& ModuleManager::AllModules() {
-    static std::map<std::string, std::shared_ptr<Core::IModule>> allModules;
+std::map<std::string, std::shared_ptr<IModule>>& ModuleManager::AllModules() {
+    static std::map<std::string, std::shared_ptr<IModule>> allModules;
     return allModules;
 }
 
-void ModuleManager::AddModule(const std::shared_ptr<Core::IModule>& module) {
+void ModuleManager::AddModule(const std::shared_ptr<IModule>& module) {
     if (!module) return;
-    const Core::IModule& runtime = *module;
-    AllModules()[Common::QualifiedTypeName(typeid(runtime))] = module;
+    const IModule& runtime = *module;
+    AllModules()[QualifiedTypeName(typeid(runtime))] = module;
 }
 
-void ModuleManager::RemoveModule(const Core::IModule& module) {
-    AllModules().erase(Common::QualifiedTypeName(typeid(module)));
+void ModuleManager::RemoveModule(const IModule& module) {
+    AllModules().erase(QualifiedTypeName(typeid(module)));
 }
 
-Core::IModule* ModuleManager::GetModule(const std::string& name) {
+IModule* ModuleManager::GetModule(const std::string& name) {
     const auto it = AllModules().find(name);
     if (it == AllModules().end()) {
         Engine::Log::Error("no module registered as ", name);
@@ -34,4 +34,4 @@ void ModuleManager::Awake() {
         if (moduleConfig) AddModule(moduleConfig->InitModule());
 }
 
-}  // namespace Zorvik::Framework::Managers
+}  // namespace Zorvik::Core

@@ -9,7 +9,7 @@
 #include "core/TypeName.h"
 #include "engine/Component.h"
 
-namespace Zorvik::Framework::Core {
+namespace Zorvik::Core {
 
 class ModuleConfig;
 
@@ -48,43 +48,39 @@ struct GameConfig {
     std::vector<std::shared_ptr<ModuleConfig>> allConfigs;
 };
 
-}  // namespace Zorvik::Framework::Core
-
-namespace Zorvik::Framework::Managers {
-
 // Registry of modules by type name. When created it makes every module of its config.
 class ModuleManager : public Engine::Component {
 public:
-    std::shared_ptr<Core::GameConfig> config;
+    std::shared_ptr<GameConfig> config;
 
     // Registers under the name of T, replacing any module of that name.
     template <class T>
     static void AddModule(std::shared_ptr<T> module) {
-        static_assert(std::is_base_of_v<Core::IModule, T>);
-        if (module) AllModules()[Common::QualifiedTypeName<T>()] = std::move(module);
+        static_assert(std::is_base_of_v<IModule, T>);
+        if (module) AllModules()[QualifiedTypeName<T>()] = std::move(module);
     }
     // Registers under the name of the module's own type.
-    static void AddModule(const std::shared_ptr<Core::IModule>& module);
+    static void AddModule(const std::shared_ptr<IModule>& module);
 
     // The module registered under the name of T; null (logged: the caller asked for a module that
     // was never added) when there is none or it is not a T.
     template <class T>
     static T* GetModule() {
-        return dynamic_cast<T*>(GetModule(Common::QualifiedTypeName<T>()));
+        return dynamic_cast<T*>(GetModule(QualifiedTypeName<T>()));
     }
 
     template <class T>
     static void RemoveModule() {
-        AllModules().erase(Common::QualifiedTypeName<T>());
+        AllModules().erase(QualifiedTypeName<T>());
     }
-    static void RemoveModule(const Core::IModule& module);
+    static void RemoveModule(const IModule& module);
 
 protected:
     void Awake() override;
 
 private:
-    static Core::IModule* GetModule(const std::string& name);
-    static std::map<std::string, std::shared_ptr<Core::IModule>>& AllModules();
+    static IModule* GetModule(const std::string& name);
+    static std::map<std::string, std::shared_ptr<IModule>>& AllModules();
 };
 
-}  // namespace Zorvik::Framework::Managers
+}  // namespace Zorvik::Core

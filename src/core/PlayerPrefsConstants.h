@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace Zorvik::Constants {
+namespace Zorvik::Core {
 
 enum class StoredType { Int, String };
 // Secured keys go through SecuredPlayerPrefs; plain ones straight to the engine's Prefs.
@@ -114,4 +114,4 @@ struct PlayerPrefsConstants {
     }
 };
 
-}  // namespace Zorvik::Constants
+}  // namespace Zorvik::Core

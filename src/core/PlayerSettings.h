@@ -2,12 +2,12 @@
 
 #include "core/Enums.h"
 
-namespace Zorvik::Common {
+namespace Zorvik::Core {
 
 // The player's choices and switches for this visit, read by audio, language and the match. What must
 // survive a restart is also stored in the secured preferences by whoever changes it. Main thread only.
 struct PlayerSettings {
-    Constants::Language selectedLanguage = Constants::Language::None;
+    Language selectedLanguage = Language::None;
     bool isSfxOn = true;
     bool isMusicOn = true;
     bool isVibrationOn = true;
@@ -16,4 +16,4 @@ struct PlayerSettings {
     int notificationSeen = 0;
 };
 
-}  // namespace Zorvik::Common
+}  // namespace Zorvik::Core

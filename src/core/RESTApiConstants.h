@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Zorvik::Constants {
+namespace Zorvik::Core {
 
 struct RESTApiConstants {
     // Initial capacity of the shared parameter dictionary.
@@ -25,4 +25,4 @@ struct RESTApiConstants {
     static constexpr int EMAIL_NOT_VERIFIED = 270;
 };
 
-}  // namespace Zorvik::Constants
+}  // namespace Zorvik::Core

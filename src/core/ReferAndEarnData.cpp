@@ -2,10 +2,9 @@
 
 #include "core/JsonFields.h"
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::Core {
 
 void from_json(const nlohmann::json& json, ReferAndEarnData& data) {
-    using Common::ReadField;
     ReadField(json, "invited_user_count", data.invited_user_count);
     ReadField(json, "referral_amount", data.referral_amount);
     ReadField(json, "referral_code", data.referral_code);
@@ -13,4 +12,4 @@ void from_json(const nlohmann::json& json, ReferAndEarnData& data) {
     ReadField(json, "referred_friends", data.referred_friends);
 }
 
-}  // namespace Zorvik::Networking::Data
+}  // namespace Zorvik::Core

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::Core {
 
 // The user's referral summary.
 struct ReferAndEarnData {
@@ -18,4 +18,4 @@ struct ReferAndEarnData {
 
 void from_json(const nlohmann::json& json, ReferAndEarnData& data);
 
-}  // namespace Zorvik::Networking::Data
+}  // namespace Zorvik::Core

@@ -9,7 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
-namespace Zorvik::Common {
+namespace Zorvik::Core {
 
 namespace {
 
@@ -19,8 +19,7 @@ Engine::SceneManager& Scenes() { return Engine::Engine::Current().Scenes(); }
 
 void SceneInitializer::Awake() {
     Scenes().DontDestroyOnLoad(gameObject());
-    SceneLoader(std::string(Constants::GlobalConstants::MAIN_MENU_SCENE_NAME),
-                Engine::LoadSceneMode::Additive);
+    SceneLoader(std::string(GlobalConstants::MAIN_MENU_SCENE_NAME), Engine::LoadSceneMode::Additive);
     loadToken_ = LoadScene.Add(
         [this](const std::string& sceneName, Engine::LoadSceneMode mode) { SceneLoader(sceneName, mode); });
     loadAtToken_ =
@@ -79,11 +78,11 @@ Engine::Routine SceneInitializer::LoadSceneRoutine(std::string sceneName, Engine
 }
 
 FirstPage ChooseFirstPage() {
-    const std::string_view key = Constants::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE;
+    const std::string_view key = PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE;
     const bool fromMatch =
         SecuredPlayerPrefs::HasKey(key) && SecuredPlayerPrefs::GetInt(key).value_or(0) != 0;
     SecuredPlayerPrefs::DeleteKey(key);
     return fromMatch ? FirstPage::SignedIn : FirstPage::Login;
 }
 
-}  // namespace Zorvik::Common
+}  // namespace Zorvik::Core

@@ -8,7 +8,7 @@
 #include "engine/Routine.h"
 #include "engine/SceneManager.h"
 
-namespace Zorvik::Common {
+namespace Zorvik::Core {
 
 // Switches the content scene ("MainMenu" or "Gameplay") loaded on top of "Init". Lives in "Init";
 // at start it loads "MainMenu". Other code asks for a switch through the static events, which do
@@ -64,4 +64,4 @@ enum class FirstPage {
 // page, any other value a signed-in return from a match.
 FirstPage ChooseFirstPage();
 
-}  // namespace Zorvik::Common
+}  // namespace Zorvik::Core

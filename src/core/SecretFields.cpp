@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-namespace Zorvik::Common {
+namespace Zorvik::Core {
 namespace {
 
 constexpr std::array<std::string_view, 25> Words = {
@@ -36,4 +36,4 @@ constexpr Engine::SecretWords Fields{Words, Prefixes,     Suffixes,        Fragm
 
 const Engine::SecretWords& SecretFields() { return Fields; }
 
-}  // namespace Zorvik::Common
+}  // namespace Zorvik::Core

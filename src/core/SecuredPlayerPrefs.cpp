@@ -17,12 +17,11 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 
-namespace Zorvik {
+namespace Zorvik::Core {
 
 namespace {
 
 namespace fs = std::filesystem;
-using Constants::BlowFishCypher;
 using Engine::Log;
 using Engine::Prefs;
 
@@ -303,4 +302,4 @@ bool SecuredPlayerPrefs::IsSecuredEntry(const std::string& storedName) {
     return !name.empty() && cipher.Encrypt_ECB(name) == storedName;
 }
 
-}  // namespace Zorvik
+}  // namespace Zorvik::Core

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-namespace Zorvik {
+namespace Zorvik::Core {
 
 // Where the cipher key comes from. The environment wins over the setting; with neither, a key is
 // generated once into <dataDir>/prefs.key and reused for the life of the installation.
@@ -58,4 +58,4 @@ public:
     static bool IsSecuredEntry(const std::string& storedName);
 };
 
-}  // namespace Zorvik
+}  // namespace Zorvik::Core

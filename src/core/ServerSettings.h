@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace Zorvik::Networking {
+namespace Zorvik::Core {
 
 // The game server's addresses as the deployment settings give them.
 struct ServerSettings {
@@ -21,4 +21,4 @@ struct ServerSettings {
     bool operator==(const ServerSettings&) const = default;
 };
 
-}  // namespace Zorvik::Networking
+}  // namespace Zorvik::Core

@@ -5,17 +5,17 @@
 #include "core/LoginData.h"
 #include "core/UserDetails.h"
 
-namespace Zorvik::Common {
+namespace Zorvik::Core {
 
 // The signed-in user: the login and what the server last described of the user, kept across scene switches.
 // Nothing here is persisted: what must survive a restart goes to the secured preferences. Main thread only.
 struct Session {
     // The last login answer: user id and token. Null while signed out.
-    std::shared_ptr<Networking::Data::LoginData> loginData;
+    std::shared_ptr<LoginData> loginData;
     // A login was stored in this run and not signed out since.
     bool isLoggedIn = false;
     // The "user_details" of the last user data answer.
-    Networking::Data::UserDetails playerDetail;
+    UserDetails playerDetail;
 };
 
-}  // namespace Zorvik::Common
+}  // namespace Zorvik::Core

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace Zorvik::Common {
+namespace Zorvik::Core {
 
 std::string QualifiedTypeName(const std::type_info& type) {
     int status = 0;
@@ -23,4 +23,4 @@ std::string ShortTypeName(const std::type_info& type) {
     return name;
 }
 
-}  // namespace Zorvik::Common
+}  // namespace Zorvik::Core

@@ -3,9 +3,9 @@
 #include <string>
 #include <typeinfo>
 
-namespace Zorvik::Common {
+namespace Zorvik::Core {
 
-// The readable, namespace-qualified name of a type ("Zorvik::Common::SceneInitializer").
+// The readable, namespace-qualified name of a type ("Zorvik::Core::SceneInitializer").
 std::string QualifiedTypeName(const std::type_info& type);
 // The same without the namespaces ("SceneInitializer").
 std::string ShortTypeName(const std::type_info& type);
@@ -20,4 +20,4 @@ std::string ShortTypeName() {
     return ShortTypeName(typeid(T));
 }
 
-}  // namespace Zorvik::Common
+}  // namespace Zorvik::Core

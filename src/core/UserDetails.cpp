@@ -2,10 +2,9 @@
 
 #include "core/JsonFields.h"
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::Core {
 
 void from_json(const nlohmann::json& json, UserDetails& details) {
-    using Common::ReadField;
     ReadField(json, "user_id", details.user_id);
     ReadField(json, "user_name", details.user_name);
     ReadField(json, "profile_picture", details.profile_picture);
@@ -24,4 +23,4 @@ void from_json(const nlohmann::json& json, UserDetails& details) {
     ReadField(json, "is_state_blocked", details.is_state_blocked);
 }
 
-}  // namespace Zorvik::Networking::Data
+}  // namespace Zorvik::Core

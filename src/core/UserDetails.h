@@ -3,7 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::Core {
 
 // The user record: "user_details" of the user data and of profile answers. Money in rupees.
 struct UserDetails {
@@ -30,4 +30,4 @@ struct UserDetails {
 
 void from_json(const nlohmann::json& json, UserDetails& details);
 
-}  // namespace Zorvik::Networking::Data
+}  // namespace Zorvik::Core

@@ -8,14 +8,14 @@
 #include "core/Session.h"
 #include "engine/Object.h"
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::Networking {
 struct TournamentList;
+}  // namespace Zorvik::Networking
+
+namespace Zorvik::GamePlay {
 struct GameStartEventData;
 struct MatchCompleteData;
 struct UserRoomLeftEventData;
-}  // namespace Zorvik::Networking::Data
-
-namespace Zorvik::GamePlay {
 
 class House;
 
@@ -23,7 +23,7 @@ class House;
 // fills it when the player joins and a match starts, the match scene plays from it. Main thread only.
 struct MatchState {
     // The signed-in session, which outlives the match: whose seat is whose and the requests' token.
-    const Common::Session* session = nullptr;
+    const Core::Session* session = nullptr;
 
     // The signed-in user's id, empty while signed out.
     const std::string& LocalUserId() const {
@@ -31,18 +31,18 @@ struct MatchState {
         return session && session->loginData ? session->loginData->user_id : none;
     }
     // Null while signed out.
-    const Networking::Data::LoginData* Login() const { return session ? session->loginData.get() : nullptr; }
+    const Core::LoginData* Login() const { return session ? session->loginData.get() : nullptr; }
 
-    Constants::GameStatus currentGameState = Constants::GameStatus::MatchMaking;
-    Constants::HouseColor mainPlayerHouseColor = Constants::HouseColor::Blue;
+    Core::GameStatus currentGameState = Core::GameStatus::MatchMaking;
+    Core::HouseColor mainPlayerHouseColor = Core::HouseColor::Blue;
 
     // The tournament joined.
-    std::shared_ptr<Networking::Data::TournamentList> tournamentInfo;
+    std::shared_ptr<Networking::TournamentList> tournamentInfo;
     float tournamentRemainingTime = 0;
     bool hasJoinedTournament = false;
 
     // The match.
-    std::shared_ptr<Networking::Data::GameStartEventData> gameStartData;
+    std::shared_ptr<GameStartEventData> gameStartData;
     bool isGameStartEventReceived = false;
     bool isRoomRejoin = false;
     bool isSpectator = false;
@@ -51,9 +51,9 @@ struct MatchState {
     Engine::Ref<House> currentHouse;
     Engine::Ref<House> myHouse;
     // User id → colour of the seat.
-    std::map<std::string, Constants::HouseColor> playerColorDictionary;
-    std::shared_ptr<Networking::Data::MatchCompleteData> matchCompleteData;
-    std::shared_ptr<Networking::Data::UserRoomLeftEventData> roomLeftData;
+    std::map<std::string, Core::HouseColor> playerColorDictionary;
+    std::shared_ptr<MatchCompleteData> matchCompleteData;
+    std::shared_ptr<UserRoomLeftEventData> roomLeftData;
     int waitTime = 0;
     int reachedHomeCount = 0;
     int killedCount = 0;

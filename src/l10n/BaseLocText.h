@@ -60,7 +60,7 @@ private:
 
 // A rich-text label in the user interface. Our one label kind draws rich text and picks the
 // Devanagari face for Devanagari runs by itself, so it behaves as LocText.
-class LocTextTMP final : public LocText {};
+class RichLocText final : public LocText {};
 
 // A rich-text label in world space: always shows the looked-up text, "NO_KEY" included, and keeps
 // its weight.

@@ -41,7 +41,7 @@ Engine::Label* AddLabel(GameObject* parent, float fontSize, Color color) {
     return label;
 }
 
-LocTextTMP* Localize(Engine::Label* label) { return label->gameObject()->AddComponent<LocTextTMP>(); }
+RichLocText* Localize(Engine::Label* label) { return label->gameObject()->AddComponent<RichLocText>(); }
 
 Engine::Toggle* AddOption(GameObject* parent, const char* name, float offsetY, Engine::ToggleGroup* group) {
     GameObject* option = GameObject::Create(name, parent);
@@ -64,7 +64,7 @@ Engine::Toggle* AddOption(GameObject* parent, const char* name, float offsetY, E
 
 }  // namespace
 
-GameObject* BuildLanguageScreen(GameObject* parent, Common::PlayerSettings& settings) {
+GameObject* BuildLanguageScreen(GameObject* parent, Core::PlayerSettings& settings) {
     // The controller wakes once its widgets are wired.
     Engine::BuildScope scope;
     GameObject* screen = GameObject::Create("LanguageScreen", parent);

@@ -9,6 +9,6 @@ namespace Zorvik::Localization {
 // "HindiButton" (toggles of one group, each with "Checkmark" and "Label") and "ContinueButton", driven
 // by a SelectLanguageScreenController on "LanguageScreen" that keeps the choice in `settings`. Returns
 // "LanguageScreen".
-Engine::GameObject* BuildLanguageScreen(Engine::GameObject* parent, Common::PlayerSettings& settings);
+Engine::GameObject* BuildLanguageScreen(Engine::GameObject* parent, Core::PlayerSettings& settings);
 
 }  // namespace Zorvik::Localization

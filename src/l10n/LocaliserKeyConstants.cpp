@@ -4,7 +4,7 @@
 
 #include "l10n/Localizer.h"
 
-namespace Zorvik::Constants {
+namespace Zorvik::Localization {
 
 namespace {
 
@@ -22,8 +22,8 @@ ZORVIK_LOCALISER_KEYS(ZORVIK_LOCALISER_KEY_GETTER)
 std::span<const std::string_view> LocaliserKeyConstants::Keys() { return AllKeys; }
 
 std::string LocaliserKeyConstants::Get(std::string_view key) {
-    Localization::Localizer* localizer = Localization::Localizer::Instance();
+    Localizer* localizer = Localizer::Instance();
     return localizer ? localizer->GetLocalizedValue(key) : std::string(key);
 }
 
-}  // namespace Zorvik::Constants
+}  // namespace Zorvik::Localization

@@ -43,7 +43,7 @@
     X(FOLLOWING) X(FOLLOWERS_TEXT)
 // clang-format on
 
-namespace Zorvik::Constants {
+namespace Zorvik::Localization {
 
 // One getter per text key, named as the key: the live localiser's text for it.
 class LocaliserKeyConstants {
@@ -59,4 +59,4 @@ private:
     static std::string Get(std::string_view key);
 };
 
-}  // namespace Zorvik::Constants
+}  // namespace Zorvik::Localization

@@ -3,15 +3,15 @@
 #include "l10n/CharReplacerHindi.h"
 #include "l10n/Localizer.h"
 
-namespace Zorvik::Constants {
+namespace Zorvik::Localization {
 
 const char* LocalizationConstants::Pick(const char* english, const char* hindi) {
-    return Localization::Localizer::IsHindi() ? hindi : english;
+    return Localizer::IsHindi() ? hindi : english;
 }
 
 std::string LocalizationConstants::PickShaped(const char* english, const char* hindi) {
-    if (!Localization::Localizer::IsHindi()) return english;
-    return Localization::Localizer::Instance()->CharReplacer().UpdateHindiText(hindi);
+    if (!Localizer::IsHindi()) return english;
+    return Localizer::Instance()->CharReplacer().UpdateHindiText(hindi);
 }
 
-}  // namespace Zorvik::Constants
+}  // namespace Zorvik::Localization

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace Zorvik::Constants {
+namespace Zorvik::Localization {
 
 // Fixed texts that do not come from the language files, in English and Hindi pairs. The Hindi is
 // stored as written; callers shape it before display.
@@ -138,4 +138,4 @@ public:
     static constexpr const char* IMAGE_LIMIT_HINDI = "छवि का आकार 20 MB से अधिक है। कृपया छोटी छवि अपलोड करें।";
 };
 
-}  // namespace Zorvik::Constants
+}  // namespace Zorvik::Localization

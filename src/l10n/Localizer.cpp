@@ -38,13 +38,13 @@ const char* LanguageName(Localizer::SupportedLanguage language) {
     return language == Localizer::SupportedLanguage::Hindi ? "Hindi" : "English";
 }
 
-const char* LanguageName(Constants::Language language) {
+const char* LanguageName(Core::Language language) {
     switch (language) {
-        case Constants::Language::English:
+        case Core::Language::English:
             return "English";
-        case Constants::Language::Hindi:
+        case Core::Language::Hindi:
             return "Hindi";
-        case Constants::Language::None:
+        case Core::Language::None:
             break;
     }
     return "None";
@@ -119,9 +119,9 @@ void Localizer::SetCurrentLanguage(SupportedLanguage language) {
     LoadLocalizedData(currentLanguage_);
 }
 
-void Localizer::UpdateUserLanguage(Constants::Language language) {
+void Localizer::UpdateUserLanguage(Core::Language language) {
     const SupportedLanguage chosen =
-        language == Constants::Language::Hindi ? SupportedLanguage::Hindi : SupportedLanguage::English;
+        language == Core::Language::Hindi ? SupportedLanguage::Hindi : SupportedLanguage::English;
     Engine::Log::Info("Language Set to : ", LanguageName(language));
     if (currentLanguage_ != chosen) SetCurrentLanguage(chosen);
 }
@@ -176,9 +176,9 @@ void Localizer::OnDestroy() {
 
 Localizer::SupportedLanguage Localizer::StartLanguage() const {
     if (startLanguage_) return *startLanguage_;
-    constexpr std::string_view key = Constants::PlayerPrefsConstants::LANGUAGE;
-    if (!SecuredPlayerPrefs::HasKey(key)) return SupportedLanguage::English;
-    return SecuredPlayerPrefs::GetInt(key) == static_cast<int>(SupportedLanguage::Hindi)
+    constexpr std::string_view key = Core::PlayerPrefsConstants::LANGUAGE;
+    if (!Core::SecuredPlayerPrefs::HasKey(key)) return SupportedLanguage::English;
+    return Core::SecuredPlayerPrefs::GetInt(key) == static_cast<int>(SupportedLanguage::Hindi)
                ? SupportedLanguage::Hindi
                : SupportedLanguage::English;
 }

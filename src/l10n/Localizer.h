@@ -52,7 +52,7 @@ public:
     void SetCurrentLanguage(SupportedLanguage language);
     // Logs the choice and switches to it unless it is already current: Hindi for Hindi, English for
     // any other value.
-    void UpdateUserLanguage(Constants::Language language);
+    void UpdateUserLanguage(Core::Language language);
 
     // The text of `key`: the trimmed key while no file has loaded, "Key: '<key>' not found!" when the
     // file lacks it. Hindi texts, and the text of "HINDI" in any language, come back shaped.

@@ -8,9 +8,9 @@ namespace Zorvik::Localization {
 
 namespace {
 
-using Constants::Language;
+using Core::Language;
 
-constexpr std::string_view LanguageKey = Constants::PlayerPrefsConstants::LANGUAGE;
+constexpr std::string_view LanguageKey = Core::PlayerPrefsConstants::LANGUAGE;
 
 }  // namespace
 
@@ -29,10 +29,11 @@ void SelectLanguageScreenController::OnDestroy() {
 
 void SelectLanguageScreenController::OnEnable() {
     // Showing the stored choice must not store it again: continue tells a first choice by its absence.
-    if (SecuredPlayerPrefs::HasKey(LanguageKey)) {
-        const Language stored = SecuredPlayerPrefs::GetInt(LanguageKey) == static_cast<int>(Language::Hindi)
-                                    ? Language::Hindi
-                                    : Language::English;
+    if (Core::SecuredPlayerPrefs::HasKey(LanguageKey)) {
+        const Language stored =
+            Core::SecuredPlayerPrefs::GetInt(LanguageKey) == static_cast<int>(Language::Hindi)
+                ? Language::Hindi
+                : Language::English;
         settings_.selectedLanguage = stored;
         if (Engine::Toggle* t = (stored == Language::Hindi ? hindiToggle : englishToggle).Get())
             t->SetIsOn(true, false);
@@ -52,8 +53,8 @@ void SelectLanguageScreenController::OnClickHindi(bool on) {
 }
 
 void SelectLanguageScreenController::OnClickContinue() {
-    if (!SecuredPlayerPrefs::HasKey(LanguageKey)) {
-        SecuredPlayerPrefs::SetInt(LanguageKey, static_cast<int>(Language::English));
+    if (!Core::SecuredPlayerPrefs::HasKey(LanguageKey)) {
+        Core::SecuredPlayerPrefs::SetInt(LanguageKey, static_cast<int>(Language::English));
         settings_.selectedLanguage = Language::English;
     }
     const bool isEnglish = !Localizer::IsHindi();
@@ -63,7 +64,7 @@ void SelectLanguageScreenController::OnClickContinue() {
 
 void SelectLanguageScreenController::Choose(Language language) {
     if (Localizer* localizer = Localizer::Instance()) localizer->UpdateUserLanguage(language);
-    SecuredPlayerPrefs::SetInt(LanguageKey, static_cast<int>(language));
+    Core::SecuredPlayerPrefs::SetInt(LanguageKey, static_cast<int>(language));
 }
 
 }  // namespace Zorvik::Localization

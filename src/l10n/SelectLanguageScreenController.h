@@ -16,7 +16,7 @@ namespace Zorvik::Localization {
 // choice, and a continue button that closes the page.
 class SelectLanguageScreenController : public Engine::Component {
 public:
-    explicit SelectLanguageScreenController(Common::PlayerSettings& settings) : settings_(settings) {}
+    explicit SelectLanguageScreenController(Core::PlayerSettings& settings) : settings_(settings) {}
 
     Engine::Ref<Engine::Toggle> englishToggle;
     Engine::Ref<Engine::Toggle> hindiToggle;
@@ -40,9 +40,9 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Choose(Constants::Language language);
+    void Choose(Core::Language language);
 
-    Common::PlayerSettings& settings_;
+    Core::PlayerSettings& settings_;
     std::optional<Engine::EventToken> englishToken_;
     std::optional<Engine::EventToken> hindiToken_;
     std::optional<Engine::EventToken> continueToken_;

@@ -11,12 +11,12 @@
 #include "ui/PageStacker.h"
 #include "ui/PopupArt.h"
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 
 namespace {
 
-using Constants::LocalizationConstants;
-using Constants::PlayerPrefsConstants;
+using Core::PlayerPrefsConstants;
+using Localization::LocalizationConstants;
 
 // Over the lobby and the tournament tutorial, under the popups.
 constexpr int BonusSortingOrder = 65;
@@ -24,13 +24,13 @@ constexpr int BonusSortingOrder = 65;
 }  // namespace
 
 bool BonusPage::ShowOnce(double cashBonus) {
-    if (SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::IS_BONUS_SCREEN) != 0) return false;
-    auto* page = Utility::UIFactory::Get<BonusPage>();
+    if (Core::SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::IS_BONUS_SCREEN) != 0) return false;
+    auto* page = UI::UIFactory::Get<BonusPage>();
     if (!page) return false;
     page->SetBonus(cashBonus);
-    Utility::PageStacker::AddPage(page);
+    UI::PageStacker::AddPage(page);
     if (!page->IsActive()) return false;
-    SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_BONUS_SCREEN, 1);
+    Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_BONUS_SCREEN, 1);
     return true;
 }
 
@@ -53,7 +53,7 @@ void BonusPage::OnPageOpened() {
     Page::OnPageOpened();
 }
 
-void BonusPage::OnBackClicked() { Utility::PageStacker::RemovePage(this); }
+void BonusPage::OnBackClicked() { UI::PageStacker::RemovePage(this); }
 
 BonusPage* BuildBonusPage(Engine::Scene& scene) {
     const Engine::BuildScope scope;
@@ -61,24 +61,24 @@ BonusPage* BuildBonusPage(Engine::Scene& scene) {
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = BonusSortingOrder;
     auto* page = root->AddComponent<BonusPage>();
-    const UI::PopupArt::Frame frame = UI::PopupArt::BuildFrame(root, "Popup");
+    const UI::Frame frame = UI::BuildFrame(root, "Popup");
     frame.text->gameObject()->Rect().Center({520, 60}, {0, 40});
     Engine::GameObject* bonus = Engine::GameObject::Create("Bonus", frame.panel);
     bonus->Rect().Center({520, 90}, {0, -50});
     auto* amount = bonus->AddComponent<Engine::Label>();
     amount->fontSize = 64;
     amount->bold = true;
-    amount->color = UI::PopupArt::GoldEdge;
+    amount->color = UI::GoldEdge;
     UseRupeeSprite(*amount);
-    UI::CustomButton* back = UI::PopupArt::BuildButton(
-        frame.panel, "BackButton", LocalizationConstants::OKAY_ENGLISH, UI::PopupArt::Green, {0, 150});
+    UI::CustomButton* back =
+        UI::BuildButton(frame.panel, "BackButton", LocalizationConstants::OKAY_ENGLISH, UI::Green, {0, 150});
     page->panelRoot = frame.root;
     page->title = frame.title;
     page->text = frame.text;
     page->bonusText = amount;
     page->backButton = Engine::Ref<Engine::Button>(back);
-    page->backLabel = UI::PopupArt::Caption(*back);
+    page->backLabel = UI::Caption(*back);
     return page;
 }
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

@@ -7,10 +7,10 @@
 #include "l10n/CharReplacerHindi.h"
 #include "ui/Page.h"
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 
 // The note a new player sees once: the cash bonus the account starts with.
-class BonusPage : public Utility::Page {
+class BonusPage : public UI::Page {
 public:
     static constexpr const char* TitleEnglish = "Welcome Bonus";
     static constexpr const char* TitleHindi = "स्वागत बोनस";
@@ -40,4 +40,4 @@ private:
 // MainMenu/BonusPage/Popup/Panel/{Shadow, Card, Ribbon/Title, Text, Bonus, BackButton}, hidden.
 BonusPage* BuildBonusPage(Engine::Scene& scene);
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

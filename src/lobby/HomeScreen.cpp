@@ -31,7 +31,7 @@
 #include "ui/PageStacker.h"
 #include "ui/PopupArt.h"
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 
 namespace {
 
@@ -42,7 +42,7 @@ using Engine::Vec2;
 constexpr int HomeSortingOrder = 10;
 
 void Localize(Engine::Label* label, const char* key) {
-    auto* text = label->gameObject()->AddComponent<Localization::LocTextTMP>();
+    auto* text = label->gameObject()->AddComponent<Localization::RichLocText>();
     text->key = key;
     text->text = Engine::Ref<Engine::Label>(label);
 }
@@ -74,7 +74,7 @@ std::string HomeScreen::WalletText(double amount) { return "\u20b9" + Tournament
 
 void HomeScreen::Awake() {
     instance_ = Engine::Ref<HomeScreen>(this);
-    gameSocketEventsManager_ = std::make_unique<Networking::Handlers::GameSocketEventsManager>();
+    gameSocketEventsManager_ = std::make_unique<Networking::GameSocketEventsManager>();
     unsubscribe_.push_back(gameSocketEventsManager_->TournamentCancelled.Subscribe(
         [this](const nlohmann::json&) { OnTournamentCancelPush(); }));
     unsubscribe_.push_back(MainMenuManager::OnWalletUpdated.Subscribe([this] { Refresh(); }));
@@ -84,7 +84,7 @@ void HomeScreen::Awake() {
     unsubscribe_.push_back(Networking::WSSocketManager::OnReconnected.Subscribe([this] { OnReconnected(); }));
     unsubscribe_.push_back(
         TournamentJoinEvents::RefreshTournamentList.Subscribe([this] { InitialiseLeagueData(); }));
-    using Networking::Handlers::LoginHandler;
+    using Account::LoginHandler;
     unsubscribe_.push_back(LoginHandler::DataSyncSuccessful.Subscribe([this] { OnDataSyncSuccessful(); }));
     unsubscribe_.push_back(
         LoginHandler::DataSyncFailed.Subscribe([this] { StartRoutine(ShowDataSyncFailedNextFrame()); }));
@@ -105,7 +105,7 @@ void HomeScreen::OnDestroy() {
 void HomeScreen::OnPageOpened() {
     Refresh();
     Page::OnPageOpened();
-    Utility::AnalyticsEventsManager::TriggerTournamentRoasterScreenEvent();
+    Analytics::AnalyticsEventsManager::TriggerTournamentRosterScreenEvent();
     InitialiseLeagueData();
     if (refreshRoutine_ != 0) StopRoutine(refreshRoutine_);
     refreshRoutine_ = StartRoutine(RefreshLoop());
@@ -157,7 +157,7 @@ void HomeScreen::InitialiseLeagueData() {
 void HomeScreen::OnFilterSelected(const std::vector<int>& types, const std::vector<int>& amounts) {
     tournamentTypeList = types;
     entryAmountList = amounts;
-    filterType = types.empty() && amounts.empty() ? Filter::FilterType::All : Filter::FilterType::None;
+    filterType = types.empty() && amounts.empty() ? FilterType::All : FilterType::None;
     InitialiseLeagueData();
 }
 
@@ -169,10 +169,10 @@ void HomeScreen::FetchTournamentsData(int pageCount, int limitCount) {
     const std::uint64_t generation = generation_;
     leagueHandler_.RequestUserLeagueList(
         tournamentTypeList, entryAmountList, pageCount, limitCount,
-        [self, generation](const Networking::Data::TournamentListUserData& data) {
+        [self, generation](const Networking::TournamentListUserData& data) {
             if (self) self->OnLeagueSuccess(generation, data);
         },
-        [self, generation](const Networking::Data::TournamentListUserData&) {
+        [self, generation](const Networking::TournamentListUserData&) {
             if (self) self->OnLeagueFailed(generation);
         });
 }
@@ -188,8 +188,7 @@ void HomeScreen::OnLeagueFailed(std::uint64_t generation) {
     if (generation != generation_) RunPendingFetch();
 }
 
-void HomeScreen::OnLeagueSuccess(std::uint64_t generation,
-                                 const Networking::Data::TournamentListUserData& data) {
+void HomeScreen::OnLeagueSuccess(std::uint64_t generation, const Networking::TournamentListUserData& data) {
     isTournamentFetch = false;
     if (generation != generation_) {
         RunPendingFetch();
@@ -214,9 +213,9 @@ void HomeScreen::OnLeagueSuccess(std::uint64_t generation,
     FetchTournamentsData(page, limit);
 }
 
-void HomeScreen::AddCards(const Networking::Data::TournamentListUserData& data) {
+void HomeScreen::AddCards(const Networking::TournamentListUserData& data) {
     if (!itemParent || !tournamentItem) return;
-    for (const Networking::Data::TournamentList& tournament : data.tournament_list) {
+    for (const Networking::TournamentList& tournament : data.tournament_list) {
         TournamentItem* card = nullptr;
         {
             Engine::BuildScope scope;
@@ -243,9 +242,9 @@ void HomeScreen::OnTournamentCancelPush() { InitialiseLeagueData(); }
 void HomeScreen::OnCancelTournament() { InitialiseLeagueData(); }
 
 void HomeScreen::OnReconnected() {
-    using Constants::PlayerPrefsConstants;
-    if (!SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_LOGGEDIN)) return;
-    if (SecuredPlayerPrefs::GetString(PlayerPrefsConstants::IS_LOGGEDIN) == PlayerPrefsConstants::FALSE)
+    using Core::PlayerPrefsConstants;
+    if (!Core::SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_LOGGEDIN)) return;
+    if (Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::IS_LOGGEDIN) == PlayerPrefsConstants::FALSE)
         return;
     InitialiseLeagueData();
 }
@@ -260,15 +259,14 @@ std::string Text(const char* key) {
 }  // namespace
 
 void HomeScreen::OnDataSyncSuccessful() {
-    auto* popup = UI::MainMenu::GenericPopup::Instance();
+    auto* popup = UI::GenericPopup::Instance();
     if (!popup) return;
-    const bool phone = Account::LoginSession::StoredInt(Constants::PlayerPrefsConstants::LOGININ_TYPE) ==
-                       static_cast<int>(Constants::LoginType::PhoneNumber);
+    const bool phone = Account::LoginSession::StoredInt(Core::PlayerPrefsConstants::LOGININ_TYPE) ==
+                       static_cast<int>(Core::LoginType::PhoneNumber);
     popup->ActivatePopup(Text("DATA_SYNC_SUCCESS_TITLE"),
                          Text(phone ? "DATA_SYNC_PHONE_DESC" : "DATA_SYNC_GOOGLE_DESC"), Text("CLOSE_BUTTON"),
                          [] {
-                             if (auto* shown = UI::MainMenu::GenericPopup::Instance())
-                                 shown->DeactivatePopup();
+                             if (auto* shown = UI::GenericPopup::Instance()) shown->DeactivatePopup();
                              // The socket still speaks for the guest's session.
                              Networking::WSSocketManager::ReConnect.Invoke();
                          });
@@ -276,29 +274,29 @@ void HomeScreen::OnDataSyncSuccessful() {
 
 Engine::Routine HomeScreen::ShowDataSyncFailedNextFrame() {
     co_await Engine::NextFrame{};
-    if (auto* popup = UI::MainMenu::GenericPopup::Instance())
+    if (auto* popup = UI::GenericPopup::Instance())
         popup->ActivatePopup(Text("DATA_SYNC_FAILED_TITLE"), Text("DATA_SYNC_FAILED_TEXT"),
                              Text("CLOSE_BUTTON"), nullptr);
 }
 
 void HomeScreen::OnReferTabClicked() {
-    if (referPage) Utility::PageStacker::AddPage(referPage.Get());
+    if (referPage) UI::PageStacker::AddPage(referPage.Get());
 }
 
 void HomeScreen::OnHelpButtonClicked() {
-    if (tutorialPage) Utility::PageStacker::AddPage(tutorialPage.Get());
+    if (tutorialPage) UI::PageStacker::AddPage(tutorialPage.Get());
 }
 
 void HomeScreen::OnSettingsButtonClicked() {
-    if (settingsPage) Utility::PageStacker::AddPage(settingsPage.Get());
+    if (settingsPage) UI::PageStacker::AddPage(settingsPage.Get());
 }
 
 void HomeScreen::OnCloseButtonClicked() {
-    if (settingsPage) Utility::PageStacker::RemovePage(settingsPage.Get());
+    if (settingsPage) UI::PageStacker::RemovePage(settingsPage.Get());
 }
 
 void HomeScreen::OnFilterButtonClicked() {
-    if (filterPanel) Utility::PageStacker::AddPage(filterPanel.Get());
+    if (filterPanel) UI::PageStacker::AddPage(filterPanel.Get());
 }
 
 namespace {
@@ -313,7 +311,7 @@ void BuildTopBar(GameObject* root, HomeScreen& page) {
 
     Engine::Image* avatar =
         UI::AddDecor(bar, "Avatar", {96, 96}, {-290, 0}, Color::Rgb(0x7e57c2), Engine::ImageShape::Circle);
-    avatar->borderColor = UI::PopupArt::Gold;
+    avatar->borderColor = UI::Gold;
     avatar->borderWidth = 4;
     UI::AddDecor(avatar->gameObject(), "Head", {36, 36}, {0, -14}, Color::Rgb(0xe9defc),
                  Engine::ImageShape::Circle);
@@ -325,15 +323,15 @@ void BuildTopBar(GameObject* root, HomeScreen& page) {
 
     Engine::Image* wallet = UI::AddDecor(bar, "Wallet", {230, 76}, {220, 0}, Color::Rgb(0x160a3d),
                                          Engine::ImageShape::RoundedRect, 38);
-    wallet->borderColor = UI::PopupArt::Gold;
+    wallet->borderColor = UI::Gold;
     wallet->borderWidth = 3;
-    Engine::Image* coin = UI::AddDecor(wallet->gameObject(), "Coin", {48, 48}, {-80, 0}, UI::PopupArt::Gold,
-                                       Engine::ImageShape::Circle);
-    coin->borderColor = UI::PopupArt::GoldEdge;
+    Engine::Image* coin =
+        UI::AddDecor(wallet->gameObject(), "Coin", {48, 48}, {-80, 0}, UI::Gold, Engine::ImageShape::Circle);
+    coin->borderColor = UI::GoldEdge;
     coin->borderWidth = 3;
-    UI::AddText(coin->gameObject(), "Glyph", "\u20b9", {40, 40}, {0, -1}, 28, UI::PopupArt::GoldEdge, true);
+    UI::AddText(coin->gameObject(), "Glyph", "\u20b9", {40, 40}, {0, -1}, 28, UI::GoldEdge, true);
     Engine::Label* amount =
-        UI::AddText(wallet->gameObject(), "WalletText", "", {160, 56}, {26, 0}, 34, UI::PopupArt::Gold, true);
+        UI::AddText(wallet->gameObject(), "WalletText", "", {160, 56}, {26, 0}, 34, UI::Gold, true);
     page.walletText = Engine::Ref<Engine::Label>(amount);
     Engine::Image* locked = UI::AddDecor(wallet->gameObject(), "DisabledWallet", {230, 76}, {},
                                          Color::Rgb(0x160a3d, 0.94f), Engine::ImageShape::RoundedRect, 38);
@@ -391,7 +389,7 @@ void BuildList(GameObject* root, HomeScreen& page) {
 }  // namespace
 
 HomeScreen* BuildHomeScreen(Engine::Scene& scene, const Wallet::WalletData& wallet,
-                            GamePlay::MatchState& match, const Common::Session& session) {
+                            GamePlay::MatchState& match, const Core::Session& session) {
     GameObject* root = scene.CreateRoot("HomeScreen");
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = HomeSortingOrder;
@@ -405,11 +403,11 @@ HomeScreen* BuildHomeScreen(Engine::Scene& scene, const Wallet::WalletData& wall
                  Engine::ImageShape::Circle);
 
     GameObject* controllerObject = GameObject::Create("FilterController", root);
-    auto* controller = controllerObject->AddComponent<Filter::FilterController>();
+    auto* controller = controllerObject->AddComponent<FilterController>();
     auto* page = root->AddComponent<HomeScreen>(wallet, match, session);
     // The lobby is the base page: the back key over it asks to exit, pages above it never hide it.
     page->isStackable = false;
-    page->filterController = Engine::Ref<Filter::FilterController>(controller);
+    page->filterController = Engine::Ref<FilterController>(controller);
 
     BuildTopBar(root, *page);
     Engine::Label* title = UI::AddText(root, "Title", "", {400, 60}, {0, 0}, 40, Color::White(), true);
@@ -418,7 +416,7 @@ HomeScreen* BuildHomeScreen(Engine::Scene& scene, const Wallet::WalletData& wall
     Localize(title, "LOBBY_TOURNAMENTS");
     BuildFilterButton(root, *page);
     BuildHelpButton(root, *page);
-    GameObject* chips = Filter::BuildFilterChipRow(root, *controller);
+    GameObject* chips = BuildFilterChipRow(root, *controller);
     chips->Rect().anchorMin = {0, 0};
     chips->Rect().anchorMax = {1, 0};
     chips->Rect().pivot = {0.5f, 0};
@@ -427,9 +425,9 @@ HomeScreen* BuildHomeScreen(Engine::Scene& scene, const Wallet::WalletData& wall
     BuildList(root, *page);
     BuildHomeTabBar(root, *page);
 
-    page->filterPanel = Engine::Ref<Filter::FilterPanel>(Filter::BuildFilterPanel(scene, *controller));
+    page->filterPanel = Engine::Ref<FilterPanel>(BuildFilterPanel(scene, *controller));
     root->SetActive(false);
     return page;
 }
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

@@ -20,16 +20,16 @@
 #include "ui/Page.h"
 #include "wallet/WalletData.h"
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 
 // The lobby's home page: the wallet and the list of tournaments, fetched page by page with the
 // current filter, refreshed every two minutes while open and on the events that change it.
-class HomeScreen : public Utility::Page {
+class HomeScreen : public UI::Page {
 public:
     static constexpr int PageLimit = 10;
     static constexpr double RefreshSeconds = 120;
 
-    HomeScreen(const Wallet::WalletData& wallet, GamePlay::MatchState& match, const Common::Session& session)
+    HomeScreen(const Wallet::WalletData& wallet, GamePlay::MatchState& match, const Core::Session& session)
         : tournamentItem([&match](Engine::GameObject* parent) { return BuildTournamentItem(parent, match); }),
           wallet_(wallet),
           match_(match),
@@ -43,17 +43,17 @@ public:
     std::function<TournamentItem*(Engine::GameObject*)> tournamentItem;
     Engine::Ref<Engine::Label> walletText;
     Engine::Ref<Engine::Label> playerName;
-    Engine::Ref<Filter::FilterController> filterController;
-    Engine::Ref<Filter::FilterPanel> filterPanel;
-    Engine::Ref<Utility::Page> settingsPage;
+    Engine::Ref<FilterController> filterController;
+    Engine::Ref<FilterPanel> filterPanel;
+    Engine::Ref<UI::Page> settingsPage;
     // Opened by the bottom bar's invite tab and by the help button.
-    Engine::Ref<Utility::Page> referPage;
-    Engine::Ref<Utility::Page> tutorialPage;
+    Engine::Ref<UI::Page> referPage;
+    Engine::Ref<UI::Page> tutorialPage;
     Engine::Ref<Engine::GameObject> noTournamentText;
     Engine::Ref<Engine::GameObject> disabledWallet;
     // The cards shown, in answer order.
     std::vector<Engine::Ref<TournamentItem>> tournamentItems;
-    Filter::FilterType filterType = Filter::FilterType::All;
+    FilterType filterType = FilterType::All;
     std::vector<int> tournamentTypeList;
     std::vector<int> entryAmountList;
     // The page last asked for, the page size and the cards received since the last fresh fetch.
@@ -100,13 +100,13 @@ private:
 
     const Wallet::WalletData& wallet_;
     GamePlay::MatchState& match_;
-    const Common::Session& session_;
-    void OnLeagueSuccess(std::uint64_t generation, const Networking::Data::TournamentListUserData& data);
+    const Core::Session& session_;
+    void OnLeagueSuccess(std::uint64_t generation, const Networking::TournamentListUserData& data);
     void OnLeagueFailed(std::uint64_t generation);
     // Runs the fresh fetch asked for while the last request was on its way.
     void RunPendingFetch();
     void ClearCards();
-    void AddCards(const Networking::Data::TournamentListUserData& data);
+    void AddCards(const Networking::TournamentListUserData& data);
     void OnTournamentCancelPush();
     void OnReconnected();
     // A guest's account was linked, or the link failed: a note says so.
@@ -114,8 +114,8 @@ private:
     Engine::Routine ShowDataSyncFailedNextFrame();
     Engine::Routine RefreshLoop();
 
-    Networking::Handlers::UserLeagueListEventHandler leagueHandler_;
-    std::unique_ptr<Networking::Handlers::GameSocketEventsManager> gameSocketEventsManager_;
+    Networking::UserLeagueListEventHandler leagueHandler_;
+    std::unique_ptr<Networking::GameSocketEventsManager> gameSocketEventsManager_;
     // Bumped by every fresh fetch; an answer to an older one is stale.
     std::uint64_t generation_ = 0;
     bool pendingFresh_ = false;
@@ -136,6 +136,6 @@ private:
 //   Title, FilterButton, FilterChips/Content/<chips>, TournamentList/Content/<cards>,
 //   NoTournamentText, FilterController}; and the hidden page root "FilterPanel".
 HomeScreen* BuildHomeScreen(Engine::Scene& scene, const Wallet::WalletData& wallet,
-                            GamePlay::MatchState& match, const Common::Session& session);
+                            GamePlay::MatchState& match, const Core::Session& session);
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

@@ -10,7 +10,7 @@
 #include "ui/Decor.h"
 #include "ui/PopupArt.h"
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 
 namespace {
 
@@ -32,7 +32,7 @@ GameObject* BuildTab(GameObject* bar, const char* name, const char* key, float x
     tab->AddComponent<UI::CustomButton>();
     GameObject::Create("Icon", tab)->Rect().Center({44, 44}, {-90, 0});
     Engine::Label* label =
-        UI::AddText(tab, "Label", "", {230, 50}, {36, 0}, 30, selected ? UI::PopupArt::Gold : Lilac, true);
+        UI::AddText(tab, "Label", "", {230, 50}, {36, 0}, 30, selected ? UI::Gold : Lilac, true);
     Account::Localize(label, key);
     return tab;
 }
@@ -49,9 +49,9 @@ void BuildHomeTabBar(GameObject* root, HomeScreen& page) {
 
     // A trophy for the tournaments.
     GameObject* homeIcon = BuildTab(bar, "HomeTab", "TAB_TOURNAMENTS", -180, true)->Child(0);
-    UI::AddDecor(homeIcon, "Cup", {34, 26}, {0, -6}, UI::PopupArt::Gold, ImageShape::RoundedRect, 10);
-    UI::AddDecor(homeIcon, "Stem", {8, 12}, {0, 12}, UI::PopupArt::Gold);
-    UI::AddDecor(homeIcon, "Base", {26, 6}, {0, 19}, UI::PopupArt::Gold, ImageShape::RoundedRect, 3);
+    UI::AddDecor(homeIcon, "Cup", {34, 26}, {0, -6}, UI::Gold, ImageShape::RoundedRect, 10);
+    UI::AddDecor(homeIcon, "Stem", {8, 12}, {0, 12}, UI::Gold);
+    UI::AddDecor(homeIcon, "Base", {26, 6}, {0, 19}, UI::Gold, ImageShape::RoundedRect, 3);
 
     // A gift for inviting friends.
     GameObject* refer = BuildTab(bar, "ReferTab", "TAB_REFER", 180, false);
@@ -76,4 +76,4 @@ void BuildHelpButton(GameObject* root, HomeScreen& page) {
     UI::BindClick(Engine::Ref<Engine::Button>(press), &page, &HomeScreen::OnHelpButtonClicked);
 }
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.h"
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 
 class HomeScreen;
 
@@ -13,4 +13,4 @@ inline constexpr float HomeTabBarHeight = 112;
 void BuildHomeTabBar(Engine::GameObject* root, HomeScreen& page);
 void BuildHelpButton(Engine::GameObject* root, HomeScreen& page);
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

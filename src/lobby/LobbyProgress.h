@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 
 // What the lobby has done or learnt during this visit; kept across main-menu reloads. Main thread only.
 struct LobbyProgress {
@@ -12,4 +12,4 @@ struct LobbyProgress {
     bool hasCheckedForceUpdate = false;
 };
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::Lobby {
 
 void UserDataEventHandler::RequestUserData(Callback onSuccess, Callback onFail) {
     SetCallbacks(std::move(onSuccess), std::move(onFail));
@@ -60,4 +60,4 @@ void UserClearDeviceTokenHandler::SendPostRequest() {
     Post();
 }
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::Lobby

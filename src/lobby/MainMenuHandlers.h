@@ -4,10 +4,10 @@
 #include "net/BaseRestAPIHandler.h"
 #include "net/UserDataEventData.h"
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::Lobby {
 
 // "user/master/data": the user record, wallet and any match still running.
-class UserDataEventHandler : public RestAPIHandler<Data::UserDataEventData> {
+class UserDataEventHandler : public Networking::RestAPIHandler<Networking::UserDataEventData> {
 public:
     static constexpr const char* MethodPath = "user/master/data";
 
@@ -16,7 +16,7 @@ public:
 };
 
 // "room/active": whether the user still sits in a match to rejoin.
-class RequestRejoinEventHandler : public RestAPIHandler<Data::RoomActiveEventData> {
+class RequestRejoinEventHandler : public Networking::RestAPIHandler<Networking::RoomActiveEventData> {
 public:
     static constexpr const char* MethodPath = "room/active";
 
@@ -25,7 +25,7 @@ public:
 };
 
 // "user/home/screen": tells the server the user reached the lobby.
-class UserHomeScreenHandler : public RestAPIHandler<Data::EmptyEventData> {
+class UserHomeScreenHandler : public Networking::RestAPIHandler<Networking::EmptyEventData> {
 public:
     static constexpr const char* MethodPath = "user/home/screen";
 
@@ -34,22 +34,22 @@ public:
 };
 
 // "user/logout": ends the session on the server; the token is revoked there.
-class LogoutHandler : public RestAPIHandler<Data::EmptyEventData> {
+class LogoutHandler : public Networking::RestAPIHandler<Networking::EmptyEventData> {
 public:
     static constexpr const char* MethodPath = "user/logout";
 
     // The request names the user and token of `session`, which outlives this.
-    explicit LogoutHandler(const Common::Session& session) : session_(session) {}
+    explicit LogoutHandler(const Core::Session& session) : session_(session) {}
 
     void RequestLogout(Callback onSuccess, Callback onFail);
     void SendPostRequest() override;
 
 private:
-    const Common::Session& session_;
+    const Core::Session& session_;
 };
 
 // "user/update" with "clear_device_id": the server forgets the device's push token and ends the session.
-class UserClearDeviceTokenHandler : public RestAPIHandler<Data::EmptyEventData> {
+class UserClearDeviceTokenHandler : public Networking::RestAPIHandler<Networking::EmptyEventData> {
 public:
     static constexpr const char* MethodPath = "user/update";
     static constexpr int UpdateType = 5;
@@ -58,4 +58,4 @@ public:
     void SendPostRequest() override;
 };
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::Lobby

@@ -25,14 +25,14 @@
 #include "ui/PageStacker.h"
 #include "ui/ServerErrorScreen.h"
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 
 namespace {
 
-using Constants::PlayerPrefsConstants;
-using Zorvik::SecuredPlayerPrefs;
+using Core::PlayerPrefsConstants;
+using Core::SecuredPlayerPrefs;
 
-UI::LoadingScreen::LoadingScreen* Loading() { return UI::LoadingScreen::LoadingScreen::Instance(); }
+UI::LoadingScreen* Loading() { return UI::LoadingScreen::Instance(); }
 
 void LoadingOff() {
     if (auto* loading = Loading()) loading->Off();
@@ -41,7 +41,7 @@ void LoadingOff() {
 // The stored int, or `fallback` stored first when the key is absent (reading an absent key would store 0).
 int StoredIntOr(std::string_view key, int fallback) {
     if (const auto value = Account::LoginSession::StoredInt(key)) return *value;
-    SecuredPlayerPrefs::SetInt(key, fallback);
+    Core::SecuredPlayerPrefs::SetInt(key, fallback);
     return fallback;
 }
 
@@ -51,7 +51,7 @@ MainMenuManager* MainMenuManager::Instance() { return instance_.Get(); }
 
 void MainMenuManager::Start() {
     instance_ = Engine::Ref<MainMenuManager>(this);
-    socketEvents_ = std::make_unique<Networking::Handlers::GameSocketEventsManager>();
+    socketEvents_ = std::make_unique<Networking::GameSocketEventsManager>();
     Subscribe();
     Init();
 }
@@ -59,11 +59,10 @@ void MainMenuManager::Start() {
 void MainMenuManager::Subscribe() {
     unsubscribe_.push_back(
         socketEvents_->PlayerBanned.Subscribe([this](const nlohmann::json&) { OnPlayerBanned(); }));
+    unsubscribe_.push_back(UI::LoadingScreen::retryRequested.Subscribe([this] { RetryCheckNow(); }));
     unsubscribe_.push_back(
-        UI::LoadingScreen::LoadingScreen::retryRequested.Subscribe([this] { RetryCheckNow(); }));
-    unsubscribe_.push_back(
-        Utility::ServerErrorScreen::startupCheckRequested.Subscribe([this] { RetryCheckNow(); }));
-    networkReturn_ = std::make_unique<Networking::Internet::NetworkReturnHook>([this] { RetryCheckNow(); });
+        UI::ServerErrorScreen::startupCheckRequested.Subscribe([this] { RetryCheckNow(); }));
+    networkReturn_ = std::make_unique<Networking::NetworkReturnHook>([this] { RetryCheckNow(); });
     unsubscribe_.push_back(socketEvents_->OnServerMaintenance.Subscribe(
         [this](bool started, std::int64_t startTime) { OnServerMaintenance(started, startTime); }));
     unsubscribe_.push_back(socketEvents_->OnUpdateAvailable.Subscribe([] {
@@ -71,8 +70,8 @@ void MainMenuManager::Subscribe() {
     }));
     unsubscribe_.push_back(socketEvents_->OnWalletBalanceUpdated.Subscribe(
         [this](const nlohmann::json& data) { OnWalletBalanceUpdated(data); }));
-    unsubscribe_.push_back(Networking::Handlers::LoginHandler::ConnectGuestLogin.Subscribe(
-        [this](Constants::LoginType type) { OnConnectGuestLogin(type); }));
+    unsubscribe_.push_back(Account::LoginHandler::ConnectGuestLogin.Subscribe(
+        [this](Core::LoginType type) { OnConnectGuestLogin(type); }));
 }
 
 void MainMenuManager::OnDestroy() {
@@ -85,7 +84,7 @@ void MainMenuManager::OnDestroy() {
 }
 
 void MainMenuManager::Init() {
-    match_.currentGameState = Constants::GameStatus::MainMenu;
+    match_.currentGameState = Core::GameStatus::MainMenu;
     match_.isGameStartEventReceived = false;
     match_.isRoomRejoin = false;
     match_.isSpectator = false;
@@ -125,19 +124,19 @@ void MainMenuManager::CheckForForceUpdate() {
     // The answer may come after the scene is gone.
     const Engine::Ref<MainMenuManager> self(this);
     restApi_->RequestForceUpdate(
-        [self](const Networking::Data::ForceUpdateEventData& data) {
+        [self](const Networking::ForceUpdateEventData& data) {
             if (self) self->OnForceUpdatePassed(data);
         },
-        [self](const Networking::Data::ForceUpdateEventData& data) {
+        [self](const Networking::ForceUpdateEventData& data) {
             if (self) self->OnForceUpdateFailed(data);
         });
 }
 
-void MainMenuManager::OnForceUpdatePassed(const Networking::Data::ForceUpdateEventData& data) {
+void MainMenuManager::OnForceUpdatePassed(const Networking::ForceUpdateEventData& data) {
     checking_ = false;
     checkBackoff.Succeeded();
     progress_.hasCheckedForceUpdate = true;
-    Utility::AnalyticsEventsManager::TriggerFirstApiEvent({}, true);
+    Analytics::AnalyticsEventsManager::TriggerFirstApiEvent({}, true);
     if (std::exchange(retryPanelShown_, false))
         if (auto* loading = Loading()) loading->SetInternetRetryPopup(false);
     if (data.server_maintenance_start_time != 0)
@@ -149,15 +148,15 @@ void MainMenuManager::OnForceUpdatePassed(const Networking::Data::ForceUpdateEve
     const bool updateRequired = CheckUpdate(appVersion, data.android_build_version);
     Engine::Log::Info("Server version ", data.android_build_version,
                       updateRequired ? ", update required" : "");
-    Utility::AnalyticsEventsManager::TriggerAppUpdateEvent(updateRequired, data.android_build_version);
+    Analytics::AnalyticsEventsManager::TriggerAppUpdateEvent(updateRequired, data.android_build_version);
     if (!updateRequired) return;
     if (auto* notices = Account::ServerNotices::Instance()) notices->ShowForcedUpdate();
 }
 
-void MainMenuManager::OnForceUpdateFailed(const Networking::Data::ForceUpdateEventData& data) {
+void MainMenuManager::OnForceUpdateFailed(const Networking::ForceUpdateEventData& data) {
     checking_ = false;
     Engine::Log::Warning("Configuration check failed: ", data.infoMessage);
-    Utility::AnalyticsEventsManager::TriggerFirstApiEvent(data.infoMessage, false);
+    Analytics::AnalyticsEventsManager::TriggerFirstApiEvent(data.infoMessage, false);
     // Nothing else tells the player that the server could not be trusted, and only the player can
     // judge when the network is one to trust again.
     if (data.State == static_cast<int>(Networking::RequestState::NotSecure)) {
@@ -175,12 +174,12 @@ void MainMenuManager::OnForceUpdateFailed(const Networking::Data::ForceUpdateEve
 }
 
 void MainMenuManager::ShowRetry(const std::string& text, const std::function<void()>& retry) {
-    auto* popup = UI::MainMenu::GenericPopup::Instance();
+    auto* popup = UI::GenericPopup::Instance();
     if (!popup) return;
     const Engine::Ref<MainMenuManager> self(this);
-    popup->ActivatePopup(Constants::LocaliserKeyConstants::ERROR(), text,
-                         Constants::LocaliserKeyConstants::TRY_AGAIN(), [self, retry] {
-                             if (auto* open = UI::MainMenu::GenericPopup::Instance()) open->DeactivatePopup();
+    popup->ActivatePopup(Localization::LocaliserKeyConstants::ERROR(), text,
+                         Localization::LocaliserKeyConstants::TRY_AGAIN(), [self, retry] {
+                             if (auto* open = UI::GenericPopup::Instance()) open->DeactivatePopup();
                              if (!self) return;
                              if (auto* loading = Loading()) loading->On();
                              retry();
@@ -194,39 +193,37 @@ void MainMenuManager::SetStartScreen() {
     // A mark left by a process that closed during a match finds no session to stay in: sign in again.
     if (fromGameplay == 0 || !session_.isLoggedIn) {
         Engine::Log::Info("Opening the login page");
-        UI::MainMenu::LoginScreenController::loginPageRequested.Invoke();
+        Account::LoginScreenController::loginPageRequested.Invoke();
     } else {
         // Back from a first match: the tutorial opens over the lobby, once the user data has opened it.
         tutorialDue_ = true;
     }
-    SecuredPlayerPrefs::DeleteKey(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE);
+    Core::SecuredPlayerPrefs::DeleteKey(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE);
 }
 
 void MainMenuManager::SetLanguage() {
-    languageChosen_ = SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::LANGUAGE);
+    languageChosen_ = Core::SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::LANGUAGE);
     const int language =
-        StoredIntOr(PlayerPrefsConstants::LANGUAGE, static_cast<int>(Constants::Language::English));
-    settings_.selectedLanguage = language == static_cast<int>(Constants::Language::Hindi)
-                                     ? Constants::Language::Hindi
-                                     : Constants::Language::English;
+        StoredIntOr(PlayerPrefsConstants::LANGUAGE, static_cast<int>(Core::Language::English));
+    settings_.selectedLanguage =
+        language == static_cast<int>(Core::Language::Hindi) ? Core::Language::Hindi : Core::Language::English;
 }
 
 void MainMenuManager::SetHouseColor() {
     const int color = StoredIntOr(PlayerPrefsConstants::MAIN_PLAYER_HOUSE_COLOR, 0);
-    const bool known = color >= 0 && color <= static_cast<int>(Constants::HouseColor::Orange);
-    match_.mainPlayerHouseColor =
-        known ? static_cast<Constants::HouseColor>(color) : Constants::HouseColor::Blue;
+    const bool known = color >= 0 && color <= static_cast<int>(Core::HouseColor::Orange);
+    match_.mainPlayerHouseColor = known ? static_cast<Core::HouseColor>(color) : Core::HouseColor::Blue;
 }
 
 void MainMenuManager::SetAudioState() {
     settings_.isSfxOn = StoredIntOr(PlayerPrefsConstants::IS_SFX_ON, 1) != 0;
     settings_.isMusicOn = StoredIntOr(PlayerPrefsConstants::IS_MUSIC_ON, 1) != 0;
-    if (auto* audio = Framework::Audio::AudioManager::Instance()) audio->RefreshSoundState();
+    if (auto* audio = Audio::AudioManager::Instance()) audio->RefreshSoundState();
 }
 
 void MainMenuManager::CheckForRejoin(bool deepLink) {
     checkDeepLink_ = deepLink;
-    if (SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE))
+    if (Core::SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE))
         LoadUserDetail(deepLink);
 }
 
@@ -234,15 +231,15 @@ void MainMenuManager::LoadUserDetail(bool deepLink) {
     checkDeepLink_ = deepLink;
     const Engine::Ref<MainMenuManager> self(this);
     restApi_->GetUserData(
-        [self](const Networking::Data::UserDataEventData& data) {
+        [self](const Networking::UserDataEventData& data) {
             if (self) self->OnUserProfileSuccess(data);
         },
-        [self](const Networking::Data::UserDataEventData& data) {
+        [self](const Networking::UserDataEventData& data) {
             if (self) self->OnUserProfileFailed(data);
         });
 }
 
-void MainMenuManager::OnUserProfileSuccess(const Networking::Data::UserDataEventData& data) {
+void MainMenuManager::OnUserProfileSuccess(const Networking::UserDataEventData& data) {
     if (socket && socket->HasConnected()) LoadingOff();
     session_.playerDetail = data.user_details;
     wallet_.balance.total_winnings = data.user_details.total_winnings;
@@ -257,7 +254,7 @@ void MainMenuManager::OnUserProfileSuccess(const Networking::Data::UserDataEvent
     else
         checkDeepLink_ = true;
     // Opened after the lobby, which would hide them; each stores its flag only once it was shown.
-    if (newUser || std::exchange(tutorialDue_, false)) UI::UpdatedTutorial::TournamentTutorial::ShowOnce();
+    if (newUser || std::exchange(tutorialDue_, false)) TournamentTutorial::ShowOnce();
     userProfileData.Invoke(data);
 
     progress_.isStateBlocked = data.user_details.is_state_blocked == 1;
@@ -271,11 +268,11 @@ void MainMenuManager::OnUserProfileSuccess(const Networking::Data::UserDataEvent
     if (!progress_.homeScreenReported) SendHomeScreenReached();
     if (!initialAmountEventCheck) {
         initialAmountEventCheck = true;
-        Utility::AnalyticsEventsManager::TriggerInitialDepositEvent(newUser, data.user_details.cash_bonus);
+        Analytics::AnalyticsEventsManager::TriggerInitialDepositEvent(newUser, data.user_details.cash_bonus);
     }
 }
 
-void MainMenuManager::OnUserProfileFailed(const Networking::Data::UserDataEventData& data) {
+void MainMenuManager::OnUserProfileFailed(const Networking::UserDataEventData& data) {
     LoadingOff();
     Engine::Log::Warning("User data failed: ", data.infoMessage);
     // In the lobby the figures it shows stay; before it, nothing else would ever leave the empty screen.
@@ -287,30 +284,30 @@ void MainMenuManager::OpenHomeScreen() { OpenHomePage(); }
 
 void MainMenuManager::OpenHomePage() {
     if (!homeScreen) return;
-    Utility::PageStacker::AddPage(homeScreen.Get());
+    UI::PageStacker::AddPage(homeScreen.Get());
     homeScreen->Refresh();
 }
 
 void MainMenuManager::CloseHomePage() {
-    if (homeScreen && homeScreen->IsActive()) Utility::PageStacker::RemovePage(homeScreen.Get());
+    if (homeScreen && homeScreen->IsActive()) UI::PageStacker::RemovePage(homeScreen.Get());
 }
 
 void MainMenuManager::RefreshUserDetail() {
     restApi_->GetUserData(
         // The record outlives this manager, which a scene switch may destroy before the answer.
-        [session = &session_](const Networking::Data::UserDataEventData& data) {
+        [session = &session_](const Networking::UserDataEventData& data) {
             session->playerDetail = data.user_details;
             LoadingOff();
         },
-        [](const Networking::Data::UserDataEventData&) { LoadingOff(); });
+        [](const Networking::UserDataEventData&) { LoadingOff(); });
 }
 
-const Utility::Page* MainMenuManager::HomePage() const { return homeScreen.Get(); }
+const UI::Page* MainMenuManager::HomePage() const { return homeScreen.Get(); }
 
 void MainMenuManager::RequestUserLogout(EmptyCallback onSuccess, EmptyCallback onFail) {
     // The registration ends with the session; the match state outlives this manager.
     restApi_->RequestUserLogout(
-        [match = &match_, onSuccess = std::move(onSuccess)](const Networking::Data::EmptyEventData& data) {
+        [match = &match_, onSuccess = std::move(onSuccess)](const Networking::EmptyEventData& data) {
             match->hasJoinedTournament = false;
             if (onSuccess) onSuccess(data);
         },
@@ -321,19 +318,19 @@ void MainMenuManager::RequestClearDeviceToken(EmptyCallback onSuccess, EmptyCall
     restApi_->RequestClearDeviceToken(std::move(onSuccess), std::move(onFail));
 }
 
-void MainMenuManager::OnConnectGuestLogin(Constants::LoginType type) {
-    if (type != Constants::LoginType::Google) return;
+void MainMenuManager::OnConnectGuestLogin(Core::LoginType type) {
+    if (type != Core::LoginType::Google) return;
     const Engine::Ref<MainMenuManager> self(this);
     restApi_->RequestLoginEvent(
-        [self](const Networking::Data::LoginResponse& data) {
+        [self](const Account::LoginResponse& data) {
             if (!self || data.access_token.empty()) return;
-            self->session_.loginData = std::make_shared<Networking::Data::LoginData>(data);
+            self->session_.loginData = std::make_shared<Core::LoginData>(data);
             self->LoadUserDetail(true);
         },
         // The form outlives this manager, which a scene switch may destroy before the answer.
-        [signIn = &signIn_](const Networking::Data::LoginResponse& data) {
+        [signIn = &signIn_](const Account::LoginResponse& data) {
             LoadingOff();
-            if (data.responseCode == Networking::Handlers::LoginHandler::AccountInUseCode)
+            if (data.responseCode == Account::LoginHandler::AccountInUseCode)
                 Account::LoginSession::ShowAccountInUse(data.infoMessage, *signIn);
         },
         type);
@@ -342,20 +339,20 @@ void MainMenuManager::OnConnectGuestLogin(Constants::LoginType type) {
 void MainMenuManager::SendHomeScreenReached() {
     restApi_->RequestHomeScreen(
         // The record outlives this manager, which a scene switch may destroy before the answer.
-        [progress = &progress_](const Networking::Data::EmptyEventData&) {
+        [progress = &progress_](const Networking::EmptyEventData&) {
             progress->homeScreenReported = true;
             Engine::Log::Info("User reached home screen");
         },
-        [](const Networking::Data::EmptyEventData&) { Engine::Log::Info("User didn't reach home screen"); });
+        [](const Networking::EmptyEventData&) { Engine::Log::Info("User didn't reach home screen"); });
 }
 
 void MainMenuManager::OnPlayerBanned() {
-    auto* popup = UI::MainMenu::GenericPopup::Instance();
+    auto* popup = UI::GenericPopup::Instance();
     if (!popup) {
         SignOutBanned();
         return;
     }
-    using Constants::LocalizationConstants;
+    using Localization::LocalizationConstants;
     popup->ActivatePopup(LocalizationConstants::Pick(LocalizationConstants::BANNED_ENGLISH,
                                                      LocalizationConstants::BANNED_HINDI),
                          LocalizationConstants::Pick(LocalizationConstants::BANNED_MESSAGE_ENGLISH,
@@ -363,7 +360,7 @@ void MainMenuManager::OnPlayerBanned() {
                          LocalizationConstants::PickShaped(LocalizationConstants::EXIT_ENGLISH,
                                                            LocalizationConstants::EXIT_HINDI),
                          [] {
-                             if (auto* open = UI::MainMenu::GenericPopup::Instance()) open->DeactivatePopup();
+                             if (auto* open = UI::GenericPopup::Instance()) open->DeactivatePopup();
                              if (auto* self = Instance()) self->SignOutBanned();
                          });
 }
@@ -402,4 +399,4 @@ void MainMenuManager::OnError() { Engine::Log::Info("MainMenuManager, OnError");
 
 void MainMenuManager::OnClose() { Engine::Log::Info("MainMenuManager, OnClose"); }
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

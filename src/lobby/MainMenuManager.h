@@ -27,18 +27,18 @@
 
 namespace Zorvik::GamePlay {
 struct MatchState;
-}
+}  // namespace Zorvik::GamePlay
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 
 // The controller of the "MainMenu" scene: brings it up in order (server check, start page, sign-in,
 // user data, home page) and answers the lobby's server pushes.
-class MainMenuManager : public Account::HomeLink, public Networking::Internet::IInternetConnectionCallbacks {
+class MainMenuManager : public Account::HomeLink, public Networking::IInternetConnectionCallbacks {
 public:
     static constexpr const char* Version = "01.00.93";
 
-    MainMenuManager(Common::PlayerSettings& settings, Wallet::WalletData& wallet, LobbyProgress& progress,
-                    Account::SignInForm& signIn, GamePlay::MatchState& match, Common::Session& session)
+    MainMenuManager(Core::PlayerSettings& settings, Wallet::WalletData& wallet, LobbyProgress& progress,
+                    Account::SignInForm& signIn, GamePlay::MatchState& match, Core::Session& session)
         : settings_(settings),
           wallet_(wallet),
           progress_(progress),
@@ -50,7 +50,7 @@ public:
     static inline std::string appVersion = Version;
 
     // The user data answer of every "user/master/data".
-    static inline Engine::Event<const Networking::Data::UserDataEventData&> userProfileData;
+    static inline Engine::Event<const Networking::UserDataEventData&> userProfileData;
     static inline Engine::Event<> OnWalletUpdated;
     // The tournament the user is registered in, as the lobby learns it; -1 after a failed join.
     static inline Engine::Event<std::int64_t> TournamentJoined;
@@ -79,7 +79,7 @@ public:
 
     void OpenHomePage() override;
     void CloseHomePage() override;
-    const Utility::Page* HomePage() const override;
+    const UI::Page* HomePage() const override;
     bool LanguageChosen() const override { return languageChosen_; }
     void LoadUserDetail(bool deepLink) override;
     void RefreshUserDetail() override;
@@ -98,24 +98,24 @@ protected:
     void OnDestroy() override;
 
 private:
-    Common::PlayerSettings& settings_;
+    Core::PlayerSettings& settings_;
     Wallet::WalletData& wallet_;
     LobbyProgress& progress_;
     Account::SignInForm& signIn_;
     GamePlay::MatchState& match_;
-    Common::Session& session_;
+    Core::Session& session_;
 
     void Init();
     void Subscribe();
-    void OnForceUpdatePassed(const Networking::Data::ForceUpdateEventData& data);
-    void OnForceUpdateFailed(const Networking::Data::ForceUpdateEventData& data);
+    void OnForceUpdatePassed(const Networking::ForceUpdateEventData& data);
+    void OnForceUpdateFailed(const Networking::ForceUpdateEventData& data);
     void SetStartScreen();
     void SetLanguage();
     void SetHouseColor();
     void SetAudioState();
     void CheckForRejoin(bool deepLink);
-    void OnUserProfileSuccess(const Networking::Data::UserDataEventData& data);
-    void OnUserProfileFailed(const Networking::Data::UserDataEventData& data);
+    void OnUserProfileSuccess(const Networking::UserDataEventData& data);
+    void OnUserProfileFailed(const Networking::UserDataEventData& data);
     // The error popup with a try-again button that runs `retry` while this manager lives.
     void ShowRetry(const std::string& text, const std::function<void()>& retry);
     void OpenHomeScreen();
@@ -124,12 +124,12 @@ private:
     void SignOutBanned();
     void OnServerMaintenance(bool started, std::int64_t startTime);
     void OnWalletBalanceUpdated(const nlohmann::json& data);
-    void OnConnectGuestLogin(Constants::LoginType type);
+    void OnConnectGuestLogin(Core::LoginType type);
 
     std::unique_ptr<MainMenuRestApiManager> restApi_;
     std::unique_ptr<Networking::InternetHandler> internet_;
-    std::unique_ptr<Networking::Handlers::GameSocketEventsManager> socketEvents_;
-    std::unique_ptr<Networking::Internet::NetworkReturnHook> networkReturn_;
+    std::unique_ptr<Networking::GameSocketEventsManager> socketEvents_;
+    std::unique_ptr<Networking::NetworkReturnHook> networkReturn_;
     bool checking_ = false;
     // The retry panel was asked for by a failed check; the pass takes it away.
     bool retryPanelShown_ = false;
@@ -143,4 +143,4 @@ private:
     static inline Engine::Ref<MainMenuManager> instance_;
 };
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

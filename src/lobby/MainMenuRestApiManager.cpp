@@ -4,10 +4,10 @@
 
 #include "account/LoginHandlers.h"
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 
 MainMenuRestApiManager::MainMenuRestApiManager(Engine::Ref<Account::HomeLink> home, Account::SignInForm& form,
-                                               Common::Session& session)
+                                               Core::Session& session)
     : home_(std::move(home)), form_(form), session_(session), logoutHandler_(session) {}
 
 void MainMenuRestApiManager::GetUserData(UserDataCallback onSuccess, UserDataCallback onFail) {
@@ -34,8 +34,8 @@ void MainMenuRestApiManager::RequestClearDeviceToken(EmptyCallback onSuccess, Em
     clearDeviceTokenHandler_.RequestClearDeviceToken(std::move(onSuccess), std::move(onFail));
 }
 
-std::shared_ptr<Networking::Handlers::LoginHandler> MainMenuRestApiManager::KeepHandler(
-    std::shared_ptr<Networking::Handlers::LoginHandler> handler) {
+std::shared_ptr<Account::LoginHandler> MainMenuRestApiManager::KeepHandler(
+    std::shared_ptr<Account::LoginHandler> handler) {
     if (!handler) return handler;
     handler->home = home_;
     form_.currentLoginHandler = handler;
@@ -43,25 +43,25 @@ std::shared_ptr<Networking::Handlers::LoginHandler> MainMenuRestApiManager::Keep
 }
 
 void MainMenuRestApiManager::RequestLoginEvent(LoginCallback onSuccess, LoginCallback onFail,
-                                               Constants::LoginType loginType) {
-    using Networking::Handlers::LoginHandlerFactory;
+                                               Core::LoginType loginType) {
+    using Account::LoginHandlerFactory;
     if (auto handler = KeepHandler(LoginHandlerFactory::GetLoginHandler(form_, session_, std::move(onSuccess),
                                                                         std::move(onFail), loginType)))
         handler->SignIn();
 }
 
 void MainMenuRestApiManager::RequestSilentLoginEvent(LoginCallback onSuccess, LoginCallback onFail,
-                                                     Constants::LoginType loginType) {
-    using Networking::Handlers::LoginHandlerFactory;
+                                                     Core::LoginType loginType) {
+    using Account::LoginHandlerFactory;
     if (auto handler = KeepHandler(LoginHandlerFactory::GetLoginHandler(form_, session_, std::move(onSuccess),
                                                                         std::move(onFail), loginType)))
         handler->SignInSilently();
 }
 
 void MainMenuRestApiManager::RequestOtpVerifyEvent(LoginCallback onSuccess, LoginCallback onFail) {
-    KeepHandler(std::make_shared<Networking::Handlers::MobileOtpVerifyHandler>(
-                    form_, session_, std::move(onSuccess), std::move(onFail)))
+    KeepHandler(std::make_shared<Account::MobileOtpVerifyHandler>(form_, session_, std::move(onSuccess),
+                                                                  std::move(onFail)))
         ->SignIn();
 }
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

@@ -20,15 +20,15 @@
 #include "ui/CustomButton.h"
 #include "ui/Decor.h"
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 
 namespace {
 
-using Constants::LocalizationConstants;
 using Engine::Color;
 using Engine::GameObject;
 using Engine::Vec2;
-using Networking::Data::TournamentList;
+using Localization::LocalizationConstants;
+using Networking::TournamentList;
 
 constexpr const char* Rupee = "<sprite=0>";
 
@@ -59,7 +59,7 @@ std::string TournamentItem::FormatAmount(double amount) {
 }
 
 void TournamentItem::Awake() {
-    gameSocketEventsManager_ = std::make_unique<Networking::Handlers::GameSocketEventsManager>();
+    gameSocketEventsManager_ = std::make_unique<Networking::GameSocketEventsManager>();
 }
 
 void TournamentItem::OnEnable() {
@@ -107,7 +107,7 @@ void TournamentItem::SetData(const TournamentList& data, std::int64_t joinedId) 
         SetText(entryFeeText, std::string(Rupee) + " " + std::to_string(data.entry_amount));
         SetButtonState(joinedId != 0 ? ButtonState::Grey : ButtonState::Orange);
     }
-    SetText(prizeTMP, std::string(Rupee) + " " + FormatAmount(data.prize_pool));
+    SetText(prizeLabel, std::string(Rupee) + " " + FormatAmount(data.prize_pool));
     entryAmount = data.entry_amount;
     StartCountdown(data.registration_remaining_time);
 }
@@ -118,7 +118,7 @@ void TournamentItem::ShowKind(const TournamentList& data) {
     if (data.tournament_type == TournamentList::FourPlayer) {
         SetActive(fourRibbon, true);
         SetActive(twoRibbon, false);
-        SetText(fourPlayerCountTMP,
+        SetText(fourPlayerCountLabel,
                 LocalizationConstants::PickShaped(LocalizationConstants::PLAYER4_3WINNER_ENGLISH,
                                                   LocalizationConstants::PLAYER4_3WINNER_HINDI));
         SetText(playerOneValue, prize(prizes._1));
@@ -130,7 +130,7 @@ void TournamentItem::ShowKind(const TournamentList& data) {
     } else if (data.tournament_type == TournamentList::TwoPlayer) {
         SetActive(twoRibbon, true);
         SetActive(fourRibbon, false);
-        SetText(twoPlayerCountTMP,
+        SetText(twoPlayerCountLabel,
                 LocalizationConstants::PickShaped(LocalizationConstants::PLAYER2_1WINNER_ENGLISH,
                                                   LocalizationConstants::PLAYER2_1WINNER_HINDI));
         SetText(playerOneValue, prize(prizes._1));
@@ -158,9 +158,9 @@ void TournamentItem::ShowPlaying(const TournamentList& data) {
 
 void TournamentItem::ShowRegistered(int count) {
     tournamentData.participant_count = count;
-    SetText(playersJoinedTMP, std::to_string(count) + LocalizationConstants::PickShaped(
-                                                          LocalizationConstants::PLAYERS_JOINED_ENGLISH,
-                                                          LocalizationConstants::PLAYERS_JOINED_HINDI));
+    SetText(playersJoinedLabel, std::to_string(count) + LocalizationConstants::PickShaped(
+                                                            LocalizationConstants::PLAYERS_JOINED_ENGLISH,
+                                                            LocalizationConstants::PLAYERS_JOINED_HINDI));
 }
 
 void TournamentItem::SetButtonState(ButtonState state) {
@@ -189,14 +189,14 @@ Engine::Routine TournamentItem::Countdown(int seconds) {
         if (s < 0) {
             // Back from the background after the window ended: the time left in the one running now.
             if (window <= 0) {
-                SetText(timerTMP, FormatCountdown(0));
+                SetText(timerLabel, FormatCountdown(0));
                 co_return;
             }
             s = window + s % window;
             continue;
         }
         if (s > 0) remainingTime = static_cast<float>(s);
-        SetText(timerTMP, FormatCountdown(s));
+        SetText(timerLabel, FormatCountdown(s));
         const double waitStart = Engine::Time::realtimeSinceStartup();
         co_await Engine::RealSeconds{1};
         // Seconds no frame saw (the app was in the background) make the wait overrun; they passed too.
@@ -210,13 +210,13 @@ Engine::Routine TournamentItem::Countdown(int seconds) {
 }
 
 void TournamentItem::OnDataUpdate(const nlohmann::json& data) {
-    const auto update = Common::DecodeRecord<Networking::Data::TournamentUpdateData>(data);
+    const auto update = Core::DecodeRecord<Networking::TournamentUpdateData>(data);
     if (!update || update->tournament_id != tournamentData.tournament_id) return;
     ShowRegistered(update->joined_player_count);
 }
 
 void TournamentItem::OnCancelled(const nlohmann::json& data) {
-    const auto cancel = Common::DecodeRecord<Networking::Data::TournamentData>(data);
+    const auto cancel = Core::DecodeRecord<Networking::TournamentData>(data);
     if (cancel && cancel->tournament_id == tournamentData.tournament_id)
         SetText(entryFeeText, std::string(Rupee) + " " + std::to_string(entryAmount));
     isTournamentJoined = false;
@@ -234,14 +234,14 @@ void TournamentItem::OnTournamentJoined(std::int64_t id) {
 
 void TournamentItem::OnClick_JoinButton() {
     if (!isTournamentJoined) {
-        Utility::AnalyticsEventsManager::TriggerTournamentCardEvent(tournamentData.tournament_type,
-                                                                    entryAmount);
-        Utility::AnalyticsEventsManager::TriggerMostPlayedTournamentEvent(
+        Analytics::AnalyticsEventsManager::TriggerTournamentCardEvent(tournamentData.tournament_type,
+                                                                      entryAmount);
+        Analytics::AnalyticsEventsManager::TriggerMostPlayedTournamentEvent(
             static_cast<int>(tournamentData.tournament_id));
         JoinRequested.Invoke(*this);
         // The popup announces the join process and answers through the card.
         const Engine::Ref<TournamentItem> self(this);
-        UI::MainMenu::JoinLeagueConfirmationPopup::Open(tournamentData, [self](bool joined) {
+        JoinLeagueConfirmationPopup::Open(tournamentData, [self](bool joined) {
             if (self) self->OnTournamentItemDataUpdated(joined);
         });
         return;
@@ -339,20 +339,20 @@ TournamentItem* BuildTournamentItem(GameObject* parent, GamePlay::MatchState& ma
     main->AddComponent<Engine::LayoutElement>()->preferredHeight = MainHeight;
 
     card->fourRibbon =
-        Engine::Ref<GameObject>(Ribbon(main, "FourRibbon", FourColor, card->fourPlayerCountTMP));
-    card->twoRibbon = Engine::Ref<GameObject>(Ribbon(main, "TwoRibbon", TwoColor, card->twoPlayerCountTMP));
+        Engine::Ref<GameObject>(Ribbon(main, "FourRibbon", FourColor, card->fourPlayerCountLabel));
+    card->twoRibbon = Engine::Ref<GameObject>(Ribbon(main, "TwoRibbon", TwoColor, card->twoPlayerCountLabel));
     card->twoRibbon->SetActive(false);
 
     Engine::Image* timer = UI::AddDecor(main, "Timer", {170, 54}, {220, -MainHeight / 2 + 34},
                                         Color::Rgb(0xfff1dc), Engine::ImageShape::RoundedRect, 27);
     UI::AddDecor(timer->gameObject(), "Clock", {30, 30}, {-55, 0}, Orange, Engine::ImageShape::Circle);
     UI::AddDecor(timer->gameObject(), "Hand", {4, 12}, {-55, -5}, Color::White());
-    card->timerTMP = Engine::Ref<Engine::Label>(
+    card->timerLabel = Engine::Ref<Engine::Label>(
         CardText(timer->gameObject(), "Label", "00:00", {110, 46}, {18, 0}, 28, Color::Rgb(0xb35c00), true));
 
     CardText(main, "PrizeCaption", LocalizationConstants::PickShaped("Prize Pool", "इनाम राशि"), {360, 36},
              {-130, -45}, 24, Muted, false, Engine::TextAlign::Left);
-    card->prizeTMP = Engine::Ref<Engine::Label>(
+    card->prizeLabel = Engine::Ref<Engine::Label>(
         CardText(main, "Prize", "", {360, 70}, {-130, 5}, 56, PrizeColor, true, Engine::TextAlign::Left));
 
     Engine::Label* entryCaption =
@@ -383,7 +383,7 @@ TournamentItem* BuildTournamentItem(GameObject* parent, GamePlay::MatchState& ma
     UI::AddDecor(main, "PeopleHead", {14, 14}, {-290, 95}, Color::Rgb(0x7e57c2), Engine::ImageShape::Circle);
     UI::AddDecor(main, "PeopleBody", {26, 12}, {-290, 110}, Color::Rgb(0x7e57c2),
                  Engine::ImageShape::RoundedRect, 6);
-    card->playersJoinedTMP = Engine::Ref<Engine::Label>(
+    card->playersJoinedLabel = Engine::Ref<Engine::Label>(
         CardText(main, "PlayersJoined", "", {300, 40}, {-125, 103}, 26, Ink, false, Engine::TextAlign::Left));
     card->playingCount = Engine::Ref<Engine::Label>(
         CardText(main, "PlayingCount", "", {220, 40}, {40, 103}, 22, Muted, false));
@@ -426,4 +426,4 @@ TournamentItem* BuildTournamentItem(GameObject* parent, GamePlay::MatchState& ma
     return card;
 }
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

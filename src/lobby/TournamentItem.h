@@ -20,9 +20,9 @@
 
 namespace Zorvik::GamePlay {
 struct MatchState;
-}
+}  // namespace Zorvik::GamePlay
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 
 // One tournament card of the lobby list: ribbon, prize pool and split, registered count, the
 // registration countdown and the join button, kept live by the count and cancellation pushes.
@@ -46,11 +46,11 @@ public:
 
     Engine::Ref<Engine::GameObject> twoRibbon;
     Engine::Ref<Engine::GameObject> fourRibbon;
-    Engine::Ref<Engine::Label> twoPlayerCountTMP;
-    Engine::Ref<Engine::Label> fourPlayerCountTMP;
-    Engine::Ref<Engine::Label> prizeTMP;
-    Engine::Ref<Engine::Label> playersJoinedTMP;
-    Engine::Ref<Engine::Label> timerTMP;
+    Engine::Ref<Engine::Label> twoPlayerCountLabel;
+    Engine::Ref<Engine::Label> fourPlayerCountLabel;
+    Engine::Ref<Engine::Label> prizeLabel;
+    Engine::Ref<Engine::Label> playersJoinedLabel;
+    Engine::Ref<Engine::Label> timerLabel;
     Engine::Ref<Engine::Label> entryFeeText;
     Engine::Ref<Engine::GameObject> bgRectTransform;
     Engine::Ref<Engine::GameObject> subPanel;
@@ -70,13 +70,13 @@ public:
     Engine::Ref<Engine::GameObject> entryFee;
 
     int entryAmount = 0;
-    Networking::Data::TournamentList tournamentData;
+    Networking::TournamentList tournamentData;
     // The user is registered in some tournament, so this card's join is off.
     bool isTournamentJoined = false;
     // Seconds left in the window, handed over when the user joins.
     float remainingTime = 0;
 
-    void SetData(const Networking::Data::TournamentList& data, std::int64_t joinedId);
+    void SetData(const Networking::TournamentList& data, std::int64_t joinedId);
     int getEntryAmount() const { return entryAmount; }
     void OnClick_JoinButton();
     void OnDropDownClicked();
@@ -98,10 +98,10 @@ protected:
     void OnDestroy() override;
 
 private:
-    void ShowKind(const Networking::Data::TournamentList& data);
+    void ShowKind(const Networking::TournamentList& data);
     void ShowRegistered(int count);
     void SetSplitHeight(float height);
-    void ShowPlaying(const Networking::Data::TournamentList& data);
+    void ShowPlaying(const Networking::TournamentList& data);
     void SetButtonState(ButtonState state);
     void StartCountdown(int seconds);
     Engine::Routine Countdown(int seconds);
@@ -111,7 +111,7 @@ private:
 
     ButtonState state_ = ButtonState::Orange;
     Engine::RoutineId timer_ = 0;
-    std::unique_ptr<Networking::Handlers::GameSocketEventsManager> gameSocketEventsManager_;
+    std::unique_ptr<Networking::GameSocketEventsManager> gameSocketEventsManager_;
     std::vector<std::function<void()>> unsubscribe_;
     GamePlay::MatchState& match_;
 };
@@ -122,4 +122,4 @@ private:
 //   SubPanel/{RankOne, RankTwo, LastTwo/{RankThree, RankFour}}}
 TournamentItem* BuildTournamentItem(Engine::GameObject* parent, GamePlay::MatchState& match);
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

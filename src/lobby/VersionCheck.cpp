@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 
 namespace {
 
@@ -27,4 +27,4 @@ bool CheckUpdate(std::string_view currentVersion, std::string_view serverVersion
     return Parts(currentVersion) < Parts(serverVersion);
 }
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

@@ -4,7 +4,7 @@
 
 #include "core/ManagerFactory.h"
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::Networking {
 
 RequestParameters& BaseHandler::RestParams() {
     static RequestParameters params;
@@ -17,8 +17,8 @@ SocketParameters& BaseHandler::SocketParams() {
 }
 
 BaseHandler::BaseHandler()
-    : restManager(Common::ManagerFactory::Get<RestApiManager>()),
-      socketManager(Common::ManagerFactory::Get<WSSocketManager>()) {}
+    : restManager(Core::ManagerFactory::Get<RestApiManager>()),
+      socketManager(Core::ManagerFactory::Get<WSSocketManager>()) {}
 
 void BaseHandler::CreateRestAPIParams(const std::string& apiName) {
     RestParams().Clear();
@@ -39,4 +39,4 @@ void BaseHandler::RemoveEvent(const std::string& eventName, const SocketCallback
     WSSocketManager::RemoveEvent.Invoke(eventName, callback);
 }
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::Networking

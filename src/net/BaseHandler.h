@@ -7,7 +7,7 @@
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::Networking {
 
 // A handler that may both call REST and use the socket, with dictionaries of its own kind shared by
 // all such handlers. The connection bridge derives from it.
@@ -41,4 +41,4 @@ protected:
     Engine::Ref<WSSocketManager> socketManager;
 };
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::Networking

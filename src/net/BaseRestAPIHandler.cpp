@@ -4,14 +4,14 @@
 #include "engine/Log.h"
 #include "l10n/LocaliserKeyConstants.h"
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::Networking {
 
 RequestParameters& BaseRestAPIHandler::RestParams() {
     static RequestParameters params;
     return params;
 }
 
-BaseRestAPIHandler::BaseRestAPIHandler() : restManager(Common::ManagerFactory::Get<RestApiManager>()) {}
+BaseRestAPIHandler::BaseRestAPIHandler() : restManager(Core::ManagerFactory::Get<RestApiManager>()) {}
 
 void BaseRestAPIHandler::CreateRestAPIParams(const std::string& apiName) {
     RestParams().Clear();
@@ -20,7 +20,7 @@ void BaseRestAPIHandler::CreateRestAPIParams(const std::string& apiName) {
 
 std::string UnsentText(const std::string& path) {
     Engine::Log::Error("Rest API Request not sent, no RestApiManager: ", path);
-    return Constants::LocaliserKeyConstants::REQUEST_NOT_COMPLETED();
+    return Localization::LocaliserKeyConstants::REQUEST_NOT_COMPLETED();
 }
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::Networking

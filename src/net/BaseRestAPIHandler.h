@@ -9,7 +9,7 @@
 #include "net/RequestParameters.h"
 #include "net/RestApiManager.h"
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::Networking {
 
 // The player's text for a request that could not be sent; logs why.
 std::string UnsentText(const std::string& path);
@@ -18,7 +18,7 @@ std::string UnsentText(const std::string& path);
 // and sends it in one step: the next handler's CreateRestAPIParams empties it.
 class BaseRestAPIHandler {
 public:
-    static constexpr int maxParameters = Constants::RESTApiConstants::maxParameters;
+    static constexpr int maxParameters = Core::RESTApiConstants::maxParameters;
 
     virtual ~BaseRestAPIHandler() = default;
     BaseRestAPIHandler(const BaseRestAPIHandler&) = delete;
@@ -86,4 +86,4 @@ private:
     }
 };
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::Networking

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::Networking {
 
 SocketParameters& BaseSocketEventHandler::SocketParams() {
     static SocketParameters params = SocketParameters::object();
@@ -30,4 +30,4 @@ void FillSocketRequest(SocketParameters& params, const std::string& action, cons
     params["headers"] = SocketParameters{{"access_token", token}};
 }
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::Networking

@@ -4,7 +4,7 @@
 
 #include "net/WSSocketManager.h"
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::Networking {
 
 // Base of the socket dispatchers and receivers. The request dictionary is shared by all of them, so
 // a dispatcher fills and sends it in one step. Everything goes through the WebSocket manager's
@@ -35,4 +35,4 @@ protected:
 // the shared dictionary; the caller adds "body" where the request has one.
 void FillSocketRequest(SocketParameters& params, const std::string& action, const std::string& token);
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::Networking

@@ -2,10 +2,10 @@
 
 #include "core/JsonFields.h"
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::Networking {
 
 void from_json(const nlohmann::json& json, ForceUpdateEventData& data) {
-    using Common::ReadField;
+    using Core::ReadField;
     ReadField(json, "android_build_version", data.android_build_version);
     ReadField(json, "ios_build_version", data.ios_build_version);
     ReadField(json, "server_maintenance_status", data.server_maintenance_status);
@@ -13,4 +13,4 @@ void from_json(const nlohmann::json& json, ForceUpdateEventData& data) {
     ReadField(json, "current_time", data.current_time);
 }
 
-}  // namespace Zorvik::Networking::Data
+}  // namespace Zorvik::Networking

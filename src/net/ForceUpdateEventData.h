@@ -6,7 +6,7 @@
 
 #include "net/ResponseMessage.h"
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::Networking {
 
 // The answer of the start-up configuration check "config/get".
 struct ForceUpdateEventData : ResponseMessage {
@@ -22,4 +22,4 @@ struct ForceUpdateEventData : ResponseMessage {
 
 void from_json(const nlohmann::json& json, ForceUpdateEventData& data);
 
-}  // namespace Zorvik::Networking::Data
+}  // namespace Zorvik::Networking

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::Networking {
 
 void ForceUpdateEventHandler::RequestForceUpdate(Callback onSuccess, Callback onFail) {
     SetCallbacks(std::move(onSuccess), std::move(onFail));
@@ -14,4 +14,4 @@ void ForceUpdateEventHandler::SendGetRequest() {
     Get();
 }
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::Networking

@@ -3,11 +3,11 @@
 #include "net/BaseRestAPIHandler.h"
 #include "net/ForceUpdateEventData.h"
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::Networking {
 
 // "config/get": the start-up check for the newest version and planned maintenance. No parameters of
 // its own and no login needed.
-class ForceUpdateEventHandler : public RestAPIHandler<Data::ForceUpdateEventData> {
+class ForceUpdateEventHandler : public RestAPIHandler<ForceUpdateEventData> {
 public:
     static constexpr const char* MethodPath = "config/get";
 
@@ -15,4 +15,4 @@ public:
     void SendGetRequest() override;
 };
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::Networking

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Zorvik::Networking::Internet {
+namespace Zorvik::Networking {
 
 // What the main menu hears of the socket's connection.
 class IInternetConnectionCallbacks {
@@ -13,4 +13,4 @@ public:
     virtual void OnClose() = 0;
 };
 
-}  // namespace Zorvik::Networking::Internet
+}  // namespace Zorvik::Networking

@@ -4,7 +4,7 @@ namespace Zorvik::Networking {
 
 namespace {
 
-using Listener = Internet::IInternetConnectionCallbacks;
+using Listener = IInternetConnectionCallbacks;
 
 SocketCallback Forward(Listener& listener, void (Listener::*operation)()) {
     return MakeSocketCallback([&listener, operation](Platform::WebSocket*, const std::vector<nlohmann::json>*,
@@ -13,7 +13,7 @@ SocketCallback Forward(Listener& listener, void (Listener::*operation)()) {
 
 }  // namespace
 
-InternetHandler::InternetHandler(Internet::IInternetConnectionCallbacks& callbacks)
+InternetHandler::InternetHandler(IInternetConnectionCallbacks& callbacks)
     : bindings_{{SocketEvents::Connection, Forward(callbacks, &Listener::OnInternetConnected)},
                 {SocketEvents::Reconnection, Forward(callbacks, &Listener::OnInternetConnected)},
                 {SocketEvents::Error, Forward(callbacks, &Listener::OnError)},

@@ -12,10 +12,10 @@ namespace Zorvik::Networking {
 
 // Turns the socket's connection events into calls of the listener. Registered from construction
 // until the next scene unload (or its destruction, if sooner).
-class InternetHandler : public Handlers::BaseHandler {
+class InternetHandler : public BaseHandler {
 public:
     // The listener must outlive the handler; the main-menu controller holds both.
-    explicit InternetHandler(Internet::IInternetConnectionCallbacks& callbacks);
+    explicit InternetHandler(IInternetConnectionCallbacks& callbacks);
     ~InternetHandler() override;
 
     void RegisterSocketEventCallback() override;
@@ -30,7 +30,7 @@ private:
 
     std::vector<Binding> bindings_;
     bool registered_ = false;
-    Handlers::SceneUnloadHook unloadHook_;
+    SceneUnloadHook unloadHook_;
 };
 
 }  // namespace Zorvik::Networking

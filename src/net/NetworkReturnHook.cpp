@@ -5,7 +5,7 @@
 #include "net/PingHandler.h"
 #include "platform/Reachability.h"
 
-namespace Zorvik::Networking::Internet {
+namespace Zorvik::Networking {
 
 NetworkReturnHook::NetworkReturnHook(std::function<void()> action)
     : reachability_(PingHandler::RegisteredReachability()) {
@@ -19,4 +19,4 @@ NetworkReturnHook::~NetworkReturnHook() {
     if (reachability_) reachability_->changed.Remove(token_);
 }
 
-}  // namespace Zorvik::Networking::Internet
+}  // namespace Zorvik::Networking

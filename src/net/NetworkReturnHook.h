@@ -8,7 +8,7 @@ namespace Zorvik::Platform {
 class Reachability;
 }
 
-namespace Zorvik::Networking::Internet {
+namespace Zorvik::Networking {
 
 // Runs an action each time the platform reports the network back, for as long as it lives. It listens
 // to the reachability service registered with the ping monitor at its construction; none, nothing.
@@ -24,4 +24,4 @@ private:
     Engine::EventToken token_ = 0;
 };
 
-}  // namespace Zorvik::Networking::Internet
+}  // namespace Zorvik::Networking

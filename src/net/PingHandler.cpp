@@ -13,7 +13,7 @@
 #include "platform/Http.h"
 #include "platform/Reachability.h"
 
-namespace Zorvik::Networking::Internet {
+namespace Zorvik::Networking {
 
 bool PingHandler::IsInternetAvailable() { return !reachability_ || reachability_->IsReachable(); }
 
@@ -50,9 +50,9 @@ PingHandler::PingHandler() = default;
 PingHandler::~PingHandler() = default;
 
 void PingHandler::Awake() {
-    if (pingAddress.empty()) pingAddress = Config::DeploymentSettings::Current().pingAddress;
+    if (pingAddress.empty()) pingAddress = Core::DeploymentSettings::Current().pingAddress;
     if (fetch) return;
-    http_ = Platform::CreateHttpClient({Config::DeploymentSettings::Current().caBundlePath});
+    http_ = Platform::CreateHttpClient({Core::DeploymentSettings::Current().caBundlePath});
     fetch = [client = http_.get()](const std::string& url, std::function<void(bool)> done) {
         Platform::HttpRequest request;
         request.url = url;
@@ -86,4 +86,4 @@ Engine::Routine PingHandler::Monitor() {
     }
 }
 
-}  // namespace Zorvik::Networking::Internet
+}  // namespace Zorvik::Networking

@@ -14,7 +14,7 @@ class HttpClient;
 class Reachability;
 }  // namespace Zorvik::Platform
 
-namespace Zorvik::Networking::Internet {
+namespace Zorvik::Networking {
 
 // What one measurement concluded. Offline: no network, or the fetch was not answered at all.
 enum class PingVerdict { Offline, Slow, Fast };
@@ -79,4 +79,4 @@ private:
     static inline Platform::Reachability* reachability_ = nullptr;
 };
 
-}  // namespace Zorvik::Networking::Internet
+}  // namespace Zorvik::Networking

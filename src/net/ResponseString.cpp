@@ -8,7 +8,7 @@
 namespace Zorvik::Networking {
 
 ResponseString ResponseString::Parse(std::string_view text) {
-    nlohmann::json json = Common::ParseOutside(text);
+    nlohmann::json json = Core::ParseOutside(text);
     if (json.is_discarded())
         throw nlohmann::json::type_error::create(302, "the answer is not JSON or nests too deep", &json);
     if (!json.is_object())

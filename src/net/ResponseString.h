@@ -22,7 +22,7 @@ struct ResponseString {
     bool IsSuccess() const { return responseCode == Success || responseCode == OtpSent; }
 
     // The envelope of an answer text: a JSON object with an integer "responseCode", nested no deeper
-    // than Common::MaxOutsideDepth. Throws nlohmann::json::exception for anything else.
+    // than Core::MaxOutsideDepth. Throws nlohmann::json::exception for anything else.
     static ResponseString Parse(std::string_view text);
 };
 

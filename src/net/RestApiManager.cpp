@@ -23,7 +23,7 @@ namespace Zorvik::Networking {
 
 namespace {
 
-using Constants::PlayerPrefsConstants;
+using Core::PlayerPrefsConstants;
 
 Platform::Device* device = nullptr;
 
@@ -42,7 +42,7 @@ std::string Base64(std::span<const std::uint8_t> bytes) {
 
 std::string DeviceId() {
     if (device) return device->UniqueId();
-    return SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId);
+    return Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId);
 }
 
 std::string AppVersion() { return device ? device->AppVersion() : FallbackVersion; }
@@ -91,10 +91,10 @@ void LogPayload(const ResponseString& envelope) {
 // The player's text for an answer that could not be read; a failed secure connection says so.
 std::string NotCompletedText(const Platform::HttpResponse& response, const std::string& url) {
     if (response.state != Platform::HttpState::NotSecure)
-        return Constants::LocaliserKeyConstants::REQUEST_NOT_COMPLETED();
+        return Localization::LocaliserKeyConstants::REQUEST_NOT_COMPLETED();
     // The transport's reason names the certificate problem; the address carries no token.
     Engine::Log::Error("Secure connection to ", url, " failed: ", response.error);
-    return Constants::LocaliserKeyConstants::CONNECTION_NOT_SECURE();
+    return Localization::LocaliserKeyConstants::CONNECTION_NOT_SECURE();
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ void RestApiManager::UseDevice(Platform::Device* newDevice) { device = newDevice
 
 void RestApiManager::Awake() {
     serverSettings = mobileServerSettings;
-    http_ = Platform::CreateHttpClient({Config::DeploymentSettings::Current().caBundlePath});
+    http_ = Platform::CreateHttpClient({Core::DeploymentSettings::Current().caBundlePath});
     if (Engine::Engine::HasCurrent())
         pollToken_ = Engine::Engine::Current().beforeUpdate.Add([this] { http_->Poll(); });
     GenerateDeviceId();
@@ -118,12 +118,12 @@ void RestApiManager::OnDestroy() {
 }
 
 void RestApiManager::GenerateDeviceId() {
-    if (!SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::DeviceId))
-        SecuredPlayerPrefs::SetString(PlayerPrefsConstants::DeviceId, Platform::NewUuid());
+    if (!Core::SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::DeviceId))
+        Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::DeviceId, Platform::NewUuid());
 }
 
 void RestApiManager::GenerateSessionId() {
-    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::SessionId, Platform::NewUuid());
+    Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::SessionId, Platform::NewUuid());
 }
 
 std::string RestApiManager::CreateURL(RequestParameters& parameters) const {
@@ -146,13 +146,13 @@ std::string RestApiManager::ParameterText(const RequestParameters& parameters) {
 std::size_t RestApiManager::RequestsInFlight() const { return http_ ? http_->InFlight() : 0; }
 
 void RestApiManager::AddStandardParameters(RequestParameters& parameters) const {
-    parameters.Set("session_id", SecuredPlayerPrefs::GetString(PlayerPrefsConstants::SessionId));
+    parameters.Set("session_id", Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::SessionId));
     parameters.Set("original_device_id", DeviceId());
     parameters.Set("build_id", AppVersion() + " (" + std::to_string(buildId) + ")");
 }
 
 void RestApiManager::AddTokenHeader(Platform::HttpRequest& request) const {
-    const Networking::Data::LoginData* login = session ? session->loginData.get() : nullptr;
+    const Core::LoginData* login = session ? session->loginData.get() : nullptr;
     if (login && !login->access_token.empty()) request.headers.emplace_back(TokenHeader, login->access_token);
 }
 

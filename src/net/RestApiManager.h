@@ -39,17 +39,16 @@ public:
     using Callback = std::function<void(const T&)>;
 
     // Settings as the scene assigns them; adopted as serverSettings when the component wakes.
-    Networking::ServerSettings mobileServerSettings = Config::DeploymentSettings::Current().server;
-    Networking::ServerSettings serverSettings;
+    Core::ServerSettings mobileServerSettings = Core::DeploymentSettings::Current().server;
+    Core::ServerSettings serverSettings;
     // Sent inside "build_id" after the app's version.
     int buildId = 1;
-    std::chrono::milliseconds requestTimeout{
-        std::chrono::seconds(Constants::RESTApiConstants::maxTimeoutSeconds)};
+    std::chrono::milliseconds requestTimeout{std::chrono::seconds(Core::RESTApiConstants::maxTimeoutSeconds)};
     std::chrono::milliseconds connectTimeout{
-        std::chrono::seconds(Constants::RESTApiConstants::maxConnectTimeoutSeconds)};
+        std::chrono::seconds(Core::RESTApiConstants::maxConnectTimeoutSeconds)};
     // Whose token authorises the requests; handed on by the scene's builder and outliving the
     // manager. Without one the requests go without a token.
-    const Common::Session* session = nullptr;
+    const Core::Session* session = nullptr;
     // Told of every error answer of the server; without one the errors are only logged.
     std::unique_ptr<RequestErrorListener> errorListener;
 

@@ -5,7 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::Networking {
 
 SceneUnloadHook::SceneUnloadHook(std::function<void()> action) {
     if (!Engine::Engine::HasCurrent()) return;
@@ -19,4 +19,4 @@ SceneUnloadHook::~SceneUnloadHook() {
     scenes_->sceneUnloaded.Remove(token_);
 }
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::Networking

@@ -8,7 +8,7 @@ namespace Zorvik::Engine {
 class SceneManager;
 }
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::Networking {
 
 // Runs an action at every scene unload for as long as it lives: how handlers drop their socket
 // callbacks when the scene that made them goes. Without a running engine it does nothing.
@@ -24,4 +24,4 @@ private:
     Engine::EventToken token_ = 0;
 };
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::Networking

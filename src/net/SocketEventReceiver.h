@@ -9,7 +9,7 @@
 #include "net/BaseSocketEventHandler.h"
 #include "net/SceneUnloadHook.h"
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::Networking {
 
 // Receives one kind of push, decodes the whole message as Record and hands it to the listener.
 // Registered from construction until the next scene unload (or its destruction, if sooner).
@@ -51,8 +51,8 @@ private:
         if (!message) return;
         std::string error;
         Record record{};
-        if (!Common::ParseRecordWith(*message, &error,
-                                     [&record](const nlohmann::json& value) { from_json(value, record); })) {
+        if (!Core::ParseRecordWith(*message, &error,
+                                   [&record](const nlohmann::json& value) { from_json(value, record); })) {
             Engine::Log::Warning("Socket push ", name_, " dropped: ", error);
             return;
         }
@@ -66,4 +66,4 @@ private:
     SceneUnloadHook unloadHook_;
 };
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::Networking

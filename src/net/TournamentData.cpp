@@ -5,9 +5,9 @@
 
 #include "core/JsonFields.h"
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::Networking {
 
-using Common::ReadField;
+using Core::ReadField;
 
 void from_json(const nlohmann::json& json, PrizeDistribution& prizes) {
     ReadField(json, "_1", prizes._1);
@@ -39,23 +39,19 @@ void from_json(const nlohmann::json& json, TournamentListUserData& data) {
     ReadField(json, "joined_tournament_id", data.joined_tournament_id);
     ReadField(json, "total_count", data.total_count);
     // The cards are what the answer is for: a list that is none is a failed page, not an empty one.
-    Common::ReadStrictField(json, "tournament_list", data.tournament_list);
+    Core::ReadStrictField(json, "tournament_list", data.tournament_list);
 }
 
 // The count is all the update carries, and the id says whose it is.
 void from_json(const nlohmann::json& json, TournamentUpdateData& data) {
-    Common::ReadStrictField(json, "tournament_id", data.tournament_id);
-    Common::ReadStrictField(json, "joined_player_count", data.joined_player_count);
+    Core::ReadStrictField(json, "tournament_id", data.tournament_id);
+    Core::ReadStrictField(json, "joined_player_count", data.joined_player_count);
 }
 
 void from_json(const nlohmann::json& json, TournamentData& data) {
-    Common::ReadStrictField(json, "tournament_id", data.tournament_id);
+    Core::ReadStrictField(json, "tournament_id", data.tournament_id);
     ReadField(json, "room_id", data.room_id);
 }
-
-}  // namespace Zorvik::Networking::Data
-
-namespace Zorvik::Networking::Handlers {
 
 void UserLeagueListEventHandler::RequestUserLeagueList(const std::vector<int>& types,
                                                        const std::vector<int>& amounts, int page, int limit,
@@ -77,4 +73,4 @@ void UserLeagueListEventHandler::SendGetRequest() {
     Get();
 }
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::Networking

@@ -9,7 +9,7 @@
 #include "net/BaseRestAPIHandler.h"
 #include "net/ResponseMessage.h"
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::Networking {
 
 // The prize of ranks 1 to 4; two-player tournaments use the first two.
 struct PrizeDistribution {
@@ -73,12 +73,8 @@ void from_json(const nlohmann::json& json, TournamentListUserData& data);
 void from_json(const nlohmann::json& json, TournamentUpdateData& data);
 void from_json(const nlohmann::json& json, TournamentData& data);
 
-}  // namespace Zorvik::Networking::Data
-
-namespace Zorvik::Networking::Handlers {
-
 // "tournament/list": one page of the tournaments matching a filter.
-class UserLeagueListEventHandler : public RestAPIHandler<Data::TournamentListUserData> {
+class UserLeagueListEventHandler : public RestAPIHandler<TournamentListUserData> {
 public:
     static constexpr const char* MethodPath = "tournament/list";
 
@@ -95,4 +91,4 @@ private:
     int limit_ = 10;
 };
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::Networking

@@ -4,18 +4,18 @@
 
 #include "core/JsonFields.h"
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::Networking {
 
 void from_json(const nlohmann::json& json, RoomActive& room) {
-    using Common::ReadField;
+    using Core::ReadField;
     ReadField(json, "room_id", room.room_id);
     ReadField(json, "game_start_remaining_time", room.game_start_remaining_time);
     ReadField(json, "gameplay_remaining_time", room.gameplay_remaining_time);
 }
 
 void from_json(const nlohmann::json& json, UserDataEventData& data) {
-    Common::ReadField(json, "user_details", data.user_details);
-    Common::ReadField(json, "room_active", data.room_active);
+    Core::ReadField(json, "user_details", data.user_details);
+    Core::ReadField(json, "room_active", data.room_active);
 }
 
 void from_json(const nlohmann::json& json, RoomActiveEventData& data) {
@@ -24,4 +24,4 @@ void from_json(const nlohmann::json& json, RoomActiveEventData& data) {
 
 void from_json(const nlohmann::json&, EmptyEventData&) {}
 
-}  // namespace Zorvik::Networking::Data
+}  // namespace Zorvik::Networking

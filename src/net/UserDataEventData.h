@@ -5,7 +5,7 @@
 #include "core/UserDetails.h"
 #include "net/ResponseMessage.h"
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::Networking {
 
 // A match the user still sits in; room_id 0 when there is none.
 struct RoomActive {
@@ -16,7 +16,7 @@ struct RoomActive {
 
 // The answer of "user/master/data" (the payout and store parts are read by their own screens).
 struct UserDataEventData : ResponseMessage {
-    UserDetails user_details;
+    Core::UserDetails user_details;
     RoomActive room_active;
 };
 
@@ -31,4 +31,4 @@ void from_json(const nlohmann::json& json, UserDataEventData& data);
 void from_json(const nlohmann::json& json, RoomActiveEventData& data);
 void from_json(const nlohmann::json& json, EmptyEventData& data);
 
-}  // namespace Zorvik::Networking::Data
+}  // namespace Zorvik::Networking

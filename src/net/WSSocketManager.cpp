@@ -26,7 +26,7 @@ WSSocketManager::SocketFactory& Factory() {
 
 std::unique_ptr<Platform::WebSocket> CreateSocket() {
     if (Factory()) return Factory()();
-    return Platform::CreateBeastWebSocket(Config::DeploymentSettings::Current().caBundlePath);
+    return Platform::CreateBeastWebSocket(Core::DeploymentSettings::Current().caBundlePath);
 }
 
 // The logged copy of a request: every "access_token" member left out, wherever it sits.
@@ -78,7 +78,7 @@ struct EventTypeReader : nlohmann::json_sax<nlohmann::json> {
     // A text nested past the limit is no push: the scan stops there.
     bool Opens(char container) {
         containers.push_back(container);
-        return containers.size() <= static_cast<std::size_t>(Common::MaxOutsideDepth);
+        return containers.size() <= static_cast<std::size_t>(Core::MaxOutsideDepth);
     }
     bool start_object(std::size_t) override {
         const bool opensSocketData = socketDataKey;
@@ -187,7 +187,7 @@ void WSSocketManager::Awake() {
     isDestroyed_ = false;
     BindEntryPoints();
     beforeUpdateToken_ = Engine::Engine::Current().beforeUpdate.Add([this] { BeforeUpdate(); });
-    networkReturn_ = std::make_unique<Internet::NetworkReturnHook>([this] { RetryNow(); });
+    networkReturn_ = std::make_unique<NetworkReturnHook>([this] { RetryNow(); });
     // A push that arrives while the loop waits for the next frame is handled at once.
     wakeToken_ = Engine::Engine::Current().AddWakeSource(
         {[this] { return webSocket_ ? webSocket_->Descriptor() : -1; },
@@ -237,7 +237,7 @@ void WSSocketManager::ConnectSocket() {
     Log::Info("Inside Connect Method");
     const std::string token = LoginToken();
     const std::string url =
-        Config::DeploymentSettings::Current().server.GetSocketBaseUrl() + "?access_token=" + token;
+        Core::DeploymentSettings::Current().server.GetSocketBaseUrl() + "?access_token=" + token;
     if (webSocket_ && url_ == url) {
         const Platform::WebSocket::State state = webSocket_->GetState();
         if (state == Platform::WebSocket::State::Open) {

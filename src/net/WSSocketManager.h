@@ -82,13 +82,13 @@ inline SocketCallback MakeSocketCallback(SocketCallbackFunction function) {
 }
 
 // Connection events the manager raises under these names ("on_error" may be registered, never raised).
-namespace SocketEvents {
-inline constexpr const char* Connection = "onConnection";
-inline constexpr const char* Reconnection = "on_reconnection";
-inline constexpr const char* SocketClosed = "on_socketClosed";
-inline constexpr const char* Disconnection = "on_disconnection";
-inline constexpr const char* Error = "on_error";
-}  // namespace SocketEvents
+struct SocketEvents {
+    static constexpr const char* Connection = "onConnection";
+    static constexpr const char* Reconnection = "on_reconnection";
+    static constexpr const char* SocketClosed = "on_socketClosed";
+    static constexpr const char* Disconnection = "on_disconnection";
+    static constexpr const char* Error = "on_error";
+};
 
 // The one WebSocket to the game server, kept for the whole run on the persistent Init scene.
 // Others reach it only through the static entry points, which the live manager binds on creation.
@@ -120,7 +120,7 @@ public:
     RetryBackoff reconnectBackoff;
     // Whose token opens the socket and goes with each queued request; handed on by the scene's
     // builder and outliving the manager. Without one the socket goes without a token.
-    const Common::Session* session = nullptr;
+    const Core::Session* session = nullptr;
 
     void ConnectSocket();
     void ReConnectSocket();
@@ -148,7 +148,7 @@ public:
     bool DispatchMessage(const std::string& text);
 
     // The event type of a push, read from socketData.eventType; nullopt when absent or not an int,
-    // or when the text nests deeper than Common::MaxOutsideDepth.
+    // or when the text nests deeper than Core::MaxOutsideDepth.
     static std::optional<int> ReadEventType(std::string_view text);
 
 protected:
@@ -195,7 +195,7 @@ private:
     Engine::EventToken addToken_ = 0;
     Engine::EventToken removeToken_ = 0;
     Engine::EventToken beforeUpdateToken_ = 0;
-    std::unique_ptr<Internet::NetworkReturnHook> networkReturn_;
+    std::unique_ptr<NetworkReturnHook> networkReturn_;
     Engine::EventToken wakeToken_ = 0;
 };
 

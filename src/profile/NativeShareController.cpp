@@ -4,7 +4,7 @@
 #include "backends/ImageEncoder.h"
 #include "engine/Log.h"
 
-namespace Zorvik::Utility {
+namespace Zorvik::Profile {
 
 namespace {
 
@@ -45,7 +45,7 @@ void NativeShareController::Open(const Platform::ShareRequest& request, bool rep
     }
     sheet->Show(request, [reportShare](Platform::ShareResult result, const std::string& chosenApp) {
         Engine::Log::Info("Share result: ", Platform::ShareResultName(result), ", selected app: ", chosenApp);
-        if (reportShare) AnalyticsEventsManager::TriggerLinkShareDownloadEvent();
+        if (reportShare) Analytics::AnalyticsEventsManager::TriggerLinkShareDownloadEvent();
     });
 }
 
@@ -91,4 +91,4 @@ void NativeShareController::ShareImageOnFacebook(const Engine::Sprite& texture, 
     OpenImage(texture, content, FacebookPackage);
 }
 
-}  // namespace Zorvik::Utility
+}  // namespace Zorvik::Profile

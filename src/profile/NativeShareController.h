@@ -7,7 +7,7 @@
 #include "engine/Sprite.h"
 #include "platform/Share.h"
 
-namespace Zorvik::Utility {
+namespace Zorvik::Profile {
 
 // The system share sheet for texts and pictures, to any app or to a named one. Every share but the
 // one with a file of the caller's reports "link_share_download" when the sheet answers, whatever
@@ -45,4 +45,4 @@ private:
                           const std::string& target);
 };
 
-}  // namespace Zorvik::Utility
+}  // namespace Zorvik::Profile

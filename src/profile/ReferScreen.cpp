@@ -21,7 +21,7 @@ namespace Zorvik::Profile {
 
 namespace {
 
-using C = Constants::AnalyticsConstants;
+using C = Analytics::AnalyticsConstants;
 using Engine::Color;
 using Engine::GameObject;
 using Engine::Image;
@@ -33,11 +33,11 @@ constexpr Color Deep = Color::Rgb(0x1f0d52);
 constexpr Color Violet = Color::Rgb(0x3b1a8f);
 constexpr Color Cream = Color::Rgb(0xfff6dc);
 constexpr Color Lavender = Color::Rgb(0xd9ccff);
-constexpr Color Gold = UI::PopupArt::Gold;
-constexpr Color Ink = UI::PopupArt::Ink;
+constexpr Color Gold = UI::Gold;
+constexpr Color Ink = UI::Ink;
 
 void SendClick(const char* eventName, const char* countKey) {
-    Common::AnalyticsManager::CallEvent(eventName, {{countKey, std::string(C::One)}});
+    Analytics::AnalyticsManager::CallEvent(eventName, {{countKey, std::string(C::One)}});
 }
 
 Label* Localized(Label* label, const char* key) {
@@ -133,14 +133,14 @@ void BuildHero(GameObject* panel) {
     hero->Rect().Center({600, 320}, {0, -392});
     GameObject* glow = GameObject::Create("Glow", hero);
     glow->Rect().Center({560, 420});
-    auto* light = glow->AddComponent<Scenes::RadialGlow>();
+    auto* light = glow->AddComponent<Art::RadialGlow>();
     light->color = Color::Rgb(0x8a4dff, 0.6f);
     light->raycastTarget = false;
-    Scenes::BuildBoardEmblem(hero, "Board", 230, {0, 0});
-    Scenes::BuildPawn(hero, "Friend1", Scenes::RedHouse, 110, {-190, 70});
-    Scenes::BuildPawn(hero, "Friend2", Scenes::BlueHouse, 96, {190, 80});
+    Art::BuildBoardEmblem(hero, "Board", 230, {0, 0});
+    Art::BuildPawn(hero, "Friend1", Art::RedHouse, 110, {-190, 70});
+    Art::BuildPawn(hero, "Friend2", Art::BlueHouse, 96, {190, 80});
     Image* badge = UI::AddDecor(hero, "Gift", {120, 120}, {170, -100}, Gold, ImageShape::Circle);
-    badge->borderColor = UI::PopupArt::GoldEdge;
+    badge->borderColor = UI::GoldEdge;
     badge->borderWidth = 5;
     UI::AddText(badge->gameObject(), "Plus", "+", {110, 110}, {0, -4}, 80, Ink, true);
 }
@@ -152,9 +152,8 @@ void BuildLinkCard(GameObject* panel, ReferScreen* screen) {
     card->borderWidth = 5;
     card->raycastTarget = true;
     GameObject* object = card->gameObject();
-    Localized(
-        UI::AddText(object, "Heading", "Your invite link", {560, 44}, {0, -86}, 28, UI::PopupArt::Body, true),
-        "REFER_LINK_HEADING");
+    Localized(UI::AddText(object, "Heading", "Your invite link", {560, 44}, {0, -86}, 28, UI::Body, true),
+              "REFER_LINK_HEADING");
     Image* field =
         UI::AddDecor(object, "Field", {560, 70}, {0, -24}, Color::Rgb(0xf1ecff), ImageShape::RoundedRect, 18);
     field->borderColor = Color::Rgb(0xcabdf5);
@@ -166,9 +165,8 @@ void BuildLinkCard(GameObject* panel, ReferScreen* screen) {
     screen->referLinkText = link;
     link->gameObject()->AddComponent<Engine::Button>()->onClick.Add(&ReferScreen::TriggerClickOnLinkEvent);
     link->raycastTarget = true;
-    UI::CustomButton* copy =
-        UI::PopupArt::BuildButton(object, "CopyLinkButton", "Copy", UI::PopupArt::Green, {0, 66}, {240, 68});
-    Localized(UI::PopupArt::Caption(*copy), "REFER_COPY")->fontSize = 30;
+    UI::CustomButton* copy = UI::BuildButton(object, "CopyLinkButton", "Copy", UI::Green, {0, 66}, {240, 68});
+    Localized(UI::Caption(*copy), "REFER_COPY")->fontSize = 30;
     UI::BindClick(Engine::Ref<Engine::Button>(copy), screen, &ReferScreen::OnCopyLinkClicked);
 }
 
@@ -200,7 +198,7 @@ void BuildShareApps(GameObject* panel, ReferScreen* screen) {
 }  // namespace
 
 std::string ReferScreen::StoreLink(bool android) {
-    const auto& links = Config::DeploymentSettings::Current().links;
+    const auto& links = Core::DeploymentSettings::Current().links;
     return android ? links.playStoreUrl : links.appStoreUrl;
 }
 
@@ -219,31 +217,31 @@ void ReferScreen::OnPageOpened() {
 }
 
 void ReferScreen::OnFacebookShareClicked() {
-    Utility::NativeShareController::ShareOnFacebook(referLink);
+    NativeShareController::ShareOnFacebook(referLink);
     TriggerClickOnFacebookEvent();
 }
 
 void ReferScreen::OnWhatsappShareClicked() {
-    Utility::NativeShareController::ShareOnWhatsapp(referLink);
+    NativeShareController::ShareOnWhatsapp(referLink);
     TriggerClickOnWhatsappEvent();
 }
 
-void ReferScreen::OnInstagramShareClicked() { Utility::NativeShareController::ShareOnInstagram(referLink); }
+void ReferScreen::OnInstagramShareClicked() { NativeShareController::ShareOnInstagram(referLink); }
 
 void ReferScreen::OnShareClicked() {
-    Utility::NativeShareController::Share(referLink);
+    NativeShareController::Share(referLink);
     TriggerClickOnOtherEvent();
 }
 
 void ReferScreen::OnCopyLinkClicked() {
-    auto* clipboard = Utility::NativeShareController::GetClipboard();
+    auto* clipboard = NativeShareController::GetClipboard();
     const bool copied = clipboard && clipboard->SetText(referLink);
     if (!copied) Engine::Log::Warning("The link could not be copied");
     if (linkCopied) linkCopied->SetActive(copied);
     TriggerCopyLinkEvent();
 }
 
-void ReferScreen::OnBackClicked() { Utility::PageStacker::RemovePage(this); }
+void ReferScreen::OnBackClicked() { UI::PageStacker::RemovePage(this); }
 
 void ReferScreen::TriggerClickOnFacebookEvent() { SendClick(C::ClickOnFacebook, C::ClickOnFacebookCount); }
 
@@ -264,7 +262,7 @@ ReferScreen* BuildReferScreen(GameObject* parent) {
     panel->Rect().Stretch();
     auto* background = panel->AddComponent<Image>();
     background->color = Deep;
-    auto* gradient = GameObject::Create("Gradient", panel)->AddComponent<Scenes::Gradient>();
+    auto* gradient = GameObject::Create("Gradient", panel)->AddComponent<Art::Gradient>();
     gradient->gameObject()->Rect().Stretch();
     gradient->stops = {Color::Rgb(0x2a1170), Color::Rgb(0x3b1a8f), Color::Rgb(0x24105e),
                        Color::Rgb(0x160838)};

@@ -11,7 +11,7 @@ namespace Zorvik::Profile {
 
 // Invites friends with the app's store link: to WhatsApp, Facebook or Instagram, through the share
 // sheet, or by copying it. Pushed from the home screen: PageStacker::AddPage<Profile::ReferScreen>().
-class ReferScreen : public Utility::Page {
+class ReferScreen : public UI::Page {
 public:
     std::string referLink;
     Engine::Ref<Engine::Label> referLinkText;

@@ -18,11 +18,11 @@ struct GameContext {
     GameContext(const GameContext&) = delete;
     GameContext& operator=(const GameContext&) = delete;
 
-    Common::PlayerSettings settings;
-    Common::Session session;
+    Core::PlayerSettings settings;
+    Core::Session session;
     Account::SignInForm signIn;
     Wallet::WalletData wallet;
-    MainMenu::LobbyProgress lobbyProgress;
+    Lobby::LobbyProgress lobbyProgress;
     GamePlay::MatchState match;
     // The run's one socket, made by the init scene's builder.
     Engine::Ref<Networking::WSSocketManager> socket;

@@ -26,8 +26,7 @@ namespace Zorvik::Scenes {
 
 namespace {
 
-namespace Layout = GamePlay::BoardLayout;
-using Constants::HouseColor;
+using Core::HouseColor;
 using Engine::Color;
 using Engine::GameObject;
 using Engine::Image;
@@ -63,13 +62,13 @@ GamePlay::Pawn* BuildToken(GameObject* parent, Color tint, float unit) {
     token->AddComponent<Image>()->color = Color::Clear();
     GameObject* ring = GameObject::Create("Ring", token);
     ring->Rect().Stretch(-0.16f * unit, -0.16f * unit, -0.16f * unit, -0.16f * unit);
-    auto* dashes = ring->AddComponent<SelectionRing>();
+    auto* dashes = ring->AddComponent<Art::SelectionRing>();
     dashes->raycastTarget = false;
     auto* circle = ring->AddComponent<GamePlay::CircleRotate>();
     ring->SetActive(false);
     GameObject* picture = GameObject::Create("PawnImage", token);
     picture->Rect().Stretch();
-    auto* art = picture->AddComponent<TokenArt>();
+    auto* art = picture->AddComponent<Art::TokenArt>();
     art->color = tint;
     art->raycastTarget = false;
     auto* button = token->AddComponent<GamePlay::PawnButton>();
@@ -90,9 +89,9 @@ struct SeatPlaces {
 };
 
 SeatPlaces SeatPlacesOf(HouseColor colour, float gridSize) {
-    const Layout::Corner corner = Layout::CornerOf(colour);
-    const bool top = corner == Layout::Corner::TopLeft || corner == Layout::Corner::TopRight;
-    const bool left = corner == Layout::Corner::TopLeft || corner == Layout::Corner::BottomLeft;
+    const Art::Corner corner = Art::CornerOf(colour);
+    const bool top = corner == Art::Corner::TopLeft || corner == Art::Corner::TopRight;
+    const bool left = corner == Art::Corner::TopLeft || corner == Art::Corner::BottomLeft;
     const float y = top ? -SeatRowOffset : gridSize + SeatRowOffset;
     const float panelX = left ? SeatPanelSize.x / 2 : gridSize - SeatPanelSize.x / 2;
     const float diceX =
@@ -102,7 +101,7 @@ SeatPlaces SeatPlacesOf(HouseColor colour, float gridSize) {
 
 GamePlay::Dice* BuildDice(GameObject* house, HouseColor colour, Vec2 centre,
                           const std::vector<Engine::SpritePtr>& faces, GamePlay::MatchState& match) {
-    const Color tint = HouseTint(colour);
+    const Color tint = Art::HouseTint(colour);
     GameObject* object = PlaceCentred(house, "DiceButton", centre, {DiceSize, DiceSize});
     auto* plate = object->AddComponent<Image>();
     plate->shape = ImageShape::RoundedRect;
@@ -146,7 +145,7 @@ GamePlay::Dice* BuildDice(GameObject* house, HouseColor colour, Vec2 centre,
 GamePlay::House* BuildHouse(GameObject* grid, HouseColor colour, float unit,
                             GamePlay::GameBoardPathNodeData::NodeList& slots,
                             const std::vector<Engine::SpritePtr>& faces, GamePlay::MatchState& match) {
-    const std::string name(Layout::ColorName(colour));
+    const std::string name(Art::ColorName(colour));
     GameObject* object = GameObject::Create(name + "House", grid);
     object->Rect().Stretch();
     auto* house = object->AddComponent<GamePlay::House>(match);
@@ -155,18 +154,18 @@ GamePlay::House* BuildHouse(GameObject* grid, HouseColor colour, float unit,
     baseSlots->Rect().Stretch();
     for (int slot = 0; slot < 4; ++slot) {
         PathNode* node =
-            AddNode(baseSlots, "Slot" + std::to_string(slot + 1), Layout::BaseSlotCell(colour, slot), unit);
+            AddNode(baseSlots, "Slot" + std::to_string(slot + 1), Art::BaseSlotCell(colour, slot), unit);
         slots.emplace_back(node);
     }
     house->position1 = baseSlots->Child(0);
     house->position2 = baseSlots->Child(1);
     house->position3 = baseSlots->Child(2);
     house->position4 = baseSlots->Child(3);
-    const SeatPlaces places = SeatPlacesOf(colour, unit * Layout::GridSize);
+    const SeatPlaces places = SeatPlacesOf(colour, unit * Art::GridSize);
     house->dice = BuildDice(object, colour, places.dice, faces, match);
     house->dice->house = house;
     house->seatPanelAnchor = PlaceCentred(object, "SeatPanel", places.panel, SeatPanelSize);
-    const Color tint = HouseTint(colour);
+    const Color tint = Art::HouseTint(colour);
     house->pawnPrefab = [tint, unit](GameObject* parent) { return BuildToken(parent, tint, unit); };
     return house;
 }
@@ -205,7 +204,7 @@ GamePlay::MatchBoard BuildMatchBoard(GameObject* parent, GamePlay::MatchState& m
     Engine::BuildScope scope;
     GamePlay::MatchBoard built;
     auto* diceManager = parent->AddComponent<GamePlay::DiceManager>(match);
-    diceManager->diceList = BuildDieFaces(128);
+    diceManager->diceList = Art::BuildDieFaces(128);
     built.diceManager = diceManager;
 
     GameObject* board = GameObject::Create("Board", parent);
@@ -213,25 +212,24 @@ GamePlay::MatchBoard BuildMatchBoard(GameObject* parent, GamePlay::MatchState& m
     built.board = board;
     auto* data = board->AddComponent<GamePlay::GameBoardPathNodeData>();
     built.nodeData = data;
-    GameObject* grid = BuildGameBoardFace(board);
-    const float unit = grid->Size().x / Layout::GridSize;
+    GameObject* grid = Art::BuildGameBoardFace(board);
+    const float unit = grid->Size().x / Art::GridSize;
 
     GameObject* paths = GameObject::Create("Paths", grid);
     paths->Rect().Stretch();
     built.paths = paths;
     std::vector<PathNode*> track;
-    for (int index = 0; index < Layout::TrackLength; ++index)
-        track.push_back(AddNode(paths, TrackName(index), Layout::TrackCell(index), unit));
+    for (int index = 0; index < Art::TrackLength; ++index)
+        track.push_back(AddNode(paths, TrackName(index), Art::TrackCell(index), unit));
     for (const HouseColor colour : HouseOrder) {
-        const std::string name(Layout::ColorName(colour));
+        const std::string name(Art::ColorName(colour));
         auto& route = RouteOf(*data, colour);
-        for (int p = Layout::StartPosition; p <= Layout::LastTrackPosition; ++p)
-            route.emplace_back(track[static_cast<std::size_t>(Layout::TrackIndex(colour, p))]);
-        for (int p = Layout::LastTrackPosition + 1; p < Layout::HomePosition; ++p)
-            route.emplace_back(AddNode(paths, name + "Lane" + std::to_string(p - Layout::LastTrackPosition),
-                                       Layout::RouteCell(colour, p), unit));
-        route.emplace_back(
-            AddNode(paths, name + "Home", Layout::RouteCell(colour, Layout::HomePosition), unit));
+        for (int p = Art::StartPosition; p <= Art::LastTrackPosition; ++p)
+            route.emplace_back(track[static_cast<std::size_t>(Art::TrackIndex(colour, p))]);
+        for (int p = Art::LastTrackPosition + 1; p < Art::HomePosition; ++p)
+            route.emplace_back(AddNode(paths, name + "Lane" + std::to_string(p - Art::LastTrackPosition),
+                                       Art::RouteCell(colour, p), unit));
+        route.emplace_back(AddNode(paths, name + "Home", Art::RouteCell(colour, Art::HomePosition), unit));
     }
     for (std::size_t i = 0; i < HouseOrder.size(); ++i)
         built.houses[i] = BuildHouse(grid, HouseOrder[i], unit, SlotsOf(*data, HouseOrder[i]),
@@ -245,13 +243,13 @@ void BuildGameplayScene(Engine::Scene& scene, GameContext& context) {
     root->AddComponent<Engine::Canvas>();
     GameObject* background = GameObject::Create("Background", root);
     background->Rect().Stretch();
-    auto* gradient = background->AddComponent<Gradient>();
+    auto* gradient = background->AddComponent<Art::Gradient>();
     gradient->stops = {Color::Rgb(0x2a0f6b), Color::Rgb(0x4a1c9a), Color::Rgb(0x3a137f),
                        Color::Rgb(0x1d0a4a)};
     gradient->raycastTarget = false;
     GameObject* glow = GameObject::Create("Glow", root);
     glow->Rect().Center({1100, 1100});
-    auto* light = glow->AddComponent<RadialGlow>();
+    auto* light = glow->AddComponent<Art::RadialGlow>();
     light->color = Color::Rgb(0x9b6bff, 0.45f);
     light->raycastTarget = false;
     const GamePlay::MatchBoard board = BuildMatchBoard(root, context.match);

@@ -34,7 +34,7 @@ using Engine::Image;
 using Engine::ImageShape;
 using Engine::Label;
 using Engine::Vec2;
-using UI::LoadingScreen::LoadingScreen;
+using UI::LoadingScreen;
 
 // Above every content scene.
 constexpr int LoadingScreenSortingOrder = 100;
@@ -86,22 +86,22 @@ Image* AddBlocker(GameObject* parent, const char* name, float alpha) {
 void AddBackground(GameObject* splash) {
     Image* base = AddBlocker(splash, "Background", 1);
     base->color = Color::Rgb(0x1a0b45);
-    auto* gradient = Stretched(splash, "Gradient")->AddComponent<Gradient>();
+    auto* gradient = Stretched(splash, "Gradient")->AddComponent<Art::Gradient>();
     gradient->stops = {Color::Rgb(0x120a3a), Color::Rgb(0x35138a), Color::Rgb(0x6a1fa8), Color::Rgb(0x3a0f6b),
                        Color::Rgb(0x12062e)};
     gradient->raycastTarget = false;
 
     GameObject* rays = GameObject::Create("Rays", splash);
     rays->Rect().Center({1500, 1500}, {0, LogoY});
-    auto* sunburst = rays->AddComponent<Sunburst>();
+    auto* sunburst = rays->AddComponent<Art::Sunburst>();
     sunburst->color = Color::Rgb(0xffffff, 0.09f);
     sunburst->rays = 18;
     sunburst->raycastTarget = false;
-    rays->AddComponent<Spin>()->degreesPerSecond = 6;
+    rays->AddComponent<Art::Spin>()->degreesPerSecond = 6;
 
     GameObject* glow = GameObject::Create("Glow", splash);
     glow->Rect().Center({860, 860}, {0, LogoY});
-    auto* light = glow->AddComponent<RadialGlow>();
+    auto* light = glow->AddComponent<Art::RadialGlow>();
     light->color = Color::Rgb(0xffb74d, 0.55f);
     light->raycastTarget = false;
 
@@ -126,10 +126,10 @@ void AddBackground(GameObject* splash) {
 void AddLogo(GameObject* splash) {
     GameObject* logo = GameObject::Create("Logo", splash);
     logo->Rect().Center({720, 560}, {0, LogoY});
-    BuildBoardEmblem(logo, "Emblem", 360, {0, -40});
-    BuildPawn(logo, "RedPawn", RedHouse, 130, {-215, 110});
-    BuildPawn(logo, "BluePawn", BlueHouse, 100, {-140, 145});
-    BuildDie(logo, "Die", 124, {212, 118}, -14, 5);
+    Art::BuildBoardEmblem(logo, "Emblem", 360, {0, -40});
+    Art::BuildPawn(logo, "RedPawn", Art::RedHouse, 130, {-215, 110});
+    Art::BuildPawn(logo, "BluePawn", Art::BlueHouse, 100, {-140, 145});
+    Art::BuildDie(logo, "Die", 124, {212, 118}, -14, 5);
 
     // The name stands on the lower edge of the board, each letter in a house colour.
     AddLabel(splash, "TitleShadow", "Ludo", 176, {640, 200}, {5, TitleY + 9}, Color::Rgb(0x090221, 0.55f),
@@ -175,7 +175,7 @@ void AddProgressBar(GameObject* splash, LoadingScreen& screen) {
     fill->raycastTarget = false;
     screen.loadingProgress = fill;
 
-    auto* follower = percent->gameObject()->AddComponent<ProgressPercent>();
+    auto* follower = percent->gameObject()->AddComponent<Art::ProgressPercent>();
     follower->source = fill;
     follower->target = percent;
 }
@@ -210,10 +210,10 @@ void BuildBusyOverlay(GameObject* root, LoadingScreen& screen) {
     box->borderWidth = 2;
     GameObject* spinner = GameObject::Create("Spinner", box->gameObject());
     spinner->Rect().Center({96, 96}, {0, -30});
-    auto* dots = spinner->AddComponent<SpinnerDots>();
+    auto* dots = spinner->AddComponent<Art::SpinnerDots>();
     dots->color = Gold;
     dots->raycastTarget = false;
-    spinner->AddComponent<Spin>()->degreesPerSecond = 240;
+    spinner->AddComponent<Art::Spin>()->degreesPerSecond = 240;
     screen.message =
         AddLabel(box->gameObject(), "Message", "Loading", 30, {280, 56}, {0, 70}, Color::White());
     screen.message->autoSize = true;
@@ -329,7 +329,7 @@ void BuildReconnectingBanner(Engine::Scene& scene, Networking::WSSocketManager& 
 }  // namespace
 
 void BuildInitScene(Engine::Scene& scene, GameContext& context) {
-    scene.CreateRoot("BuildConfig")->AddComponent<Config::BuildConfig>();
+    scene.CreateRoot("BuildConfig")->AddComponent<Core::BuildConfig>();
     // Before the loading screen, whose first texts are in the player's language.
     scene.CreateRoot("Localizer")->AddComponent<Localization::Localizer>();
 
@@ -343,7 +343,7 @@ void BuildInitScene(Engine::Scene& scene, GameContext& context) {
     UI::BuildPersistentPopups(scene).startupCheckPassed = [&progress = context.lobbyProgress] {
         return progress.hasCheckedForceUpdate;
     };
-    Framework::Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), context.settings);
+    Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), context.settings);
     auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
     rest->session = &context.session;
     ReportRequestErrorsWithPopups(*rest);
@@ -353,13 +353,12 @@ void BuildInitScene(Engine::Scene& scene, GameContext& context) {
     context.socket = Engine::Ref<Networking::WSSocketManager>(socket);
     BuildReconnectingBanner(scene, *socket);
     // After the socket manager, which takes its push registrations.
-    scene.CreateRoot("CancelledMatchNotice")->AddComponent<MainMenu::CancelledMatchNotice>();
-    ReportConnectionWithPopups(
-        *scene.CreateRoot("PingHandler")->AddComponent<Networking::Internet::PingHandler>());
+    scene.CreateRoot("CancelledMatchNotice")->AddComponent<Lobby::CancelledMatchNotice>();
+    ReportConnectionWithPopups(*scene.CreateRoot("PingHandler")->AddComponent<Networking::PingHandler>());
 
     // Last: its first switch shows the splash, which must be wired by then.
     screen->FollowSceneSwitches(
-        *scene.CreateRoot("SceneInitializer")->AddComponent<Common::SceneInitializer>());
+        *scene.CreateRoot("SceneInitializer")->AddComponent<Core::SceneInitializer>());
 }
 
 }  // namespace Zorvik::Scenes

@@ -23,7 +23,7 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
 
     Engine::GameObject* background = Engine::GameObject::Create("Background", root);
     background->Rect().Stretch();
-    auto* gradient = background->AddComponent<Gradient>();
+    auto* gradient = background->AddComponent<Art::Gradient>();
     gradient->stops = {Engine::Color::Rgb(0x1d0f52), Engine::Color::Rgb(0x3b1782),
                        Engine::Color::Rgb(0x160a3d)};
     gradient->raycastTarget = false;
@@ -39,25 +39,24 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     label->outlineWidth = 6;
 
     UI::AttachBackKeyHandler(root);
-    MainMenu::HomeScreen* home =
-        MainMenu::BuildHomeScreen(scene, context.wallet, context.match, context.session);
-    const UI::MainMenu::AccountScreens account =
-        UI::MainMenu::BuildLoginPage(scene, context.settings, context.signIn, context.session);
+    Lobby::HomeScreen* home = Lobby::BuildHomeScreen(scene, context.wallet, context.match, context.session);
+    const Account::AccountScreens account =
+        Account::BuildLoginPage(scene, context.settings, context.signIn, context.session);
     Account::BuildServerNotices(scene);
-    MainMenu::BuildJoinPages(scene, context.match);
+    Lobby::BuildJoinPages(scene, context.match);
     GamePlay::BuildGameStartsInPanel(scene, context.match);
-    home->tutorialPage = Engine::Ref<Utility::Page>(UI::UpdatedTutorial::BuildTournamentTutorial(scene));
-    MainMenu::BuildBonusPage(scene);
+    home->tutorialPage = Engine::Ref<UI::Page>(Lobby::BuildTournamentTutorial(scene));
+    Lobby::BuildBonusPage(scene);
     Engine::GameObject* refer = scene.CreateRoot("ReferPage");
     refer->Rect().Stretch();
     // Over the lobby and its account button, under the popups.
     refer->AddComponent<Engine::Canvas>()->sortingOrder = 20;
-    home->referPage = Engine::Ref<Utility::Page>(Profile::BuildReferScreen(refer));
+    home->referPage = Engine::Ref<UI::Page>(Profile::BuildReferScreen(refer));
     auto* manager =
         scene.CreateRoot("MainMenuManager")
-            ->AddComponent<MainMenu::MainMenuManager>(context.settings, context.wallet, context.lobbyProgress,
-                                                      context.signIn, context.match, context.session);
-    manager->homeScreen = Engine::Ref<MainMenu::HomeScreen>(home);
+            ->AddComponent<Lobby::MainMenuManager>(context.settings, context.wallet, context.lobbyProgress,
+                                                   context.signIn, context.match, context.session);
+    manager->homeScreen = Engine::Ref<Lobby::HomeScreen>(home);
     manager->socket = context.socket;
     account.ConnectHome(Engine::Ref<Account::HomeLink>(manager));
 }

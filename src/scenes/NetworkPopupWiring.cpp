@@ -32,7 +32,7 @@ void ReportRequestErrorsWithPopups(Networking::RestApiManager& manager) {
     manager.errorListener = std::make_unique<RequestErrorPopups>();
 }
 
-void ReportConnectionWithPopups(Networking::Internet::PingHandler& ping) {
+void ReportConnectionWithPopups(Networking::PingHandler& ping) {
     ping.connectionListener = std::make_unique<ConnectionPopups>();
 }
 

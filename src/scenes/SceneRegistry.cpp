@@ -10,7 +10,7 @@
 namespace Zorvik::Scenes {
 
 void RegisterScenes(Engine::SceneManager& scenes, GameContext& context) {
-    using Constants::GlobalConstants;
+    using Core::GlobalConstants;
     scenes.RegisterScene(std::string(GlobalConstants::INIT_SCENE_NAME),
                          [&context](Engine::Scene& scene) { BuildInitScene(scene, context); });
     scenes.RegisterScene(std::string(GlobalConstants::MAIN_MENU_SCENE_NAME),

@@ -11,12 +11,12 @@ void BackKeyHandler::Update() {
 
 void BackKeyHandler::OnBackKey() {
     if (ignoreWhileWebPage && webPageOpen) return;
-    if (Utility::Page* current = Utility::PageStacker::CurrentPage()) {
+    if (Page* current = PageStacker::CurrentPage()) {
         if (!current->AllowBackButton()) return;
-        Utility::PageStacker::RemovePage(current);
+        PageStacker::RemovePage(current);
         return;
     }
-    Utility::PageStacker::AddPage(fallbackPage.Get());
+    PageStacker::AddPage(fallbackPage.Get());
 }
 
 }  // namespace Zorvik::UI

@@ -11,7 +11,7 @@ namespace Zorvik::UI {
 // which handles the key itself.
 class BackKeyHandler : public Engine::Component {
 public:
-    Engine::Ref<Utility::Page> fallbackPage;
+    Engine::Ref<Page> fallbackPage;
     bool ignoreWhileWebPage = true;
     // Set by the owner of an in-app web page while it is open.
     bool webPageOpen = false;

@@ -22,7 +22,7 @@ void CustomButton::OnPointerUp(const Engine::PointerEventData& data) {
 
 void CustomButton::OnPointerClick(const Engine::PointerEventData& data) {
     if (IsActiveAndEnabled() && IsInteractable())
-        if (auto* audio = Framework::Audio::AudioManager::Instance()) audio->PlayUITapSound();
+        if (auto* audio = Audio::AudioManager::Instance()) audio->PlayUITapSound();
     Button::OnPointerClick(data);
 }
 

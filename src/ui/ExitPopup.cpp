@@ -17,7 +17,7 @@ void ExitPopup::Awake() {
     const Engine::Ref<ExitPopup> self(this);
     if (noButton)
         noButton->onClick.Add([self] {
-            if (self) Utility::PageStacker::RemovePage(self.Get());
+            if (self) PageStacker::RemovePage(self.Get());
         });
 }
 
@@ -25,9 +25,9 @@ void ExitPopup::OnPageOpened() {
     const auto put = [this](const Engine::Ref<Engine::Label>& label, const char* english, const char* hindi) {
         if (label)
             label->SetText(
-                charReplacer_.UpdateHindiText(Constants::LocalizationConstants::Pick(english, hindi)));
+                charReplacer_.UpdateHindiText(Localization::LocalizationConstants::Pick(english, hindi)));
     };
-    using Constants::LocalizationConstants;
+    using Localization::LocalizationConstants;
     put(title, LocalizationConstants::EXIT_ENGLISH, LocalizationConstants::EXIT_HINDI);
     put(question, QuestionEnglish, QuestionHindi);
     put(yesLabel, YesEnglish, YesHindi);

@@ -9,7 +9,7 @@
 namespace Zorvik::UI {
 
 // Asks whether to leave the game: yes quits, no closes the popup.
-class ExitPopup : public Utility::Page {
+class ExitPopup : public Page {
 public:
     static constexpr const char* QuestionEnglish = "Do you really want to exit the game?";
     static constexpr const char* QuestionHindi = "क्या आप सच में गेम से बाहर निकलना चाहते हैं?";

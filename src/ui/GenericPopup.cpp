@@ -5,7 +5,7 @@
 #include "engine/Log.h"
 #include "l10n/LocalizationConstants.h"
 
-namespace Zorvik::UI::MainMenu {
+namespace Zorvik::UI {
 
 GenericPopup* GenericPopup::Instance() { return instance_.Get(); }
 
@@ -15,7 +15,7 @@ void GenericPopup::Awake() {
 }
 
 void GenericPopup::ActivatePopup(const std::string& titleText, const std::string& contentText) {
-    using Constants::LocalizationConstants;
+    using Localization::LocalizationConstants;
     const char* okay =
         LocalizationConstants::Pick(LocalizationConstants::OKAY_ENGLISH, LocalizationConstants::OKAY_HINDI);
     Show(titleText, contentText, charReplacer_.UpdateHindiText(okay));
@@ -68,4 +68,4 @@ void GenericPopup::SetOkayAction(std::function<void()> action) {
     okayButton->onClick.Add(std::move(action));
 }
 
-}  // namespace Zorvik::UI::MainMenu
+}  // namespace Zorvik::UI

@@ -11,7 +11,7 @@
 #include "engine/Object.h"
 #include "l10n/CharReplacerHindi.h"
 
-namespace Zorvik::UI::MainMenu {
+namespace Zorvik::UI {
 
 // The message popup any feature may show: a title, a text and one button. One lives in "Init".
 class GenericPopup : public Engine::Component {
@@ -57,4 +57,4 @@ private:
     Localization::CharReplacerHindi charReplacer_;
 };
 
-}  // namespace Zorvik::UI::MainMenu
+}  // namespace Zorvik::UI

@@ -6,7 +6,7 @@
 #include "l10n/LocalizationConstants.h"
 #include "ui/ServerErrorScreen.h"
 
-namespace Zorvik::UI::LoadingScreen {
+namespace Zorvik::UI {
 
 namespace {
 
@@ -65,7 +65,7 @@ void LoadingScreen::SetSplashScreen(bool value, bool /*restProgress*/) {
 
 bool LoadingScreen::IsSplashShowing() const { return splashScreen && splashScreen->ActiveSelf(); }
 
-void LoadingScreen::FollowSceneSwitches(Common::SceneInitializer& switcher) {
+void LoadingScreen::FollowSceneSwitches(Core::SceneInitializer& switcher) {
     const Engine::Ref<LoadingScreen> self(this);
     switcher.switchStarted.Add([self] {
         if (self) self->SetSplashScreen(true, true);
@@ -106,15 +106,15 @@ void LoadingScreen::OnRetryButtonClicked() { retryRequested.Invoke(); }
 
 void LoadingScreen::SetSlowInternetPopup(bool status) {
     Show(slowInternetScreen, status);
-    Utility::ServerErrorScreen::isPopupEnabled = status;
+    ServerErrorScreen::isPopupEnabled = status;
 }
 
 void LoadingScreen::OnOkayButtonClicked() { SetSlowInternetPopup(false); }
 
 std::string LoadingScreen::DefaultMessage() {
-    using Constants::LocalizationConstants;
+    using Localization::LocalizationConstants;
     return LocalizationConstants::Pick(LocalizationConstants::LOADING_ENGLISH,
                                        LocalizationConstants::LOADING_HINDI);
 }
 
-}  // namespace Zorvik::UI::LoadingScreen
+}  // namespace Zorvik::UI

@@ -12,11 +12,11 @@
 #include "engine/Tween.h"
 #include "l10n/CharReplacerHindi.h"
 
-namespace Zorvik::Common {
+namespace Zorvik::Core {
 class SceneInitializer;
-}  // namespace Zorvik::Common
+}  // namespace Zorvik::Core
 
-namespace Zorvik::UI::LoadingScreen {
+namespace Zorvik::UI {
 
 // The start-up splash with its simulated progress bar, the busy overlay shown around server
 // requests, and the lost-connection and slow-connection panels. One instance lives in "Init".
@@ -59,7 +59,7 @@ public:
     // where the real one jumps.
     void UpdateLoadingValue(float value);
     // Each of the switcher's scene switches shows the splash and reports its load progress here.
-    void FollowSceneSwitches(Common::SceneInitializer& switcher);
+    void FollowSceneSwitches(Core::SceneInitializer& switcher);
 
     // Hides the lost-connection panel and runs the bar from 0 to 1; with status true the panel shows
     // once the bar is full.
@@ -85,4 +85,4 @@ private:
     Localization::CharReplacerHindi charReplacer_;
 };
 
-}  // namespace Zorvik::UI::LoadingScreen
+}  // namespace Zorvik::UI

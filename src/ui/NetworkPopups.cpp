@@ -7,16 +7,16 @@
 namespace Zorvik::UI {
 
 void ShowServerErrorPopup(int responseCode, const std::string& message) {
-    if (auto* loading = LoadingScreen::LoadingScreen::Instance()) loading->Off();
-    MainMenu::GenericPopup::ShowServerError(responseCode, message);
+    if (auto* loading = LoadingScreen::Instance()) loading->Off();
+    GenericPopup::ShowServerError(responseCode, message);
 }
 
 void ShowSlowConnectionPopup(bool shown) {
-    if (auto* screen = LoadingScreen::LoadingScreen::Instance()) screen->SetSlowInternetPopup(shown);
+    if (auto* screen = LoadingScreen::Instance()) screen->SetSlowInternetPopup(shown);
 }
 
 void ShowConnectionLostPopup(bool shown) {
-    if (auto* screen = Utility::ServerErrorScreen::Instance()) screen->ShowNoInternetPopup(shown);
+    if (auto* screen = ServerErrorScreen::Instance()) screen->ShowNoInternetPopup(shown);
 }
 
 }  // namespace Zorvik::UI

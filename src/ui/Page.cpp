@@ -4,7 +4,7 @@
 
 #include "engine/Log.h"
 
-namespace Zorvik::Utility {
+namespace Zorvik::UI {
 
 namespace {
 
@@ -41,4 +41,4 @@ void Page::OnPageClosed() {
     InvokeGuarded(onPageClosed);
 }
 
-}  // namespace Zorvik::Utility
+}  // namespace Zorvik::UI

@@ -7,7 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 
-namespace Zorvik::Utility {
+namespace Zorvik::UI {
 
 // A screen or popup of a scene: a root object that is shown and hidden, usually through the
 // PageStacker. Subclasses override OnPageOpened / OnPageClosed to refresh their content and call the
@@ -44,4 +44,4 @@ public:
     Engine::GameObject* PanelRoot() const;
 };
 
-}  // namespace Zorvik::Utility
+}  // namespace Zorvik::UI

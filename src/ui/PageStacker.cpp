@@ -5,7 +5,7 @@
 #include "core/SceneInitializer.h"
 #include "engine/Log.h"
 
-namespace Zorvik::Utility {
+namespace Zorvik::UI {
 
 Page* UIFactory::Cached(const std::type_info& type) {
     for (const auto& entry : panels_) {
@@ -102,8 +102,8 @@ int PageStacker::IndexOf(const Page* page) {
     return it == pages_.end() ? -1 : static_cast<int>(it - pages_.begin());
 }
 
-void PageStackReset::Awake() { token_ = Common::SceneInitializer::sceneSwitching.Add(&PageStacker::Refresh); }
+void PageStackReset::Awake() { token_ = Core::SceneInitializer::sceneSwitching.Add(&PageStacker::Refresh); }
 
-void PageStackReset::OnDestroy() { Common::SceneInitializer::sceneSwitching.Remove(token_); }
+void PageStackReset::OnDestroy() { Core::SceneInitializer::sceneSwitching.Remove(token_); }
 
-}  // namespace Zorvik::Utility
+}  // namespace Zorvik::UI

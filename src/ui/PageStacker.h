@@ -11,7 +11,7 @@
 #include "engine/Object.h"
 #include "ui/Page.h"
 
-namespace Zorvik::Utility {
+namespace Zorvik::UI {
 
 // Cache of the pages of the loaded scenes, looked up by their exact type.
 class UIFactory {
@@ -90,4 +90,4 @@ private:
     Engine::EventToken token_ = 0;
 };
 
-}  // namespace Zorvik::Utility
+}  // namespace Zorvik::UI

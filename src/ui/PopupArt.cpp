@@ -8,7 +8,7 @@
 #include "engine/Time.h"
 #include "ui/Decor.h"
 
-namespace Zorvik::UI::PopupArt {
+namespace Zorvik::UI {
 
 namespace {
 
@@ -134,4 +134,4 @@ Engine::Label* Caption(const CustomButton& button) {
     return label ? label->GetComponent<Engine::Label>() : nullptr;
 }
 
-}  // namespace Zorvik::UI::PopupArt
+}  // namespace Zorvik::UI

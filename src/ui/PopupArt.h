@@ -8,7 +8,7 @@
 #include "engine/Types.h"
 #include "ui/CustomButton.h"
 
-namespace Zorvik::UI::PopupArt {
+namespace Zorvik::UI {
 
 inline constexpr Engine::Color Ink = Engine::Color::Rgb(0x24104f);
 inline constexpr Engine::Color Body = Engine::Color::Rgb(0x4d4766);
@@ -51,4 +51,4 @@ Engine::GameObject* BuildWaitingDots(Engine::GameObject* panel, const char* name
 // The caption label of a button made by BuildButton.
 Engine::Label* Caption(const CustomButton& button);
 
-}  // namespace Zorvik::UI::PopupArt
+}  // namespace Zorvik::UI

@@ -12,11 +12,11 @@ namespace Zorvik::UI {
 
 namespace {
 
-using Constants::LocalizationConstants;
 using Engine::GameObject;
 using Engine::Vec2;
+using Localization::LocalizationConstants;
 
-constexpr float ButtonY = PopupArt::PanelSize.y / 2 - 80;
+constexpr float ButtonY = PanelSize.y / 2 - 80;
 
 GameObject* CanvasRoot(Engine::Scene& scene, const char* name, int sortingOrder) {
     GameObject* root = scene.CreateRoot(name);
@@ -27,47 +27,47 @@ GameObject* CanvasRoot(Engine::Scene& scene, const char* name, int sortingOrder)
 
 void BuildGenericPopup(Engine::Scene& scene) {
     GameObject* root = CanvasRoot(scene, "GenericPopup", GenericPopupSortingOrder);
-    auto* popup = root->AddComponent<MainMenu::GenericPopup>();
-    const PopupArt::Frame frame = PopupArt::BuildFrame(root, "PopUp");
-    CustomButton* okay = PopupArt::BuildButton(frame.panel, "OkayButton", LocalizationConstants::OKAY_ENGLISH,
-                                               PopupArt::Green, {0, ButtonY});
+    auto* popup = root->AddComponent<GenericPopup>();
+    const Frame frame = BuildFrame(root, "PopUp");
+    CustomButton* okay =
+        BuildButton(frame.panel, "OkayButton", LocalizationConstants::OKAY_ENGLISH, Green, {0, ButtonY});
     popup->popUp = frame.root;
     popup->title = frame.title;
     popup->content = frame.text;
-    popup->buttonName = PopupArt::Caption(*okay);
+    popup->buttonName = Caption(*okay);
     popup->okayButton = okay;
 }
 
-Utility::ServerErrorScreen& BuildServerErrorScreen(Engine::Scene& scene) {
+ServerErrorScreen& BuildServerErrorScreen(Engine::Scene& scene) {
     GameObject* root = CanvasRoot(scene, "ServerErrorScreen", ServerErrorSortingOrder);
-    auto* screen = root->AddComponent<Utility::ServerErrorScreen>();
+    auto* screen = root->AddComponent<ServerErrorScreen>();
 
-    const PopupArt::Frame error = PopupArt::BuildFrame(root, "ErrorPopup");
+    const Frame error = BuildFrame(root, "ErrorPopup");
     screen->errorPopup = error.root;
     screen->errorTitle = error.title;
     screen->errorMessage = error.text;
-    CustomButton* serverOk = PopupArt::BuildButton(
-        error.panel, "OkayButton", LocalizationConstants::OKAY_ENGLISH, PopupArt::Green, {0, ButtonY});
+    CustomButton* serverOk =
+        BuildButton(error.panel, "OkayButton", LocalizationConstants::OKAY_ENGLISH, Green, {0, ButtonY});
     screen->serverOkButton = serverOk;
-    screen->serverOkLabel = PopupArt::Caption(*serverOk);
+    screen->serverOkLabel = Caption(*serverOk);
 
-    const PopupArt::Frame internet = PopupArt::BuildFrame(root, "InternetPopup");
+    const Frame internet = BuildFrame(root, "InternetPopup");
     screen->internetPopup = internet.root;
     screen->internetTitle = internet.title;
     screen->message = internet.text;
-    screen->waitingIndicator = PopupArt::BuildWaitingDots(internet.panel, "WaitingDots", {0, ButtonY});
-    CustomButton* ok = PopupArt::BuildButton(
-        internet.panel, "OkayButton", LocalizationConstants::OKAY_ENGLISH, PopupArt::Blue, {0, ButtonY});
+    screen->waitingIndicator = BuildWaitingDots(internet.panel, "WaitingDots", {0, ButtonY});
+    CustomButton* ok =
+        BuildButton(internet.panel, "OkayButton", LocalizationConstants::OKAY_ENGLISH, Blue, {0, ButtonY});
     screen->okButton = ok;
-    screen->okLabel = PopupArt::Caption(*ok);
+    screen->okLabel = Caption(*ok);
     return *screen;
 }
 
 }  // namespace
 
-Utility::ServerErrorScreen& BuildPersistentPopups(Engine::Scene& scene) {
+ServerErrorScreen& BuildPersistentPopups(Engine::Scene& scene) {
     const Engine::BuildScope scope;
-    scene.CreateRoot("PageStackReset")->AddComponent<Utility::PageStackReset>();
+    scene.CreateRoot("PageStackReset")->AddComponent<PageStackReset>();
     BuildGenericPopup(scene);
     return BuildServerErrorScreen(scene);
 }
@@ -76,19 +76,19 @@ ExitPopup* BuildExitPopup(Engine::Scene& scene) {
     const Engine::BuildScope scope;
     GameObject* root = CanvasRoot(scene, "ExitPopup", ExitPopupSortingOrder);
     auto* popup = root->AddComponent<ExitPopup>();
-    const PopupArt::Frame frame = PopupArt::BuildFrame(root, "Popup");
+    const Frame frame = BuildFrame(root, "Popup");
     constexpr Vec2 size{230, 92};
-    CustomButton* yes = PopupArt::BuildButton(frame.panel, "ExitYesButton", ExitPopup::YesEnglish,
-                                              PopupArt::Red, {-130, ButtonY}, size);
-    CustomButton* no = PopupArt::BuildButton(frame.panel, "ExitNoButton", ExitPopup::NoEnglish,
-                                             PopupArt::Green, {130, ButtonY}, size);
+    CustomButton* yes =
+        BuildButton(frame.panel, "ExitYesButton", ExitPopup::YesEnglish, Red, {-130, ButtonY}, size);
+    CustomButton* no =
+        BuildButton(frame.panel, "ExitNoButton", ExitPopup::NoEnglish, Green, {130, ButtonY}, size);
     popup->panelRoot = frame.root;
     popup->title = frame.title;
     popup->question = frame.text;
     popup->yesButton = yes;
     popup->noButton = no;
-    popup->yesLabel = PopupArt::Caption(*yes);
-    popup->noLabel = PopupArt::Caption(*no);
+    popup->yesLabel = Caption(*yes);
+    popup->noLabel = Caption(*no);
     return popup;
 }
 

@@ -21,7 +21,7 @@ inline constexpr int ServerErrorSortingOrder = 210;
 //   Init/ServerErrorScreen/InternetPopup/Panel/{Ribbon/Title, Text, OkayButton}
 // and Init/PageStackReset, which empties the page stack at every scene switch. The server-error
 // screen is handed back for its builder to wire.
-Utility::ServerErrorScreen& BuildPersistentPopups(Engine::Scene& scene);
+ServerErrorScreen& BuildPersistentPopups(Engine::Scene& scene);
 
 // <scene>/ExitPopup/Popup/Panel/{Ribbon/Title, Text, ExitYesButton, ExitNoButton}, hidden.
 ExitPopup* BuildExitPopup(Engine::Scene& scene);

@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "l10n/LocalizationConstants.h"
 
-namespace Zorvik::Utility {
+namespace Zorvik::UI {
 
 ServerErrorScreen* ServerErrorScreen::Instance() { return instance_.Get(); }
 
@@ -54,8 +54,8 @@ void ServerErrorScreen::ShowNoInternetPopup(bool isOn) {
     SetErrorShown(!isOn && errorAwaitingOk_);
     SetInternetShown(isOn);
     LocaliseFrames();
-    Localise(message, Constants::LocalizationConstants::NO_INTERNET_ENGLISH,
-             Constants::LocalizationConstants::NO_INTERNET_HINDI);
+    Localise(message, Localization::LocalizationConstants::NO_INTERNET_ENGLISH,
+             Localization::LocalizationConstants::NO_INTERNET_HINDI);
     if (okButton) okButton->gameObject()->SetActive(!isOn);
     if (waitingIndicator) waitingIndicator->SetActive(isOn);
     // Only a connection that came back is news to the check; otherwise its own waits run it again.
@@ -68,22 +68,23 @@ void ServerErrorScreen::OnOkButtonClicked() {
     errorAwaitingOk_ = false;
     if (!shouldChangeScene) return;
     shouldChangeScene = false;
-    SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
-    if (Common::SceneInitializer::LoadSceneAt.Empty()) {
+    Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
+    if (Core::SceneInitializer::LoadSceneAt.Empty()) {
         Engine::Log::Warning("no scene switcher for the scene change after a server error");
         return;
     }
-    Common::SceneInitializer::LoadSceneAt.Invoke(sceneIndex, Engine::LoadSceneMode::Additive);
+    Core::SceneInitializer::LoadSceneAt.Invoke(sceneIndex, Engine::LoadSceneMode::Additive);
 }
 
 void ServerErrorScreen::Localise(const Engine::Ref<Engine::Label>& label, const char* english,
                                  const char* hindi) const {
     if (label)
-        label->SetText(charReplacer_.UpdateHindiText(Constants::LocalizationConstants::Pick(english, hindi)));
+        label->SetText(
+            charReplacer_.UpdateHindiText(Localization::LocalizationConstants::Pick(english, hindi)));
 }
 
 void ServerErrorScreen::LocaliseFrames() const {
-    using Constants::LocalizationConstants;
+    using Localization::LocalizationConstants;
     Localise(errorTitle, LocalizationConstants::ERROR_ENGLISH, LocalizationConstants::ERROR_HINDI);
     Localise(internetTitle, InternetTitleEnglish, InternetTitleHindi);
     for (const auto* caption : {&okLabel, &serverOkLabel})
@@ -99,4 +100,4 @@ void ServerErrorScreen::SetInternetShown(bool shown) {
     if (internetPopup) internetPopup->SetActive(shown);
 }
 
-}  // namespace Zorvik::Utility
+}  // namespace Zorvik::UI

@@ -11,7 +11,7 @@
 #include "engine/Object.h"
 #include "l10n/CharReplacerHindi.h"
 
-namespace Zorvik::Utility {
+namespace Zorvik::UI {
 
 // The server-error popup, which may switch the scene once read, and the lost-connection popup.
 // Persistent in "Init"; a second copy destroys itself.
@@ -79,4 +79,4 @@ private:
     Localization::CharReplacerHindi charReplacer_;
 };
 
-}  // namespace Zorvik::Utility
+}  // namespace Zorvik::UI

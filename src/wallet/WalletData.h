@@ -5,13 +5,10 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::Wallet {
 struct PayoutDetails;
 struct StoreData;
 struct OrderCompletedEventData;
-}  // namespace Zorvik::Networking::Data
-
-namespace Zorvik::Wallet {
 
 // The three figures of the player's wallet as the server sends them.
 struct WalletBalance {
@@ -28,9 +25,9 @@ void from_json(const nlohmann::json& json, WalletBalance& balance);
 // server gave, and the add-money and withdrawal forms. Nothing here is persisted. Main thread only.
 struct WalletData {
     WalletBalance balance;
-    std::shared_ptr<Networking::Data::PayoutDetails> verificationData;
-    std::shared_ptr<Networking::Data::StoreData> storeData;
-    std::shared_ptr<Networking::Data::OrderCompletedEventData> orderCompletedData;
+    std::shared_ptr<PayoutDetails> verificationData;
+    std::shared_ptr<StoreData> storeData;
+    std::shared_ptr<OrderCompletedEventData> orderCompletedData;
 
     std::int64_t orderId = 0;
     std::string payment_link;

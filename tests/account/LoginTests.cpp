@@ -30,12 +30,11 @@
 #include "ui/PageStacker.h"
 #include "ui/PopupBuilders.h"
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::Account {
 namespace {
 
-using Constants::LoginType;
-using Constants::PlayerPrefsConstants;
-using Data::LoginResponse;
+using Core::LoginType;
+using Core::PlayerPrefsConstants;
 using Reply = Testing::ScriptedHttpServer::Reply;
 
 constexpr const char* TokenAnswer =
@@ -61,19 +60,19 @@ protected:
         log_.SetWritesToStderr(false);
         Engine::Log::SetCurrent(&log_);
         Engine::Prefs::SetCurrent(&prefs);
-        SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
+        Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         form.mobileNumber = "9876543210";
         LoginHandler::IsDataSync = false;
         LoginHandler::LinkType = 0;
         google.next.status = Platform::SignInStatus::Success;
         google.next.account = {"g-7", "a@b.in", "Asha", "id.token.sig"};
-        Account::LoginServices::SetGoogle(&google);
-        connectToken = WSSocketManager::Connect.Add([this] { ++connects; });
-        closeToken = WSSocketManager::Close.Add([this] { ++closes; });
+        LoginServices::SetGoogle(&google);
+        connectToken = Networking::WSSocketManager::Connect.Add([this] { ++connects; });
+        closeToken = Networking::WSSocketManager::Close.Add([this] { ++closes; });
         otpToken = LoginHandler::OtpRequested.Add([this] { ++otpRequests; });
         engine.Scenes().RegisterScene("Test", [this](Engine::Scene& scene) {
             UI::BuildPersistentPopups(scene);
-            auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<RestApiManager>();
+            auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
             rest->session = &session;
             Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest);
             rest->serverSettings.m_apiUrl = server.BaseUrl();
@@ -82,9 +81,9 @@ protected:
         scene = engine.Scenes().LoadScene("Test");
     }
     ~LoginTest() override {
-        Account::LoginServices::SetGoogle(nullptr);
-        WSSocketManager::Connect.Remove(connectToken);
-        WSSocketManager::Close.Remove(closeToken);
+        LoginServices::SetGoogle(nullptr);
+        Networking::WSSocketManager::Connect.Remove(connectToken);
+        Networking::WSSocketManager::Close.Remove(closeToken);
         LoginHandler::OtpRequested.Remove(otpToken);
         engine.Scenes().UnloadAll();
         Engine::Prefs::SetCurrent(nullptr);
@@ -115,14 +114,14 @@ protected:
         const std::string body = request.substr(request.find("\r\n\r\n") + 4);
         return body.substr(0, body.find("session_id="));
     }
-    static std::string Stored(std::string_view key) { return SecuredPlayerPrefs::GetString(key); }
+    static std::string Stored(std::string_view key) { return Core::SecuredPlayerPrefs::GetString(key); }
     static std::string DeviceId() { return Stored(PlayerPrefsConstants::DeviceId); }
 
     Testing::ScriptedHttpServer server;
     Engine::Prefs prefs;
-    Common::PlayerSettings settings;
-    Account::SignInForm form;
-    Common::Session session;
+    Core::PlayerSettings settings;
+    SignInForm form;
+    Core::Session session;
     Engine::Engine engine;
     Engine::Scene* scene = nullptr;
     FakeGoogle google;
@@ -173,13 +172,13 @@ TEST_F(LoginTest, AnswerWithTokenStoresTheSessionAndConnectsTheSocket) {
         int storedType;
     } cases[] = {{LoginType::Guest, 4}, {LoginType::Google, 1}};
     for (const auto& c : cases) {
-        SecuredPlayerPrefs::DeleteAll();
+        Core::SecuredPlayerPrefs::DeleteAll();
         const int before = connects;
         server.Script({200, TokenAnswer});
         Handler(c.type)->SignIn();
         PumpUntilAnswers(successes.size() + 1);
         EXPECT_EQ(connects, before + 1);
-        EXPECT_EQ(SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::LOGININ_TYPE), c.storedType);
+        EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::LOGININ_TYPE), c.storedType);
         EXPECT_EQ(Stored(PlayerPrefsConstants::IS_LOGGEDIN), "True");
         EXPECT_EQ(Stored(PlayerPrefsConstants::ACCESS_TOKEN), "tok-42");
         EXPECT_EQ(Stored(PlayerPrefsConstants::USER_ID), "42");
@@ -195,7 +194,7 @@ TEST_F(LoginTest, PhoneSignInAsksForTheCodeAndOnlyTheVerificationSignsIn) {
     PumpUntilAnswers(1);
     EXPECT_EQ(otpRequests, 1);
     EXPECT_EQ(connects, 0);
-    EXPECT_FALSE(SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::ACCESS_TOKEN));
+    EXPECT_FALSE(Core::SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::ACCESS_TOKEN));
 
     form.otp = "1234";
     auto verify = std::make_shared<MobileOtpVerifyHandler>(
@@ -209,18 +208,18 @@ TEST_F(LoginTest, PhoneSignInAsksForTheCodeAndOnlyTheVerificationSignsIn) {
     EXPECT_EQ(LoginFields(request),
               "link_type=0&android_push_token=&device_id=" + DeviceId() + "&phone=%2B919876543210&otp=1234&");
     EXPECT_EQ(connects, 1);
-    EXPECT_EQ(SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::LOGININ_TYPE), 3);
+    EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::LOGININ_TYPE), 3);
     EXPECT_EQ(Stored(PlayerPrefsConstants::MOBILE_NUM), "9876543210");
 }
 
 TEST_F(LoginTest, SilentPhoneSignInNeedsTheStoredTokenAndSendsIt) {
-    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::MOBILE_NUM, "9876543210");
+    Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::MOBILE_NUM, "9876543210");
     Handler(LoginType::PhoneNumber)->SignInSilently();
     ASSERT_EQ(failures.size(), 1u) << "no stored token: the choices are shown";
     EXPECT_EQ(server.RequestCount(), 0u);
 
-    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::ACCESS_TOKEN, "stored-token");
-    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::USER_ID, "42");
+    Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::ACCESS_TOKEN, "stored-token");
+    Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::USER_ID, "42");
     server.Script({200, TokenAnswer});
     Handler(LoginType::PhoneNumber)->SignInSilently();
     PumpUntilAnswers(2);
@@ -254,7 +253,7 @@ TEST_F(LoginTest, GoogleServerFailureSignsOutUnlessTheAnswerNeedsTheUser) {
         EXPECT_EQ(google.signOuts - before, c.signsOut ? 1 : 0) << c.code;
         if (c.signsOut) {
             EXPECT_EQ(Stored(PlayerPrefsConstants::IS_LOGGEDIN), "False");
-            EXPECT_EQ(SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::LOGININ_TYPE), 4);
+            EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::LOGININ_TYPE), 4);
         }
     }
 }
@@ -263,12 +262,12 @@ TEST_F(LoginTest, LogoutLeavesNoLoginOrTokenAndClosesTheSocket) {
     server.Script({200, TokenAnswer});
     Handler(LoginType::Guest)->SignIn();
     PumpUntilAnswers(1);
-    SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC, 1);
-    Account::LoginSession::ClearData(settings, form, session);
+    Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC, 1);
+    LoginSession::ClearData(settings, form, session);
     for (const auto key : {PlayerPrefsConstants::LOGININ_TYPE, PlayerPrefsConstants::IS_LOGGEDIN,
                            PlayerPrefsConstants::ACCESS_TOKEN, PlayerPrefsConstants::USER_ID})
-        EXPECT_FALSE(SecuredPlayerPrefs::HasKey(key)) << key;
-    EXPECT_TRUE(SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC));
+        EXPECT_FALSE(Core::SecuredPlayerPrefs::HasKey(key)) << key;
+    EXPECT_TRUE(Core::SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC));
     EXPECT_FALSE(session.loginData);
     EXPECT_FALSE(session.isLoggedIn);
     EXPECT_EQ(closes, 1);
@@ -280,9 +279,9 @@ TEST_F(LoginTest, FactoryOffersOnlyTheThreeMethods) {
 }
 
 TEST_F(LoginTest, ResendTimerCountsTheTimeSpentInTheBackground) {
-    form.OTPState = Constants::OTPState::PhoneLogin;
-    UI::Leagues::EnterOtpPopup* popup = UI::Leagues::BuildEnterOtpPopup(*scene, form, session);
-    UI::Leagues::EnterOtpPopup::Open();
+    form.OTPState = Core::OTPState::PhoneLogin;
+    EnterOtpPopup* popup = BuildEnterOtpPopup(*scene, form, session);
+    EnterOtpPopup::Open();
     for (int i = 0; i < 600; ++i) engine.Frame(Dt);
     EXPECT_EQ(popup->RemainingResendSeconds(), 50);
     EXPECT_FALSE(popup->resendButton->interactable);
@@ -294,7 +293,7 @@ TEST_F(LoginTest, ResendTimerCountsTheTimeSpentInTheBackground) {
     for (int i = 0; i < 60 * 20; ++i) engine.Frame(Dt);
     EXPECT_EQ(popup->RemainingResendSeconds(), 0);
     EXPECT_TRUE(popup->resendButton->interactable);
-    Utility::PageStacker::RemovePage(popup);
+    UI::PageStacker::RemovePage(popup);
 }
 
 TEST_F(LoginTest, AccountInUseOffersToTakeTheSessionOverWithAForcedLogin) {
@@ -304,8 +303,8 @@ TEST_F(LoginTest, AccountInUseOffersToTakeTheSessionOverWithAForcedLogin) {
     handler->SignIn();
     PumpUntilAnswers(1);
     ASSERT_EQ(failures.back().responseCode, 1004);
-    Account::LoginSession::ShowAccountInUse(failures.back().infoMessage, form);
-    auto* popup = UI::MainMenu::GenericPopup::Instance();
+    LoginSession::ShowAccountInUse(failures.back().infoMessage, form);
+    auto* popup = UI::GenericPopup::Instance();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->IsShowing());
     EXPECT_EQ(popup->content->Text(), "You are logged in on another device");
@@ -318,13 +317,11 @@ TEST_F(LoginTest, AccountInUseOffersToTakeTheSessionOverWithAForcedLogin) {
 }
 
 }  // namespace
-}  // namespace Zorvik::Networking::Handlers
 
-namespace Zorvik::UI::Leagues {
 namespace {
 
 TEST(OtpRulesTest, CodeLengthRulesPerState) {
-    using Constants::OTPState;
+    using Core::OTPState;
     const struct {
         std::size_t length;
         OTPState state;
@@ -352,12 +349,12 @@ TEST(OtpRulesTest, CodeLengthRulesPerState) {
 TEST(OtpRulesTest, CodeFromMessageAndTimerText) {
     EXPECT_EQ(EnterOtpPopup::CodeFromMessage("Your code is 5874. Do not share it."), "5874");
     EXPECT_EQ(EnterOtpPopup::CodeFromMessage("no digits here, 12 only"), "");
-    EXPECT_EQ(Account::ResendCountdown::Text(5), "in 05 sec");
-    EXPECT_EQ(Account::ResendCountdown::Text(60), "in 60 sec");
+    EXPECT_EQ(ResendCountdown::Text(5), "in 05 sec");
+    EXPECT_EQ(ResendCountdown::Text(60), "in 60 sec");
 }
 
 }  // namespace
-}  // namespace Zorvik::UI::Leagues
+}  // namespace Zorvik::Account
 
 namespace Zorvik::Platform {
 namespace {

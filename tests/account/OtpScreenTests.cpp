@@ -11,8 +11,8 @@
 namespace Zorvik::Testing {
 namespace {
 
-using Constants::OTPState;
-using UI::Gameplay::HomeScreen::OtpScreen;
+using Account::OtpScreen;
+using Core::OTPState;
 
 TEST(OtpScreenRulesTest, CodeLengthAndDescriptionPerState) {
     const struct {

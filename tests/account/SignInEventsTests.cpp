@@ -17,7 +17,7 @@
 namespace Zorvik::Testing {
 namespace {
 
-using Constants::PlayerPrefsConstants;
+using Core::PlayerPrefsConstants;
 
 constexpr const char* Login = "MainMenu/LoginPage";
 constexpr const char* Otp = "MainMenu/EnterOtpPopup/Popup/Panel";
@@ -94,8 +94,8 @@ TEST_F(SignInEventsTest, AGuestSignInReportsTheAttemptTheKindAndTheLogin) {
         FreshInstall();
         server.ScriptFor("user/master/data", {200, UserDataAnswer});
         if (c.silent) {
-            SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, "True");
-            SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, 4);
+            Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, "True");
+            Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, 4);
         }
         analytics.log.sent.clear();
         engine.Scenes().LoadScene("Init");
@@ -127,11 +127,11 @@ TEST_F(SignInEventsTest, AGuestSignInReportsTheAttemptTheKindAndTheLogin) {
 
 TEST_F(SignInEventsTest, AStoredPhoneSessionReportsASilentPhoneLogin) {
     AcceptFirstPages();
-    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, "True");
-    SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, 3);
-    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::MOBILE_NUM, "9876543210");
-    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::ACCESS_TOKEN, "tok-42");
-    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::USER_ID, "42");
+    Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, "True");
+    Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, 3);
+    Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::MOBILE_NUM, "9876543210");
+    Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::ACCESS_TOKEN, "tok-42");
+    Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::USER_ID, "42");
     engine.Scenes().LoadScene("Init");
     StartMainMenu();
     ASSERT_TRUE(PumpUntil([this] { return Shown("MainMenu/HomeScreen"); }));

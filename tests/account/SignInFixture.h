@@ -70,7 +70,7 @@ protected:
         log_.SetWritesToStderr(false);
         Engine::Log::SetCurrent(&log_);
         Engine::Prefs::SetCurrent(&prefs);
-        SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
+        Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         ResetSession();
         Account::LoginServices::SetGoogle(&google);
         Networking::WSSocketManager::SetSocketFactory([] { return std::make_unique<IdleSocket>(); });
@@ -111,21 +111,21 @@ protected:
         context.signIn.isSceneReload = false;
         context.signIn.referCode.clear();
         context.signIn.mobileNumber.clear();
-        context.signIn.OTPState = Constants::OTPState::None;
-        Networking::Handlers::LoginHandler::IsDataSync = false;
-        Networking::Handlers::LoginHandler::LinkType = 0;
+        context.signIn.OTPState = Core::OTPState::None;
+        Account::LoginHandler::IsDataSync = false;
+        Account::LoginHandler::LinkType = 0;
     }
 
     // The terms were accepted and a language chosen: the main menu goes straight to the login page.
     static void AcceptFirstPages() {
-        SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::PRIVACY_AND_TERMS_SCREEN, 1);
-        SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::LANGUAGE, 1);
+        Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::PRIVACY_AND_TERMS_SCREEN, 1);
+        Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::LANGUAGE, 1);
     }
 
     // Back to a fresh install whose terms and language were already chosen, with no scene loaded.
     void FreshInstall() {
         engine.Scenes().UnloadAll();
-        SecuredPlayerPrefs::DeleteAll();
+        Core::SecuredPlayerPrefs::DeleteAll();
         ResetSession();
         context.lobbyProgress = {};
         AcceptFirstPages();

@@ -16,9 +16,9 @@
 namespace Zorvik::Testing {
 namespace {
 
-using Constants::LoginType;
-using Constants::PlayerPrefsConstants;
-using Networking::Handlers::LoginHandler;
+using Account::LoginHandler;
+using Core::LoginType;
+using Core::PlayerPrefsConstants;
 using Reply = ScriptedHttpServer::Reply;
 
 constexpr const char* Login = "MainMenu/LoginPage";
@@ -54,12 +54,12 @@ TEST_F(SignInFlowTest, StoredKeysChooseBetweenSilentSignInAndTheChoices) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FreshInstall();
-        if (c.loggedIn) SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, *c.loggedIn);
-        if (c.loginType) SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, *c.loginType);
-        SecuredPlayerPrefs::SetString(PlayerPrefsConstants::MOBILE_NUM, "9876543210");
+        if (c.loggedIn) Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, *c.loggedIn);
+        if (c.loginType) Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, *c.loginType);
+        Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::MOBILE_NUM, "9876543210");
         if (c.storedToken) {
-            SecuredPlayerPrefs::SetString(PlayerPrefsConstants::ACCESS_TOKEN, "stored-token");
-            SecuredPlayerPrefs::SetString(PlayerPrefsConstants::USER_ID, "42");
+            Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::ACCESS_TOKEN, "stored-token");
+            Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::USER_ID, "42");
         }
         const std::size_t before = RequestsTo("user/login").size();
         engine.Scenes().LoadScene("Init");
@@ -94,11 +94,11 @@ TEST_F(SignInFlowTest, ASilentPhoneSignInThatDoesNotSignInForgetsTheStoredToken)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FreshInstall();
-        SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, "True");
-        SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, 3);
-        SecuredPlayerPrefs::SetString(PlayerPrefsConstants::MOBILE_NUM, "9876543210");
-        SecuredPlayerPrefs::SetString(PlayerPrefsConstants::ACCESS_TOKEN, "stored-token");
-        SecuredPlayerPrefs::SetString(PlayerPrefsConstants::USER_ID, "42");
+        Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, "True");
+        Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, 3);
+        Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::MOBILE_NUM, "9876543210");
+        Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::ACCESS_TOKEN, "stored-token");
+        Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::USER_ID, "42");
         server.ScriptFor("user/login", {200, c.answer});
         const std::size_t before = server.RequestCount();
         engine.Scenes().LoadScene("Init");
@@ -164,8 +164,8 @@ TEST_F(SignInFlowTest, AccountInUseTakesTheSessionOverWithTheSameLoginForced) {
         SCOPED_TRACE(start.name);
         FreshInstall();
         if (start.silent) {
-            SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, "True");
-            SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, 4);
+            Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, "True");
+            Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, 4);
         }
         server.Script({200, OkAnswer});
         if (start.silent) server.Script({200, InUseAnswer});
@@ -189,7 +189,7 @@ TEST_F(SignInFlowTest, AccountInUseTakesTheSessionOverWithTheSameLoginForced) {
         EXPECT_NE(Fields(RequestsTo("user/login").back()).find("login_type=4&"), std::string::npos);
         EXPECT_TRUE(PumpUntil([this] { return Shown("MainMenu/HomeScreen"); }));
         EXPECT_FALSE(Shown(AccountInUse));
-        EXPECT_EQ(SecuredPlayerPrefs::GetString(PlayerPrefsConstants::ACCESS_TOKEN), "tok-42");
+        EXPECT_EQ(Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::ACCESS_TOKEN), "tok-42");
         connects = 0;
     }
 }
@@ -209,7 +209,7 @@ TEST_F(SignInFlowTest, DataSyncEitherSwitchesToTheLinkedAccountOrKeepsTheGuest) 
         ASSERT_TRUE(StartAsGuest());
 
         server.ScriptFor("user/login", {200, c.method == LoginType::Google ? DataSyncAnswer : OtpSentAnswer});
-        UI::MainMenu::LoginScreenController::StartLinking(c.method);
+        Account::LoginScreenController::StartLinking(c.method);
         if (c.method == LoginType::PhoneNumber) {
             ASSERT_TRUE(Shown(std::string(Login) + "/PhonePopup"));
             EXPECT_FALSE(Shown(std::string(Login) + "/GuestLoginButton"));
@@ -245,8 +245,9 @@ TEST_F(SignInFlowTest, DataSyncEitherSwitchesToTheLinkedAccountOrKeepsTheGuest) 
         EXPECT_EQ(Fields(RequestsTo(path).back()).rfind("is_force_login=1&link_type=1&", 0), 0u);
         ASSERT_TRUE(PumpUntil([] { return !LoginHandler::IsDataSync; }));
         EXPECT_EQ(LoginHandler::LinkType, 0);
-        EXPECT_EQ(SecuredPlayerPrefs::GetString(PlayerPrefsConstants::ACCESS_TOKEN), "tok-77");
-        EXPECT_EQ(SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::LOGININ_TYPE), static_cast<int>(c.method));
+        EXPECT_EQ(Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::ACCESS_TOKEN), "tok-77");
+        EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::LOGININ_TYPE),
+                  static_cast<int>(c.method));
         EXPECT_TRUE(PumpUntil([this] { return Shown("MainMenu/HomeScreen"); }));
     }
 }
@@ -278,7 +279,7 @@ TEST_F(SignInFlowTest, ALinkShowsItsOutcomeOnTheHomeScreen) {
         const char* linked = R"({"responseCode":100001,"data":{"user_id":"77","access_token":"tok-77"}})";
         server.ScriptFor(c.method == LoginType::Google ? "user/login" : "user/phone/verify", {200, linked});
         if (c.method == LoginType::PhoneNumber) server.ScriptFor("user/login", {200, OtpSentAnswer});
-        UI::MainMenu::LoginScreenController::StartLinking(c.method);
+        Account::LoginScreenController::StartLinking(c.method);
         if (c.method == LoginType::PhoneNumber) {
             At(std::string(Login) + "/PhonePopup/LinkPhoneField")
                 ->GetComponent<Engine::InputField>()
@@ -288,7 +289,7 @@ TEST_F(SignInFlowTest, ALinkShowsItsOutcomeOnTheHomeScreen) {
             At(std::string(Otp) + "/Panel/OtpField")->GetComponent<Engine::InputField>()->SetText("1234");
             Tap(std::string(Otp) + "/Panel/VerifyButton");
         }
-        auto* note = UI::MainMenu::GenericPopup::Instance();
+        auto* note = UI::GenericPopup::Instance();
         ASSERT_NE(note, nullptr);
         ASSERT_TRUE(PumpUntil([&] { return note->IsShowing(); }));
         EXPECT_TRUE(Shown("MainMenu/HomeScreen"));
@@ -324,12 +325,12 @@ TEST_F(SignInFlowTest, EachSignOutPathLeavesOnlyWhatItKeeps) {
         SCOPED_TRACE(c.name);
         FreshInstall();
         ASSERT_TRUE(StartAsGuest());
-        const std::string deviceId = SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId);
-        SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, c.loginType);
-        SecuredPlayerPrefs::SetString(PlayerPrefsConstants::MOBILE_NUM, "9876543210");
-        SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC, 1);
-        SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_BONUS_SCREEN, 1);
-        SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE, 1);
+        const std::string deviceId = Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId);
+        Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, c.loginType);
+        Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::MOBILE_NUM, "9876543210");
+        Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC, 1);
+        Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_BONUS_SCREEN, 1);
+        Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE, 1);
         const auto signOutRequests = [this] {
             return RequestsTo("user/logout").size() + RequestsTo("user/update").size();
         };
@@ -338,12 +339,12 @@ TEST_F(SignInFlowTest, EachSignOutPathLeavesOnlyWhatItKeeps) {
 
         switch (c.path) {
             case Path::UserLogout:
-                ASSERT_TRUE(UI::MainMenu::LogoutPanel::Open());
+                ASSERT_TRUE(Account::LogoutPanel::Open());
                 Tap("MainMenu/LogoutPanel/LogoutPanel/Panel/YesButton");
                 break;
             case Path::DeviceToken:
             case Path::GuestDeviceToken:
-                Networking::LoginManager::Instance()->LogOut();
+                Account::LoginManager::Instance()->LogOut();
                 break;
             case Path::LogoutPush:
                 ASSERT_TRUE(socket->DispatchMessage(
@@ -362,13 +363,13 @@ TEST_F(SignInFlowTest, EachSignOutPathLeavesOnlyWhatItKeeps) {
         for (const auto key : {PlayerPrefsConstants::ACCESS_TOKEN, PlayerPrefsConstants::USER_ID,
                                PlayerPrefsConstants::LOGININ_TYPE, PlayerPrefsConstants::IS_LOGGEDIN,
                                PlayerPrefsConstants::LANGUAGE, PlayerPrefsConstants::IS_BONUS_SCREEN})
-            EXPECT_FALSE(SecuredPlayerPrefs::HasKey(key)) << key;
-        EXPECT_EQ(SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId), deviceId);
-        EXPECT_EQ(SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC), 1);
-        EXPECT_EQ(SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::MOBILE_NUM), c.keepsMobileNumber);
-        EXPECT_EQ(SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE),
+            EXPECT_FALSE(Core::SecuredPlayerPrefs::HasKey(key)) << key;
+        EXPECT_EQ(Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId), deviceId);
+        EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC), 1);
+        EXPECT_EQ(Core::SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::MOBILE_NUM), c.keepsMobileNumber);
+        EXPECT_EQ(Core::SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE),
                   c.marksTutorialsSeen);
-        EXPECT_EQ(SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_TUTORIALSHOWN_ADDMONEY),
+        EXPECT_EQ(Core::SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_TUTORIALSHOWN_ADDMONEY),
                   c.marksTutorialsSeen);
         EXPECT_FALSE(context.session.loginData);
         EXPECT_FALSE(context.session.isLoggedIn);
@@ -382,11 +383,11 @@ TEST_F(SignInFlowTest, AFailedLogoutKeepsTheSession) {
     Tap(std::string(Login) + "/GuestLoginButton");
     ASSERT_TRUE(PumpUntil([this] { return Shown("MainMenu/HomeScreen"); }));
     server.ScriptFor("user/logout", {200, R"({"responseCode":500,"responseMessage":"try later","data":{}})"});
-    ASSERT_TRUE(UI::MainMenu::LogoutPanel::Open());
+    ASSERT_TRUE(Account::LogoutPanel::Open());
     Tap("MainMenu/LogoutPanel/LogoutPanel/Panel/YesButton");
     ASSERT_TRUE(PumpUntil([this] { return !RequestsTo("user/logout").empty(); }));
     PumpFrames(30);
-    EXPECT_EQ(SecuredPlayerPrefs::GetString(PlayerPrefsConstants::ACCESS_TOKEN), "tok-42");
+    EXPECT_EQ(Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::ACCESS_TOKEN), "tok-42");
     EXPECT_TRUE(context.session.loginData);
     EXPECT_FALSE(Shown(std::string(Login) + "/GuestLoginButton"));
 }

@@ -10,7 +10,6 @@
 namespace Zorvik::Analytics::Testing {
 namespace {
 
-using Ads::AdsManager;
 using Platform::SandboxAdNetwork;
 
 // The sandbox network answering on the manual clock, an AdsManager and its placeholder in "Test", and
@@ -20,14 +19,14 @@ protected:
     AdsTest() {
         tick = engine.beforeUpdate.Add([this] { network.Advance(Dt); });
         AdsManager::UseNetwork(&network);
-        Ads::AdPlaceholder::UseSandbox(&network);
+        AdPlaceholder::UseSandbox(&network);
         engine.Scenes().RegisterScene("Gameplay", [](Engine::Scene&) {});
     }
     ~AdsTest() override {
         engine.Scenes().UnloadAll();
         engine.beforeUpdate.Remove(tick);
         AdsManager::UseNetwork(nullptr);
-        Ads::AdPlaceholder::UseSandbox(nullptr);
+        AdPlaceholder::UseSandbox(nullptr);
         for (auto* event : {&AdsManager::OnInterstitialAdFinished, &AdsManager::OnInterstitialAdSkipped,
                             &AdsManager::OnInterstitialAdFailed, &AdsManager::OnBannerAdFailed,
                             &AdsManager::OnRewardedAdFailed})
@@ -38,7 +37,7 @@ protected:
     void Start() {
         const Engine::BuildScope scope;
         manager = scene->CreateRoot("AdsManager")->AddComponent<AdsManager>();
-        placeholder = Ads::BuildAdPlaceholder(scene->CreateRoot("AdPlaceholder"));
+        placeholder = BuildAdPlaceholder(scene->CreateRoot("AdPlaceholder"));
     }
     void StartAndLoad() {
         Start();
@@ -63,7 +62,7 @@ protected:
     SandboxAdNetwork network{&recorder};
     Engine::EventToken tick = 0;
     AdsManager* manager = nullptr;
-    Ads::AdPlaceholder* placeholder = nullptr;
+    AdPlaceholder* placeholder = nullptr;
 };
 
 TEST_F(AdsTest, StartingLoadsTheBannerAndTheInterstitialButNeverTheRewardedAd) {

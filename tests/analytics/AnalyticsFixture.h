@@ -51,27 +51,26 @@ protected:
         });
         Engine::Log::SetCurrent(&log_);
         Engine::Prefs::SetCurrent(&prefs);
-        SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        Utility::AnalyticsEventsManager::newInstall = false;
-        Utility::AnalyticsEventsManager::totalLoadingTime = 0;
-        Common::AnalyticsManager::SendQueuedLogEvents();
-        Common::AnalyticsManager::UseServices(
-            {&eventLog, &engineService, &screenRecorder, &reachability, &session});
+        Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
+        AnalyticsEventsManager::newInstall = false;
+        AnalyticsEventsManager::totalLoadingTime = 0;
+        AnalyticsManager::SendQueuedLogEvents();
+        AnalyticsManager::UseServices({&eventLog, &engineService, &screenRecorder, &reachability, &session});
         engine.Scenes().RegisterScene("Test", [](Engine::Scene&) {});
         scene = engine.Scenes().LoadScene("Test");
     }
 
     ~AnalyticsFixture() override {
         engine.Scenes().UnloadAll();
-        Common::AnalyticsManager::UseServices({});
-        Common::AnalyticsManager::SendQueuedLogEvents();
+        AnalyticsManager::UseServices({});
+        AnalyticsManager::SendQueuedLogEvents();
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
     }
 
-    Common::AnalyticsManager* AddManager() {
+    AnalyticsManager* AddManager() {
         const Engine::BuildScope scope;
-        return scene->CreateRoot("AnalyticsManager")->AddComponent<Common::AnalyticsManager>();
+        return scene->CreateRoot("AnalyticsManager")->AddComponent<AnalyticsManager>();
     }
 
     void Frame(int count = 1) {
@@ -87,7 +86,7 @@ protected:
     }
 
     void LogIn(const std::string& userId) {
-        session.loginData = std::make_shared<Networking::Data::LoginData>(userId, "secret-access-token");
+        session.loginData = std::make_shared<Core::LoginData>(userId, "secret-access-token");
     }
 
 private:
@@ -99,7 +98,7 @@ protected:
     Platform::StandinAnalyticsEngineService engineService{nullptr};
     Platform::StandinScreenRecorder screenRecorder{nullptr};
     FixedReachability reachability;
-    Common::Session session;
+    Core::Session session;
     Engine::Prefs prefs;
     Engine::Engine engine;
     Engine::Scene* scene = nullptr;

@@ -7,15 +7,12 @@
 namespace Zorvik::Analytics::Testing {
 namespace {
 
-using Common::AnalyticsManager;
-using Common::AnalyticsValue;
-using Common::EventParams;
 using Keys = std::vector<std::string>;
 
 class CallEventTest : public AnalyticsFixture {
 protected:
     CallEventTest() {
-        SecuredPlayerPrefs::SetString(Constants::PlayerPrefsConstants::SessionId, "session-1");
+        Core::SecuredPlayerPrefs::SetString(Core::PlayerPrefsConstants::SessionId, "session-1");
     }
 };
 
@@ -98,10 +95,10 @@ TEST_F(CallEventTest, NoSecretOrPhoneNumberReachesAnEvent) {
 }
 
 TEST_F(CallEventTest, AnEventBeforeAnySessionStillSendsAnEmptySession) {
-    SecuredPlayerPrefs::DeleteKey(Constants::PlayerPrefsConstants::SessionId);
+    Core::SecuredPlayerPrefs::DeleteKey(Core::PlayerPrefsConstants::SessionId);
     AnalyticsManager::CallEvent("early", {});
     EXPECT_EQ(eventLog.Param(0, "session_id"), "");
-    EXPECT_FALSE(SecuredPlayerPrefs::HasKey(Constants::PlayerPrefsConstants::SessionId))
+    EXPECT_FALSE(Core::SecuredPlayerPrefs::HasKey(Core::PlayerPrefsConstants::SessionId))
         << "sending must not store a session of its own";
 }
 
@@ -176,8 +173,7 @@ TEST_F(ScreenRecorderTest, TheAnalyticsIdReachesTheRecorderTenSecondsAfterStart)
 TEST_F(ScreenRecorderTest, TheStarterStartsRecordingAndNamesTheUserAtOnce) {
     {
         const Engine::BuildScope scope;
-        scene->CreateRoot("Smartlook")->AddComponent<Utility::SmartlookManager>()->smartlookProjectKey =
-            "key";
+        scene->CreateRoot("Smartlook")->AddComponent<SmartlookManager>()->smartlookProjectKey = "key";
     }
     Frame();
     EXPECT_TRUE(screenRecorder.Started());

@@ -10,21 +10,20 @@
 namespace Zorvik::Analytics::Testing {
 namespace {
 
-using Utility::AnalyticsEventsManager;
 using Names = std::vector<std::string>;
 
 class CatalogueTest : public AnalyticsFixture {
 protected:
     CatalogueTest() {
         const Engine::BuildScope scope;
-        scene->CreateRoot("Reporter")->AddComponent<Utility::AppEventsReporter>();
+        scene->CreateRoot("Reporter")->AddComponent<AppEventsReporter>();
     }
 
     // A page on a root of the test scene, shown or hidden.
-    Utility::Page* MakePage(const std::string& name, bool shown) {
+    UI::Page* MakePage(const std::string& name, bool shown) {
         const Engine::BuildScope scope;
         Engine::GameObject* root = scene->CreateRoot(name);
-        auto* page = root->AddComponent<Utility::Page>();
+        auto* page = root->AddComponent<UI::Page>();
         Engine::GameObject* panel = Engine::GameObject::Create("Panel", root);
         panel->SetActive(shown);
         page->panelRoot = panel;
@@ -33,7 +32,7 @@ protected:
 };
 
 TEST_F(CatalogueTest, OnlyTheFirstRunAfterInstallationIsANewInstall) {
-    Config::BuildConfig::gameOpened.Invoke();
+    Core::BuildConfig::gameOpened.Invoke();
     ASSERT_EQ(eventLog.Names(), (Names{"game_open", "device_info"}));
     EXPECT_EQ(eventLog.Keys(0), (Names{"user_type", "load_time", "wifi", "session_id"}));
     EXPECT_EQ(eventLog.Param(0, "user_type"), "True");
@@ -41,13 +40,13 @@ TEST_F(CatalogueTest, OnlyTheFirstRunAfterInstallationIsANewInstall) {
     EXPECT_EQ(eventLog.Keys(1), (Names{"device_name", "device_model", "graphic_size", "max_texture_size",
                                        "processor", "ram", "wifi", "new_install", "session_id"}));
     EXPECT_EQ(eventLog.Param(1, "new_install"), "True");
-    EXPECT_TRUE(SecuredPlayerPrefs::HasKey(Constants::PlayerPrefsConstants::NEW_INSTALL));
+    EXPECT_TRUE(Core::SecuredPlayerPrefs::HasKey(Core::PlayerPrefsConstants::NEW_INSTALL));
 
     // The next run starts with the flag cleared and the preference kept.
     AnalyticsEventsManager::newInstall = false;
     reachability.reachable = false;
     eventLog.sent.clear();
-    Config::BuildConfig::gameOpened.Invoke();
+    Core::BuildConfig::gameOpened.Invoke();
     EXPECT_EQ(eventLog.Param(0, "user_type"), "False");
     EXPECT_EQ(eventLog.Param(0, "wifi"), "No");
     EXPECT_EQ(eventLog.Param(1, "new_install"), "False");
@@ -56,10 +55,10 @@ TEST_F(CatalogueTest, OnlyTheFirstRunAfterInstallationIsANewInstall) {
 TEST_F(CatalogueTest, TheAppsOwnMomentsReportThePagesOnScreen) {
     MakePage("HomeScreen", true);
     MakePage("WalletScreen", false);
-    UI::LoadingScreen::LoadingScreen::gameLoaded.Invoke();
-    Utility::Page::pageOpened.Invoke("LoginPage");
+    UI::LoadingScreen::gameLoaded.Invoke();
+    UI::Page::pageOpened.Invoke("LoginPage");
     engine.SetApplicationPaused(true);
-    Utility::AppEventsReporter::ReportQuit();
+    AppEventsReporter::ReportQuit();
 
     ASSERT_EQ(eventLog.Names(), (Names{"load_time", "scren_name", "vm_background", "connection_drop"}));
     EXPECT_EQ(eventLog.Keys(0), (Names{"loading_time", "new_install", "session_id"}));
@@ -93,7 +92,7 @@ TEST_F(CatalogueTest, AMatchStartSendsTheGeneralAndTheSizedStartWithTheSamePrope
 }
 
 TEST(LoginTypeNameTest, EachSignInKindHasItsEventName) {
-    using Constants::LoginType;
+    using Core::LoginType;
     const std::pair<LoginType, const char*> cases[] = {{LoginType::Guest, "guest_login"},
                                                        {LoginType::Google, "gugle_login"},
                                                        {LoginType::PhoneNumber, "phone_no_login"},
@@ -111,7 +110,7 @@ TEST_F(CatalogueTest, ALoginReportsItsOutcomeAndASuccessStampsTheLoadingTime) {
     AnalyticsEventsManager::TriggerLoginEvent({"guest_login", true, 0, "", "", false, true, false});
     EXPECT_GT(AnalyticsEventsManager::totalLoadingTime, 1.9f);
     AnalyticsEventsManager::TriggerLoginKindEvents("guest_login");
-    AnalyticsEventsManager::TriggerTournamentRoasterScreenEvent();
+    AnalyticsEventsManager::TriggerTournamentRosterScreenEvent();
 
     ASSERT_EQ(eventLog.Names(), (Names{"login_attempt", "login", "login", "guest_login", "total_players",
                                        "tournament_roaster_screen"}));

@@ -9,10 +9,6 @@
 namespace Zorvik::Analytics::Testing {
 namespace {
 
-using Common::AnalyticsManager;
-using Common::CutText;
-using Common::LogType;
-
 class LogListenerTest : public AnalyticsFixture {
 protected:
     LogListenerTest() { AddManager(); }

@@ -64,8 +64,8 @@ TEST_F(ApplicationTest, ALoginPageStartAsksTheServerAtOnceAndTakesATapAsSoonAsIt
     server.SetDefaultReply({200, R"({"responseCode":100001,"responseMessage":"","data":{}})"});
     options_.serverUrl = server.BaseUrl();
     Application app(options_);
-    SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::PRIVACY_AND_TERMS_SCREEN, 1);
-    SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::LANGUAGE, 0);
+    Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::PRIVACY_AND_TERMS_SCREEN, 1);
+    Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::LANGUAGE, 0);
     AutomationDriver driver(app.GetEngine(), app.GetBackend(), app.Recorder(), &app.Preferences(),
                             app.Hooks());
     const auto shown = [&] {

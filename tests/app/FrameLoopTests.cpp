@@ -42,8 +42,8 @@ protected:
                 R"({"event_name":"turn","socketData":{"eventType":4,"data":{}}})"};
         });
         settings_.server.socketUrl = server_.Url();
-        Config::DeploymentSettings::SetCurrent(&settings_);
-        session_.loginData = std::make_shared<Networking::Data::LoginData>("u1", "t1");
+        Core::DeploymentSettings::SetCurrent(&settings_);
+        session_.loginData = std::make_shared<Core::LoginData>("u1", "t1");
         // First of all frame-start handlers, before the socket's poll.
         engine_.beforeUpdate.Add([this] { inFrame_ = true; });
         loop_.afterFrame = [this] { inFrame_ = false; };
@@ -57,12 +57,12 @@ protected:
 
     void TearDown() override {
         engine_.Scenes().UnloadAll();
-        Config::DeploymentSettings::SetCurrent(nullptr);
+        Core::DeploymentSettings::SetCurrent(nullptr);
     }
 
     Testing::ScriptedSocketServer server_;
-    Config::DeploymentSettings settings_;
-    Common::Session session_;
+    Core::DeploymentSettings settings_;
+    Core::Session session_;
     std::unique_ptr<Backends::Backend> backend_ = Backends::CreateHeadlessBackend({});
     Engine::Engine engine_;
     FrameLoop loop_{engine_, *backend_};

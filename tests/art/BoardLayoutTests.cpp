@@ -7,12 +7,11 @@
 #include "art/BoardLayout.h"
 #include "gameplay/board/BoardFixture.h"
 
-namespace Zorvik::GamePlay {
+namespace Zorvik::Art {
 namespace {
 
-using Constants::HouseColor;
+using Core::HouseColor;
 using Engine::Vec2;
-namespace Layout = BoardLayout;
 
 constexpr std::array<HouseColor, 4> Seated{HouseColor::Blue, HouseColor::Green, HouseColor::Red,
                                            HouseColor::Yellow};
@@ -36,22 +35,22 @@ TEST(BoardLayoutTest, PositionsLandOnTheirSquares) {
         {HouseColor::Yellow, 51, {14, 7}}, {HouseColor::Yellow, 52, {13, 7}},
     };
     for (const CellCase& c : cases) {
-        const Vec2 centre = Layout::RouteCell(c.colour, c.position);
-        EXPECT_EQ(centre, (c.cell + Vec2{0.5f, 0.5f})) << Layout::ColorName(c.colour) << " " << c.position;
+        const Vec2 centre = RouteCell(c.colour, c.position);
+        EXPECT_EQ(centre, (c.cell + Vec2{0.5f, 0.5f})) << ColorName(c.colour) << " " << c.position;
     }
 }
 
 TEST(BoardLayoutTest, EveryRouteStepsSquareBySquareAndEndsInItsOwnHomeTriangle) {
     std::set<std::pair<float, float>> homes;
     for (const HouseColor colour : Seated) {
-        for (int p = 2; p < Layout::HomePosition; ++p) {
-            const Vec2 step = Layout::RouteCell(colour, p) - Layout::RouteCell(colour, p - 1);
+        for (int p = 2; p < HomePosition; ++p) {
+            const Vec2 step = RouteCell(colour, p) - RouteCell(colour, p - 1);
             // Straight steps, and the diagonal where the track turns round a yard's corner.
-            EXPECT_LE(step.Length(), std::sqrt(2.0f) + 1e-4f) << Layout::ColorName(colour) << " " << p;
-            EXPECT_GE(step.Length(), 1.0f - 1e-4f) << Layout::ColorName(colour) << " " << p;
+            EXPECT_LE(step.Length(), std::sqrt(2.0f) + 1e-4f) << ColorName(colour) << " " << p;
+            EXPECT_GE(step.Length(), 1.0f - 1e-4f) << ColorName(colour) << " " << p;
         }
-        const Vec2 home = Layout::RouteCell(colour, Layout::HomePosition);
-        EXPECT_LT((home - Vec2{7.5f, 7.5f}).Length(), 1.5f) << Layout::ColorName(colour);
+        const Vec2 home = RouteCell(colour, HomePosition);
+        EXPECT_LT((home - Vec2{7.5f, 7.5f}).Length(), 1.5f) << ColorName(colour);
         homes.insert({home.x, home.y});
     }
     EXPECT_EQ(homes.size(), 4u);
@@ -59,21 +58,21 @@ TEST(BoardLayoutTest, EveryRouteStepsSquareBySquareAndEndsInItsOwnHomeTriangle) 
 
 TEST(BoardLayoutTest, HousesStartThirteenSquaresApartInSeatOrderAndShareTheSafeSquares) {
     for (std::size_t i = 0; i < Seated.size(); ++i)
-        EXPECT_EQ(Layout::TrackIndex(Seated[i], Layout::StartPosition), static_cast<int>(13 * i));
+        EXPECT_EQ(TrackIndex(Seated[i], StartPosition), static_cast<int>(13 * i));
     // The safe positions of every house are the same eight squares: four starts and four stars.
     std::set<int> blueSafe;
-    for (const int p : Layout::SafeZone4Player)
-        if (p >= Layout::StartPosition) blueSafe.insert(Layout::TrackIndex(HouseColor::Blue, p));
+    for (const int p : SafeZone4Player)
+        if (p >= StartPosition) blueSafe.insert(TrackIndex(HouseColor::Blue, p));
     EXPECT_EQ(blueSafe.size(), 8u);
     for (const HouseColor colour : Seated) {
         std::set<int> safe;
-        for (const int p : Layout::SafeZone4Player)
-            if (p >= Layout::StartPosition) safe.insert(Layout::TrackIndex(colour, p));
-        EXPECT_EQ(safe, blueSafe) << Layout::ColorName(colour);
-        EXPECT_TRUE(safe.contains(Layout::TrackIndex(colour, 1)));
+        for (const int p : SafeZone4Player)
+            if (p >= StartPosition) safe.insert(TrackIndex(colour, p));
+        EXPECT_EQ(safe, blueSafe) << ColorName(colour);
+        EXPECT_TRUE(safe.contains(TrackIndex(colour, 1)));
     }
-    EXPECT_EQ(Layout::TrackIndex(HouseColor::Blue, 0), -1);
-    EXPECT_EQ(Layout::TrackIndex(HouseColor::Blue, 52), -1);
+    EXPECT_EQ(TrackIndex(HouseColor::Blue, 0), -1);
+    EXPECT_EQ(TrackIndex(HouseColor::Blue, 52), -1);
 }
 
 using BoardNodesTest = Testing::BoardFixture;
@@ -81,14 +80,15 @@ using BoardNodesTest = Testing::BoardFixture;
 // Index == position: the base slot, 51 track squares shared with the other houses, five squares of
 // the house's own column and its home.
 TEST_F(BoardNodesTest, EachHouseHasFiftySevenRouteNodesAndFourBaseSlots) {
-    const std::pair<const GameBoardPathNodeData::NodeList*, const GameBoardPathNodeData::NodeList*> lists[] =
-        {
+    const std::pair<const GamePlay::GameBoardPathNodeData::NodeList*,
+                    const GamePlay::GameBoardPathNodeData::NodeList*>
+        lists[] = {
             {&nodeData->GetBlueHouseNodes(), &nodeData->GetBlueHousePawnInitialPositions()},
             {&nodeData->GetGreenHouseNodes(), &nodeData->GetGreenHousePawnInitialPositions()},
             {&nodeData->GetREdHouseNodes(), &nodeData->GetRedHousePawnInitialPositions()},
             {&nodeData->GetYellowHouseNodes(), &nodeData->GetYellowHousePawnInitialPositions()},
         };
-    std::set<const PathNode*> own;
+    std::set<const GamePlay::PathNode*> own;
     for (std::size_t h = 0; h < 4; ++h) {
         const auto& [route, slots] = lists[h];
         ASSERT_EQ(route->size(), 57u);
@@ -99,13 +99,13 @@ TEST_F(BoardNodesTest, EachHouseHasFiftySevenRouteNodesAndFourBaseSlots) {
             const Vec2 centre =
                 (*route)[static_cast<std::size_t>(p - 1)]->gameObject()->ScreenRect().Center();
             const Vec2 grid = (*route)[0]->gameObject()->Parent()->ScreenRect().Min();
-            const Vec2 expected = grid + Layout::RouteCell(Seated[h], p) * unit;
+            const Vec2 expected = grid + RouteCell(Seated[h], p) * unit;
             EXPECT_NEAR(centre.x, expected.x, 0.01f) << h << " " << p;
             EXPECT_NEAR(centre.y, expected.y, 0.01f) << h << " " << p;
         }
         for (int p = 52; p <= 57; ++p)
             EXPECT_TRUE(own.insert((*route)[static_cast<std::size_t>(p - 1)].Get()).second);
-        const Path path(*route, (*slots)[2].Get());
+        const GamePlay::Path path(*route, (*slots)[2].Get());
         EXPECT_EQ(path.At(0), (*slots)[2].Get());
         EXPECT_EQ(path.At(57), (*route)[56].Get());
         EXPECT_EQ(path.At(58), nullptr);
@@ -121,7 +121,7 @@ TEST_F(BoardNodesTest, EachHouseHasFiftySevenRouteNodesAndFourBaseSlots) {
 TEST_F(BoardNodesTest, SeatingCreatesNamedTokensOnTheirPositionsAndEveryHouseHasItsDiceAndPanelPlace) {
     Seat({0, 5, 14, 57}, {0, 1, 40, 56});
     for (const auto* house : houses) {
-        const std::string colour(Layout::ColorName(house->GetHouseColor()));
+        const std::string colour(ColorName(house->GetHouseColor()));
         for (const char* part : {"BaseSlots/Slot1", "DiceButton", "DiceMask", "SeatPanel"})
             EXPECT_NE(house->gameObject()->Find(part), nullptr) << colour << " " << part;
         for (int id = 1; id <= 4; ++id) {
@@ -156,7 +156,7 @@ TEST_F(BoardNodesTest, PositionsOffTheBoardAreClampedAndLogged) {
 TEST_F(BoardNodesTest, TokensSharingASquareStandSideBySideWithTheMoverInFront) {
     Seat({14, 0, 0, 0}, {1, 0, 0, 0});
     RunFrames(1);
-    PathNode* square = BlueNode(14);
+    GamePlay::PathNode* square = BlueNode(14);
     ASSERT_EQ(square, HouseOf("a")->housePathNodes[0].Get());
     Engine::GameObject* blue = Token(1)->gameObject();
     Engine::GameObject* green = HouseOf("a")->GetPawn(1)->gameObject();
@@ -179,4 +179,4 @@ TEST_F(BoardNodesTest, TokensSharingASquareStandSideBySideWithTheMoverInFront) {
 }
 
 }  // namespace
-}  // namespace Zorvik::GamePlay
+}  // namespace Zorvik::Art

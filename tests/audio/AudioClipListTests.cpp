@@ -15,7 +15,7 @@
 #include "audio/AudioDataObject.h"
 #include "engine/Resources.h"
 
-namespace Zorvik::Framework::Audio {
+namespace Zorvik::Audio {
 namespace {
 
 TEST(AudioClipsTypeTest, EveryValueHasTheNameOfItsClipAndParsesBack) {
@@ -35,7 +35,7 @@ TEST(AudioClipsTypeTest, EveryValueHasTheNameOfItsClipAndParsesBack) {
 
 // The shipped list: one entry per type, each naming a real WAV clip of that type's name.
 TEST(AudioClipListTest, TheShippedListHasAPlayableClipForEveryType) {
-    Testing::AudioEnvironment environment;
+    Audio::Testing::AudioEnvironment environment;
     const Engine::Resources resources(App::AssetsFolder(App::ProcessEnvironment));
     const AudioDataObject list = AudioDataObject::Load(resources);
     EXPECT_TRUE(environment.warnings.empty()) << environment.warnings.front();
@@ -75,7 +75,7 @@ void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 class AudioListParseTest : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(AudioListParseTest, KeepsGoodEntriesInOrderAndSkipsBadOnes) {
-    Testing::AudioEnvironment environment;
+    Audio::Testing::AudioEnvironment environment;
     const ParseCase& c = GetParam();
     const AudioDataObject list = AudioDataObject::FromJson(c.text);
     ASSERT_EQ(list.audiosDataList.size(), c.entries.size());
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 TEST(AudioClipListTest, AMissingClipFileLeavesTheEntryWithoutAClip) {
-    Testing::AudioEnvironment environment;
+    Audio::Testing::AudioEnvironment environment;
     std::string pattern = (std::filesystem::temp_directory_path() / "zorvik-audio-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const std::filesystem::path root = pattern;
@@ -134,4 +134,4 @@ TEST(AudioClipListTest, AMissingClipFileLeavesTheEntryWithoutAClip) {
 }
 
 }  // namespace
-}  // namespace Zorvik::Framework::Audio
+}  // namespace Zorvik::Audio

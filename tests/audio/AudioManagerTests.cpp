@@ -13,7 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 
-namespace Zorvik::Framework::Audio {
+namespace Zorvik::Audio {
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -85,7 +85,7 @@ public:
         return source->clip ? source->clip->name : "";
     }
 
-    Testing::AudioEnvironment env;
+    Audio::Testing::AudioEnvironment env;
     AudioManager* manager = nullptr;
 };
 
@@ -314,9 +314,9 @@ TEST(AudioManagerStartTest, StoredSwitchesApplyAtStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Testing::AudioEnvironment fresh;
-        if (c.music) SecuredPlayerPrefs::SetInt("isMusicOn", *c.music);
-        if (c.sfx) SecuredPlayerPrefs::SetInt("isSfxOn", *c.sfx);
+        Audio::Testing::AudioEnvironment fresh;
+        if (c.music) Core::SecuredPlayerPrefs::SetInt("isMusicOn", *c.music);
+        if (c.sfx) Core::SecuredPlayerPrefs::SetInt("isSfxOn", *c.sfx);
         auto data = std::make_shared<AudioDataObject>();
         data->audiosDataList = StandardList();
         fresh.engine.Scenes().RegisterScene("Init", [data, &fresh](Engine::Scene& scene) {
@@ -330,9 +330,9 @@ TEST(AudioManagerStartTest, StoredSwitchesApplyAtStart) {
         EXPECT_EQ(started->isMusicOn, c.musicPlays);
         started->PlaySFXSound(T::DiceRoll);
         EXPECT_EQ(fresh.device.Playing("DiceRoll"), c.effectsPlay);
-        EXPECT_FALSE(SecuredPlayerPrefs::HasKey("isMusicOn") && !c.music) << "reading stores nothing";
+        EXPECT_FALSE(Core::SecuredPlayerPrefs::HasKey("isMusicOn") && !c.music) << "reading stores nothing";
     }
 }
 
 }  // namespace
-}  // namespace Zorvik::Framework::Audio
+}  // namespace Zorvik::Audio

@@ -13,7 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 
-namespace Zorvik::Framework::Audio::Testing {
+namespace Zorvik::Audio::Testing {
 
 // Plays nothing and keeps a log of "play Clip" / "stop Clip". A sound plays until it is stopped or
 // Finish says it ran out, so tests decide when a player falls idle.
@@ -77,7 +77,7 @@ public:
             Engine::LogLevel::Warning);
         Engine::Log::SetCurrent(&log_);
         Engine::Prefs::SetCurrent(&prefs);
-        SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
+        Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         engine.SetAudio(&device);
     }
     ~AudioEnvironment() {
@@ -102,9 +102,9 @@ public:
     Engine::Prefs prefs;
     FakeAudioDevice device;
     // A fresh record for each environment: music and effects on.
-    Common::PlayerSettings settings;
+    Core::PlayerSettings settings;
     Engine::Engine engine;
     std::vector<std::string> warnings;
 };
 
-}  // namespace Zorvik::Framework::Audio::Testing
+}  // namespace Zorvik::Audio::Testing

@@ -13,7 +13,7 @@
 #include "engine/Lifecycle.h"
 #include "engine/Scene.h"
 
-namespace Zorvik::Framework::Audio {
+namespace Zorvik::Audio {
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -42,7 +42,7 @@ protected:
         auto* created = object->AddComponent<TAudioManager>();
         created->audioGroupMasterData = Groups();
         const std::pair<std::string, std::string_view> players[] = {
-            {Constants::GlobalConstants::GENERALAUDIOSOURCENAME, TAudioManager::MusicCategory},
+            {Core::GlobalConstants::GENERALAUDIOSOURCENAME, TAudioManager::MusicCategory},
             {"Effects", TAudioManager::SfxCategory},
             {"Voice", TAudioManager::SfxCategory}};
         for (const auto& [playerName, category] : players) {
@@ -56,7 +56,7 @@ protected:
         return manager.GetAudioSource(player)->mute;
     }
 
-    Testing::AudioEnvironment env;
+    Audio::Testing::AudioEnvironment env;
     Engine::Scene& scene = env.engine.Scenes().PersistentScene();
 };
 
@@ -181,4 +181,4 @@ TEST_F(TAudioManagerTest, LeavingTheAppSilencesTheGeneralPlayerUntilItReturns) {
 }
 
 }  // namespace
-}  // namespace Zorvik::Framework::Audio
+}  // namespace Zorvik::Audio

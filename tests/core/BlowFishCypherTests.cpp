@@ -5,7 +5,7 @@
 
 #include "core/BlowFishCypher.h"
 
-namespace Zorvik::Constants {
+namespace Zorvik::Core {
 namespace {
 
 BlowFishCypher CipherFor(std::string_view hexKey) {
@@ -121,4 +121,4 @@ TEST(BlowFishCypherTest, RefusesAnEmptyKeyAndOneLongerThan56Bytes) {
 }
 
 }  // namespace
-}  // namespace Zorvik::Constants
+}  // namespace Zorvik::Core

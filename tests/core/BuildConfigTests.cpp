@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 
-namespace Zorvik::Config {
+namespace Zorvik::Core {
 namespace {
 
 class BuildConfigTest : public testing::Test {
@@ -59,4 +59,4 @@ TEST_F(BuildConfigTest, TheOpeningIsAnnouncedAtTheFirstUpdateOnly) {
 }
 
 }  // namespace
-}  // namespace Zorvik::Config
+}  // namespace Zorvik::Core

@@ -8,7 +8,7 @@
 #include "core/DeploymentSettings.h"
 #include "engine/Resources.h"
 
-namespace Zorvik::Config {
+namespace Zorvik::Core {
 namespace {
 
 namespace fs = std::filesystem;
@@ -142,4 +142,4 @@ TEST_F(DeploymentSettingsTest, CurrentIsTheRegisteredSettingsOrTheDefaults) {
 }
 
 }  // namespace
-}  // namespace Zorvik::Config
+}  // namespace Zorvik::Core

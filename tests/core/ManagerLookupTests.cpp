@@ -5,7 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 
-namespace Zorvik::Common {
+namespace Zorvik::Core {
 namespace {
 
 class RestLikeManager : public Engine::Component {};
@@ -81,4 +81,4 @@ TEST_F(ManagerLookupTest, AManagerOfAnUnloadedSceneIsForgottenEvenWithoutRefresh
 }
 
 }  // namespace
-}  // namespace Zorvik::Common
+}  // namespace Zorvik::Core

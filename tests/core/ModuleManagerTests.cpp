@@ -8,13 +8,8 @@
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 
-namespace Zorvik::Framework::Managers {
+namespace Zorvik::Core {
 namespace {
-
-using Core::GameConfig;
-using Core::IModule;
-using Core::ModuleConfig;
-using Core::ModuleConfigOf;
 
 std::vector<std::string> initOrder;
 
@@ -94,4 +89,4 @@ TEST_F(ModuleManagerTest, ModulesAreFoundByTheNameTheyWereAddedUnder) {
 }
 
 }  // namespace
-}  // namespace Zorvik::Framework::Managers
+}  // namespace Zorvik::Core

@@ -13,7 +13,7 @@
 #include "engine/Scene.h"
 #include "ui/LoadingScreen.h"
 
-namespace Zorvik::Common {
+namespace Zorvik::Core {
 namespace {
 
 using Engine::LoadSceneMode;
@@ -53,7 +53,7 @@ protected:
     }
 
     Engine::Engine engine_;
-    UI::LoadingScreen::LoadingScreen* screen_ = nullptr;
+    UI::LoadingScreen* screen_ = nullptr;
     SceneInitializer* switcher_ = nullptr;
 };
 
@@ -156,7 +156,7 @@ TEST_F(SceneFlowTest, APositionWithNoSceneChangesNothing) {
 
 TEST_F(SceneFlowTest, TheGameCountsAsLoadedOnceNotAtLaterSwitches) {
     int loaded = 0;
-    const auto token = UI::LoadingScreen::LoadingScreen::gameLoaded.Add([&] { ++loaded; });
+    const auto token = UI::LoadingScreen::gameLoaded.Add([&] { ++loaded; });
     Settle();
     screen_->Off();
     SceneInitializer::LoadScene.Invoke("Gameplay", LoadSceneMode::Additive);
@@ -165,7 +165,7 @@ TEST_F(SceneFlowTest, TheGameCountsAsLoadedOnceNotAtLaterSwitches) {
     screen_->Off();
     EXPECT_FALSE(screen_->IsSplashShowing());
     EXPECT_EQ(loaded, 1);
-    UI::LoadingScreen::LoadingScreen::gameLoaded.Remove(token);
+    UI::LoadingScreen::gameLoaded.Remove(token);
 }
 
 TEST_F(SceneFlowTest, RequestsDoNothingOnceTheSwitcherIsGone) {
@@ -208,4 +208,4 @@ TEST(FirstPageTest, ReturnFromAMatchStaysSignedInAndTheFlagIsUsedOnce) {
 }
 
 }  // namespace
-}  // namespace Zorvik::Common
+}  // namespace Zorvik::Core

@@ -7,7 +7,7 @@
 #include "core/SecretFields.h"
 #include "engine/Redactor.h"
 
-namespace Zorvik::Common {
+namespace Zorvik::Core {
 namespace {
 
 // The app's redaction: the engine's redactor with the app's secret words.
@@ -164,4 +164,4 @@ TEST(Redactor, SurvivesArbitraryBytesAndIsStable) {
 }
 
 }  // namespace
-}  // namespace Zorvik::Common
+}  // namespace Zorvik::Core

@@ -15,11 +15,10 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 
-namespace Zorvik {
+namespace Zorvik::Core {
 namespace {
 
 namespace fs = std::filesystem;
-using Constants::BlowFishCypher;
 using Engine::Log;
 using Engine::LogLevel;
 using Engine::Prefs;
@@ -372,4 +371,4 @@ TEST_F(SecuredPrefsKeyTest, AKeyFileOthersCanReadIsMadePrivate) {
 }
 
 }  // namespace
-}  // namespace Zorvik
+}  // namespace Zorvik::Core

@@ -13,15 +13,9 @@
 #include "gameplay/MatchState.h"
 #include "wallet/WalletData.h"
 
-namespace Zorvik {
+namespace Zorvik::Core {
 namespace {
 
-using Common::DecodeRecord;
-using Common::ParseRecord;
-using Networking::Data::LoginData;
-using Networking::Data::ReferAndEarnData;
-using Networking::Data::UserDetails;
-using Networking::Data::VerifyOtpData;
 using nlohmann::json;
 
 TEST(SessionRecordsTest, UserDetailsReadEveryMemberWithMoneyAsDoubles) {
@@ -165,22 +159,20 @@ TEST(SessionRecordsTest, TheWalletTotalIsWinningsPlusAddedPlusBonus) {
 }
 
 TEST(SessionRecordsTest, ANewSessionStartsWithTheSwitchesOnAndNothingElseSet) {
-    const Common::PlayerSettings settings;
+    const PlayerSettings settings;
     EXPECT_TRUE(settings.isMusicOn && settings.isSfxOn && settings.isVibrationOn);
-    EXPECT_EQ(settings.selectedLanguage, Constants::Language::None);
+    EXPECT_EQ(settings.selectedLanguage, Language::None);
     const GamePlay::MatchState match;
     EXPECT_TRUE(Wallet::WalletData{}.isUpiMode);
-    EXPECT_FALSE(Common::Session{}.isLoggedIn || match.hasJoinedTournament || match.isRoomRejoin);
-    EXPECT_EQ(Common::Session{}.loginData, nullptr);
-    EXPECT_EQ(Common::Session{}.playerDetail.user_id, "");
-    EXPECT_EQ(match.currentGameState, Constants::GameStatus::MatchMaking);
-    EXPECT_EQ(Account::SignInForm{}.OTPState, Constants::OTPState::PhoneLogin);
+    EXPECT_FALSE(Session{}.isLoggedIn || match.hasJoinedTournament || match.isRoomRejoin);
+    EXPECT_EQ(Session{}.loginData, nullptr);
+    EXPECT_EQ(Session{}.playerDetail.user_id, "");
+    EXPECT_EQ(match.currentGameState, GameStatus::MatchMaking);
+    EXPECT_EQ(Account::SignInForm{}.OTPState, OTPState::PhoneLogin);
     EXPECT_TRUE(match.playerColorDictionary.empty());
 }
 
 TEST(SessionRecordsTest, EveryStoredKeyIsListedOnceAndOnlyThreeArePlain) {
-    using Constants::PlayerPrefsConstants;
-    using Constants::StoredIn;
     std::set<std::string_view> names;
     std::set<std::string_view> plain;
     for (const auto& key : PlayerPrefsConstants::StoredKeys) {
@@ -198,4 +190,4 @@ TEST(SessionRecordsTest, EveryStoredKeyIsListedOnceAndOnlyThreeArePlain) {
 }
 
 }  // namespace
-}  // namespace Zorvik
+}  // namespace Zorvik::Core

@@ -45,7 +45,7 @@ protected:
 TEST_F(LocTextTest, EnabledLabelsFollowTheLanguageOnceTheNewFileIsRead) {
     Localizer* localizer = Localizer::Instance();
     auto* plain = AddLabel<LocText>("Plain", "PLAY", true);
-    auto* rich = AddLabel<LocTextTMP>("Rich", "PLAY", true);
+    auto* rich = AddLabel<RichLocText>("Rich", "PLAY", true);
     auto* world = AddLabel<LocTextPro>("World", "PLAY", true);
     const std::vector<BaseLocText*> labels = {plain, rich, world};
     for (const BaseLocText* loc : labels) EXPECT_EQ(TextOf(loc), "Play");
@@ -91,7 +91,7 @@ TEST_F(LocTextTest, ALabelWaitsForALocaliserToAppear) {
     Frame(3);
     EXPECT_EQ(TextOf(loc), "placeholder");
 
-    SecuredPlayerPrefs::SetInt("language", 2);
+    Core::SecuredPlayerPrefs::SetInt("language", 2);
     Localizer::Instance();
     Frame();
     EXPECT_EQ(TextOf(loc), "खेलें");

@@ -20,7 +20,6 @@ namespace {
 
 using Testing::HasDevanagari;
 namespace fs = std::filesystem;
-using Constants::LocaliserKeyConstants;
 using Language = Localizer::SupportedLanguage;
 
 fs::path ShippedAssets() { return App::AssetsFolder(App::ProcessEnvironment); }
@@ -105,7 +104,7 @@ TEST_F(KeyGetterTest, TheLanguageScreenAsksOnlyForKeysTheFilesHold) {
     Engine::Resources shipped(ShippedAssets());
     Engine::Resources::SetCurrent(&shipped);
     Localizer::Instance();
-    Common::PlayerSettings settings;
+    Core::PlayerSettings settings;
     BuildLanguageScreen(engine->Scenes().PersistentScene().CreateRoot("Canvas"), settings);
     Frame();
     const auto english = Shipped(Language::English);

@@ -11,7 +11,7 @@ namespace Zorvik::Localization {
 namespace {
 
 using Testing::HasDevanagari;
-using C = Constants::LocalizationConstants;
+using C = LocalizationConstants;
 using Language = Localizer::SupportedLanguage;
 
 struct Pair {

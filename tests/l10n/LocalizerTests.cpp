@@ -53,7 +53,7 @@ TEST_F(LocalizerTest, StartsInTheStoredLanguageUnlessAStartLanguageIsSet) {
         engine = std::make_unique<Engine::Engine>();
         prefs.DeleteAll();
         lines.clear();
-        if (c.stored) SecuredPlayerPrefs::SetInt("language", *c.stored);
+        if (c.stored) Core::SecuredPlayerPrefs::SetInt("language", *c.stored);
         Localizer::SetStartLanguage(c.start);
 
         Localizer* localizer = Localizer::Instance();
@@ -63,7 +63,8 @@ TEST_F(LocalizerTest, StartsInTheStoredLanguageUnlessAStartLanguageIsSet) {
         EXPECT_EQ(localizer->GetLocalizedValue("RAW"), c.expected == Language::Hindi ? "<ki>" : "कि");
         EXPECT_TRUE(
             Logged(LogLevel::Info, c.expected == Language::Hindi ? "Languages/hindi" : "Languages/english"));
-        EXPECT_EQ(SecuredPlayerPrefs::HasKey("language"), c.stored.has_value()) << "starting stores nothing";
+        EXPECT_EQ(Core::SecuredPlayerPrefs::HasKey("language"), c.stored.has_value())
+            << "starting stores nothing";
     }
 }
 
@@ -195,17 +196,17 @@ TEST_F(LocalizerTest, AChoiceMadeWhileTheChangeIsRaisedIsTheOneLoaded) {
 TEST_F(LocalizerTest, UpdateUserLanguageSwitchesOnlyWhenTheLanguageDiffers) {
     struct Case {
         Language current;
-        Constants::Language requested;
+        Core::Language requested;
         Language expected;
         int changes;
         const char* logged;
     };
     const std::vector<Case> cases = {
-        {Language::English, Constants::Language::Hindi, Language::Hindi, 1, "Language Set to : Hindi"},
-        {Language::Hindi, Constants::Language::Hindi, Language::Hindi, 0, "Language Set to : Hindi"},
-        {Language::Hindi, Constants::Language::English, Language::English, 1, "Language Set to : English"},
-        {Language::Hindi, Constants::Language::None, Language::English, 1, "Language Set to : None"},
-        {Language::English, Constants::Language::None, Language::English, 0, "Language Set to : None"},
+        {Language::English, Core::Language::Hindi, Language::Hindi, 1, "Language Set to : Hindi"},
+        {Language::Hindi, Core::Language::Hindi, Language::Hindi, 0, "Language Set to : Hindi"},
+        {Language::Hindi, Core::Language::English, Language::English, 1, "Language Set to : English"},
+        {Language::Hindi, Core::Language::None, Language::English, 1, "Language Set to : None"},
+        {Language::English, Core::Language::None, Language::English, 0, "Language Set to : None"},
     };
     Localizer* localizer = Localizer::Instance();
     for (const Case& c : cases) {

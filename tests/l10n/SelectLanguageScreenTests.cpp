@@ -19,7 +19,7 @@
 namespace Zorvik::Localization {
 namespace {
 
-using Constants::Language;
+using Core::Language;
 using Engine::GameObject;
 
 class LanguageScreenTest : public Testing::L10nFixture {
@@ -48,11 +48,11 @@ protected:
     }
     const std::string& Title() const { return screen->Find("Title")->GetComponent<Engine::Label>()->Text(); }
     std::optional<int> Stored() const {
-        if (!SecuredPlayerPrefs::HasKey("language")) return std::nullopt;
-        return SecuredPlayerPrefs::GetInt("language");
+        if (!Core::SecuredPlayerPrefs::HasKey("language")) return std::nullopt;
+        return Core::SecuredPlayerPrefs::GetInt("language");
     }
 
-    Common::PlayerSettings settings;
+    Core::PlayerSettings settings;
     GameObject* canvas = nullptr;
     GameObject* screen = nullptr;
     SelectLanguageScreenController* controller = nullptr;
@@ -83,7 +83,7 @@ TEST_F(LanguageScreenTest, OpeningShowsTheStoredChoiceWithoutStoringOne) {
         engine = std::make_unique<Engine::Engine>();
         prefs.DeleteAll();
         settings.selectedLanguage = Language::None;
-        if (c.stored) SecuredPlayerPrefs::SetInt("language", *c.stored);
+        if (c.stored) Core::SecuredPlayerPrefs::SetInt("language", *c.stored);
 
         Open();
         EXPECT_EQ(Toggle("HindiButton")->IsOn(), c.hindiOn);

@@ -7,7 +7,7 @@
 #include "lobby/JoinTestFixture.h"
 #include "lobby/history/CalendarManager.h"
 
-namespace Zorvik::Calender {
+namespace Zorvik::Lobby {
 namespace {
 
 TEST(DatePickerGridTest, WholeWeeksFromSundayWithEachDayInItsColumn) {
@@ -72,8 +72,8 @@ TEST_F(DatePickerTest, PickingADayAndClosingReportsItAsDayMonthYear) {
     EXPECT_EQ(calendar->yearDropDown->options.front(), std::to_string(thisYear));
     EXPECT_EQ(calendar->yearDropDown->options.back(), std::to_string(thisYear - 99));
 
-    calendar->SetCalenderByYear(thisYear - 1990);
-    calendar->SetCalenderByMonth(2);
+    calendar->SetCalendarByYear(thisYear - 1990);
+    calendar->SetCalendarByMonth(2);
     Frames(2);
     EXPECT_EQ(calendar->monthDropDown->Value(), 2);
     const std::vector<std::string> labels = Labels();
@@ -111,4 +111,4 @@ TEST_F(DatePickerTest, MonthStepsCrossYearsAndKeepADayTheMonthHas) {
 }
 
 }  // namespace
-}  // namespace Zorvik::Calender
+}  // namespace Zorvik::Lobby

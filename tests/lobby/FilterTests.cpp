@@ -9,7 +9,7 @@
 #include "lobby/filter/FilterItem.h"
 #include "lobby/filter/FilterPanel.h"
 
-namespace Zorvik::MainMenu::Testing {
+namespace Zorvik::Lobby::Testing {
 namespace {
 
 constexpr const char* Row = "HomeScreen/FilterChips/Content/";
@@ -22,19 +22,19 @@ protected:
         PumpUntilRequests(1);
     }
 
-    Filter::FilterItem* Chip(const std::string& path) const {
+    FilterItem* Chip(const std::string& path) const {
         Engine::GameObject* object = menu->Find(path);
-        return object ? object->GetComponent<Filter::FilterItem>() : nullptr;
+        return object ? object->GetComponent<FilterItem>() : nullptr;
     }
     // Presses the chip and lets any request it makes be answered.
     void Press(const std::string& path) {
-        Filter::FilterItem* chip = Chip(path);
+        FilterItem* chip = Chip(path);
         ASSERT_NE(chip, nullptr) << path;
         chip->SelectFilter();
         Settle();
     }
     bool Selected(const std::string& path) const {
-        const Filter::FilterItem* chip = Chip(path);
+        const FilterItem* chip = Chip(path);
         return chip && chip->ShowsSelected();
     }
     std::pair<std::string, std::string> LastFilter() const {
@@ -42,7 +42,7 @@ protected:
         return {requests.back().at("tournament_type_filter"), requests.back().at("entry_amount_filter")};
     }
     void OpenPanel() {
-        Utility::PageStacker::AddPage(home->filterPanel.Get());
+        UI::PageStacker::AddPage(home->filterPanel.Get());
         engine.Frame(0);
     }
 };
@@ -63,7 +63,7 @@ TEST_P(QuickRowTest, EachPressRefetchesWithTheChosenFilter) {
     EXPECT_EQ(ListRequests().size(), c.presses.size() + 1) << "one fresh fetch per press";
     EXPECT_EQ(LastFilter(), std::make_pair(std::string(c.types), std::string(c.amounts)));
     EXPECT_EQ(ListRequests().back().at("page"), "1");
-    for (const Filter::ChipInfo& chip : Filter::QuickRowChips()) {
+    for (const ChipInfo& chip : QuickRowChips()) {
         const bool lit = std::find(c.lit.begin(), c.lit.end(), chip.name) != c.lit.end();
         EXPECT_EQ(Selected(std::string(Row) + chip.name), lit) << chip.name;
     }
@@ -135,4 +135,4 @@ TEST_F(FilterTest, PanelChoicesWaitForApply) {
 }
 
 }  // namespace
-}  // namespace Zorvik::MainMenu::Testing
+}  // namespace Zorvik::Lobby::Testing

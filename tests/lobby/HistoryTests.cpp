@@ -7,10 +7,8 @@
 #include "lobby/JoinTestFixture.h"
 #include "lobby/history/GameHistory.h"
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 namespace {
-
-using Networking::Data::GameHistoryData;
 
 class HistoryTest : public Testing::LobbyTest {};
 
@@ -20,7 +18,7 @@ TEST_F(HistoryTest, ScriptedAnswerBecomesRowsInAnswerOrder) {
                         R"({"game_id":30,"rank":3,"amount_won":0},)"
                         R"({"game_id":29,"rank":2,"amount_won":12.25}]}})"});
     std::optional<GameHistoryData> answer;
-    Networking::Handlers::GameHistoryHandler handler;
+    GameHistoryHandler handler;
     handler.RequestGameHistory([&](const GameHistoryData& data) { answer = data; },
                                [&](const GameHistoryData& data) { ADD_FAILURE() << data.infoMessage; });
     PumpUntil([&] { return answer.has_value(); });
@@ -44,7 +42,7 @@ TEST_F(HistoryTest, ScriptedAnswerBecomesRowsInAnswerOrder) {
 TEST_F(HistoryTest, AnswerThatIsNoListFails) {
     server.Script({200, R"({"responseCode":100001,"data":{"user_id":"u1","game_list":"none"}})"});
     bool failed = false;
-    Networking::Handlers::GameHistoryHandler handler;
+    GameHistoryHandler handler;
     handler.RequestGameHistory([](const GameHistoryData&) { ADD_FAILURE() << "decoded a broken list"; },
                                [&](const GameHistoryData& data) { failed = data.isError; });
     PumpUntil([&] { return failed; });
@@ -58,4 +56,4 @@ TEST(HistoryItemTest, AmountReadsBackAsTheSameFloat) {
 }
 
 }  // namespace
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

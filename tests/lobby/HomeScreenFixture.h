@@ -26,7 +26,7 @@
 #include "ui/PageStacker.h"
 #include "wallet/WalletData.h"
 
-namespace Zorvik::MainMenu::Testing {
+namespace Zorvik::Lobby::Testing {
 
 using Reply = Zorvik::Testing::ScriptedHttpServer::Reply;
 
@@ -69,7 +69,7 @@ protected:
         log_.SetWritesToStderr(false);
         Engine::Log::SetCurrent(&log_);
         Engine::Prefs::SetCurrent(&prefs);
-        SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
+        Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         wallet.balance = {25.5, 50, 10};
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
@@ -85,14 +85,14 @@ protected:
         menu = engine.Scenes().LoadScene("MainMenu");
     }
     ~HomeScreenFixture() override {
-        Utility::PageStacker::Refresh();
+        UI::PageStacker::Refresh();
         engine.Scenes().UnloadAll();
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
     }
 
     void Open() {
-        Utility::PageStacker::AddPage(home);
+        UI::PageStacker::AddPage(home);
         engine.Frame(1.0 / 60);
     }
 
@@ -168,11 +168,11 @@ protected:
     Engine::Prefs prefs;
     Wallet::WalletData wallet;
     GamePlay::MatchState match;
-    Common::Session session;
+    Core::Session session;
     Engine::Engine engine;
     Engine::Scene* menu = nullptr;
     HomeScreen* home = nullptr;
     Networking::WSSocketManager* socket = nullptr;
 };
 
-}  // namespace Zorvik::MainMenu::Testing
+}  // namespace Zorvik::Lobby::Testing

@@ -10,10 +10,10 @@
 #include "lobby/MainMenuManager.h"
 #include "lobby/join/TournamentJoinEvents.h"
 
-namespace Zorvik::MainMenu::Testing {
+namespace Zorvik::Lobby::Testing {
 namespace {
 
-using Constants::PlayerPrefsConstants;
+using Core::PlayerPrefsConstants;
 using std::chrono::milliseconds;
 
 class HomeScreenTest : public HomeScreenFixture {};
@@ -157,7 +157,7 @@ TEST_F(HomeScreenTest, RefreshesEveryTwoMinutesOnlyWhileOpen) {
     gameSeconds(120);
     EXPECT_EQ(ListRequests().size(), 3u);
 
-    Utility::PageStacker::RemovePage(home);
+    UI::PageStacker::RemovePage(home);
     gameSeconds(300);
     EXPECT_EQ(ListRequests().size(), 3u) << "a closed page does not refresh";
 
@@ -182,12 +182,12 @@ TEST_F(HomeScreenTest, ACardMadeWhilePausedCountsFromItsOwnStart) {
     ASSERT_EQ(ListRequests().size(), 2u);
     ASSERT_EQ(home->tournamentItems.size(), 1u);
     TournamentItem* card = home->tournamentItems[0].Get();
-    const std::string shown = card->timerTMP->Text();
+    const std::string shown = card->timerLabel->Text();
     const int left = std::stoi(shown.substr(0, 2)) * 60 + std::stoi(shown.substr(3));
     ASSERT_LT(left, 30) << "the new card counts down in the background";
     engine.SetApplicationPaused(false);
     gameSeconds(1);
-    EXPECT_EQ(card->timerTMP->Text(), TournamentItem::FormatCountdown(left - 1))
+    EXPECT_EQ(card->timerLabel->Text(), TournamentItem::FormatCountdown(left - 1))
         << "the seconds before the card was made are no time it missed";
 }
 
@@ -197,8 +197,8 @@ TEST_F(HomeScreenTest, PushesUpdateCountsAndACancellationRefetches) {
     PumpUntilRequests(1);
     socket->DispatchMessage(Push(13, {{"tournament_id", 2}, {"joined_player_count", 9}}));
     ASSERT_EQ(home->tournamentItems.size(), 3u);
-    EXPECT_EQ(home->tournamentItems[1]->playersJoinedTMP->Text(), "9 Players Joined");
-    EXPECT_EQ(home->tournamentItems[0]->playersJoinedTMP->Text(), "2 Players Joined");
+    EXPECT_EQ(home->tournamentItems[1]->playersJoinedLabel->Text(), "9 Players Joined");
+    EXPECT_EQ(home->tournamentItems[0]->playersJoinedLabel->Text(), "2 Players Joined");
 
     nlohmann::json rest = nlohmann::json::parse(ListReply(1, 3, 3).body);
     auto& cards = rest["data"]["tournament_list"];
@@ -223,9 +223,9 @@ TEST_F(HomeScreenTest, AReconnectionRefetchesOnlyWhenSignedIn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "absent");
         if (c.stored)
-            SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, c.stored);
+            Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, c.stored);
         else
-            SecuredPlayerPrefs::DeleteKey(PlayerPrefsConstants::IS_LOGGEDIN);
+            Core::SecuredPlayerPrefs::DeleteKey(PlayerPrefsConstants::IS_LOGGEDIN);
         Networking::WSSocketManager::OnReconnected.Invoke();
         Settle();
         EXPECT_EQ(ListRequests().size(), c.requests);
@@ -273,4 +273,4 @@ TEST_F(HomeScreenTest, AListWithoutARegistrationClearsTheOneRemembered) {
 }
 
 }  // namespace
-}  // namespace Zorvik::MainMenu::Testing
+}  // namespace Zorvik::Lobby::Testing

@@ -21,10 +21,10 @@
 #include "net/WSSocketManager.h"
 #include "support/Registration.h"
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 namespace {
 
-using Constants::PlayerPrefsConstants;
+using Core::PlayerPrefsConstants;
 using Networking::SocketResponseGameEventType;
 using Testing::RegisterIn;
 
@@ -42,9 +42,9 @@ nlohmann::json GameStart(int room, int countdown) {
 class MatchStartTest : public Testing::LobbyTest {
 protected:
     MatchStartTest() {
-        switchToken = Common::SceneInitializer::LoadScene.Add(
+        switchToken = Core::SceneInitializer::LoadScene.Add(
             [this](const std::string& name, Engine::LoadSceneMode) { switches.push_back(name); });
-        pageToken = Utility::Page::pageOpened.Add([this](const std::string& name) {
+        pageToken = UI::Page::pageOpened.Add([this](const std::string& name) {
             if (name == "GameStartsInPanel") ++countdownsOpened;
         });
         notActiveToken = GamePlay::PlayerManager::roomNotActive.Add([this] { ++roomNotActive; });
@@ -54,8 +54,8 @@ protected:
         });
     }
     ~MatchStartTest() override {
-        Common::SceneInitializer::LoadScene.Remove(switchToken);
-        Utility::Page::pageOpened.Remove(pageToken);
+        Core::SceneInitializer::LoadScene.Remove(switchToken);
+        UI::Page::pageOpened.Remove(pageToken);
         GamePlay::PlayerManager::roomNotActive.Remove(notActiveToken);
     }
 
@@ -63,8 +63,8 @@ protected:
     std::size_t Emitted(const std::string& action) const {
         return static_cast<std::size_t>(std::count(socket.emitted.begin(), socket.emitted.end(), action));
     }
-    static Networking::Data::UserDataEventData UserData(int room) {
-        Networking::Data::UserDataEventData data;
+    static Networking::UserDataEventData UserData(int room) {
+        Networking::UserDataEventData data;
         data.room_active.room_id = room;
         return data;
     }
@@ -90,7 +90,7 @@ TEST_F(MatchStartTest, GameStartHandsTheMatchOverThroughOneCountdown) {
 
     // The same start again, and a reconnection that finds the room running, while counting down.
     socket.Push(SocketResponseGameEventType::GameStart, GameStart(11, 3));
-    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, PlayerPrefsConstants::TRUE);
+    Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, PlayerPrefsConstants::TRUE);
     server.Script({200, R"({"responseCode":100001,"data":{"room_id":11}})"});
     Networking::WSSocketManager::OnRejoinRoomCheck.Invoke();
     PumpUntilRequests(1);
@@ -157,7 +157,7 @@ TEST_F(MatchStartTest, RestartWithARunningRoomAsksForItsStateOnce) {
 }
 
 TEST_F(MatchStartTest, ARejoinWhoseRoomStateNeverCameIsAskedAgain) {
-    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, PlayerPrefsConstants::FALSE);
+    Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, PlayerPrefsConstants::FALSE);
     MainMenuManager::userProfileData.Invoke(UserData(12));
     ASSERT_EQ(Emitted("sockets/room/rejoin"), 1u);
     MainMenuManager::userProfileData.Invoke(UserData(12));
@@ -201,7 +201,7 @@ TEST_F(MatchStartTest, ReconnectionChecksTheRoomOnlyWhileSignedIn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.loggedIn) + " " + (c.answer ? c.answer : ""));
-        SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, c.loggedIn);
+        Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, c.loggedIn);
         if (c.answer) server.Script({200, c.answer});
         Networking::WSSocketManager::OnRejoinRoomCheck.Invoke();
         PumpUntilRequests(c.requests);
@@ -213,4 +213,4 @@ TEST_F(MatchStartTest, ReconnectionChecksTheRoomOnlyWhileSignedIn) {
 }
 
 }  // namespace
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

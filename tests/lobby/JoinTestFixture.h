@@ -91,11 +91,11 @@ protected:
         log_.SetWritesToStderr(false);
         Engine::Log::SetCurrent(&log_);
         Engine::Prefs::SetCurrent(&prefs);
-        SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
+        Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         match.session = &session;
         lobbyProgress.hasCheckedForceUpdate = true;
         lobbyProgress.homeScreenReported = true;
-        session.loginData = std::make_shared<Networking::Data::LoginData>("u1", "token");
+        session.loginData = std::make_shared<Core::LoginData>("u1", "token");
         server.SetDefaultReply({200, R"({"responseCode":100001,"data":{}})"});
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             UI::BuildPersistentPopups(scene);
@@ -109,7 +109,7 @@ protected:
     }
     ~LobbyTest() override {
         engine.Scenes().UnloadAll();
-        Utility::PageStacker::Refresh();
+        UI::PageStacker::Refresh();
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
     }
@@ -154,10 +154,10 @@ protected:
 
     ScriptedHttpServer server;
     Engine::Prefs prefs;
-    Common::PlayerSettings playerSettings;
+    Core::PlayerSettings playerSettings;
     Wallet::WalletData wallet;
-    MainMenu::LobbyProgress lobbyProgress;
-    Common::Session session;
+    Lobby::LobbyProgress lobbyProgress;
+    Core::Session session;
     Account::SignInForm signIn;
     GamePlay::MatchState match;
     Engine::Engine engine;

@@ -14,16 +14,15 @@
 #include "net/TournamentData.h"
 #include "ui/GenericPopup.h"
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 namespace {
 
-using UI::MainMenu::JoinLeagueConfirmationPopup;
-using Utility::PageStacker;
+using UI::PageStacker;
 
 constexpr const char* Success = R"({"responseCode":100001,"data":{"tournament_id":7,"has_joined":1}})";
 
-Networking::Data::TournamentList Tournament() {
-    Networking::Data::TournamentList tournament;
+Networking::TournamentList Tournament() {
+    Networking::TournamentList tournament;
     tournament.tournament_id = 7;
     tournament.entry_amount = 25;
     tournament.registration_remaining_time = 40;
@@ -143,9 +142,9 @@ TEST_F(JoinTest, RefusedJoinResetsTheCardAndOnlyLowBalanceOpensItsPopup) {
         EXPECT_EQ(listRefreshes, 1);
         EXPECT_FALSE(match.hasJoinedTournament);
         EXPECT_EQ(Shown("LowWalletBalancePopup"), c.lowBalancePopup);
-        EXPECT_EQ(UI::MainMenu::GenericPopup::Instance()->IsShowing(), c.serverErrorPopup);
+        EXPECT_EQ(UI::GenericPopup::Instance()->IsShowing(), c.serverErrorPopup);
         if (c.lowBalancePopup) Tap("LowWalletBalancePopup/Popup/Panel/CloseButton");
-        UI::MainMenu::GenericPopup::Instance()->DeactivatePopup();
+        UI::GenericPopup::Instance()->DeactivatePopup();
         Frames(1);
     }
     EXPECT_EQ(RequestsTo("user/master/data"), 0u) << "a refused join changes no wallet figure";
@@ -153,13 +152,13 @@ TEST_F(JoinTest, RefusedJoinResetsTheCardAndOnlyLowBalanceOpensItsPopup) {
 
 TEST_F(JoinTest, LowBalanceConfirmAsksForTheWalletAndCloses) {
     int walletRequests = 0;
-    const auto token = UI::MainMenu::LowWalletBalancePopup::OpenWallet.Add([&] { ++walletRequests; });
+    const auto token = LowWalletBalancePopup::OpenWallet.Add([&] { ++walletRequests; });
     server.Script({200, R"({"responseCode":1017,"responseMessage":"Low balance","data":null})"});
     OpenAndConfirm();
     PumpUntil([this] { return Shown("LowWalletBalancePopup"); });
     Tap("LowWalletBalancePopup/Popup/Panel/ConfirmButton");
     Frames(1);
-    UI::MainMenu::LowWalletBalancePopup::OpenWallet.Remove(token);
+    LowWalletBalancePopup::OpenWallet.Remove(token);
     EXPECT_EQ(walletRequests, 1);
     EXPECT_FALSE(Shown("LowWalletBalancePopup"));
 }
@@ -185,7 +184,7 @@ TEST_F(JoinTest, PlayerWithdrawsAfterConfirmingAndAFailureKeepsTheRegistration) 
         EXPECT_EQ(Shown("CanceledTournamentPopup"), c.withdrawn);
         EXPECT_EQ(Shown("CancelTournamentPopup"), !c.withdrawn);
         EXPECT_EQ(cancelled, c.withdrawn ? 1 : 0);
-        UI::MainMenu::GenericPopup::Instance()->DeactivatePopup();
+        UI::GenericPopup::Instance()->DeactivatePopup();
         if (!c.withdrawn) Tap("CancelTournamentPopup/Popup/Panel/CloseButton");
     }
     EXPECT_EQ(RequestsTo("user/master/data"), 0u) << "the reload waits for the popup to close";
@@ -222,7 +221,7 @@ protected:
         const Engine::GameObject* popup = lobby ? lobby->Find(std::string(root) + "/Popup") : nullptr;
         return popup && popup->ActiveInHierarchy();
     }
-    UI::MainMenu::GenericPopup& Popup() const { return *UI::MainMenu::GenericPopup::Instance(); }
+    UI::GenericPopup& Popup() const { return *UI::GenericPopup::Instance(); }
 
     // Before the notice: its listeners register with the socket as they are made.
     Testing::FakeSocket socket;
@@ -255,4 +254,4 @@ TEST_F(CancelledMatchNoticeTest, ALostMatchIsToldWhereverThePlayerIsAndACancelle
 }
 
 }  // namespace
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

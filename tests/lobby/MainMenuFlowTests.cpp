@@ -28,7 +28,7 @@
 namespace Zorvik::Testing {
 namespace {
 
-using Constants::PlayerPrefsConstants;
+using Core::PlayerPrefsConstants;
 using Reply = ScriptedHttpServer::Reply;
 
 constexpr const char* Guest = "MainMenu/LoginPage/GuestLoginButton";
@@ -44,15 +44,15 @@ TEST_F(MainMenuFlowTest, AFirstStartAsksForTheTermsAndTheLanguageBeforeTheLogin)
     Tap("MainMenu/PrivacyAndTermsScreen/AcceptButton");
     ASSERT_TRUE(PumpUntil([this] { return Shown("MainMenu/LanguagePage/LanguageScreen/ContinueButton"); }));
     EXPECT_FALSE(Shown("MainMenu/PrivacyAndTermsScreen/AcceptButton"));
-    EXPECT_EQ(SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::PRIVACY_AND_TERMS_SCREEN), 1);
+    EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::PRIVACY_AND_TERMS_SCREEN), 1);
 
     Tap("MainMenu/LanguagePage/LanguageScreen/ContinueButton");
     ASSERT_TRUE(PumpUntil([this] { return Shown(Guest); }));
     EXPECT_FALSE(Shown("MainMenu/LanguagePage/LanguageScreen"));
-    EXPECT_EQ(SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::LANGUAGE), 1);
-    EXPECT_FALSE(SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::LOGININ_TYPE))
+    EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::LANGUAGE), 1);
+    EXPECT_FALSE(Core::SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::LOGININ_TYPE))
         << "nothing reads it into being";
-    EXPECT_EQ(SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::IS_MUSIC_ON), 1) << "sound starts on";
+    EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::IS_MUSIC_ON), 1) << "sound starts on";
 
     Tap(Guest);
     ASSERT_TRUE(PumpUntil([this] { return Shown(Home) && RequestsTo("user/home/screen").size() == 1; }));
@@ -66,20 +66,20 @@ TEST_F(MainMenuFlowTest, AFirstStartAsksForTheTermsAndTheLanguageBeforeTheLogin)
               (std::vector<std::string>{"config/get", "user/login", "user/master/data", "user/home/screen"}));
     EXPECT_NE(RequestsTo("user/master/data")[0].find("access_token: tok-42"), std::string::npos);
     EXPECT_EQ(connects, 1);
-    EXPECT_EQ(SecuredPlayerPrefs::GetString(PlayerPrefsConstants::IS_LOGGEDIN), "True");
-    EXPECT_EQ(SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::LOGININ_TYPE), 4);
+    EXPECT_EQ(Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::IS_LOGGEDIN), "True");
+    EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::LOGININ_TYPE), 4);
 }
 
 TEST_F(MainMenuFlowTest, AStartAfterTheAppClosedInAMatchSignsInAgainAndReachesTheLobby) {
     // Closed on the page of a player removed from the match: the mark of a return from the match stays.
     AcceptFirstPages();
-    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, "True");
-    SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, 4);
-    SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
+    Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, "True");
+    Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, 4);
+    Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
     StartMainMenu();
     ASSERT_TRUE(PumpUntil([this] { return Shown(Home); }));
     EXPECT_EQ(RequestsTo("user/login").size(), 1u);
-    EXPECT_FALSE(SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE));
+    EXPECT_FALSE(Core::SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE));
 }
 
 TEST_F(MainMenuFlowTest, TheUserDataSetsTheRegionBlockAndTheRejoin) {
@@ -130,7 +130,7 @@ TEST_F(MainMenuFlowTest, TheUserDataSetsTheRegionBlockAndTheRejoin) {
 
 TEST_F(MainMenuFlowTest, AFailedUserDataShowsTheErrorAndARetryThatReachesTheLobby) {
     constexpr const char* Okay = "Init/GenericPopup/PopUp/Panel/OkayButton";
-    const std::string notCompleted = Constants::LocaliserKeyConstants::REQUEST_NOT_COMPLETED();
+    const std::string notCompleted = Localization::LocaliserKeyConstants::REQUEST_NOT_COMPLETED();
     const struct {
         const char* name;
         Reply reply;
@@ -174,7 +174,7 @@ TEST_F(MainMenuFlowTest, AnUntrustedServerAtStartSaysTheConnectionIsNotSecure) {
     engine.Scenes().LoadScene("MainMenu");
     ASSERT_TRUE(PumpUntil([this] { return Shown(Okay); }));
     EXPECT_EQ(At("Init/GenericPopup/PopUp/Panel/Text")->GetComponent<Engine::Label>()->Text(),
-              Constants::LocaliserKeyConstants::CONNECTION_NOT_SECURE());
+              Localization::LocaliserKeyConstants::CONNECTION_NOT_SECURE());
 
     // Trusted again (the network changed): the try-again button checks once more and the start goes on.
     At("Init/RestApiManager")->GetComponent<Networking::RestApiManager>()->serverSettings.m_apiUrl =
@@ -187,13 +187,13 @@ TEST_F(MainMenuFlowTest, AnUntrustedServerAtStartSaysTheConnectionIsNotSecure) {
 TEST_F(MainMenuFlowTest, TheRejoinCheckWaitsForALoginAndAsksRoomActive) {
     AcceptFirstPages();
     StartMainMenu();
-    auto* manager = MainMenu::MatchStartController::Instance();
+    auto* manager = Lobby::MatchStartController::Instance();
     ASSERT_NE(manager, nullptr);
     manager->CheckForRoomRejoin();
     PumpFrames(20);
     EXPECT_TRUE(RequestsTo("room/active").empty()) << "no stored login: nothing to rejoin";
 
-    SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, "True");
+    Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, "True");
     manager->CheckForRoomRejoin();
     PumpFrames(20);
     EXPECT_TRUE(RequestsTo("room/active").empty()) << "it waits for the login";
@@ -212,7 +212,7 @@ TEST_F(MainMenuFlowTest, TheBackKeyClosesThePageOnTopOrAsksToExit) {
     };
     const Case cases[] = {
         {"home page", [] {}, true, false},
-        {"account panel over home", [] { UI::MainMenu::LogoutPanel::Open(); }, false, false},
+        {"account panel over home", [] { Account::LogoutPanel::Open(); }, false, false},
         {"web page open",
          [this] {
              for (auto* handler : engine.Scenes().FindObjectsOfType<UI::BackKeyHandler>())
@@ -246,8 +246,8 @@ TEST_F(MainMenuFlowTest, ANewPlayerSeesTheBonusAndTheTutorialOnceEachOverTheLobb
     ASSERT_TRUE(StartAsGuest());
     ASSERT_TRUE(PumpUntil([this] { return Shown(Bonus); }));
     EXPECT_EQ(At(std::string(Bonus) + "/Bonus")->GetComponent<Engine::Label>()->Text(), "<sprite=0> 25");
-    EXPECT_EQ(SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::IS_BONUS_SCREEN), 1);
-    EXPECT_EQ(SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE), 1);
+    EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::IS_BONUS_SCREEN), 1);
+    EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE), 1);
 
     Tap(std::string(Bonus) + "/BackButton");
     ASSERT_TRUE(PumpUntil([this] { return Shown(Tutorial); })) << "the tutorial waits under the bonus note";
@@ -275,20 +275,20 @@ TEST_F(MainMenuFlowTest, AnExistingPlayerSeesTheTutorialAfterTheFirstMatchAndNot
     ASSERT_TRUE(StartAsGuest());
     PumpFrames(30);
     EXPECT_FALSE(Shown(Tutorial));
-    EXPECT_FALSE(SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE))
+    EXPECT_FALSE(Core::SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE))
         << "stored as seen only once it was shown";
     EXPECT_FALSE(Shown("MainMenu/BonusPage/Popup"));
 
     for (const bool shown : {true, false}) {
         SCOPED_TRACE(shown ? "back from the first match" : "back from the second match");
-        SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
+        Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
         engine.Scenes().UnloadSceneAsync("MainMenu");
         ASSERT_TRUE(PumpUntil([this] { return !engine.Scenes().GetSceneByName("MainMenu"); }));
         engine.Scenes().LoadScene("MainMenu");
         ASSERT_TRUE(PumpUntil([this] { return Shown(Home); }));
         PumpFrames(30);
         EXPECT_EQ(Shown(Tutorial), shown);
-        EXPECT_EQ(SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE), 1);
+        EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE), 1);
     }
 }
 
@@ -338,7 +338,7 @@ TEST_F(MainMenuFlowTest, TheBackKeyOnTheTermsOrTheLanguagePageAsksToExit) {
     for (const char* page : {Terms, "MainMenu/LanguagePage/LanguageScreen/ContinueButton"}) {
         SCOPED_TRACE(page);
         FreshInstall();
-        SecuredPlayerPrefs::DeleteAll();
+        Core::SecuredPlayerPrefs::DeleteAll();
         engine.Scenes().LoadScene("Init");
         StartMainMenu();
         if (page != Terms) Tap(Terms);
@@ -355,7 +355,7 @@ TEST_F(MainMenuFlowTest, TheBackKeyOnTheTermsOrTheLanguagePageAsksToExit) {
 }
 
 TEST_F(MainMenuFlowTest, ABanInTheLobbySaysSoInThePlayersLanguageAndSignsOut) {
-    using Constants::LocalizationConstants;
+    using Localization::LocalizationConstants;
     const struct {
         const char* name;
         int language;
@@ -371,7 +371,7 @@ TEST_F(MainMenuFlowTest, ABanInTheLobbySaysSoInThePlayersLanguageAndSignsOut) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FreshInstall();
-        SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LANGUAGE, c.language);
+        Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LANGUAGE, c.language);
         engine.Scenes().LoadScene("Init");
         // The language the player chose, as the app's own "Init" holds it.
         engine.Scenes()
@@ -385,14 +385,14 @@ TEST_F(MainMenuFlowTest, ABanInTheLobbySaysSoInThePlayersLanguageAndSignsOut) {
         socket->DispatchMessage(
             R"({"event_name":"push","socketData":{"eventType":14,"data":{"user_id":"42"}}})");
         ASSERT_TRUE(PumpUntil([this] { return Shown("Init/GenericPopup/PopUp"); }));
-        const auto* popup = UI::MainMenu::GenericPopup::Instance();
+        const auto* popup = UI::GenericPopup::Instance();
         EXPECT_EQ(popup->title->Text(), c.title);
         EXPECT_EQ(popup->content->Text(), c.text);
         EXPECT_EQ(popup->buttonName->Text(), c.button);
 
         Tap("Init/GenericPopup/PopUp/Panel/OkayButton");
         EXPECT_FALSE(Shown("Init/GenericPopup/PopUp"));
-        EXPECT_FALSE(SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_LOGGEDIN));
+        EXPECT_FALSE(Core::SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_LOGGEDIN));
         EXPECT_FALSE(context.session.isLoggedIn);
     }
 }

@@ -27,7 +27,7 @@
 #include "ui/LoadingScreen.h"
 #include "ui/PopupBuilders.h"
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 namespace {
 
 using Reply = Testing::ScriptedHttpServer::Reply;
@@ -56,9 +56,9 @@ protected:
         log_.SetWritesToStderr(false);
         Engine::Log::SetCurrent(&log_);
         Engine::Prefs::SetCurrent(&prefs);
-        SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        loginToken = UI::MainMenu::LoginScreenController::loginPageRequested.Add([this] { ++loginRequests; });
-        Networking::Internet::PingHandler::SetReachability(&reachability);
+        Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
+        loginToken = Account::LoginScreenController::loginPageRequested.Add([this] { ++loginRequests; });
+        Networking::PingHandler::SetReachability(&reachability);
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             UI::BuildPersistentPopups(scene);
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
@@ -70,9 +70,9 @@ protected:
         engine.Scenes().LoadScene("Init");
     }
     ~MainMenuStartTest() override {
-        UI::MainMenu::LoginScreenController::loginPageRequested.Remove(loginToken);
+        Account::LoginScreenController::loginPageRequested.Remove(loginToken);
         engine.Scenes().UnloadAll();
-        Networking::Internet::PingHandler::SetReachability(nullptr);
+        Networking::PingHandler::SetReachability(nullptr);
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
     }
@@ -189,7 +189,7 @@ TEST_F(StartupCheckBackoffTest, ARetryOrTheNetworkComingBackChecksAtOnceAndStart
         const char* name;
         std::function<void()> act;
     } cases[] = {
-        {"retry tapped", [] { UI::LoadingScreen::LoadingScreen::retryRequested.Invoke(); }},
+        {"retry tapped", [] { UI::LoadingScreen::retryRequested.Invoke(); }},
         {"network back",
          [this] {
              reachability.SetReachable(false);
@@ -238,7 +238,7 @@ TEST_F(MainMenuStartTest, ChecksTheConfigurationOnceThenOpensTheLoginPage) {
     EXPECT_EQ(loginRequests, 1);
     EXPECT_TRUE(context.lobbyProgress.hasCheckedForceUpdate);
 
-    UI::LoadingScreen::LoadingScreen::retryRequested.Invoke();
+    UI::LoadingScreen::retryRequested.Invoke();
     // A fifth of a second of frames: long enough for a request to reach the server on loopback.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
     PumpUntil([until] { return std::chrono::steady_clock::now() >= until; });
@@ -254,8 +254,8 @@ TEST_F(MainMenuStartTest, AFailedCheckRunsAgainOnRetryButNeverTwiceAtOnce) {
     EXPECT_EQ(loginRequests, 0) << "a failed check opens no page";
     EXPECT_FALSE(context.lobbyProgress.hasCheckedForceUpdate);
 
-    UI::LoadingScreen::LoadingScreen::retryRequested.Invoke();
-    UI::LoadingScreen::LoadingScreen::retryRequested.Invoke();
+    UI::LoadingScreen::retryRequested.Invoke();
+    UI::LoadingScreen::retryRequested.Invoke();
     PumpUntil([this] { return context.lobbyProgress.hasCheckedForceUpdate; });
     EXPECT_EQ(server.RequestCount(), 2u);
     EXPECT_EQ(loginRequests, 1);
@@ -291,4 +291,4 @@ TEST_F(MainMenuStartTest, UserDataFillsTheWalletAndOpensTheHomeScreen) {
 }
 
 }  // namespace
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

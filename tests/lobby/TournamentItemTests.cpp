@@ -14,10 +14,10 @@
 #include "net/WSSocketManager.h"
 #include "support/RecordingEventLog.h"
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 namespace {
 
-using Networking::Data::TournamentList;
+using Networking::TournamentList;
 using State = TournamentItem::ButtonState;
 
 TournamentList Tournament(int type, int id = 7) {
@@ -106,7 +106,7 @@ TEST_F(TournamentItemTest, FillShowsTheKindFeePrizesAndRegisteredCount) {
         item->SetData(Tournament(c.type), 0);
         EXPECT_EQ(Shown(item->fourRibbon), c.four);
         EXPECT_EQ(Shown(item->twoRibbon), c.two);
-        const auto& countLabel = c.type == 2 ? item->twoPlayerCountTMP : item->fourPlayerCountTMP;
+        const auto& countLabel = c.type == 2 ? item->twoPlayerCountLabel : item->fourPlayerCountLabel;
         EXPECT_EQ(Text(countLabel), c.countLabel);
         EXPECT_EQ(Shown(item->lastTwoPlayerPrizePot), c.lastTwo);
         if (c.type != 3) {
@@ -116,9 +116,9 @@ TEST_F(TournamentItemTest, FillShowsTheKindFeePrizesAndRegisteredCount) {
         if (c.type == 1) {
             EXPECT_EQ(Text(item->playerThreeValue), "7.2 <sprite=0>");
         }
-        EXPECT_EQ(Text(item->prizeTMP), "<sprite=0> 36");
+        EXPECT_EQ(Text(item->prizeLabel), "<sprite=0> 36");
         EXPECT_EQ(Text(item->entryFeeText), "<sprite=0> 10");
-        EXPECT_EQ(Text(item->playersJoinedTMP), "3 Players Joined");
+        EXPECT_EQ(Text(item->playersJoinedLabel), "3 Players Joined");
         EXPECT_EQ(item->getEntryAmount(), 10);
         EXPECT_EQ(item->gameObject()->Name(), "TournamentItem7");
     }
@@ -140,10 +140,10 @@ TEST_F(TournamentItemTest, PlayersPlayingShowsOnlyTheServersFigure) {
     EXPECT_FALSE(card->playingCount->gameObject()->ActiveSelf())
         << "a refill without the figure hides it again";
 
-    const auto decoded = Common::DecodeRecord<TournamentList>(nlohmann::json{{"players_playing", 12}});
+    const auto decoded = Core::DecodeRecord<TournamentList>(nlohmann::json{{"players_playing", 12}});
     ASSERT_TRUE(decoded && decoded->players_playing);
     EXPECT_EQ(*decoded->players_playing, 12);
-    EXPECT_FALSE(Common::DecodeRecord<TournamentList>(nlohmann::json::object())->players_playing);
+    EXPECT_FALSE(Core::DecodeRecord<TournamentList>(nlohmann::json::object())->players_playing);
 }
 
 TEST_F(TournamentItemTest, ButtonStateFollowsTheRegistration) {
@@ -220,15 +220,15 @@ TEST_F(TournamentItemTest, CountdownTicksAndStartsTheNextWindowAtZero) {
     t.registration_remaining_time = 3;
     card->SetData(t, 0);
     engine.Frame(1.0 / 60);
-    EXPECT_EQ(Text(card->timerTMP), "00:02");
+    EXPECT_EQ(Text(card->timerLabel), "00:02");
     Advance(1);
-    EXPECT_EQ(Text(card->timerTMP), "00:01");
+    EXPECT_EQ(Text(card->timerLabel), "00:01");
     Advance(1);
-    EXPECT_EQ(Text(card->timerTMP), "00:00");
-    EXPECT_EQ(Text(card->playersJoinedTMP), "3 Players Joined");
+    EXPECT_EQ(Text(card->timerLabel), "00:00");
+    EXPECT_EQ(Text(card->playersJoinedLabel), "3 Players Joined");
     Advance(1);
-    EXPECT_EQ(Text(card->playersJoinedTMP), "0 Players Joined") << "a new window starts empty";
-    EXPECT_EQ(Text(card->timerTMP), "00:59");
+    EXPECT_EQ(Text(card->playersJoinedLabel), "0 Players Joined") << "a new window starts empty";
+    EXPECT_EQ(Text(card->timerLabel), "00:59");
     EXPECT_FLOAT_EQ(card->remainingTime, 59);
     EXPECT_EQ(TournamentItem::FormatCountdown(605), "10:05");
 }
@@ -254,7 +254,7 @@ TEST_F(TournamentItemTest, TimeInTheBackgroundIsTakenOffAndAnEndedWindowRollsOve
         t.registration_remaining_time = c.remaining;
         card->SetData(t, 0);
         engine.Frame(1.0 / 60);
-        ASSERT_EQ(Text(card->timerTMP), TournamentItem::FormatCountdown(c.remaining - 1));
+        ASSERT_EQ(Text(card->timerLabel), TournamentItem::FormatCountdown(c.remaining - 1));
         engine.SetApplicationPaused(true);
         if (c.framesRun)
             Advance(c.background);
@@ -262,7 +262,7 @@ TEST_F(TournamentItemTest, TimeInTheBackgroundIsTakenOffAndAnEndedWindowRollsOve
             engine.Clock().Advance(c.background);
         engine.SetApplicationPaused(false);
         Advance(1.0);
-        EXPECT_EQ(Text(card->timerTMP), c.next);
+        EXPECT_EQ(Text(card->timerLabel), c.next);
     }
 }
 
@@ -272,7 +272,7 @@ TEST_F(TournamentItemTest, AWindowOfZeroLengthStopsAtZero) {
     t.registration_remaining_time = 1;
     card->SetData(t, 0);
     Advance(3);
-    EXPECT_EQ(Text(card->timerTMP), "00:00");
+    EXPECT_EQ(Text(card->timerLabel), "00:00");
 }
 
 TEST_F(TournamentItemTest, PushesUpdateOnlyTheirOwnTournament) {
@@ -280,11 +280,11 @@ TEST_F(TournamentItemTest, PushesUpdateOnlyTheirOwnTournament) {
     t.has_joined = 1;
     card->SetData(t, 7);
     socket->DispatchMessage(Push(13, {{"tournament_id", 8}, {"joined_player_count", 40}}));
-    EXPECT_EQ(Text(card->playersJoinedTMP), "3 Players Joined");
+    EXPECT_EQ(Text(card->playersJoinedLabel), "3 Players Joined");
     socket->DispatchMessage(Push(13, {{"tournament_id", 7}, {"joined_player_count", "many"}}));
-    EXPECT_EQ(Text(card->playersJoinedTMP), "3 Players Joined") << "an unreadable count is ignored";
+    EXPECT_EQ(Text(card->playersJoinedLabel), "3 Players Joined") << "an unreadable count is ignored";
     socket->DispatchMessage(Push(13, {{"tournament_id", 7}, {"joined_player_count", 4}}));
-    EXPECT_EQ(Text(card->playersJoinedTMP), "4 Players Joined");
+    EXPECT_EQ(Text(card->playersJoinedLabel), "4 Players Joined");
 
     ASSERT_TRUE(card->isTournamentJoined);
     socket->DispatchMessage(Push(10, {{"tournament_id", 7}}));
@@ -324,4 +324,4 @@ TEST_F(TournamentItemTest, PrizeSplitOpensAndClosesWithTheArrow) {
 }
 
 }  // namespace
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

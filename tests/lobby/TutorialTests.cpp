@@ -9,7 +9,7 @@
 #include "lobby/JoinTestFixture.h"
 #include "lobby/history/TutorialPanel.h"
 
-namespace Zorvik::UI::UpdatedTutorial {
+namespace Zorvik::Lobby {
 namespace {
 
 using Step = std::pair<bool, int>;
@@ -51,19 +51,19 @@ protected:
 };
 
 TEST_F(TutorialTest, ShownOnceOnThisDevice) {
-    using Constants::PlayerPrefsConstants;
-    SecuredPlayerPrefs::DeleteKey(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE);
+    using Core::PlayerPrefsConstants;
+    Core::SecuredPlayerPrefs::DeleteKey(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE);
     EXPECT_TRUE(TournamentTutorial::ShowOnce());
     Frames(1);
     EXPECT_TRUE(tutorial->IsActive());
-    EXPECT_TRUE(SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE));
+    EXPECT_TRUE(Core::SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE));
     tutorial->OnFinishBtnClick();
     EXPECT_FALSE(TournamentTutorial::ShowOnce());
     EXPECT_FALSE(tutorial->IsActive());
 }
 
 TEST_F(TutorialTest, ButtonsWalkThePagesAndFinishReportsTheLastOne) {
-    Utility::PageStacker::AddPage(tutorial);
+    UI::PageStacker::AddPage(tutorial);
     EXPECT_EQ(ShownPage(), 1);
     EXPECT_EQ(Buttons(), (std::vector<bool>{false, true, false}));
     tutorial->OnPreviousBtnClick();
@@ -85,7 +85,7 @@ TEST_F(TutorialTest, ButtonsWalkThePagesAndFinishReportsTheLastOne) {
 }
 
 TEST_F(TutorialTest, SwipesBeyondTheThresholdTurnPages) {
-    Utility::PageStacker::AddPage(tutorial);
+    UI::PageStacker::AddPage(tutorial);
     Frames(1);
     const std::pair<float, int> drags[] = {{-20, 1}, {-30, 2}, {-30, 3}, {-200, 3}, {30, 2}, {20, 2}};
     for (const auto& [dx, page] : drags) {
@@ -97,7 +97,7 @@ TEST_F(TutorialTest, SwipesBeyondTheThresholdTurnPages) {
 }
 
 TEST_F(TutorialTest, LeavingTheSceneMidwayReportsTheDrop) {
-    Utility::PageStacker::AddPage(tutorial);
+    UI::PageStacker::AddPage(tutorial);
     tutorial->OnNextBtnClick();
     steps.clear();
     engine.Scenes().UnloadAll();
@@ -105,4 +105,4 @@ TEST_F(TutorialTest, LeavingTheSceneMidwayReportsTheDrop) {
 }
 
 }  // namespace
-}  // namespace Zorvik::UI::UpdatedTutorial
+}  // namespace Zorvik::Lobby

@@ -15,7 +15,7 @@
 #include "ui/PopupBuilders.h"
 #include "ui/ServerErrorScreen.h"
 
-namespace Zorvik::Networking::Internet {
+namespace Zorvik::Networking {
 namespace {
 
 // A fetch the test finishes by hand.
@@ -52,7 +52,7 @@ protected:
     void TearDown() override { PingHandler::SetReachability(nullptr); }
 
     bool SlowShown() const { return loading->slowInternetScreen->ActiveSelf(); }
-    bool NoInternetShown() const { return Utility::ServerErrorScreen::Instance()->IsInternetPopupShowing(); }
+    bool NoInternetShown() const { return UI::ServerErrorScreen::Instance()->IsInternetPopupShowing(); }
 
     // One whole measurement through the routine: the fetch takes `seconds`, then the settle pause.
     void Measure(double seconds, bool answered) {
@@ -64,7 +64,7 @@ protected:
 
     Zorvik::Testing::ScriptedReachability reachability;
     ScriptedFetch fetch;
-    UI::LoadingScreen::LoadingScreen* loading = nullptr;
+    UI::LoadingScreen* loading = nullptr;
     PingHandler* ping = nullptr;
 };
 
@@ -181,7 +181,7 @@ TEST_F(PingHandlerTest, AServerThatStopsAnsweringShowsTheLostConnectionUntilItAn
 
 TEST_F(PingHandlerTest, RestoredNetworkHidesThePopupAndRetriesAPendingStartupCheck) {
     int checks = 0;
-    const auto token = Utility::ServerErrorScreen::startupCheckRequested.Add([&] { ++checks; });
+    const auto token = UI::ServerErrorScreen::startupCheckRequested.Add([&] { ++checks; });
     RunFor(PingHandler::StartDelaySeconds + Dt);
     reachability.reachable = false;
     Measure(0.2, true);
@@ -192,8 +192,8 @@ TEST_F(PingHandlerTest, RestoredNetworkHidesThePopupAndRetriesAPendingStartupChe
     Measure(0.2, true);
     EXPECT_FALSE(NoInternetShown());
     EXPECT_GT(checks, checksWhileOffline);
-    Utility::ServerErrorScreen::startupCheckRequested.Remove(token);
+    UI::ServerErrorScreen::startupCheckRequested.Remove(token);
 }
 
 }  // namespace
-}  // namespace Zorvik::Networking::Internet
+}  // namespace Zorvik::Networking

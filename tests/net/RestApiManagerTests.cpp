@@ -46,9 +46,9 @@ void from_json(const nlohmann::json& json, TestRecord& record) {
 
 namespace {
 
-using Constants::PlayerPrefsConstants;
+using Core::PlayerPrefsConstants;
 using Reply = Testing::ScriptedHttpServer::Reply;
-using UI::MainMenu::GenericPopup;
+using UI::GenericPopup;
 
 struct Outcome {
     int successes = 0;
@@ -57,7 +57,7 @@ struct Outcome {
 };
 
 class RestApiTest : public testing::Test {
-    Engine::Log log_{Engine::Redactor(Common::SecretFields())};
+    Engine::Log log_{Engine::Redactor(Core::SecretFields())};
 
 protected:
     static constexpr double Dt = 1.0 / 60;
@@ -67,7 +67,7 @@ protected:
         log_.AddListener([this](Engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
         Engine::Log::SetCurrent(&log_);
         Engine::Prefs::SetCurrent(&prefs);
-        SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
+        Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         engine.Scenes().RegisterScene("Test", [](Engine::Scene& scene) { UI::BuildPersistentPopups(scene); });
         scene = engine.Scenes().LoadScene("Test");
         manager = scene->CreateRoot("RestApiManager")->AddComponent<RestApiManager>();
@@ -124,8 +124,8 @@ protected:
 
     // The standard entries as they go on the wire.
     std::string StandardText() const {
-        return "session_id=" + SecuredPlayerPrefs::GetString(PlayerPrefsConstants::SessionId) +
-               "&original_device_id=" + SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId) +
+        return "session_id=" + Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::SessionId) +
+               "&original_device_id=" + Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId) +
                "&build_id=1.0.0%20%281%29&";
     }
 
@@ -141,7 +141,7 @@ protected:
     Testing::ScriptedHttpServer server;
     Engine::Prefs prefs;
     std::vector<std::string> lines;
-    Common::Session session;
+    Core::Session session;
     Engine::Engine engine;
     Engine::Scene* scene = nullptr;
     RestApiManager* manager = nullptr;
@@ -170,7 +170,7 @@ TEST_F(RestApiTest, RequestsGoOnTheWireByteForByte) {
         const std::size_t before = server.RequestCount();
         auto& login = session.loginData;
         if (c.loggedIn)
-            login = std::make_shared<Data::LoginData>("u1", "tok-123");
+            login = std::make_shared<Core::LoginData>("u1", "tok-123");
         else
             login.reset();
         const std::string path = c.requestLine.substr(
@@ -238,17 +238,17 @@ TEST_F(RestApiTest, ParameterTextSeparatesOnlyTwoOrMoreEntries) {
 }
 
 TEST_F(RestApiTest, SessionIdIsNewPerManagerAndDeviceIdIsKept) {
-    const std::string device = SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId);
-    const std::string session = SecuredPlayerPrefs::GetString(PlayerPrefsConstants::SessionId);
+    const std::string device = Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId);
+    const std::string session = Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::SessionId);
     EXPECT_EQ(device.size(), 36u);
     EXPECT_EQ(session.size(), 36u);
     scene->CreateRoot("Second")->AddComponent<RestApiManager>();
-    EXPECT_EQ(SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId), device);
-    EXPECT_NE(SecuredPlayerPrefs::GetString(PlayerPrefsConstants::SessionId), session);
+    EXPECT_EQ(Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId), device);
+    EXPECT_NE(Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::SessionId), session);
 }
 
 TEST_F(RestApiTest, EnvelopesDecideSuccessFailureAndPopup) {
-    const std::string missing = Constants::LocaliserKeyConstants::REQUEST_NOT_COMPLETED();
+    const std::string missing = Localization::LocaliserKeyConstants::REQUEST_NOT_COMPLETED();
     const struct {
         const char* name;
         Reply reply;
@@ -400,14 +400,13 @@ std::function<void(const T&)> Hear(Heard& heard, bool success, std::function<std
 }
 
 TEST_F(RestApiTest, MembersOfTheWrongKindKeepTheirDefaultsAndOnlyAnUnusableIdRefusesTheAnswer) {
-    using namespace Networking::Data;
     const auto join = [](Heard& heard) {
-        const auto show = [](const TournamentJoinEventData& d) {
+        const auto show = [](const Lobby::TournamentJoinEventData& d) {
             return std::to_string(d.tournament_id) + " " + std::to_string(d.has_joined);
         };
-        auto handler = std::make_shared<Handlers::TournamentJoinEventHandler>(
-            7, Hear<TournamentJoinEventData>(heard, true, show),
-            Hear<TournamentJoinEventData>(heard, false, show));
+        auto handler = std::make_shared<Lobby::TournamentJoinEventHandler>(
+            7, Hear<Lobby::TournamentJoinEventData>(heard, true, show),
+            Hear<Lobby::TournamentJoinEventData>(heard, false, show));
         handler->SendPostRequest();
         return std::shared_ptr<void>(handler);
     };
@@ -416,16 +415,17 @@ TEST_F(RestApiTest, MembersOfTheWrongKindKeepTheirDefaultsAndOnlyAnUnusableIdRef
             return d.android_build_version + " " + std::to_string(d.server_maintenance_start_time) + " " +
                    std::to_string(d.current_time);
         };
-        auto handler = std::make_shared<Handlers::ForceUpdateEventHandler>();
+        auto handler = std::make_shared<ForceUpdateEventHandler>();
         handler->RequestForceUpdate(Hear<ForceUpdateEventData>(heard, true, show),
                                     Hear<ForceUpdateEventData>(heard, false, show));
         return std::shared_ptr<void>(handler);
     };
     const auto login = [this](Heard& heard) {
-        const auto show = [](const LoginResponse& d) { return d.user_id + " " + d.user_name; };
+        const auto show = [](const Account::LoginResponse& d) { return d.user_id + " " + d.user_name; };
         RequestParameters parameters = Method("user/login");
-        manager->CreateRequestPost<LoginResponse>(parameters, Hear<LoginResponse>(heard, true, show),
-                                                  Hear<LoginResponse>(heard, false, show));
+        manager->CreateRequestPost<Account::LoginResponse>(parameters,
+                                                           Hear<Account::LoginResponse>(heard, true, show),
+                                                           Hear<Account::LoginResponse>(heard, false, show));
         return std::shared_ptr<void>();
     };
     const auto userData = [this](Heard& heard) {
@@ -549,7 +549,7 @@ TEST_F(RestApiTest, TransportFailuresReachFailOnce) {
         EXPECT_EQ(outcome.failures, 1) << c.name;
         EXPECT_TRUE(outcome.record.isError) << c.name;
         EXPECT_EQ(outcome.record.responseCode, 0) << c.name;
-        EXPECT_EQ(outcome.record.infoMessage, Constants::LocaliserKeyConstants::REQUEST_NOT_COMPLETED())
+        EXPECT_EQ(outcome.record.infoMessage, Localization::LocaliserKeyConstants::REQUEST_NOT_COMPLETED())
             << c.name;
         EXPECT_EQ(outcome.record.State, static_cast<int>(c.state)) << c.name;
         EXPECT_FALSE(outcome.record.lastRequest.empty()) << c.name;
@@ -577,7 +577,8 @@ TEST_F(RestApiTest, AnswersNestedTooDeepOrTooLargeFailWithoutBeingBuilt) {
             server.Script({200, c.body});
             const Outcome outcome = Get(parameters);
             EXPECT_EQ(outcome.failures, 1) << c.name;
-            EXPECT_EQ(outcome.record.infoMessage, Constants::LocaliserKeyConstants::REQUEST_NOT_COMPLETED())
+            EXPECT_EQ(outcome.record.infoMessage,
+                      Localization::LocaliserKeyConstants::REQUEST_NOT_COMPLETED())
                 << c.name;
             EXPECT_FALSE(PopupShowing()) << c.name;
         }
@@ -594,7 +595,7 @@ TEST_F(RestApiTest, AnUntrustedCertificateSaysTheConnectionIsNotSecureAndLogsWhy
     manager->serverSettings.m_apiUrl = "https://127.0.0.1:" + std::to_string(secure.Port()) + "/api/";
     const Outcome outcome = Get(Method("config/get"));
     EXPECT_EQ(outcome.failures, 1);
-    EXPECT_EQ(outcome.record.infoMessage, Constants::LocaliserKeyConstants::CONNECTION_NOT_SECURE());
+    EXPECT_EQ(outcome.record.infoMessage, Localization::LocaliserKeyConstants::CONNECTION_NOT_SECURE());
     EXPECT_EQ(outcome.record.State, static_cast<int>(RequestState::NotSecure));
     const bool reasonLogged = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
         return line.find("Secure connection to") != std::string::npos &&
@@ -641,7 +642,7 @@ TEST_F(RestApiTest, AnswersFromAnEndedSessionAreDropped) {
 TEST_F(RestApiTest, NoSecretReachesTheLog) {
     const std::vector<std::string> secrets = {"tok-SECRET-77", "482913",      "9876501234", "ABCDE1234F",
                                               "001122334455",  "SBIN0001234", "asha@upi"};
-    session.loginData = std::make_shared<Data::LoginData>("u1", secrets[0]);
+    session.loginData = std::make_shared<Core::LoginData>("u1", secrets[0]);
     const nlohmann::json data = {{"access_token", secrets[0]},   {"otp", secrets[1]},
                                  {"mobile_number", secrets[2]},  {"pan_number", secrets[3]},
                                  {"account_number", secrets[4]}, {"ifsc_code", secrets[5]},

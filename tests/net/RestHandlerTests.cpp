@@ -21,11 +21,10 @@
 #include "ui/GenericPopup.h"
 #include "ui/PopupBuilders.h"
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::Networking {
 namespace {
 
-using Constants::PlayerPrefsConstants;
-using Data::ForceUpdateEventData;
+using Core::PlayerPrefsConstants;
 using Reply = Testing::ScriptedHttpServer::Reply;
 
 // A handler with parameters of its own, in the shape of the list requests.
@@ -77,7 +76,7 @@ protected:
         log_.SetWritesToStderr(false);
         Engine::Log::SetCurrent(&log_);
         Engine::Prefs::SetCurrent(&prefs);
-        SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
+        Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         engine.Scenes().RegisterScene("Test", [](Engine::Scene& scene) { UI::BuildPersistentPopups(scene); });
         scene = engine.Scenes().LoadScene("Test");
         manager = scene->CreateRoot("RestApiManager")->AddComponent<RestApiManager>();
@@ -103,8 +102,8 @@ protected:
     }
 
     std::string StandardText() const {
-        return "session_id=" + SecuredPlayerPrefs::GetString(PlayerPrefsConstants::SessionId) +
-               "&original_device_id=" + SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId) +
+        return "session_id=" + Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::SessionId) +
+               "&original_device_id=" + Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId) +
                "&build_id=1.0.0%20%281%29&";
     }
     static std::string Body(const std::string& request) {
@@ -180,7 +179,7 @@ TEST_F(RestHandlerTest, AnswersReachTheRightCallbackWithTheirRecord) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        UI::MainMenu::GenericPopup::Instance()->DeactivatePopup();
+        UI::GenericPopup::Instance()->DeactivatePopup();
         const bool refused = c.reply.body.empty();
         manager->serverSettings.m_apiUrl =
             refused
@@ -201,7 +200,7 @@ TEST_F(RestHandlerTest, AnswersReachTheRightCallbackWithTheirRecord) {
         if (!c.success) {
             EXPECT_FALSE(records[0].infoMessage.empty());
         }
-        EXPECT_EQ(UI::MainMenu::GenericPopup::Instance()->IsShowing(), c.popup);
+        EXPECT_EQ(UI::GenericPopup::Instance()->IsShowing(), c.popup);
     }
 }
 
@@ -273,4 +272,4 @@ TEST_F(RestHandlerTest, WithoutAManagerTheRequestFailsAtOnceAndLeavesNoParameter
 }
 
 }  // namespace
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::Networking

@@ -16,7 +16,7 @@
 #include "net/SocketEventReceiver.h"
 #include "net/WSSocketManager.h"
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::Networking {
 
 struct ChatPush {
     std::string text;
@@ -24,10 +24,10 @@ struct ChatPush {
 
 void from_json(const nlohmann::json& json, ChatPush& push) {
     const auto socketData = json.find("socketData");
-    if (socketData == json.end() || !socketData->is_object()) throw Common::RecordError("no socketData");
+    if (socketData == json.end() || !socketData->is_object()) throw Core::RecordError("no socketData");
     const auto data = socketData->find("data");
     // The text is all a chat line carries.
-    if (data != socketData->end()) Common::ReadStrictField(*data, "text", push.text);
+    if (data != socketData->end()) Core::ReadStrictField(*data, "text", push.text);
 }
 
 namespace {
@@ -181,7 +181,7 @@ TEST_F(SocketHandlerTest, ReceiversLiveUntilTheNextSceneUnload) {
     EXPECT_EQ(matchHeard, std::vector<std::string>{"after"});
 }
 
-class CountingListener : public Internet::IInternetConnectionCallbacks {
+class CountingListener : public IInternetConnectionCallbacks {
 public:
     void OnInternetConnected() override { calls.push_back("connected"); }
     void OnInternetDisconnected() override { calls.push_back("disconnected"); }
@@ -215,4 +215,4 @@ TEST_F(SocketHandlerTest, ConnectionBridgeForwardsEachEventUntilTheSceneUnloads)
 }
 
 }  // namespace
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::Networking

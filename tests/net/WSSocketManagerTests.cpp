@@ -37,7 +37,6 @@
 namespace Zorvik::Networking {
 namespace {
 
-using Handlers::GameSocketEventsManager;
 using Testing::ScriptedSocketServer;
 
 constexpr const char* Token = "tok-9f8e7d6c5b4a";
@@ -50,16 +49,16 @@ std::string Push(int type, const std::string& data = "{}") {
 }
 
 class SocketTest : public ::testing::Test {
-    Engine::Log log_{Engine::Redactor(Common::SecretFields())};
+    Engine::Log log_{Engine::Redactor(Core::SecretFields())};
 
 protected:
     void SetUp() override {
         Engine::Log::SetCurrent(&log_);
         ASSERT_TRUE(server.Start());
         settings.server.socketUrl = server.Url();
-        Config::DeploymentSettings::SetCurrent(&settings);
-        session.loginData = std::make_shared<Data::LoginData>("u1", Token);
-        Internet::PingHandler::SetReachability(&reachability);
+        Core::DeploymentSettings::SetCurrent(&settings);
+        session.loginData = std::make_shared<Core::LoginData>("u1", Token);
+        PingHandler::SetReachability(&reachability);
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             manager = scene.CreateRoot("WSSocketManager")->AddComponent<WSSocketManager>();
             manager->session = &session;
@@ -75,8 +74,8 @@ protected:
     }
 
     void TearDown() override {
-        Internet::PingHandler::SetReachability(nullptr);
-        Config::DeploymentSettings::SetCurrent(nullptr);
+        PingHandler::SetReachability(nullptr);
+        Core::DeploymentSettings::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
     }
 
@@ -109,7 +108,7 @@ protected:
 
     // A logout and the next account's login, as the session code does them.
     void SignInAs(const char* token) {
-        session.loginData = std::make_shared<Data::LoginData>("u2", token);
+        session.loginData = std::make_shared<Core::LoginData>("u2", token);
         WSSocketManager::Connect.Invoke();
     }
 
@@ -119,11 +118,11 @@ protected:
 
     Testing::ScriptedReachability reachability;
     ScriptedSocketServer server;
-    Config::DeploymentSettings settings;
-    Common::PlayerSettings playerSettings;
+    Core::DeploymentSettings settings;
+    Core::PlayerSettings playerSettings;
     Wallet::WalletData wallet;
-    MainMenu::LobbyProgress lobbyProgress;
-    Common::Session session;
+    Lobby::LobbyProgress lobbyProgress;
+    Core::Session session;
     Account::SignInForm signIn;
     GamePlay::MatchState match;
     Engine::Engine engine;
@@ -626,22 +625,22 @@ protected:
     void SetUp() override {
         SocketTest::SetUp();
         Engine::Prefs::SetCurrent(&prefs);
-        SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
+        Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         lobbyProgress.hasCheckedForceUpdate = true;
         engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
             scene.CreateRoot("MainMenuManager")
-                ->AddComponent<MainMenu::MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn,
-                                                          match, session);
+                ->AddComponent<Lobby::MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn, match,
+                                                       session);
             for (int card = 0; card < 12; ++card)
                 scene.CreateRoot("TournamentItem" + std::to_string(card))
                     ->AddComponent<LobbyListener>()
                     ->heard = &heard;
         });
         engine.Scenes().LoadScene("MainMenu");
-        walletToken = MainMenu::MainMenuManager::OnWalletUpdated.Add([this] { ++walletUpdates; });
+        walletToken = Lobby::MainMenuManager::OnWalletUpdated.Add([this] { ++walletUpdates; });
     }
     void TearDown() override {
-        MainMenu::MainMenuManager::OnWalletUpdated.Remove(walletToken);
+        Lobby::MainMenuManager::OnWalletUpdated.Remove(walletToken);
         engine.Scenes().UnloadAll();
         Engine::Prefs::SetCurrent(nullptr);
         SocketTest::TearDown();

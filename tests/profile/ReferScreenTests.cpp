@@ -20,8 +20,7 @@ namespace {
 
 using Analytics::Testing::AnalyticsFixture;
 using Names = std::vector<std::string>;
-using Utility::NativeShareController;
-using Utility::PageStacker;
+using UI::PageStacker;
 
 constexpr const char* Panel = "Test/Canvas/ReferScreen/Panel/";
 
@@ -31,7 +30,7 @@ class ReferScreenTest : public AnalyticsFixture {
 protected:
     ReferScreenTest() {
         settings.links.playStoreUrl = "http://127.0.0.1:8080/store/android";
-        Config::DeploymentSettings::SetCurrent(&settings);
+        Core::DeploymentSettings::SetCurrent(&settings);
         NativeShareController::UseShareSheet(&sheet);
         NativeShareController::UseClipboard(&clipboard);
         NativeShareController::UseImageDirectory(dir);
@@ -49,7 +48,7 @@ protected:
         engine.beforeUpdate.Remove(tick);
         NativeShareController::UseShareSheet(nullptr);
         NativeShareController::UseClipboard(nullptr);
-        Config::DeploymentSettings::SetCurrent(nullptr);
+        Core::DeploymentSettings::SetCurrent(nullptr);
         std::filesystem::remove_all(dir);
     }
 
@@ -74,7 +73,7 @@ protected:
         return names;
     }
 
-    Config::DeploymentSettings settings;
+    Core::DeploymentSettings settings;
     Platform::PlatformRecorder recorder;
     Platform::StandinShareSheet sheet{&recorder};
     Platform::StandinClipboard clipboard{&recorder};
@@ -219,7 +218,7 @@ TEST_F(ReferScreenTest, TheTextsFollowTheChosenLanguage) {
         const char* copied;
     } cases[] = {{1, "Refer & Earn", "Link copied!"}, {2, "रेफ़र करें और कमाएँ", "लिंक कॉपी हो गया!"}};
     for (const auto& c : cases) {
-        SecuredPlayerPrefs::SetInt("language", c.language);
+        Core::SecuredPlayerPrefs::SetInt("language", c.language);
         Localization::Localizer* localizer = Localization::Localizer::Instance();
         localizer->SetCurrentLanguage(static_cast<Localization::Localizer::SupportedLanguage>(c.language));
         Frame(2);

@@ -40,7 +40,7 @@
 namespace Zorvik::Scenes {
 namespace {
 
-using UI::LoadingScreen::LoadingScreen;
+using UI::LoadingScreen;
 
 constexpr const char* BarPath = "Init/LoadingScreen/SplashScreen/ProgressBar/Fill";
 
@@ -54,14 +54,14 @@ protected:
         settings_.server.m_apiUrl = server_.BaseUrl();
         // The ping monitor finds the network there, so its connection popup never covers the screen.
         settings_.pingAddress = server_.BaseUrl();
-        Config::DeploymentSettings::SetCurrent(&settings_);
+        Core::DeploymentSettings::SetCurrent(&settings_);
         RegisterScenes(engine_.Scenes(), context_);
         engine_.Scenes().LoadScene("Init");
     }
 
     void TearDown() override {
         engine_.Scenes().UnloadAll();
-        Config::DeploymentSettings::SetCurrent(nullptr);
+        Core::DeploymentSettings::SetCurrent(nullptr);
     }
 
     void RunFrames(int frames) {
@@ -99,7 +99,7 @@ protected:
     }
 
     Testing::ScriptedHttpServer server_;
-    Config::DeploymentSettings settings_;
+    Core::DeploymentSettings settings_;
     GameContext context_;
     Engine::Engine engine_;
 };
@@ -116,10 +116,10 @@ TEST_F(InitSceneTest, TheMainMenuLoadsInOneFrameBehindTheSplashWhichGivesWayWhen
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         engine_.Scenes().UnloadAll();
-        SecuredPlayerPrefs::DeleteAll();
+        Core::SecuredPlayerPrefs::DeleteAll();
         if (!c.firstStart) {
-            SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::PRIVACY_AND_TERMS_SCREEN, 1);
-            SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::LANGUAGE, 0);
+            Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::PRIVACY_AND_TERMS_SCREEN, 1);
+            Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::LANGUAGE, 0);
         }
         engine_.Scenes().LoadScene("Init");
         RunFrames(1);
@@ -164,7 +164,7 @@ TEST_F(InitSceneTest, EveryPartTheLoadingScreenDrivesIsWiredAndStartsHidden) {
         EXPECT_EQ(part.wired->ActiveSelf(), part.shown) << part.path << ": at start only the splash shows";
     }
     EXPECT_NE(screen->loadingProgress->fillMethod, Engine::FillMethod::None) << "the tree reports the fill";
-    EXPECT_NE(At("Init/SceneInitializer")->GetComponent<Common::SceneInitializer>(), nullptr);
+    EXPECT_NE(At("Init/SceneInitializer")->GetComponent<Core::SceneInitializer>(), nullptr);
 }
 
 TEST_F(InitSceneTest, ThePanelButtonsReachTheLoadingScreen) {
@@ -215,15 +215,15 @@ TEST_F(InitSceneTest, TheBusyOverlayCatchesTapsMeantForTheSceneBelow) {
 TEST_F(InitSceneTest, WithHindiChosenAFailingStartUpCheckShowsTheRetryPanelInHindiAndItsRetryChecksAtOnce) {
     constexpr const char* Retry = "Init/LoadingScreen/InternetRetryScreen/Card/RetryButton";
     engine_.Scenes().UnloadAll();
-    SecuredPlayerPrefs::DeleteAll();
-    SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::PRIVACY_AND_TERMS_SCREEN, 1);
-    SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::LANGUAGE, 2);
+    Core::SecuredPlayerPrefs::DeleteAll();
+    Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::PRIVACY_AND_TERMS_SCREEN, 1);
+    Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::LANGUAGE, 2);
     context_.lobbyProgress.hasCheckedForceUpdate = false;
     server_.SetDefaultReply({502, "<html><body>Bad Gateway</body></html>"});
     engine_.Scenes().LoadScene("Init");
     // Three failed checks in, the next one waits two seconds at least.
     ASSERT_TRUE(RunUntil([this] {
-        return ConfigChecks() >= 3 && !MainMenu::MainMenuManager::Instance()->IsChecking() &&
+        return ConfigChecks() >= 3 && !Lobby::MainMenuManager::Instance()->IsChecking() &&
                At(Retry)->ActiveInHierarchy();
     }));
 
@@ -261,7 +261,7 @@ TEST_F(InitSceneTest, TheReconnectingBannerShowsWhileTheSocketIsDownAndATapOnItT
     ASSERT_TRUE(sockets.Start());
     const std::uint16_t port = sockets.Port();
     settings_.server.socketUrl = sockets.Url();
-    context_.session.loginData = std::make_shared<Networking::Data::LoginData>("u1", "tok-1");
+    context_.session.loginData = std::make_shared<Core::LoginData>("u1", "tok-1");
     int refusals = 0;
     Networking::WSSocketManager::AddEvent.Invoke(
         Networking::SocketEvents::Disconnection,
@@ -297,10 +297,10 @@ protected:
         engine_.Scenes().RegisterScene("Art", [this](Engine::Scene& scene) {
             Engine::GameObject* root = scene.CreateRoot("Art");
             root->Rect().Stretch();
-            gradient = Engine::GameObject::Create("Gradient", root)->AddComponent<Gradient>();
+            gradient = Engine::GameObject::Create("Gradient", root)->AddComponent<Art::Gradient>();
             gradient->gameObject()->Rect().Stretch();
             gradient->stops = {Engine::Color::Rgb(0xff0000), Engine::Color::Rgb(0x0000ff)};
-            glow = Engine::GameObject::Create("Glow", root)->AddComponent<RadialGlow>();
+            glow = Engine::GameObject::Create("Glow", root)->AddComponent<Art::RadialGlow>();
             glow->gameObject()->Rect().Center({200, 200}, {0, 0});
             glow->color = Engine::Color::Rgb(0x00ff00);
         });
@@ -343,8 +343,8 @@ protected:
     Engine::Engine engine_;
     std::filesystem::path file_ =
         std::filesystem::temp_directory_path() / ("splash_art_" + std::to_string(::getpid()) + ".png");
-    Gradient* gradient = nullptr;
-    RadialGlow* glow = nullptr;
+    Art::Gradient* gradient = nullptr;
+    Art::RadialGlow* glow = nullptr;
 };
 
 TEST_F(SplashArtTest, PaintedArtFollowsItsSizeAndColours) {
@@ -376,7 +376,7 @@ TEST_F(SplashArtTest, TurnedSunburstLooksAsItsTrianglesDrawnBySdl) {
     gradient->stops = {Engine::Color::Rgb(0x120a3a), Engine::Color::Rgb(0x6a1fa8)};
     glow->gameObject()->SetActive(false);
     Engine::GameObject* rays = Engine::GameObject::Create("Rays", gradient->gameObject()->Parent());
-    auto* sunburst = rays->AddComponent<Sunburst>();
+    auto* sunburst = rays->AddComponent<Art::Sunburst>();
     sunburst->color = Engine::Color::Rgb(0xfff3c4, 0.3f);
     sunburst->rays = 18;
 

@@ -51,10 +51,10 @@ public:
 // Points the analytics at a recording log for its lifetime: the events a test's actions send.
 class RecordedAnalytics {
 public:
-    RecordedAnalytics() : previous_(Common::AnalyticsManager::GetServices()) {
-        Common::AnalyticsManager::UseServices({&log, nullptr, nullptr, nullptr});
+    RecordedAnalytics() : previous_(Analytics::AnalyticsManager::GetServices()) {
+        Analytics::AnalyticsManager::UseServices({&log, nullptr, nullptr, nullptr});
     }
-    ~RecordedAnalytics() { Common::AnalyticsManager::UseServices(previous_); }
+    ~RecordedAnalytics() { Analytics::AnalyticsManager::UseServices(previous_); }
     RecordedAnalytics(const RecordedAnalytics&) = delete;
     RecordedAnalytics& operator=(const RecordedAnalytics&) = delete;
 
@@ -69,7 +69,7 @@ public:
     RecordingEventLog log;
 
 private:
-    Common::AnalyticsManager::Services previous_;
+    Analytics::AnalyticsManager::Services previous_;
 };
 
 }  // namespace Zorvik::Testing

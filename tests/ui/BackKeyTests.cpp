@@ -12,8 +12,6 @@
 namespace Zorvik::UI {
 namespace {
 
-using Utility::PageStacker;
-
 constexpr const char* NoPath = "Test/ExitPopup/Popup/Panel/ExitNoButton";
 constexpr const char* YesPath = "Test/ExitPopup/Popup/Panel/ExitYesButton";
 
@@ -94,7 +92,7 @@ TEST_F(BackKeyTest, NoClosesTheExitPopupAndYesQuits) {
 
 // The lobby as the app builds it: its back key reaches the exit popup above the splash.
 TEST(BackKeyInLobbyTest, TheLobbyAsksToExitAndNoClosesTheQuestion) {
-    Utility::PageStacker::Refresh();
+    PageStacker::Refresh();
     Scenes::GameContext context;
     Engine::Engine engine;
     Scenes::RegisterScenes(engine.Scenes(), context);
@@ -117,7 +115,7 @@ TEST(BackKeyInLobbyTest, TheLobbyAsksToExitAndNoClosesTheQuestion) {
     EXPECT_FALSE(no->ActiveInHierarchy());
     EXPECT_FALSE(engine.QuitRequested());
     engine.Scenes().UnloadAll();
-    Utility::PageStacker::Refresh();
+    PageStacker::Refresh();
 }
 
 }  // namespace

@@ -126,15 +126,15 @@ TEST_F(CustomButtonTest, AClickPlaysTheTapSoundOnlyWhenInteractable) {
         if (call == "play") played.push_back(clip);
     });
     engine.SetAudio(&device);
-    auto data = std::make_shared<Framework::Audio::AudioDataObject>();
-    Framework::Audio::AudioData tap;
-    tap.clipType = Framework::Audio::AudioClipsType::UITap;
+    auto data = std::make_shared<Audio::AudioDataObject>();
+    Audio::AudioData tap;
+    tap.clipType = Audio::AudioClipsType::UITap;
     tap.audioAssetReference = "UITap";
     tap.audioClip = Engine::AudioClip{"UITap", "/clips/UITap.wav", 0.1};
     data->audiosDataList.push_back(tap);
     {
         const Engine::BuildScope scope;
-        Framework::Audio::AttachAudioManager(scene->CreateRoot("AudioManager"), settings, data);
+        Audio::AttachAudioManager(scene->CreateRoot("AudioManager"), settings, data);
     }
     CustomButton* button = MakeButton();
     int clicks = 0;

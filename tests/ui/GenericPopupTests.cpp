@@ -11,8 +11,6 @@
 namespace Zorvik::UI {
 namespace {
 
-using MainMenu::GenericPopup;
-
 constexpr const char* OkayPath = "Test/GenericPopup/PopUp/Panel/OkayButton";
 
 class GenericPopupTest : public Testing::UiFixture {

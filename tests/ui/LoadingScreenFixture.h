@@ -13,10 +13,10 @@ namespace Zorvik::Testing {
 
 // The loading screen on a root of `scene` with just the parts it drives, all hidden:
 // LoadingScreen/{Overlay/Message, Splash/Bar, Retry, Slow}.
-inline UI::LoadingScreen::LoadingScreen* BuildLoadingScreen(Engine::Scene& scene) {
+inline UI::LoadingScreen* BuildLoadingScreen(Engine::Scene& scene) {
     using Engine::GameObject;
     GameObject* root = scene.CreateRoot("LoadingScreen");
-    auto* screen = root->AddComponent<UI::LoadingScreen::LoadingScreen>();
+    auto* screen = root->AddComponent<UI::LoadingScreen>();
     GameObject* overlay = GameObject::Create("Overlay", root);
     screen->loadingScreen = overlay;
     screen->message = GameObject::Create("Message", overlay)->AddComponent<Engine::Label>();

@@ -10,7 +10,7 @@
 #include "ui/LoadingScreen.h"
 #include "ui/ServerErrorScreen.h"
 
-namespace Zorvik::UI::LoadingScreen {
+namespace Zorvik::UI {
 namespace {
 
 using Testing::RunFor;
@@ -175,10 +175,10 @@ TEST_F(LoadingScreenTest, SlowPanelKeepsTheErrorScreensFlagAndRetryReachesItsLis
 
     screen_->SetSlowInternetPopup(true);
     EXPECT_TRUE(Shown(screen_->slowInternetScreen));
-    EXPECT_TRUE(Utility::ServerErrorScreen::isPopupEnabled);
+    EXPECT_TRUE(ServerErrorScreen::isPopupEnabled);
     screen_->OnOkayButtonClicked();
     EXPECT_FALSE(Shown(screen_->slowInternetScreen));
-    EXPECT_FALSE(Utility::ServerErrorScreen::isPopupEnabled);
+    EXPECT_FALSE(ServerErrorScreen::isPopupEnabled);
     screen_->OnRetryButtonClicked();
     EXPECT_EQ(retries, 1);
 
@@ -195,4 +195,4 @@ TEST_F(LoadingScreenTest, ASecondCopyDestroysItself) {
 }
 
 }  // namespace
-}  // namespace Zorvik::UI::LoadingScreen
+}  // namespace Zorvik::UI

@@ -12,9 +12,6 @@ namespace Zorvik::UI {
 namespace {
 
 using Testing::CountingPage;
-using Utility::Page;
-using Utility::PageStacker;
-using Utility::UIFactory;
 
 class PageStackerTest : public Testing::UiFixture {
 protected:

@@ -14,8 +14,6 @@
 namespace Zorvik::UI {
 namespace {
 
-using Utility::ServerErrorScreen;
-
 constexpr const char* ErrorOkayPath = "Init/ServerErrorScreen/ErrorPopup/Panel/OkayButton";
 constexpr const char* ComingFromGameplay = "isComingFromGameplayScene";
 
@@ -25,10 +23,10 @@ protected:
         BuildPersistentPopups(*scene);
         screen = ServerErrorScreen::Instance();
         ASSERT_NE(screen, nullptr);
-        sceneToken_ = Common::SceneInitializer::LoadSceneAt.Add(
+        sceneToken_ = Core::SceneInitializer::LoadSceneAt.Add(
             [this](int index, Engine::LoadSceneMode mode) { sceneChanges.emplace_back(index, mode); });
     }
-    void TearDown() override { Common::SceneInitializer::LoadSceneAt.Remove(sceneToken_); }
+    void TearDown() override { Core::SceneInitializer::LoadSceneAt.Remove(sceneToken_); }
 
     bool OkayShown() const { return screen->okButton->gameObject()->ActiveSelf(); }
 
@@ -50,7 +48,7 @@ TEST_F(ServerErrorScreenTest, OkayOnAnErrorPerformsItsPendingSceneChangeOnce) {
     EXPECT_FALSE(screen->IsErrorShowing());
     EXPECT_EQ(sceneChanges,
               (std::vector<std::pair<int, Engine::LoadSceneMode>>{{1, Engine::LoadSceneMode::Additive}}));
-    EXPECT_EQ(SecuredPlayerPrefs::GetInt(ComingFromGameplay), 1);
+    EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(ComingFromGameplay), 1);
     EXPECT_FALSE(screen->shouldChangeScene);
 
     screen->ShowServerErrorPopup("Try again", false, 2);

@@ -21,7 +21,7 @@
 namespace Zorvik::UI::Testing {
 
 // A page that counts how often it was opened and closed.
-class CountingPage : public Utility::Page {
+class CountingPage : public Page {
 public:
     int opened = 0;
     int closed = 0;
@@ -50,14 +50,14 @@ protected:
         log_.AddListener([this](Engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
         Engine::Log::SetCurrent(&log_);
         Engine::Prefs::SetCurrent(&prefs);
-        SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        Utility::PageStacker::Refresh();
+        Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
+        PageStacker::Refresh();
         engine.Scenes().RegisterScene("Test", [](Engine::Scene&) {});
         scene = engine.Scenes().LoadScene("Test");
     }
 
     ~UiFixture() override {
-        Utility::PageStacker::Refresh();
+        PageStacker::Refresh();
         engine.Scenes().UnloadAll();
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
@@ -109,7 +109,7 @@ protected:
 
     std::vector<std::string> lines;
     Engine::Prefs prefs;
-    Common::PlayerSettings settings;
+    Core::PlayerSettings settings;
     Engine::Engine engine;
     Engine::Scene* scene = nullptr;
 };

@@ -15,7 +15,7 @@ namespace Zorvik::GamePlay {
 
 namespace {
 
-using Constants::HouseColor;
+using Core::HouseColor;
 using Engine::Log;
 
 constexpr int FirstSeat = 1;
@@ -25,12 +25,11 @@ bool IsSeat(int seat) { return seat >= FirstSeat && seat <= LastSeat; }
 
 }  // namespace
 
-GameBoardManager::GameBoardManager(MatchState& matchState,
-                                   UpdatedGamePlay::UpdatedGamePlayManager* updatedGamePlayManager,
+GameBoardManager::GameBoardManager(MatchState& matchState, GamePlayManager* gamePlayManager,
                                    Engine::GameObject* parentCanvasObject,
                                    GameBoardPathNodeData* pathNodeData)
     : gameBoardPathNodeData(pathNodeData),
-      _updatedGamePlayManager(updatedGamePlayManager),
+      _gamePlayManager(gamePlayManager),
       parentCanvas(parentCanvasObject),
       match(matchState) {}
 
@@ -129,24 +128,24 @@ std::vector<SeatAssignment> GameBoardManager::SeatPlayers(const std::vector<std:
     return seated;
 }
 
-void GameBoardManager::AnimateDice(const Networking::Data::DiceThrowResEventData& diceResult) {
+void GameBoardManager::AnimateDice(const DiceThrowResEventData& diceResult) {
     House* house = GetHouseOfUser(diceResult.user_id);
     if (house && !house->didLeaveRoom && house->dice) {
         const Engine::Ref<House> owner(house);
-        house->dice->AnimateDice(diceResult, [owner](const Networking::Data::DiceThrowResEventData& result) {
+        house->dice->AnimateDice(diceResult, [owner](const DiceThrowResEventData& result) {
             if (owner) owner->CheckForActivePawns(result);
         });
     }
     if (diceResult.six_roll_skip_turn)
-        PublisherEvent::OnSetToastMessage.Invoke(
-            std::string(Constants::GlobalConstants::SixThreeTimesRolled));
+        PublisherEvent::OnSetToastMessage.Invoke(std::string(Core::GlobalConstants::SixThreeTimesRolled));
 }
 
-FourHousesGameBoardManager::FourHousesGameBoardManager(
-    MatchState& matchState, UpdatedGamePlay::UpdatedGamePlayManager* updatedGamePlayManager,
-    Engine::GameObject* boardTransform, GameBoardPathNodeData* gameBoardPathNodeData,
-    const std::vector<House*>& houseList)
-    : GameBoardManager(matchState, updatedGamePlayManager, boardTransform, gameBoardPathNodeData) {
+FourHousesGameBoardManager::FourHousesGameBoardManager(MatchState& matchState,
+                                                       GamePlayManager* gamePlayManager,
+                                                       Engine::GameObject* boardTransform,
+                                                       GameBoardPathNodeData* gameBoardPathNodeData,
+                                                       const std::vector<House*>& houseList)
+    : GameBoardManager(matchState, gamePlayManager, boardTransform, gameBoardPathNodeData) {
     SetUpBoard(houseList);
 }
 

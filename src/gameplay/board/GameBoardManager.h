@@ -11,14 +11,10 @@
 #include "gameplay/board/GameBoardPathNodeData.h"
 #include "gameplay/board/House.h"
 
-namespace Zorvik::Networking::Data {
-struct DiceThrowResEventData;
-}
-namespace Zorvik::GamePlay::UpdatedGamePlay {
-class UpdatedGamePlayManager;
-}
-
 namespace Zorvik::GamePlay {
+struct DiceThrowResEventData;
+
+class GamePlayManager;
 
 // One user's place on the board, as found by SeatPlayers.
 struct SeatAssignment {
@@ -30,8 +26,8 @@ struct SeatAssignment {
 // the match controller at every set-up.
 class GameBoardManager {
 public:
-    GameBoardManager(MatchState& match, UpdatedGamePlay::UpdatedGamePlayManager* updatedGamePlayManager,
-                     Engine::GameObject* parentCanvas, GameBoardPathNodeData* gameBoardPathNodeData);
+    GameBoardManager(MatchState& match, GamePlayManager* gamePlayManager, Engine::GameObject* parentCanvas,
+                     GameBoardPathNodeData* gameBoardPathNodeData);
     virtual ~GameBoardManager() = default;
     GameBoardManager(const GameBoardManager&) = delete;
     GameBoardManager& operator=(const GameBoardManager&) = delete;
@@ -46,9 +42,9 @@ public:
     std::vector<Engine::Ref<House>> boardHouseOrder;
     Engine::Ref<GameBoardPathNodeData> gameBoardPathNodeData;
     // Blue, Green, Red, Yellow, in insertion order.
-    std::vector<std::pair<Constants::HouseColor, Engine::Ref<House>>> houseColorDictionary;
+    std::vector<std::pair<Core::HouseColor, Engine::Ref<House>>> houseColorDictionary;
     std::map<std::string, Engine::Ref<House>> houseDictionary;
-    UpdatedGamePlay::UpdatedGamePlayManager* _updatedGamePlayManager = nullptr;
+    GamePlayManager* _gamePlayManager = nullptr;
     Engine::Ref<Engine::GameObject> parentCanvas;
     MatchState& match;
 
@@ -57,7 +53,7 @@ public:
 
     void AddToPlayerHouseDictionary(const std::string& playerUserId, House* house);
     // Blue, Green and Yellow to their houses; any other colour to the red house.
-    House* GetHouseFromColor(Constants::HouseColor color) const;
+    House* GetHouseFromColor(Core::HouseColor color) const;
     // The house with this seat number, or null.
     House* GetFourHouseFromId(int id) const;
     // The house a user sits in, or null.
@@ -75,7 +71,7 @@ public:
                                             const std::string& localUserId);
 
     // Runs the dice of the house that rolled; a user who is not seated or has left is ignored.
-    void AnimateDice(const Networking::Data::DiceThrowResEventData& diceResult);
+    void AnimateDice(const DiceThrowResEventData& diceResult);
 
 protected:
     void SetUpBoard(const std::vector<House*>& houseList);
@@ -84,8 +80,7 @@ protected:
 class FourHousesGameBoardManager final : public GameBoardManager {
 public:
     // houseList: the four houses in the order Blue, Green, Red, Yellow.
-    FourHousesGameBoardManager(MatchState& match,
-                               UpdatedGamePlay::UpdatedGamePlayManager* updatedGamePlayManager,
+    FourHousesGameBoardManager(MatchState& match, GamePlayManager* gamePlayManager,
                                Engine::GameObject* boardTransform,
                                GameBoardPathNodeData* gameBoardPathNodeData,
                                const std::vector<House*>& houseList);

@@ -56,7 +56,7 @@ void House::SetupHouse(const std::vector<int>& pawnPositions) {
         if (position) position->SetActive(true);
     pawnPositionList = pawnPositions;
     if (pawnPositionList.size() != pawnsList.size()) {
-        Log::Warning("House ", BoardLayout::ColorName(houseColor), ": ", pawnPositions.size(),
+        Log::Warning("House ", Art::ColorName(houseColor), ": ", pawnPositions.size(),
                      " token positions instead of 4; missing tokens start in the base");
         pawnPositionList.resize(pawnsList.size(), 0);
     }
@@ -71,7 +71,7 @@ void House::InstatiatePawns(const std::vector<int>& pawnPositions) {
     for (std::size_t k = 0; k < pawnsList.size(); ++k) {
         PathNode* slot = k < pawnInitialPositions.size() ? pawnInitialPositions[k].Get() : nullptr;
         if (!slot) {
-            Log::Error("House ", BoardLayout::ColorName(houseColor), " has no base slot ", k + 1);
+            Log::Error("House ", Art::ColorName(houseColor), " has no base slot ", k + 1);
             continue;
         }
         Pawn* pawn = pawnPrefab ? pawnPrefab(slot->gameObject()) : nullptr;
@@ -96,7 +96,7 @@ void House::UpdateActivePawns() {
     }
 }
 
-void House::CheckForActivePawns(const Networking::Data::DiceThrowResEventData& diceResult) {
+void House::CheckForActivePawns(const DiceThrowResEventData& diceResult) {
     if (diceResult.user_id != match_.LocalUserId() || !diceResult.can_move_token) return;
     UpdateActivePawns();
     if (diceValue == 6) {
@@ -142,7 +142,7 @@ void House::MoveFakePawn() {
 void House::OnPawnSelected(int selectedPawnId) {
     Pawn* pawn = GetPawn(selectedPawnId);
     if (!pawn) {
-        Log::Warning("House ", BoardLayout::ColorName(houseColor), ": no token ", selectedPawnId);
+        Log::Warning("House ", Art::ColorName(houseColor), ": no token ", selectedPawnId);
         return;
     }
     const int from = pawn->positionId;
@@ -157,7 +157,7 @@ void House::OnPawnSelected(int selectedPawnId) {
     pawn->MovePawn(destination);
 }
 
-void House::ShowPreviousHouseTurnOutcome(const Networking::Data::TurnUpdateEventData& turnUpdate,
+void House::ShowPreviousHouseTurnOutcome(const TurnUpdateEventData& turnUpdate,
                                          TurnUpdateCallback onMoveComplete) {
     if (const auto* positions = turnUpdate.PawnPositionsOf(turnUpdate.user_id))
         pawnPositionList.assign(positions->begin(), positions->end());
@@ -175,7 +175,7 @@ void House::ShowPreviousHouseTurnOutcome(const Networking::Data::TurnUpdateEvent
     pawn->Move(turnUpdate, std::move(onMoveComplete));
 }
 
-void House::OnCurrentHouseTurn(const Networking::Data::TurnUpdateEventData& turnUpdate) {
+void House::OnCurrentHouseTurn(const TurnUpdateEventData& turnUpdate) {
     if (const auto* positions = turnUpdate.PawnPositionsOf(turnUpdate.player_turn))
         pawnPositionList.assign(positions->begin(), positions->end());
     else
@@ -196,7 +196,7 @@ void House::TurnOffRotation() {
 
 void House::KillPawn(int pawnId) {
     if (Pawn* pawn = GetPawn(pawnId)) return pawn->Killed();
-    Log::Warning("Capture of unknown token ", pawnId, " of house ", BoardLayout::ColorName(houseColor));
+    Log::Warning("Capture of unknown token ", pawnId, " of house ", Art::ColorName(houseColor));
 }
 
 void House::OnRoomLeft() {

@@ -11,18 +11,15 @@
 #include "engine/Object.h"
 #include "gameplay/board/PathNode.h"
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::GamePlay {
 struct DiceThrowResEventData;
 struct TurnUpdateEventData;
-}  // namespace Zorvik::Networking::Data
-
-namespace Zorvik::GamePlay {
 
 class Dice;
 class Pawn;
 struct MatchState;
 
-using TurnUpdateCallback = std::function<void(const Networking::Data::TurnUpdateEventData&)>;
+using TurnUpdateCallback = std::function<void(const TurnUpdateEventData&)>;
 
 // One seat's corner of the board: four tokens, a dice, the seat panel's place and the house's route.
 class House : public Engine::Component {
@@ -31,7 +28,7 @@ public:
 
     explicit House(MatchState& match) : match_(match) {}
 
-    Constants::HouseColor houseColor = Constants::HouseColor::Blue;
+    Core::HouseColor houseColor = Core::HouseColor::Blue;
     // The four base-slot objects shown when the house is seated.
     Engine::Ref<Engine::GameObject> position1;
     Engine::Ref<Engine::GameObject> position2;
@@ -59,7 +56,7 @@ public:
     bool canMovePawn = true;
     bool didLeaveRoom = false;
 
-    Constants::HouseColor GetHouseColor() const { return houseColor; }
+    Core::HouseColor GetHouseColor() const { return houseColor; }
     // The match this house is played in.
     MatchState& Match() const { return match_; }
     // The local player plays this house.
@@ -76,14 +73,14 @@ public:
     // Fills activePawns, pawnsEligibleForSix and finishedPawns from pawnPositionList and diceValue.
     void UpdateActivePawns();
     // Offers, forces or passes the local player's move after a dice result.
-    void CheckForActivePawns(const Networking::Data::DiceThrowResEventData& diceResult);
+    void CheckForActivePawns(const DiceThrowResEventData& diceResult);
     // The local player tapped a selectable token.
     void OnPawnSelected(int selectedPawnId);
     // The turn that just ended moved a token of this house: walk it as confirmed.
-    void ShowPreviousHouseTurnOutcome(const Networking::Data::TurnUpdateEventData& turnUpdate,
+    void ShowPreviousHouseTurnOutcome(const TurnUpdateEventData& turnUpdate,
                                       TurnUpdateCallback onMoveComplete);
     // Takes this house's positions from a turn update that gives it the turn.
-    void OnCurrentHouseTurn(const Networking::Data::TurnUpdateEventData& turnUpdate);
+    void OnCurrentHouseTurn(const TurnUpdateEventData& turnUpdate);
     void SetPawnsAfterTurnUpdate();
     void DisableAllPawns();
     void TurnOffRotation();

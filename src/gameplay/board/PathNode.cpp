@@ -30,7 +30,7 @@ void PathNode::Awake() {
 
 void PathNode::ScaleUpSelectedPawn(const House* current) {
     if (!current) return;
-    const std::string colour(BoardLayout::ColorName(current->GetHouseColor()));
+    const std::string colour(Art::ColorName(current->GetHouseColor()));
     std::vector<Engine::GameObject*> front;
     for (std::size_t i = 0; i < gameObject()->ChildCount(); ++i) {
         Engine::GameObject* child = gameObject()->Child(i);

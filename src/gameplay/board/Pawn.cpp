@@ -14,16 +14,16 @@
 #include "gameplay/MatchState.h"
 #include "gameplay/board/House.h"
 #include "gameplay/controller/GameSceneManager.h"
-#include "gameplay/protocol/GamePlaySocketEventsListnerManager.h"
+#include "gameplay/protocol/GamePlaySocketEventsListenerManager.h"
 #include "gameplay/protocol/MatchEventData.h"
 
 namespace Zorvik::GamePlay {
 
 namespace {
 
+using Audio::AudioClipsType;
+using Audio::AudioManager;
 using Engine::Log;
-using Framework::Audio::AudioClipsType;
-using Framework::Audio::AudioManager;
 
 constexpr float StepScale = 1.25f;
 constexpr float BounceHeight = 15;
@@ -63,26 +63,26 @@ void Pawn::OnEnable() {
     if (!pawnButton) pawnButton = GetComponent<PawnButton>();
     if (pawnButton) clickToken_ = pawnButton->onClick.Add([this] { OnClickPawn(); });
     leftToken_ =
-        GamePlaySocketEventsListnerManager::OnPlayerLeft.Add([this] { PlayPawnMovementAnimation(false); });
+        GamePlaySocketEventsListenerManager::OnPlayerLeft.Add([this] { PlayPawnMovementAnimation(false); });
 }
 
 void Pawn::OnDisable() {
     if (pawnButton) pawnButton->onClick.Remove(clickToken_);
-    GamePlaySocketEventsListnerManager::OnPlayerLeft.Remove(leftToken_);
+    GamePlaySocketEventsListenerManager::OnPlayerLeft.Remove(leftToken_);
     walking_ = 0;
 }
 
 void Pawn::SetUpPawn(House* owner, Engine::GameObject* houseTransform, Engine::Vec2 /*initialPos*/,
                      int pawnID, int startPositionId, const std::vector<Engine::Ref<PathNode>>& pathNodes,
                      PathNode* initialPathNode) {
-    safeZone_4Player.assign(BoardLayout::SafeZone4Player.begin(), BoardLayout::SafeZone4Player.end());
+    safeZone_4Player.assign(Art::SafeZone4Player.begin(), Art::SafeZone4Player.end());
     house = owner;
     initParent = initialPathNode;
     gameObject()->Rect().localScale = {1, 1};
     maxPositionId = MaxPositionId;
     gameObject()->Rect().rotation = 0;
-    const Constants::HouseColor colour = owner ? owner->GetHouseColor() : Constants::HouseColor::Blue;
-    gameObject()->SetName("Pawn" + std::string(BoardLayout::ColorName(colour)) + std::to_string(pawnID));
+    const Core::HouseColor colour = owner ? owner->GetHouseColor() : Core::HouseColor::Blue;
+    gameObject()->SetName("Pawn" + std::string(Art::ColorName(colour)) + std::to_string(pawnID));
     LocalID = pawnID;
     path = Path(pathNodes, initialPathNode ? initialPathNode : houseTransform->GetComponent<PathNode>());
     diceTo = -1;
@@ -228,8 +228,8 @@ Engine::Routine Pawn::LocalWalk(int destination) {
     OnMoveDone();
 }
 
-void Pawn::Move(const Networking::Data::TurnUpdateEventData& turnUpdate, TurnUpdateCallback onComplete) {
-    auto confirmed = std::make_shared<const Networking::Data::TurnUpdateEventData>(turnUpdate);
+void Pawn::Move(const TurnUpdateEventData& turnUpdate, TurnUpdateCallback onComplete) {
+    auto confirmed = std::make_shared<const TurnUpdateEventData>(turnUpdate);
     if (turnUpdateGameEventData) {
         waitingConfirmations_.push_back({std::move(confirmed), std::move(onComplete)});
         return;
@@ -237,7 +237,7 @@ void Pawn::Move(const Networking::Data::TurnUpdateEventData& turnUpdate, TurnUpd
     ApplyConfirmation(confirmed, std::move(onComplete));
 }
 
-void Pawn::ApplyConfirmation(const std::shared_ptr<const Networking::Data::TurnUpdateEventData>& turnUpdate,
+void Pawn::ApplyConfirmation(const std::shared_ptr<const TurnUpdateEventData>& turnUpdate,
                              TurnUpdateCallback onComplete) {
     gotTurnUpdate = true;
     turnUpdateGameEventData = turnUpdate;
@@ -366,7 +366,7 @@ Engine::Routine Pawn::WalkBack(int from) {
     }
     --walking_;
     walkRoutine_ = 0;
-    SetPositionTransform(BoardLayout::StartPosition);
+    SetPositionTransform(Art::StartPosition);
 }
 
 void Pawn::OnRoomLeft() {
@@ -397,8 +397,8 @@ void Pawn::OnRoomLeft() {
         },
         this);
     leaveTween_.OnComplete([this] {
-        if (PathNode* slot = path.At(BoardLayout::BasePosition)) gameObject()->SetParent(slot->gameObject());
-        positionId = BoardLayout::BasePosition;
+        if (PathNode* slot = path.At(Art::BasePosition)) gameObject()->SetParent(slot->gameObject());
+        positionId = Art::BasePosition;
     });
 }
 

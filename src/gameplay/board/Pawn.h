@@ -65,7 +65,7 @@ public:
     int diceTo = 0;
     bool isMovingDone = false;
     bool gotTurnUpdate = false;
-    std::shared_ptr<const Networking::Data::TurnUpdateEventData> turnUpdateGameEventData;
+    std::shared_ptr<const TurnUpdateEventData> turnUpdateGameEventData;
     TurnUpdateCallback onMovementComplete;
     Engine::Vec2 pawnSize{54, 54};
     Engine::Vec2 initScale{1, 1};
@@ -84,7 +84,7 @@ public:
     void MovePawn(int destination);
     // The walk confirmed by a turn update; onComplete runs once the move is finished. A confirmation
     // that arrives while an earlier one of this token is still under way waits for it to finish.
-    void Move(const Networking::Data::TurnUpdateEventData& turnUpdate, TurnUpdateCallback onComplete);
+    void Move(const TurnUpdateEventData& turnUpdate, TurnUpdateCallback onComplete);
     // Captured: walks back to the start square.
     void Killed();
     void OnRoomLeft();
@@ -105,7 +105,7 @@ private:
     Engine::Routine Step(PathNode* node, double seconds);
     Engine::Routine WalkBack(int from);
     Engine::Routine FinishAfter(double seconds);
-    void ApplyConfirmation(const std::shared_ptr<const Networking::Data::TurnUpdateEventData>& turnUpdate,
+    void ApplyConfirmation(const std::shared_ptr<const TurnUpdateEventData>& turnUpdate,
                            TurnUpdateCallback onComplete);
     void PrepareWalk(int steps);
     void ReachHomeEffects(int position);
@@ -125,7 +125,7 @@ private:
     int walking_ = 0;
     bool finishPending_ = false;
     struct Confirmation {
-        std::shared_ptr<const Networking::Data::TurnUpdateEventData> turnUpdate;
+        std::shared_ptr<const TurnUpdateEventData> turnUpdate;
         TurnUpdateCallback onComplete;
     };
     std::deque<Confirmation> waitingConfirmations_;

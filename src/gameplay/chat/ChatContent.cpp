@@ -10,7 +10,7 @@
 #include "l10n/Localizer.h"
 #include "ui/Decor.h"
 
-namespace Zorvik::GamePlay::Chat {
+namespace Zorvik::GamePlay {
 
 namespace {
 
@@ -190,4 +190,4 @@ const std::string* EntryOf(const std::vector<std::string>& list, int id) {
     return &list[static_cast<std::size_t>(id) - 1];
 }
 
-}  // namespace Zorvik::GamePlay::Chat
+}  // namespace Zorvik::GamePlay

@@ -7,7 +7,7 @@
 
 #include "engine/GameObject.h"
 
-namespace Zorvik::GamePlay::Chat {
+namespace Zorvik::GamePlay {
 
 // The canned messages every client holds in the same order; a message names its entry by a
 // 1-based id.
@@ -34,4 +34,4 @@ const TauntLists& Taunts();
 // The entry of a 1-based id, or null when the id is outside the list.
 const std::string* EntryOf(const std::vector<std::string>& list, int id);
 
-}  // namespace Zorvik::GamePlay::Chat
+}  // namespace Zorvik::GamePlay

@@ -32,7 +32,7 @@ void EmojisAndTauntMessages::OnTauntMessagesClicked(int id) {
     OnCloseClicked();
 }
 
-void EmojisAndTauntMessages::OnCloseClicked() { Utility::PageStacker::RemovePage(this); }
+void EmojisAndTauntMessages::OnCloseClicked() { UI::PageStacker::RemovePage(this); }
 
 namespace {
 
@@ -41,7 +41,6 @@ using Engine::GameObject;
 using Engine::Image;
 using Engine::ImageShape;
 using Engine::Vec2;
-namespace Art = UI::PopupArt;
 
 constexpr Vec2 SheetSize{700, 700};
 constexpr int PageOrder = 32;
@@ -82,14 +81,13 @@ EmojisAndTauntMessages* BuildEmojisAndTauntMessages(Engine::Scene& scene, const 
     panel->Rect().Anchor({0.5f, 1}, SheetSize, {0, 20});
     Image* card =
         UI::AddDecor(panel, "Card", SheetSize, {}, Color::Rgb(0x22105a), ImageShape::RoundedRect, 44);
-    card->borderColor = Art::Gold;
+    card->borderColor = UI::Gold;
     card->borderWidth = 5;
     card->raycastTarget = true;
-    AddLocalizedText(panel, "Title", "CHAT_TITLE", {300, 60}, {0, -SheetSize.y / 2 + 50}, 44, Art::Gold,
-                     true);
+    AddLocalizedText(panel, "Title", "CHAT_TITLE", {300, 60}, {0, -SheetSize.y / 2 + 50}, 44, UI::Gold, true);
 
     UI::CustomButton* close =
-        Tile(panel, "CloseButton", {64, 64}, {SheetSize.x / 2 - 56, -SheetSize.y / 2 + 50}, Art::Red, 32);
+        Tile(panel, "CloseButton", {64, 64}, {SheetSize.x / 2 - 56, -SheetSize.y / 2 + 50}, UI::Red, 32);
     for (const float degrees : {45.f, -45.f}) {
         Image* bar = UI::AddDecor(close->gameObject(), "Cross", {34, 7}, {}, Color::White(),
                                   ImageShape::RoundedRect, 3);
@@ -104,14 +102,14 @@ EmojisAndTauntMessages* BuildEmojisAndTauntMessages(Engine::Scene& scene, const 
     AddLocalizedText(emojis, "Caption", "CHAT_EMOJIS", {300, 34}, {-170, -130}, 26, Color::Rgb(0xcfc6ff),
                      true)
         ->alignment = Engine::TextAlign::Left;
-    for (int id = 1; id <= Chat::EmojiCount; ++id) {
+    for (int id = 1; id <= EmojiCount; ++id) {
         const int column = (id - 1) % 4;
         const int row = (id - 1) / 4;
         UI::CustomButton* tile =
             Tile(emojis, "Emoji" + std::to_string(id) + "Button", {128, 100},
                  {-234 + static_cast<float>(column) * 156, -40 + static_cast<float>(row) * 118},
                  Color::Rgb(0x35207a), 22);
-        Chat::BuildEmojiPicture(tile->gameObject(), id, 80);
+        BuildEmojiPicture(tile->gameObject(), id, 80);
         Bind(tile, page, &EmojisAndTauntMessages::OnEmojiClicked, id);
     }
 
@@ -120,8 +118,8 @@ EmojisAndTauntMessages* BuildEmojisAndTauntMessages(Engine::Scene& scene, const 
     AddLocalizedText(taunts, "Caption", "CHAT_MESSAGES", {300, 34}, {-170, -150}, 26, Color::Rgb(0xcfc6ff),
                      true)
         ->alignment = Engine::TextAlign::Left;
-    const auto keys = Chat::TauntKeys();
-    for (int id = 1; id <= Chat::TauntCount(); ++id) {
+    const auto keys = TauntKeys();
+    for (int id = 1; id <= TauntCount(); ++id) {
         const int column = (id - 1) % 2;
         const int row = (id - 1) / 2;
         UI::CustomButton* line =
@@ -130,7 +128,7 @@ EmojisAndTauntMessages* BuildEmojisAndTauntMessages(Engine::Scene& scene, const 
                  Color::White(), 29);
         Engine::Label* text =
             AddLocalizedText(line->gameObject(), "Label", keys[static_cast<std::size_t>(id) - 1], {284, 50},
-                             {}, 26, Art::Ink, true);
+                             {}, 26, UI::Ink, true);
         text->minFontSize = 16;
         Bind(line, page, &EmojisAndTauntMessages::OnTauntMessagesClicked, id);
     }

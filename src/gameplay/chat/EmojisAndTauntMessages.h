@@ -14,7 +14,7 @@ class PredefinedTauntMessage;
 
 // The chat page of a match: a grid of emoji pictures and a list of taunt lines; a tap sends the
 // chosen entry's 1-based id and closes the page.
-class EmojisAndTauntMessages : public Utility::Page {
+class EmojisAndTauntMessages : public UI::Page {
 public:
     explicit EmojisAndTauntMessages(const MatchState& match);
     ~EmojisAndTauntMessages() override;

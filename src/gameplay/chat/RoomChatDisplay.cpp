@@ -10,7 +10,7 @@
 
 namespace Zorvik::GamePlay {
 
-bool ShowRoomChat(const Networking::Data::RoomChatData& message, Player* senderSeat) {
+bool ShowRoomChat(const RoomChatData& message, Player* senderSeat) {
     const int id = message.predefined_chat_id;
     if (!senderSeat) {
         Engine::Log::Warning("Chat from ", message.user_id, " who has no seat; skipped");
@@ -18,8 +18,8 @@ bool ShowRoomChat(const Networking::Data::RoomChatData& message, Player* senderS
     }
     if (message.type == static_cast<int>(ChatType::PredefinedTaunt)) {
         const bool hindi = Localization::Localizer::IsHindi();
-        const Chat::TauntLists& taunts = Chat::Taunts();
-        const std::string* line = Chat::EntryOf(hindi ? taunts.hindi : taunts.english, id);
+        const TauntLists& taunts = Taunts();
+        const std::string* line = EntryOf(hindi ? taunts.hindi : taunts.english, id);
         if (!line) {
             Engine::Log::Warning("Taunt ", id, " is not in the list; skipped");
             return false;
@@ -28,7 +28,7 @@ bool ShowRoomChat(const Networking::Data::RoomChatData& message, Player* senderS
             hindi ? &Localization::Localizer::Instance()->CharReplacer() : nullptr;
         senderSeat->ShowTauntMessage(*line, shaper);
     } else if (message.type == static_cast<int>(ChatType::Emoji)) {
-        if (id < 1 || id > Chat::EmojiCount) {
+        if (id < 1 || id > EmojiCount) {
             Engine::Log::Warning("Emoji ", id, " is not in the list; skipped");
             return false;
         }
@@ -37,8 +37,8 @@ bool ShowRoomChat(const Networking::Data::RoomChatData& message, Player* senderS
         Engine::Log::Warning("Chat of type ", message.type, " ignored");
         return false;
     }
-    if (auto* audio = Framework::Audio::AudioManager::Instance())
-        audio->PlaySFXSound(Framework::Audio::AudioClipsType::MessageFromPlayer);
+    if (auto* audio = Audio::AudioManager::Instance())
+        audio->PlaySFXSound(Audio::AudioClipsType::MessageFromPlayer);
     return true;
 }
 

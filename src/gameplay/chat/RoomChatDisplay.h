@@ -1,10 +1,7 @@
 #pragma once
 
-namespace Zorvik::Networking::Data {
-struct RoomChatData;
-}
-
 namespace Zorvik::GamePlay {
+struct RoomChatData;
 
 class Player;
 
@@ -12,6 +9,6 @@ class Player;
 // shaped for Devanagari, or an emoji picture, each for a couple of seconds. A message of another
 // kind, with an id outside its list, or from a user without a seat (null) is logged and skipped;
 // false then.
-bool ShowRoomChat(const Networking::Data::RoomChatData& message, Player* senderSeat);
+bool ShowRoomChat(const RoomChatData& message, Player* senderSeat);
 
 }  // namespace Zorvik::GamePlay

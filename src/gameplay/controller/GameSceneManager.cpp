@@ -19,8 +19,9 @@ void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {
 
 void GameSceneManager::Awake() {
     instance = this;
-    const auto key = Constants::PlayerPrefsConstants::MAX_PLAYER;
-    if (SecuredPlayerPrefs::HasKey(key)) match_.maxPlayer = SecuredPlayerPrefs::GetInt(key).value_or(0);
+    const auto key = Core::PlayerPrefsConstants::MAX_PLAYER;
+    if (Core::SecuredPlayerPrefs::HasKey(key))
+        match_.maxPlayer = Core::SecuredPlayerPrefs::GetInt(key).value_or(0);
     Engine::Log::Info("MaxPlayers: ", match_.maxPlayer);
     gamePlayObj = fourPlayerGameboardObj;
     if (match_.isRoomRejoin || match_.isSpectator) {
@@ -44,7 +45,7 @@ void GameSceneManager::CheckForMatchComplete() {
     if (!result) return;
     Engine::Log::Info("Match Completed");
     // A copy: a listener may replace the session's record.
-    const Networking::Data::MatchCompleteData data = *result;
+    const MatchCompleteData data = *result;
     MatchCompleteGameData.Invoke(data);
 }
 

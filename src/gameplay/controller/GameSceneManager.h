@@ -7,11 +7,8 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 
-namespace Zorvik::Networking::Data {
-struct MatchCompleteData;
-}
-
 namespace Zorvik::GamePlay {
+struct MatchCompleteData;
 
 class GameBoardPathNodeData;
 class GameOverPanel;
@@ -27,7 +24,7 @@ public:
     // The live one; null while no match scene runs.
     static inline GameSceneManager* instance = nullptr;
     // The relay the controller hears the match result through.
-    static inline Engine::Event<const Networking::Data::MatchCompleteData&> MatchCompleteGameData;
+    static inline Engine::Event<const MatchCompleteData&> MatchCompleteGameData;
 
     explicit GameSceneManager(MatchState& match) : match_(match) {}
 

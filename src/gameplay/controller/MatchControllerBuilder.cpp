@@ -5,9 +5,9 @@
 #include "engine/Lifecycle.h"
 #include "gameplay/board/GameBoardPathNodeData.h"
 #include "gameplay/board/House.h"
+#include "gameplay/controller/GamePlayManager.h"
 #include "gameplay/controller/GameSceneManager.h"
 #include "gameplay/controller/PlayerManager.h"
-#include "gameplay/controller/UpdatedGamePlayManager.h"
 #include "gameplay/panels/GameplayPanels.h"
 #include "gameplay/panels/GameplayUIController.h"
 #include "gameplay/panels/MiscellaneousPanel.h"
@@ -20,19 +20,19 @@ namespace Zorvik::GamePlay {
 
 namespace {
 
-Player* BuildSeatPanel(House* house, const Common::PlayerSettings& settings, const Common::Session& session) {
+Player* BuildSeatPanel(House* house, const Core::PlayerSettings& settings, const Core::Session& session) {
     if (!house || !house->seatPanelAnchor) return nullptr;
-    const BoardLayout::Corner corner = BoardLayout::CornerOf(house->houseColor);
-    const bool left = corner == BoardLayout::Corner::TopLeft || corner == BoardLayout::Corner::BottomLeft;
+    const Art::Corner corner = Art::CornerOf(house->houseColor);
+    const bool left = corner == Art::Corner::TopLeft || corner == Art::Corner::BottomLeft;
     return BuildPlayerPanel(house->seatPanelAnchor.Get(), settings, session,
-                            Scenes::HouseTint(house->houseColor), left ? PanelSide::Left : PanelSide::Right);
+                            Art::HouseTint(house->houseColor), left ? PanelSide::Left : PanelSide::Right);
 }
 
 }  // namespace
 
-GameSceneManager* AttachMatchController(Engine::GameObject* root, Common::PlayerSettings& settings,
+GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSettings& settings,
                                         MatchState& matchState, Account::SignInForm& signIn,
-                                        Common::Session& session, const MatchBoard& board,
+                                        Core::Session& session, const MatchBoard& board,
                                         const GameplayPanels& panels, GameOverPanel* results,
                                         std::array<Player*, 4> seatPanels) {
     Engine::BuildScope scope;
@@ -49,7 +49,7 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Common::Player
     scene->removedPlayerPanel = panels.removedPage;
     scene->gameplayUIController = panels.ui;
 
-    auto* match = root->AddComponent<UpdatedGamePlay::UpdatedGamePlayManager>(matchState);
+    auto* match = root->AddComponent<GamePlayManager>(matchState);
     match->boardTransform = board.board;
     match->pathsTransform = board.paths;
     match->sideMenu = panels.sideMenu;

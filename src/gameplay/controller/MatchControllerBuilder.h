@@ -29,14 +29,14 @@ struct MatchBoard {
     DiceManager* diceManager = nullptr;
 };
 
-// The match controller of a built match scene: GameSceneManager, UpdatedGamePlayManager and
+// The match controller of a built match scene: GameSceneManager, GamePlayManager and
 // PlayerManager on `root`, wired to the board, the seat panels and the pages. A seat panel left null
 // is built under its house's anchor. The seat panels and the sign-out of a ban use `settings`, the sign-out
 // `signIn` and `session` too; the match is played from `match`. Once the scene runs, the controller asks to
 // rejoin the room and builds the match from the answer.
-GameSceneManager* AttachMatchController(Engine::GameObject* root, Common::PlayerSettings& settings,
+GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSettings& settings,
                                         MatchState& match, Account::SignInForm& signIn,
-                                        Common::Session& session, const MatchBoard& board,
+                                        Core::Session& session, const MatchBoard& board,
                                         const GameplayPanels& panels, GameOverPanel* results,
                                         std::array<Player*, 4> seatPanels = {});
 

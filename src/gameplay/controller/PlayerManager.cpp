@@ -12,8 +12,8 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "gameplay/MatchState.h"
+#include "gameplay/controller/GamePlayManager.h"
 #include "gameplay/controller/GameSceneManager.h"
-#include "gameplay/controller/UpdatedGamePlayManager.h"
 #include "gameplay/dice/PublisherEvent.h"
 #include "gameplay/panels/GameTimerController.h"
 #include "gameplay/panels/Player.h"
@@ -27,20 +27,19 @@ namespace Zorvik::GamePlay {
 
 namespace {
 
-using Constants::LocalizationConstants;
-using Constants::PlayerPrefsConstants;
-namespace Data = Networking::Data;
+using Core::PlayerPrefsConstants;
+using Localization::LocalizationConstants;
 
 constexpr const char* MainMenuScene = "MainMenu";
 
 void SetLoading(bool on) {
-    if (auto* loading = UI::LoadingScreen::LoadingScreen::Instance()) loading->SetLoadingScreenState(on);
+    if (auto* loading = UI::LoadingScreen::Instance()) loading->SetLoadingScreenState(on);
 }
 
 // Back to the lobby, signed in.
 void LoadLobby() {
-    SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
-    Common::SceneInitializer::LoadScene.Invoke(MainMenuScene, Engine::LoadSceneMode::Additive);
+    Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
+    Core::SceneInitializer::LoadScene.Invoke(MainMenuScene, Engine::LoadSceneMode::Additive);
 }
 
 bool IsMainMenuLoaded() {
@@ -50,23 +49,19 @@ bool IsMainMenuLoaded() {
 }  // namespace
 
 void PlayerManager::Awake() {
-    gamePlaySocketEventsListnerManager = std::make_unique<GamePlaySocketEventsListnerManager>(match_);
+    gamePlaySocketEventsListenerManager = std::make_unique<GamePlaySocketEventsListenerManager>(match_);
     gamePlaySocketEventDispatcherManager = std::make_unique<GamePlaySocketEventDispatcherManager>(match_);
-    _gameSocketEventsManager = std::make_unique<Networking::Handlers::GameSocketEventsManager>();
+    _gameSocketEventsManager = std::make_unique<Networking::GameSocketEventsManager>();
     if (GameSceneManager* scene = GameSceneManager::instance) _miscellaneousPanel = scene->miscellaneousPanel;
 
-    GamePlaySocketEventsListnerManager& listeners = *gamePlaySocketEventsListnerManager;
-    listeners.DiceThrowTriggered.Add([this](const Data::DiceThrowResEventData& data) { OnDiceThrown(data); });
-    listeners.UserLeftRoomTriggered.Add(
-        [this](const Data::UserRoomLeftEventData& data) { OnUserLeftRoom(data); });
-    listeners.TurnUpdatedTriggered.Add(
-        [this](const Data::TurnUpdateEventData& data) { OnTurnUpdated(data); });
-    listeners.MatchCompleteTriggered.Add(
-        [this](const Data::MatchCompleteData& data) { OnMatchCompleted(data); });
-    listeners.InvalidRoomRecieved.Add([this] { OnInvalidRoomReceived(); });
-    listeners.RoomStateUpdated.Add(
-        [this](const Data::RoomStateResEventData& data) { OnRoomStateReceived(data); });
-    listeners.RequestRefusedTriggered.Add([this](const Data::RequestRefusedEventData& data) {
+    GamePlaySocketEventsListenerManager& listeners = *gamePlaySocketEventsListenerManager;
+    listeners.DiceThrowTriggered.Add([this](const DiceThrowResEventData& data) { OnDiceThrown(data); });
+    listeners.UserLeftRoomTriggered.Add([this](const UserRoomLeftEventData& data) { OnUserLeftRoom(data); });
+    listeners.TurnUpdatedTriggered.Add([this](const TurnUpdateEventData& data) { OnTurnUpdated(data); });
+    listeners.MatchCompleteTriggered.Add([this](const MatchCompleteData& data) { OnMatchCompleted(data); });
+    listeners.InvalidRoomReceived.Add([this] { OnInvalidRoomReceived(); });
+    listeners.RoomStateUpdated.Add([this](const RoomStateResEventData& data) { OnRoomStateReceived(data); });
+    listeners.RequestRefusedTriggered.Add([this](const RequestRefusedEventData& data) {
         if (auto* manager = Manager()) manager->OnRequestRefused(data);
     });
     _gameSocketEventsManager->PlayerBanned.Add([this](const nlohmann::json&) { OnPlayerBanned(); });
@@ -90,7 +85,7 @@ void PlayerManager::OnDestroy() {
     for (const auto& remove : unsubscribe_) remove();
     unsubscribe_.clear();
     _gameSocketEventsManager.reset();
-    gamePlaySocketEventsListnerManager.reset();
+    gamePlaySocketEventsListenerManager.reset();
     gamePlaySocketEventDispatcherManager.reset();
 }
 
@@ -98,7 +93,7 @@ void PlayerManager::LeaveRoom() {
     SetLoading(true);
     LoadLobby();
     gamePlaySocketEventDispatcherManager->LeaveRoom(match_);
-    Utility::DropOffInfo info;
+    Analytics::DropOffInfo info;
     info.skippedChances = false;
     info.leftGame = true;
     if (const auto& start = match_.gameStartData) {
@@ -107,30 +102,30 @@ void PlayerManager::LeaveRoom() {
     }
     info.spentTime = GameTimerController::spentTime;
     const std::string& localId = match_.LocalUserId();
-    if (UpdatedGamePlay::UpdatedGamePlayManager* manager = Manager()) {
+    if (GamePlayManager* manager = Manager()) {
         if (const Player* mine = manager->PanelOf(localId)) info.score = mine->score;
     }
     info.diceRolledCount = match_.diceRolledCount;
-    Utility::AnalyticsEventsManager::TriggerDropOffScreen(info);
+    Analytics::AnalyticsEventsManager::TriggerDropOffScreen(info);
 }
 
-void PlayerManager::OnDiceThrown(const Data::DiceThrowResEventData& diceResult) {
+void PlayerManager::OnDiceThrown(const DiceThrowResEventData& diceResult) {
     if (auto* manager = Manager()) manager->OnDiceThrown(diceResult);
 }
 
-void PlayerManager::OnUserLeftRoom(const Data::UserRoomLeftEventData& userLeft) {
+void PlayerManager::OnUserLeftRoom(const UserRoomLeftEventData& userLeft) {
     if (auto* manager = Manager()) manager->OnUserLeftRoom(userLeft);
 }
 
-void PlayerManager::OnTurnUpdated(const Data::TurnUpdateEventData& turnUpdate) {
+void PlayerManager::OnTurnUpdated(const TurnUpdateEventData& turnUpdate) {
     if (auto* manager = Manager()) manager->OnTurnUpdated(turnUpdate);
 }
 
-void PlayerManager::OnMatchCompleted(const Data::MatchCompleteData& matchComplete) {
+void PlayerManager::OnMatchCompleted(const MatchCompleteData& matchComplete) {
     if (auto* manager = Manager()) manager->OnMatchCompleted(matchComplete);
 }
 
-void PlayerManager::OnRoomStateReceived(const Data::RoomStateResEventData& roomState) {
+void PlayerManager::OnRoomStateReceived(const RoomStateResEventData& roomState) {
     if (auto* manager = Manager()) manager->OnRoomStateReceived(roomState);
 }
 
@@ -142,22 +137,22 @@ void PlayerManager::OnInvalidRoomReceived() {
     SetLoading(false);
     // The room is gone: whether the match was under way or not, the way on is the lobby. Reloading this
     // scene would only ask for the same room again.
-    const bool playing = match_.currentGameState == Constants::GameStatus::Gameplay;
+    const bool playing = match_.currentGameState == Core::GameStatus::Gameplay;
     if (!playing) {
         // The server answered, so the connection is there: say what is wrong, the room.
-        if (auto* errors = Utility::ServerErrorScreen::Instance()) {
+        if (auto* errors = UI::ServerErrorScreen::Instance()) {
             errors->ShowServerErrorPopup(
                 LocalizationConstants::Pick(LocalizationConstants::INVALID_ROOM_ENGLISH,
                                             LocalizationConstants::INVALID_ROOM_HINDI),
                 false, 0);
         }
     }
-    match_.currentGameState = Constants::GameStatus::MainMenu;
+    match_.currentGameState = Core::GameStatus::MainMenu;
     LoadLobby();
 }
 
 void PlayerManager::OnPlayerBanned() {
-    auto* popup = UI::MainMenu::GenericPopup::Instance();
+    auto* popup = UI::GenericPopup::Instance();
     if (!popup) {
         SignOutBanned();
         return;
@@ -170,7 +165,7 @@ void PlayerManager::OnPlayerBanned() {
                                     LocalizationConstants::BANNED_MESSAGE_HINDI),
         LocalizationConstants::Pick(LocalizationConstants::EXIT_ENGLISH, LocalizationConstants::EXIT_HINDI),
         [self] {
-            if (auto* open = UI::MainMenu::GenericPopup::Instance()) open->DeactivatePopup();
+            if (auto* open = UI::GenericPopup::Instance()) open->DeactivatePopup();
             if (self) self->SignOutBanned();
         });
 }

@@ -11,14 +11,12 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "gameplay/protocol/GamePlaySocketEventDispatcherManager.h"
-#include "gameplay/protocol/GamePlaySocketEventsListnerManager.h"
+#include "gameplay/protocol/GamePlaySocketEventsListenerManager.h"
 #include "net/handlers/GameSocketEventsManager.h"
 
 namespace Zorvik::GamePlay {
 
-namespace UpdatedGamePlay {
-class UpdatedGamePlayManager;
-}
+class GamePlayManager;
 class MiscellaneousPanel;
 struct MatchState;
 
@@ -29,25 +27,25 @@ class PlayerManager : public Engine::Component {
 public:
     // The rejoin check found no running room for the user (the lobby's MatchStartController asks).
     static inline Engine::Event<> roomNotActive;
-    PlayerManager(Common::PlayerSettings& settings, MatchState& match, Account::SignInForm& signIn,
-                  Common::Session& session)
+    PlayerManager(Core::PlayerSettings& settings, MatchState& match, Account::SignInForm& signIn,
+                  Core::Session& session)
         : settings_(settings), match_(match), signIn_(signIn), session_(session) {}
 
-    Engine::Ref<UpdatedGamePlay::UpdatedGamePlayManager> gamePlayManager;
-    std::unique_ptr<GamePlaySocketEventsListnerManager> gamePlaySocketEventsListnerManager;
+    Engine::Ref<GamePlayManager> gamePlayManager;
+    std::unique_ptr<GamePlaySocketEventsListenerManager> gamePlaySocketEventsListenerManager;
     std::unique_ptr<GamePlaySocketEventDispatcherManager> gamePlaySocketEventDispatcherManager;
-    std::unique_ptr<Networking::Handlers::GameSocketEventsManager> _gameSocketEventsManager;
+    std::unique_ptr<Networking::GameSocketEventsManager> _gameSocketEventsManager;
     Engine::Ref<MiscellaneousPanel> _miscellaneousPanel;
 
     void LeaveRoom();
-    void OnDiceThrown(const Networking::Data::DiceThrowResEventData& diceResult);
-    void OnUserLeftRoom(const Networking::Data::UserRoomLeftEventData& userLeft);
+    void OnDiceThrown(const DiceThrowResEventData& diceResult);
+    void OnUserLeftRoom(const UserRoomLeftEventData& userLeft);
     void OnRoomNotActive();
     void OnPlayerBanned();
-    void OnTurnUpdated(const Networking::Data::TurnUpdateEventData& turnUpdate);
-    void OnMatchCompleted(const Networking::Data::MatchCompleteData& matchComplete);
+    void OnTurnUpdated(const TurnUpdateEventData& turnUpdate);
+    void OnMatchCompleted(const MatchCompleteData& matchComplete);
     void OnInvalidRoomReceived();
-    void OnRoomStateReceived(const Networking::Data::RoomStateResEventData& roomState);
+    void OnRoomStateReceived(const RoomStateResEventData& roomState);
 
 protected:
     void Awake() override;
@@ -57,11 +55,11 @@ protected:
 private:
     void SignOutBanned();
 
-    Common::PlayerSettings& settings_;
+    Core::PlayerSettings& settings_;
     MatchState& match_;
     Account::SignInForm& signIn_;
-    Common::Session& session_;
-    UpdatedGamePlay::UpdatedGamePlayManager* Manager() const { return gamePlayManager.Get(); }
+    Core::Session& session_;
+    GamePlayManager* Manager() const { return gamePlayManager.Get(); }
 
     std::vector<std::function<void()>> unsubscribe_;
 };

@@ -16,9 +16,9 @@ namespace Zorvik::GamePlay {
 
 namespace {
 
+using Audio::AudioClipsType;
+using Audio::AudioManager;
 using Engine::Log;
-using Framework::Audio::AudioClipsType;
-using Framework::Audio::AudioManager;
 
 constexpr std::string_view RollParameter = "Roll";
 constexpr double FaceSeconds = 0.07;
@@ -112,8 +112,7 @@ void Dice::OnClickDice() {
     OnHideHintHand.Invoke();
 }
 
-void Dice::AnimateDice(const Networking::Data::DiceThrowResEventData& result,
-                       const DiceResultCallback& onAnimationCompleted) {
+void Dice::AnimateDice(const DiceThrowResEventData& result, const DiceResultCallback& onAnimationCompleted) {
     int value = result.dice_value;
     if (value < 0 || value > FaceCount) {
         Log::Warning("Dice value ", value, " from the server is not a face; nothing shown");

@@ -9,11 +9,8 @@
 #include "engine/Image.h"
 #include "engine/Object.h"
 
-namespace Zorvik::Networking::Data {
-struct DiceThrowResEventData;
-}
-
 namespace Zorvik::GamePlay {
+struct DiceThrowResEventData;
 
 class House;
 struct MatchState;
@@ -50,7 +47,7 @@ private:
     bool playing_ = false;
 };
 
-using DiceResultCallback = std::function<void(const Networking::Data::DiceThrowResEventData&)>;
+using DiceResultCallback = std::function<void(const DiceThrowResEventData&)>;
 
 // A house's die. A tap by the local player asks the server for a roll and starts rolling at once; the
 // server's result shows the face and hands over to the house.
@@ -77,8 +74,7 @@ public:
 
     void UpdateDiceButtonState(bool state);
     void OnClickDice();
-    void AnimateDice(const Networking::Data::DiceThrowResEventData& result,
-                     const DiceResultCallback& onAnimationCompleted);
+    void AnimateDice(const DiceThrowResEventData& result, const DiceResultCallback& onAnimationCompleted);
     void StartDiceAnimationOnClick();
     void StopUserDiceAnimation();
     void StopMagicDiceEffect();

@@ -7,11 +7,8 @@
 #include "engine/Event.h"
 #include "engine/Sprite.h"
 
-namespace Zorvik::Networking::Handlers {
-class GamePlaySocketEventDispatcherManager;
-}
-
 namespace Zorvik::GamePlay {
+class GamePlaySocketEventDispatcherManager;
 
 struct MatchState;
 
@@ -26,9 +23,7 @@ public:
 
     // The face for index 0 … 5, or null.
     Engine::SpritePtr GetDiceElement(int index) const;
-    Networking::Handlers::GamePlaySocketEventDispatcherManager* Dispatcher() const {
-        return dispatcher_.get();
-    }
+    GamePlaySocketEventDispatcherManager* Dispatcher() const { return dispatcher_.get(); }
 
 protected:
     void OnEnable() override;
@@ -36,7 +31,7 @@ protected:
 
 private:
     const MatchState& match_;
-    std::unique_ptr<Networking::Handlers::GamePlaySocketEventDispatcherManager> dispatcher_;
+    std::unique_ptr<GamePlaySocketEventDispatcherManager> dispatcher_;
     Engine::EventToken diceToken_ = 0;
     Engine::EventToken moveToken_ = 0;
     bool subscribed_ = false;

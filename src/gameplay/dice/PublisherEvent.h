@@ -6,11 +6,8 @@
 #include "engine/Event.h"
 #include "engine/Sprite.h"
 
-namespace Zorvik::Networking::Data {
-struct RoomChatData;
-}
-
 namespace Zorvik::GamePlay {
+struct RoomChatData;
 
 // The in-match hub: each member is subscribed by its owner while that owner is enabled or alive.
 // The two members that answer with a value hold one answering function (empty: no answer).
@@ -28,7 +25,7 @@ struct PublisherEvent {
     // Skipped turns of the seat of this colour value.
     static inline std::function<int(int)> OnGetSkippedCount;
     static inline Engine::Event<> OnLeavePanel;
-    static inline Engine::Event<const Networking::Data::RoomChatData&> OnRoomChat;
+    static inline Engine::Event<const RoomChatData&> OnRoomChat;
 };
 
 }  // namespace Zorvik::GamePlay

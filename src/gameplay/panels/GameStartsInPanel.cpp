@@ -13,7 +13,7 @@
 #include "engine/Tween.h"
 #include "gameplay/MatchState.h"
 #include "gameplay/panels/PanelHelpers.h"
-#include "gameplay/protocol/GamePlaySocketEventsListnerManager.h"
+#include "gameplay/protocol/GamePlaySocketEventsListenerManager.h"
 #include "gameplay/protocol/MatchEventData.h"
 #include "ui/Decor.h"
 #include "ui/PageStacker.h"
@@ -21,15 +21,13 @@
 
 namespace Zorvik::GamePlay {
 
-using Networking::Data::GameStartEventData;
-
 namespace {
 
 void ReportWaiting(const MatchState& match, bool connectionDrop) {
     const auto& start = match.gameStartData;
     if (!start) return;
-    Utility::AnalyticsEventsManager::TriggerGameWaitingEvent(static_cast<int>(start->tournament_type),
-                                                             start->prize_pool, connectionDrop);
+    Analytics::AnalyticsEventsManager::TriggerGameWaitingEvent(static_cast<int>(start->tournament_type),
+                                                               start->prize_pool, connectionDrop);
 }
 
 }  // namespace
@@ -38,18 +36,18 @@ GameStartsInPanel::GameStartsInPanel(MatchState& match) : match_(match) {}
 GameStartsInPanel::~GameStartsInPanel() = default;
 
 void GameStartsInPanel::Awake() {
-    listeners_ = std::make_unique<Networking::Handlers::GamePlaySocketEventsListnerManager>(match_);
+    listeners_ = std::make_unique<GamePlaySocketEventsListenerManager>(match_);
     const Engine::Ref<GameStartsInPanel> self(this);
     listeners_->GameStartTriggered.Add([self](const GameStartEventData& data) {
         if (GameStartsInPanel* live = self.Get()) live->OnGameStart(data);
     });
-    switchToken_ = Common::SceneInitializer::sceneSwitching.Add([self] {
+    switchToken_ = Core::SceneInitializer::sceneSwitching.Add([self] {
         if (GameStartsInPanel* live = self.Get()) live->switching_ = true;
     });
 }
 
 void GameStartsInPanel::OnDestroy() {
-    Common::SceneInitializer::sceneSwitching.Remove(switchToken_);
+    Core::SceneInitializer::sceneSwitching.Remove(switchToken_);
     listeners_.reset();
     if (isWaitingStarted) ReportWaiting(match_, true);
 }
@@ -73,7 +71,7 @@ void GameStartsInPanel::OnGameStart(const GameStartEventData& data) {
     Engine::Log::Info("Game starts in ", remaining_);
     isWaitingStarted = true;
     match_.waitTime = remaining_;
-    if (!IsActive()) Utility::PageStacker::AddPage(this);
+    if (!IsActive()) UI::PageStacker::AddPage(this);
     lastTick_ = Engine::Time::realtimeSinceStartup();
     StartRoutine(Countdown());
 }
@@ -121,7 +119,7 @@ void GameStartsInPanel::Finish() {
     isWaitingStarted = false;
     ReportWaiting(match_, false);
     if (IsActive()) {
-        Utility::PageStacker::RemovePage(this);
+        UI::PageStacker::RemovePage(this);
         return;
     }
     RequestGameplay();
@@ -131,8 +129,8 @@ void GameStartsInPanel::RequestGameplay() {
     // Closed by a scene switch, or without a game start: no match to enter.
     if (loadRequested_ || switching_ || !timerStarted) return;
     loadRequested_ = true;
-    Common::SceneInitializer::LoadScene.Invoke(std::string(Constants::GlobalConstants::GAMEPLAY_SCENE_NAME),
-                                               Engine::LoadSceneMode::Additive);
+    Core::SceneInitializer::LoadScene.Invoke(std::string(Core::GlobalConstants::GAMEPLAY_SCENE_NAME),
+                                             Engine::LoadSceneMode::Additive);
 }
 
 GameStartsInPanel* BuildGameStartsInPanel(Engine::Scene& scene, MatchState& match) {
@@ -154,17 +152,17 @@ GameStartsInPanel* BuildGameStartsInPanel(Engine::Scene& scene, MatchState& matc
 
     constexpr Vec2 CardSize{560, 640};
     Image* card = UI::AddDecor(root, "Card", CardSize, {}, Color::Rgb(0x2a1466), ImageShape::RoundedRect, 40);
-    card->borderColor = UI::PopupArt::Gold;
+    card->borderColor = UI::Gold;
     card->borderWidth = 5;
     card->raycastTarget = true;
-    Scenes::BuildBoardEmblem(root, "Emblem", 150, {0, -CardSize.y / 2 + 20});
+    Art::BuildBoardEmblem(root, "Emblem", 150, {0, -CardSize.y / 2 + 20});
     AddLocalizedText(root, "Title", "MATCH_GAME_STARTS_IN", {480, 60}, {0, -170}, 46, Color::White(), true);
 
     GameObject* ring = GameObject::Create("Ring", root);
     ring->Rect().Center({240, 240}, {0, 20});
     UI::AddDecor(ring, "Glow", {240, 240}, {}, Color::Rgb(0xffc83d, 0.18f), ImageShape::Circle);
     UI::AddDecor(ring, "Track", {210, 210}, {}, Color::Rgb(0x12073a), ImageShape::Circle);
-    Image* fill = UI::AddDecor(ring, "Timer", {210, 210}, {}, UI::PopupArt::Gold, ImageShape::Circle);
+    Image* fill = UI::AddDecor(ring, "Timer", {210, 210}, {}, UI::Gold, ImageShape::Circle);
     fill->fillMethod = Engine::FillMethod::Radial360;
     fill->fillOrigin = 2;
     page->timer = fill;
@@ -182,8 +180,8 @@ GameStartsInPanel* BuildGameStartsInPanel(Engine::Scene& scene, MatchState& matc
     Engine::Label* note = AddLocalizedText(root, "Note", "MATCH_GET_READY", {420, 90}, {0, 195}, 28,
                                            Color::Rgb(0xd9d2ff), false);
     note->wrap = true;
-    Scenes::BuildDie(root, "DieLeft", 66, {-200, 268}, -14, 5);
-    Scenes::BuildDie(root, "DieRight", 66, {200, 268}, 12, 6);
+    Art::BuildDie(root, "DieLeft", 66, {-200, 268}, -14, 5);
+    Art::BuildDie(root, "DieRight", 66, {200, 268}, 12, 6);
     root->SetActive(false);
     return page;
 }

@@ -9,21 +9,17 @@
 #include "engine/Scene.h"
 #include "ui/Page.h"
 
-namespace Zorvik::Networking::Data {
-struct GameStartEventData;
-}
-namespace Zorvik::Networking::Handlers {
-class GamePlaySocketEventsListnerManager;
-}
-
 namespace Zorvik::GamePlay {
+struct GameStartEventData;
+
+class GamePlaySocketEventsListenerManager;
 
 struct MatchState;
 
 // The pre-match countdown of the lobby: from the game start it counts the seconds until play
 // begins, then closes, and closing loads the match scene. One countdown and one scene load per
 // page, whatever further game starts arrive.
-class GameStartsInPanel : public Utility::Page {
+class GameStartsInPanel : public UI::Page {
 public:
     Engine::Ref<Engine::Image> timer;
     Engine::Ref<Engine::Label> gameTimerText;
@@ -33,7 +29,7 @@ public:
     explicit GameStartsInPanel(MatchState& match);
     ~GameStartsInPanel() override;
 
-    void OnGameStart(const Networking::Data::GameStartEventData& data);
+    void OnGameStart(const GameStartEventData& data);
     void OnPageOpened() override;
     void OnPageClosed() override;
     // Seconds the countdown shows now.
@@ -50,7 +46,7 @@ private:
     void RequestGameplay();
 
     MatchState& match_;
-    std::unique_ptr<Networking::Handlers::GamePlaySocketEventsListnerManager> listeners_;
+    std::unique_ptr<GamePlaySocketEventsListenerManager> listeners_;
     int remaining_ = 0;
     // Real time of the last tick: each tick takes the whole seconds since, so time in the background
     // counts once whether or not frames ran meanwhile.

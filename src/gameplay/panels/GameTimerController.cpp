@@ -16,16 +16,13 @@
 
 namespace Zorvik::GamePlay {
 
-using Networking::Data::RejoinData;
-using Networking::Data::RoomUserTurnEventData;
-
 GameTimerController::GameTimerController(MatchState& match) : match_(match) {}
 GameTimerController::~GameTimerController() = default;
 
 void GameTimerController::Awake() {
     Engine::Log::Info("GameTimerController");
-    roomActive_ = std::make_unique<Networking::Handlers::RoomActiveEventHandler>(match_);
-    remainingTurn_ = std::make_unique<Networking::Handlers::RoomUserTurnEventHandler>(match_);
+    roomActive_ = std::make_unique<RoomActiveEventHandler>(match_);
+    remainingTurn_ = std::make_unique<RoomUserTurnEventHandler>(match_);
 }
 
 void GameTimerController::Start() {
@@ -64,7 +61,7 @@ Engine::Routine GameTimerController::Tick() {
         spentTime = static_cast<float>(seconds_);
         Show();
         if (seconds_ == TimeUpWarningSeconds) {
-            Utility::PageStacker::AddPage<TimerEndPopup>();
+            UI::PageStacker::AddPage<TimerEndPopup>();
             if (gameTimerText) {
                 tweenId.Kill();
                 tweenId = Engine::Tween::Scale(gameTimerText->gameObject(), PulseScale, PulseSeconds)
@@ -73,8 +70,8 @@ Engine::Routine GameTimerController::Tick() {
             }
         }
         if (seconds_ == FiveSecondsWarning) {
-            if (auto* audio = Framework::Audio::AudioManager::Instance())
-                audio->PlaySFXSound(Framework::Audio::AudioClipsType::FiveSecondsTimer);
+            if (auto* audio = Audio::AudioManager::Instance())
+                audio->PlaySFXSound(Audio::AudioClipsType::FiveSecondsTimer);
         }
         if (seconds_ == 0) {
             running_ = false;
@@ -89,9 +86,9 @@ void GameTimerController::OnTimeUp() {
     remainingTurn_->RequestRoomUserTurn(
         [](const RoomUserTurnEventData& data) {
             if (data.remaining_turn_users.empty()) return;
-            FinalMovePopup* popup = Utility::PageStacker::GetPage<FinalMovePopup>();
+            FinalMovePopup* popup = UI::PageStacker::GetPage<FinalMovePopup>();
             if (!popup) return;
-            Utility::PageStacker::AddPage(popup);
+            UI::PageStacker::AddPage(popup);
             popup->SetText(FinalMoveText(data.remaining_turn_users));
         },
         [](const RoomUserTurnEventData& data) {

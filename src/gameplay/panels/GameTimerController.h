@@ -10,12 +10,9 @@
 #include "engine/Routine.h"
 #include "engine/Tween.h"
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::GamePlay {
 class RoomActiveEventHandler;
 class RoomUserTurnEventHandler;
-}  // namespace Zorvik::Networking::Handlers
-
-namespace Zorvik::GamePlay {
 
 struct MatchState;
 
@@ -58,8 +55,8 @@ private:
     void OnTimeUp();
     void StopPulse();
 
-    std::unique_ptr<Networking::Handlers::RoomActiveEventHandler> roomActive_;
-    std::unique_ptr<Networking::Handlers::RoomUserTurnEventHandler> remainingTurn_;
+    std::unique_ptr<RoomActiveEventHandler> roomActive_;
+    std::unique_ptr<RoomUserTurnEventHandler> remainingTurn_;
     int seconds_ = 0;
     // Real time of the last tick: each tick takes the whole seconds since, so time in the background
     // counts once whether or not frames ran meanwhile.

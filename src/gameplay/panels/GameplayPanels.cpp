@@ -28,7 +28,6 @@ using Engine::Label;
 using Engine::Vec2;
 using UI::AddDecor;
 using UI::AddText;
-namespace Art = UI::PopupArt;
 
 constexpr int HeaderOrder = 10;
 constexpr int OverlayOrder = 11;
@@ -74,7 +73,7 @@ void ChatIcon(GameObject* button) {
     Image* tail = AddDecor(button, "Tail", {12, 12}, {-10, 12}, Color::White(), ImageShape::Rect);
     tail->gameObject()->Rect().rotation = 45;
     for (int i = -1; i <= 1; ++i)
-        AddDecor(button, "Dot", {7, 7}, {static_cast<float>(i) * 12, -4}, Art::Blue, ImageShape::Circle);
+        AddDecor(button, "Dot", {7, 7}, {static_cast<float>(i) * 12, -4}, UI::Blue, ImageShape::Circle);
 }
 
 BoardEffect* Effect(GameObject* parent, const char* name, std::vector<Color> colours, int pieces,
@@ -103,38 +102,38 @@ GameplayUIController* BuildHeader(Engine::Scene& scene, MatchState& match) {
     auto* barImage = bar->AddComponent<Image>();
     barImage->color = Color::Rgb(0x1a0b44, 0.94f);
     barImage->raycastTarget = false;
-    AddDecor(bar, "Edge", {720, 4}, {0, HeaderHeight / 2 - 2}, Art::Gold);
+    AddDecor(bar, "Edge", {720, 4}, {0, HeaderHeight / 2 - 2}, UI::Gold);
 
-    Engine::Button* menu = RoundButton(root, "MenuButton", {-360 + 62, -640 + 56}, 76, Art::Blue);
+    Engine::Button* menu = RoundButton(root, "MenuButton", {-360 + 62, -640 + 56}, 76, UI::Blue);
     MenuIcon(menu->gameObject());
     ui->menuButton = menu;
-    Engine::Button* back = RoundButton(root, "BackButton", {360 - 62, -640 + 56}, 76, Art::Red);
+    Engine::Button* back = RoundButton(root, "BackButton", {360 - 62, -640 + 56}, 76, UI::Red);
     BackIcon(back->gameObject());
     ui->backButton = back;
 
     GameObject* prize = GameObject::Create("PrizePool", root);
     prize->Rect().Center({220, 86}, {-110, -640 + 56});
     Image* pill = AddDecor(prize, "Pill", {220, 86}, {}, Color::Rgb(0x2d1873), ImageShape::RoundedRect, 43);
-    pill->borderColor = Art::Gold;
+    pill->borderColor = UI::Gold;
     pill->borderWidth = 3;
     AddLocalizedText(prize, "Caption", "MATCH_PRIZE_POOL", {160, 26}, {18, -20}, 20, Color::Rgb(0xcfc6ff),
                      false);
-    Image* coin = AddDecor(prize, "Coin", {44, 44}, {-78, 0}, Art::Gold, ImageShape::Circle);
-    coin->borderColor = Art::GoldEdge;
+    Image* coin = AddDecor(prize, "Coin", {44, 44}, {-78, 0}, UI::Gold, ImageShape::Circle);
+    coin->borderColor = UI::GoldEdge;
     coin->borderWidth = 4;
-    AddText(coin->gameObject(), "Rupee", "\u20b9", {40, 40}, {0, -1}, 28, Art::GoldEdge, true);
-    Label* amount = AddText(prize, "PrizePoolText", "0", {150, 44}, {18, 14}, 36, Art::Gold, true);
+    AddText(coin->gameObject(), "Rupee", "\u20b9", {40, 40}, {0, -1}, 28, UI::GoldEdge, true);
+    Label* amount = AddText(prize, "PrizePoolText", "0", {150, 44}, {18, 14}, 36, UI::Gold, true);
     amount->autoSize = true;
     amount->minFontSize = 18;
     ui->prizePoolText = amount;
 
     GameObject* banner = GameObject::Create("ReachHomePopup", root);
     banner->Rect().Center({520, 110}, {0, -120});
-    Image* ribbon = AddDecor(banner, "Ribbon", {520, 110}, {}, Art::Green, ImageShape::RoundedRect, 55);
+    Image* ribbon = AddDecor(banner, "Ribbon", {520, 110}, {}, UI::Green, ImageShape::RoundedRect, 55);
     ribbon->borderColor = Color::Rgb(0xe8ffe9);
     ribbon->borderWidth = 5;
     Image* star = AddDecor(banner, "Star", {86, 86}, {-200, 0}, Color::White());
-    star->sprite = Engine::SpriteFactory::Star(96, Art::Gold, 5, "HomeStar");
+    star->sprite = Engine::SpriteFactory::Star(96, UI::Gold, 5, "HomeStar");
     Label* note =
         AddLocalizedText(banner, "Text", "MATCH_REACHED_HOME", {360, 70}, {40, 0}, 38, Color::White(), true);
     note->outlineColor = Color::Rgb(0x146b37);
@@ -148,18 +147,18 @@ GameplayUIController* BuildHeader(Engine::Scene& scene, MatchState& match) {
     AddDecor(hand, "Glow", {90, 90}, {}, Color::Rgb(0xffffff, 0.25f), ImageShape::Circle);
     AddDecor(hand, "Palm", {40, 44}, {6, 14}, Color::Rgb(0xffd9b3), ImageShape::RoundedRect, 14);
     AddDecor(hand, "Finger", {16, 46}, {-6, -18}, Color::Rgb(0xffd9b3), ImageShape::RoundedRect, 8);
-    AddDecor(hand, "Cuff", {44, 12}, {6, 40}, Art::Blue, ImageShape::RoundedRect, 4);
+    AddDecor(hand, "Cuff", {44, 12}, {6, 40}, UI::Blue, ImageShape::RoundedRect, 4);
     hand->SetActive(false);
     ui->handPointer = hand;
 
     ui->dustparticle =
         Effect(root, "DustEffect", {Color::Rgb(0xd7ccc8), Color::Rgb(0xa1887f)}, 14, 70, 16, false);
     ui->confettiParticle =
-        Effect(root, "ConfettiEffect", {Art::Gold, Art::Red, Art::Green, Art::Blue, Color::Rgb(0xff80ab)}, 36,
+        Effect(root, "ConfettiEffect", {UI::Gold, UI::Red, UI::Green, UI::Blue, Color::Rgb(0xff80ab)}, 36,
                300, 18, true);
     ui->confettiParticle->gameObject()->Rect().anchoredPosition = {360, 420};
-    ui->fireworksParticle = Effect(root, "FireworksEffect", {Art::Gold, Color::White(), Color::Rgb(0xff80ab)},
-                                   28, 260, 14, false);
+    ui->fireworksParticle =
+        Effect(root, "FireworksEffect", {UI::Gold, Color::White(), Color::Rgb(0xff80ab)}, 28, 260, 14, false);
 
     Label* taps = AddText(root, "TapCounter", "", {200, 30}, {0, 600}, 22, Color::White(), false);
     ui->tapCounterText = taps;
@@ -181,9 +180,9 @@ MiscellaneousPanel* BuildOverlay(Engine::Scene& scene, MatchState& match) {
     pill->borderColor = Color::Rgb(0x6d5bd0);
     pill->borderWidth = 3;
     Image* face = AddDecor(clock, "Icon", {34, 34}, {-50, 0}, Color::White(), ImageShape::Circle);
-    face->borderColor = Art::Blue;
+    face->borderColor = UI::Blue;
     face->borderWidth = 4;
-    AddDecor(face->gameObject(), "Hand", {4, 12}, {0, -5}, Art::Ink);
+    AddDecor(face->gameObject(), "Hand", {4, 12}, {0, -5}, UI::Ink);
     Label* time = AddText(clock, "GameTimerText", "00:00", {96, 50}, {18, 0}, 32, Color::White(), true);
     auto* timer = clock->AddComponent<GameTimerController>(match);
     timer->gameTimerText = time;
@@ -191,7 +190,7 @@ MiscellaneousPanel* BuildOverlay(Engine::Scene& scene, MatchState& match) {
 
     // In the header between the prize pool and the clock: the bottom strip belongs to the banner and
     // the seat panels.
-    Engine::Button* chat = RoundButton(root, "ChatButton", {42, -640 + 56}, 64, Art::Green);
+    Engine::Button* chat = RoundButton(root, "ChatButton", {42, -640 + 56}, 64, UI::Green);
     ChatIcon(chat->gameObject());
     overlay->chatButton = chat;
 
@@ -213,10 +212,10 @@ MiscellaneousPanel* BuildOverlay(Engine::Scene& scene, MatchState& match) {
 }
 
 // A page holder with a modal frame: <name>/Popup/Panel/{Ribbon/Title, Text}.
-Art::Frame PageFrame(Engine::Scene& scene, const char* name, const char* titleKey, const char* textKey,
-                     Vec2 size = Art::PanelSize) {
+UI::Frame PageFrame(Engine::Scene& scene, const char* name, const char* titleKey, const char* textKey,
+                    Vec2 size = UI::PanelSize) {
     GameObject* holder = Holder(scene, name, PageOrder);
-    Art::Frame frame = Art::BuildFrame(holder, "Popup", size);
+    UI::Frame frame = UI::BuildFrame(holder, "Popup", size);
     auto* title = frame.title->gameObject()->AddComponent<Localization::LocText>();
     title->key = titleKey;
     if (textKey) {
@@ -227,16 +226,16 @@ Art::Frame PageFrame(Engine::Scene& scene, const char* name, const char* titleKe
 }
 
 template <class T, class... Args>
-T* Attach(Art::Frame& frame, Args&&... args) {
+T* Attach(UI::Frame& frame, Args&&... args) {
     auto* page = frame.root->Parent()->AddComponent<T>(std::forward<Args>(args)...);
     page->panelRoot = frame.root;
     return page;
 }
 
 UI::CustomButton* LocalizedButton(GameObject* panel, const char* name, const char* key, Color color,
-                                  Vec2 offset, Vec2 size = Art::ButtonSize) {
-    UI::CustomButton* button = Art::BuildButton(panel, name, "", color, offset, size);
-    auto* caption = Art::Caption(*button)->gameObject()->AddComponent<Localization::LocText>();
+                                  Vec2 offset, Vec2 size = UI::ButtonSize) {
+    UI::CustomButton* button = UI::BuildButton(panel, name, "", color, offset, size);
+    auto* caption = UI::Caption(*button)->gameObject()->AddComponent<Localization::LocText>();
     caption->key = key;
     return button;
 }
@@ -261,17 +260,17 @@ SideMenuGameplayScreenController* BuildSideMenu(Engine::Scene& scene, MatchState
     edge->Rect().anchorMax = {1, 1};
     edge->Rect().pivot = {1, 0.5f};
     edge->Rect().sizeDelta = {6, 0};
-    edge->AddComponent<Image>()->color = Art::Gold;
+    edge->AddComponent<Image>()->color = UI::Gold;
 
-    AddLocalizedText(panel, "Title", "MATCH_MENU_TITLE", {360, 70}, {0, -640 + 110}, 48, Art::Gold, true);
+    AddLocalizedText(panel, "Title", "MATCH_MENU_TITLE", {360, 70}, {0, -640 + 110}, 48, UI::Gold, true);
     const Vec2 size{340, 92};
     menu->boosterGuideButton =
-        LocalizedButton(panel, "BoosterGuideButton", "MATCH_BOOSTER_GUIDE", Art::Blue, {0, -300}, size);
+        LocalizedButton(panel, "BoosterGuideButton", "MATCH_BOOSTER_GUIDE", UI::Blue, {0, -300}, size);
     menu->pointsGuideButton =
-        LocalizedButton(panel, "PointsGuideButton", "MATCH_POINTS_GUIDE", Art::Blue, {0, -180}, size);
+        LocalizedButton(panel, "PointsGuideButton", "MATCH_POINTS_GUIDE", UI::Blue, {0, -180}, size);
     menu->leaveGameButton =
-        LocalizedButton(panel, "LeaveGameButton", "MATCH_LEAVE_GAME", Art::Red, {0, -60}, size);
-    menu->backButton = LocalizedButton(panel, "BackButton", "MATCH_BACK", Art::Green, {0, 60}, size);
+        LocalizedButton(panel, "LeaveGameButton", "MATCH_LEAVE_GAME", UI::Red, {0, -60}, size);
+    menu->backButton = LocalizedButton(panel, "BackButton", "MATCH_BACK", UI::Green, {0, 60}, size);
 
     GameObject* debug = GameObject::Create("DebugDice", panel);
     debug->Rect().Center({200, 60}, {0, 500});
@@ -291,14 +290,13 @@ SideMenuGameplayScreenController* BuildSideMenu(Engine::Scene& scene, MatchState
 }
 
 LeaveGamePopup* BuildLeavePopup(Engine::Scene& scene) {
-    Art::Frame frame =
-        PageFrame(scene, "LeaveGamePopup", "MATCH_LEAVE_TITLE", "MATCH_LEAVE_TEXT", {600, 480});
+    UI::Frame frame = PageFrame(scene, "LeaveGamePopup", "MATCH_LEAVE_TITLE", "MATCH_LEAVE_TEXT", {600, 480});
     auto* popup = Attach<LeaveGamePopup>(frame);
-    popup->pointsText = AddText(frame.panel, "PointsText", "", {500, 40}, {0, 40}, 28, Art::Body, false);
+    popup->pointsText = AddText(frame.panel, "PointsText", "", {500, 40}, {0, 40}, 28, UI::Body, false);
     popup->yesButton =
-        LocalizedButton(frame.panel, "YesButton", "MATCH_YES", Art::Red, {-140, 150}, {240, 92});
-    popup->noButton = LocalizedButton(frame.panel, "NoButton", "MATCH_NO", Art::Green, {140, 150}, {240, 92});
-    Engine::Button* close = RoundButton(frame.panel, "BackButton", {270, -210}, 64, Art::Red);
+        LocalizedButton(frame.panel, "YesButton", "MATCH_YES", UI::Red, {-140, 150}, {240, 92});
+    popup->noButton = LocalizedButton(frame.panel, "NoButton", "MATCH_NO", UI::Green, {140, 150}, {240, 92});
+    Engine::Button* close = RoundButton(frame.panel, "BackButton", {270, -210}, 64, UI::Red);
     Image* cross1 =
         AddDecor(close->gameObject(), "Cross1", {34, 7}, {}, Color::White(), ImageShape::RoundedRect, 3);
     cross1->gameObject()->Rect().rotation = 45;
@@ -311,17 +309,17 @@ LeaveGamePopup* BuildLeavePopup(Engine::Scene& scene) {
 
 template <class T>
 T* BuildTimedPopup(Engine::Scene& scene, const char* name, const char* titleKey, const char* textKey) {
-    Art::Frame frame = PageFrame(scene, name, titleKey, textKey, {560, 320});
+    UI::Frame frame = PageFrame(scene, name, titleKey, textKey, {560, 320});
     auto* popup = Attach<T>(frame);
     popup->text = frame.text;
     return popup;
 }
 
 SkippedThreeChancesPanel* BuildRemovedPage(Engine::Scene& scene, MatchState& match) {
-    Art::Frame frame =
+    UI::Frame frame =
         PageFrame(scene, "SkippedThreeChancesPanel", "MATCH_REMOVED_TITLE", "MATCH_REMOVED_TEXT", {600, 460});
     auto* page = Attach<SkippedThreeChancesPanel>(frame, match);
-    page->quitButton = LocalizedButton(frame.panel, "QuitButton", "MATCH_QUIT", Art::Red, {0, 140});
+    page->quitButton = LocalizedButton(frame.panel, "QuitButton", "MATCH_QUIT", UI::Red, {0, 140});
     return page;
 }
 

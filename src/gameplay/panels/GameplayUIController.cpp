@@ -98,13 +98,11 @@ void GameplayUIController::OnDisable() {
     subscriptions = {};
 }
 
-void GameplayUIController::OpenSideMenu() {
-    Utility::PageStacker::AddPage<SideMenuGameplayScreenController>();
-}
+void GameplayUIController::OpenSideMenu() { UI::PageStacker::AddPage<SideMenuGameplayScreenController>(); }
 
 void GameplayUIController::OpenLeaveConfirmation() {
     CloseIfOpen<SideMenuGameplayScreenController>();
-    Utility::PageStacker::AddPage<LeaveGamePopup>();
+    UI::PageStacker::AddPage<LeaveGamePopup>();
 }
 
 void GameplayUIController::OnPawnClicked() {
@@ -150,9 +148,9 @@ void GameplayUIController::AnimateHandSymbol(bool on) {
         hand->SetActive(false);
         return;
     }
-    using Constants::PlayerPrefsConstants;
-    if (SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_FIRST_GAME) &&
-        SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::IS_FIRST_GAME).value_or(0) != 0)
+    using Core::PlayerPrefsConstants;
+    if (Core::SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_FIRST_GAME) &&
+        Core::SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::IS_FIRST_GAME).value_or(0) != 0)
         return;
     Engine::Log::Info("##Starting Animation");
     hand->SetActive(true);
@@ -161,7 +159,7 @@ void GameplayUIController::AnimateHandSymbol(bool on) {
     handTween_ = Engine::Tween::MoveX(hand, handHome_.x + HandTravel, HandSeconds)
                      .SetEase(Engine::Ease::InOutSine)
                      .SetLoops(-1, Engine::LoopType::Yoyo);
-    SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_FIRST_GAME, 1);
+    Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_FIRST_GAME, 1);
 }
 
 void GameplayUIController::LeavePanel() { PublisherEvent::OnLeavePanel.Invoke(); }

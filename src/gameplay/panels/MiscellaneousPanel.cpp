@@ -36,11 +36,11 @@ void MiscellaneousPanel::Update() {
 }
 
 void MiscellaneousPanel::OnBackKey() {
-    if (Utility::Page* current = Utility::PageStacker::CurrentPage()) {
-        Utility::PageStacker::RemovePage(current);
+    if (UI::Page* current = UI::PageStacker::CurrentPage()) {
+        UI::PageStacker::RemovePage(current);
         return;
     }
-    Utility::PageStacker::AddPage<SideMenuGameplayScreenController>();
+    UI::PageStacker::AddPage<SideMenuGameplayScreenController>();
 }
 
 void MiscellaneousPanel::SetToastMessage(const std::string& text) {
@@ -58,7 +58,7 @@ void MiscellaneousPanel::SetToastMessage(const std::string& text) {
         shown);
 }
 
-void MiscellaneousPanel::OnChatClicked() { Utility::PageStacker::AddPage<EmojisAndTauntMessages>(); }
+void MiscellaneousPanel::OnChatClicked() { UI::PageStacker::AddPage<EmojisAndTauntMessages>(); }
 
 void MiscellaneousPanel::OnPageClosed() {
     Page::OnPageClosed();

@@ -16,7 +16,7 @@ class GameTimerController;
 
 // The in-match overlay: header with the match clock, the toast and the chat button. The back key
 // closes the page on top, or opens the side menu when none is.
-class MiscellaneousPanel : public Utility::Page {
+class MiscellaneousPanel : public UI::Page {
 public:
     static constexpr float ToastSeconds = 2;
     static constexpr const char* BuildVersion = "01.00.93";

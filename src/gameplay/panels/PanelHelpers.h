@@ -21,8 +21,8 @@ Engine::Label* AddLocalizedText(Engine::GameObject* parent, const std::string& n
 // Closes the page of type T when it is open; a page that is not open leaves the stack untouched.
 template <class T>
 void CloseIfOpen() {
-    T* page = Utility::PageStacker::GetPage<T>();
-    if (page && page->IsActive()) Utility::PageStacker::RemovePage(page);
+    T* page = UI::PageStacker::GetPage<T>();
+    if (page && page->IsActive()) UI::PageStacker::RemovePage(page);
 }
 
 }  // namespace Zorvik::GamePlay

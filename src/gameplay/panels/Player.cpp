@@ -12,7 +12,7 @@
 #include "engine/Time.h"
 #include "gameplay/board/Pawn.h"
 #include "gameplay/chat/ChatContent.h"
-#include "gameplay/panels/SkippedChancsPanel.h"
+#include "gameplay/panels/SkippedChancesPanel.h"
 #include "gameplay/protocol/MatchEventData.h"
 #include "l10n/CharReplacerHindi.h"
 #include "l10n/LocalizationConstants.h"
@@ -81,7 +81,7 @@ int Player::MoverIndex(int seatNumber, int seatCount) {
 }
 
 void Player::SetMoverIndex(int index) {
-    using L = Constants::LocalizationConstants;
+    using L = Localization::LocalizationConstants;
     static constexpr const char* Texts[4][2] = {
         {L::FIRST_MOVER_ENGLISH, L::FIRST_MOVER_HINDI},
         {L::SECOND_MOVER_ENGLISH, L::SECOND_MOVER_HINDI},
@@ -176,15 +176,15 @@ void Player::PlayCountdownSound() {
     const int whole = static_cast<int>(remaining_);
     if (whole < 1 || whole > 3 || whole != soundCounter_) return;
     --soundCounter_;
-    if (auto* audio = Framework::Audio::AudioManager::Instance())
-        audio->PlaySFXSound(Framework::Audio::AudioClipsType::TurnAboutToEnd);
+    if (auto* audio = Audio::AudioManager::Instance())
+        audio->PlaySFXSound(Audio::AudioClipsType::TurnAboutToEnd);
 }
 
 void Player::StopTimer() {
     turnStopped.Invoke();
     if (timer && timer->fillAmount != 0) {
         turnTimeStopped = timer->fillAmount * totalTurnTime;
-        Utility::AnalyticsEventsManager::TriggerPawnTimeEvent(totalTurnTime - turnTimeStopped);
+        Analytics::AnalyticsEventsManager::TriggerPawnTimeEvent(totalTurnTime - turnTimeStopped);
     }
     lTDescr.Kill();
     if (timer) timer->gameObject()->SetActive(false);
@@ -219,25 +219,25 @@ void Player::StopFlash() {
 void Player::SetDiceRolledTime() {
     if (!timer) return;
     diceRolledTime = timer->fillAmount * totalTurnTime;
-    Utility::AnalyticsEventsManager::TriggerDiceTimeEvent(totalTurnTime - diceRolledTime);
+    Analytics::AnalyticsEventsManager::TriggerDiceTimeEvent(totalTurnTime - diceRolledTime);
 }
 
 void Player::CheckForSkippedChances(bool isSkipTurn, int turnSkipCount) {
-    SkippedChancsPanel* marks = skippedChancesPanel.Get();
+    SkippedChancesPanel* marks = skippedChancesPanel.Get();
     if (!isSkipTurn || !marks) return;
     marks->SetData(turnSkipCount);
     marks->SetPanel(true);
     skipHide_.Kill();
-    const Ref<SkippedChancsPanel> target(marks);
+    const Ref<SkippedChancesPanel> target(marks);
     skipHide_ = DelayedCall(
         SkippedMarksSeconds,
         [target] {
-            if (SkippedChancsPanel* live = target.Get()) live->SetPanel(false);
+            if (SkippedChancesPanel* live = target.Get()) live->SetPanel(false);
         },
         marks);
 }
 
-void Player::CheckForSkippedChances(const Networking::Data::TurnUpdateEventData& turnUpdate) {
+void Player::CheckForSkippedChances(const TurnUpdateEventData& turnUpdate) {
     CheckForSkippedChances(turnUpdate.is_skip_turn, turnUpdate.turn_skip_count);
 }
 
@@ -324,13 +324,13 @@ void Player::ShowCrown(bool on) { SetShown(crown, on); }
 void Player::ShowEmoji(int emojiId) {
     GameObject* holder = _emoji.Get();
     if (!holder) return;
-    if (emojiId < 1 || emojiId > Chat::EmojiCount) {
+    if (emojiId < 1 || emojiId > EmojiCount) {
         Engine::Log::Warning("Emoji ", emojiId, " is not in the list; skipped");
         return;
     }
     for (std::size_t i = 0; i < holder->ChildCount(); ++i) Engine::Destroy(holder->Child(i));
     // A fresh picture on top of the one being destroyed at the end of this frame.
-    Chat::BuildEmojiPicture(holder, emojiId, holder->Rect().sizeDelta.x);
+    BuildEmojiPicture(holder, emojiId, holder->Rect().sizeDelta.x);
     PlaceOverPanel(holder);
     holder->SetActive(true);
     const Ref<GameObject> target(holder);

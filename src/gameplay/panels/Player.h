@@ -16,21 +16,18 @@
 
 namespace Zorvik::Localization {
 class CharReplacerHindi;
-}
-namespace Zorvik::Networking::Data {
-struct TurnUpdateEventData;
-}
-
+}  // namespace Zorvik::Localization
 namespace Zorvik::GamePlay {
+struct TurnUpdateEventData;
 
-class SkippedChancsPanel;
+class SkippedChancesPanel;
 
 // One seat's panel beside its house: avatar, name, score, crown, mover label, the turn ring around
 // the avatar, the skipped-turn marks and the chat bubble. The match controller seats it, starts and
 // stops its ring and feeds it scores and chat; the panel never decides a rule of the game.
 class Player : public Engine::Component {
 public:
-    Player(const Common::PlayerSettings& settings, const Common::Session& session)
+    Player(const Core::PlayerSettings& settings, const Core::Session& session)
         : settings_(settings), session_(session) {}
 
     static constexpr Engine::Color DefaultTimerStartColor{95 / 255.f, 224 / 255.f, 0, 1};
@@ -81,7 +78,7 @@ public:
     bool isVibrated = false;
     Engine::TweenHandle lTDescr;
     Engine::TweenHandle baseId;
-    Engine::Ref<SkippedChancsPanel> skippedChancesPanel;
+    Engine::Ref<SkippedChancesPanel> skippedChancesPanel;
 
     // Chat.
     Engine::Ref<Engine::GameObject> _chatPanel;
@@ -120,7 +117,7 @@ public:
     void SetDiceRolledTime();
     // With isSkipTurn, shows turnSkipCount marks for a few seconds.
     void CheckForSkippedChances(bool isSkipTurn, int turnSkipCount);
-    void CheckForSkippedChances(const Networking::Data::TurnUpdateEventData& turnUpdate);
+    void CheckForSkippedChances(const TurnUpdateEventData& turnUpdate);
     void SetDiceMask(bool on);
     bool IsDiceMaskShown() const { return diceMaskShown_; }
 
@@ -146,9 +143,9 @@ private:
     void PlayCountdownSound();
     void PlaceOverPanel(Engine::GameObject* shown) const;
 
-    const Common::PlayerSettings& settings_;
+    const Core::PlayerSettings& settings_;
     // Whose turn is the local player's.
-    const Common::Session& session_;
+    const Core::Session& session_;
     float remaining_ = 0;
     int soundCounter_ = 3;
     bool isLocalTurn_ = false;

@@ -4,7 +4,7 @@
 #include "engine/SpriteFactory.h"
 #include "engine/Tween.h"
 #include "gameplay/panels/Player.h"
-#include "gameplay/panels/SkippedChancsPanel.h"
+#include "gameplay/panels/SkippedChancesPanel.h"
 #include "ui/Decor.h"
 #include "ui/PopupArt.h"
 
@@ -82,7 +82,7 @@ GameObject* BuildAvatar(GameObject* panel, Player& player, Color houseColor, flo
     player.profileImage = picture;
 
     Image* loading = AddDecor(avatar, "LoadingIcon", {40, 40}, {}, Color::Clear(), ImageShape::Circle);
-    loading->borderColor = UI::PopupArt::Blue;
+    loading->borderColor = UI::Blue;
     loading->borderWidth = 6;
     AddDecor(loading->gameObject(), "Gap", {16, 16}, {14, -14}, Color::White(), ImageShape::Rect);
     loading->gameObject()->AddComponent<Spin>();
@@ -98,11 +98,11 @@ GameObject* BuildAvatar(GameObject* panel, Player& player, Color houseColor, flo
     return avatar;
 }
 
-SkippedChancsPanel* BuildSkippedMarks(GameObject* panel, Vec2 offset) {
+SkippedChancesPanel* BuildSkippedMarks(GameObject* panel, Vec2 offset) {
     GameObject* holder = GameObject::Create("SkippedChances", panel);
     holder->Rect().Center({96, 30}, offset);
-    auto* marks = holder->AddComponent<SkippedChancsPanel>();
-    marks->skipeSprite = Engine::SpriteFactory::Circle(28, UI::PopupArt::Red, "SkipMark");
+    auto* marks = holder->AddComponent<SkippedChancesPanel>();
+    marks->skipSprite = Engine::SpriteFactory::Circle(28, UI::Red, "SkipMark");
     marks->nonSkipSprite = Engine::SpriteFactory::Circle(28, Color::Rgb(0x6d6790), "OpenMark");
     marks->panelSprite1 = Engine::SpriteFactory::RoundedRect(96, 30, 15, Color::Rgb(0x0b0626), "SkipPanel1");
     marks->panelSprite2 = Engine::SpriteFactory::RoundedRect(96, 30, 15, Color::Rgb(0x3a0d1a), "SkipPanel2");
@@ -128,9 +128,9 @@ void BuildChatBubble(GameObject* panel, Player& player, float avatarX) {
     Image* tail = AddDecor(bubble, "Tail", {26, 26}, {avatarX * 0.7f, 36}, Color::White(), ImageShape::Rect);
     tail->gameObject()->Rect().rotation = 45;
     Image* body = AddDecor(bubble, "Body", {300, 76}, {}, Color::White(), ImageShape::RoundedRect, 26);
-    body->borderColor = UI::PopupArt::Gold;
+    body->borderColor = UI::Gold;
     body->borderWidth = 3;
-    Label* text = AddText(bubble, "ChatText", "", {276, 64}, {}, 28, UI::PopupArt::Ink, true);
+    Label* text = AddText(bubble, "ChatText", "", {276, 64}, {}, 28, UI::Ink, true);
     text->autoSize = true;
     text->minFontSize = 16;
     bubble->SetActive(false);
@@ -140,8 +140,8 @@ void BuildChatBubble(GameObject* panel, Player& player, float avatarX) {
 
 }  // namespace
 
-Player* BuildPlayerPanel(GameObject* anchor, const Common::PlayerSettings& settings,
-                         const Common::Session& session, Color houseColor, PanelSide side, Image* baseBoard) {
+Player* BuildPlayerPanel(GameObject* anchor, const Core::PlayerSettings& settings,
+                         const Core::Session& session, Color houseColor, PanelSide side, Image* baseBoard) {
     GameObject* root = GameObject::Create("PlayerPanel", anchor);
     root->Rect().Center(PanelSize);
     auto* player = root->AddComponent<Player>(settings, session);
@@ -165,7 +165,7 @@ Player* BuildPlayerPanel(GameObject* anchor, const Common::PlayerSettings& setti
 
     Image* crown =
         AddDecor(root, "Crown", {40, 40}, {avatarX - sign * 30, -PanelSize.y / 2 + 6}, Color::White());
-    crown->sprite = Engine::SpriteFactory::Star(48, UI::PopupArt::Gold, 5, "Crown");
+    crown->sprite = Engine::SpriteFactory::Star(48, UI::Gold, 5, "Crown");
     crown->gameObject()->Rect().rotation = sign * 18;
     crown->gameObject()->SetActive(false);
     player->crown = crown->gameObject();
@@ -181,8 +181,8 @@ Player* BuildPlayerPanel(GameObject* anchor, const Common::PlayerSettings& setti
     mover->alignment = align;
     player->playerTurnName = mover;
 
-    Label* caption = AddText(root, "PointsCaption", "PTS", {60, 26}, {textX - sign * 65, 30}, 18,
-                             UI::PopupArt::Gold, true);
+    Label* caption =
+        AddText(root, "PointsCaption", "PTS", {60, 26}, {textX - sign * 65, 30}, 18, UI::Gold, true);
     caption->alignment = align;
     Label* pointsText =
         AddText(root, "Points", "0", {80, 40}, {textX - sign * 10, 28}, 34, Color::White(), true);

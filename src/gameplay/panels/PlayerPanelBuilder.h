@@ -21,8 +21,8 @@ enum class PanelSide { Left, Right };
 //     SkippedChances/Panel/{FirstSkip, SecondSkip, ThirdSkip}, AddScoreText, ChatPanel/ChatText, Emoji}
 // houseColor tints the card's edge; baseBoard is the house's board corner that flashes during the
 // seat's turn (may be null).
-Player* BuildPlayerPanel(Engine::GameObject* anchor, const Common::PlayerSettings& settings,
-                         const Common::Session& session, Engine::Color houseColor, PanelSide side,
+Player* BuildPlayerPanel(Engine::GameObject* anchor, const Core::PlayerSettings& settings,
+                         const Core::Session& session, Engine::Color houseColor, PanelSide side,
                          Engine::Image* baseBoard = nullptr);
 
 }  // namespace Zorvik::GamePlay

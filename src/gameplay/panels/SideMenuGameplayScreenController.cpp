@@ -57,7 +57,7 @@ void SideMenuGameplayScreenController::OnPageOpened() {
     const bool spectator = match_.isSpectator;
     if (boosterGuideButton) boosterGuideButton->gameObject()->SetActive(!spectator);
     if (pointsGuideButton) pointsGuideButton->gameObject()->SetActive(!spectator);
-    Utility::AnalyticsEventsManager::TriggerSettingsOpenedEvent();
+    Analytics::AnalyticsEventsManager::TriggerSettingsOpenedEvent();
 }
 
 void SideMenuGameplayScreenController::OnPageClosed() {
@@ -74,11 +74,11 @@ void SideMenuGameplayScreenController::Unwire() {
     submitToken_ = 0;
 }
 
-void SideMenuGameplayScreenController::Close() { Utility::PageStacker::RemovePage(this); }
+void SideMenuGameplayScreenController::Close() { UI::PageStacker::RemovePage(this); }
 
 void SideMenuGameplayScreenController::OnLeaveGameClicked() {
     Close();
-    Utility::PageStacker::AddPage<LeaveGamePopup>();
+    UI::PageStacker::AddPage<LeaveGamePopup>();
 }
 
 void SideMenuGameplayScreenController::OnDebugDiceSubmitted(const std::string& text) {
@@ -115,11 +115,11 @@ void LeaveGamePopup::Unwire() {
     Disconnect(backButton, backToken_);
 }
 
-void LeaveGamePopup::Close() { Utility::PageStacker::RemovePage(this); }
+void LeaveGamePopup::Close() { UI::PageStacker::RemovePage(this); }
 
 void LeaveGamePopup::OnYesClicked() {
     Close();
-    SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
+    Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
     PublisherEvent::OnLeavePanel.Invoke();
 }
 
@@ -132,26 +132,26 @@ void SkippedThreeChancesPanel::Awake() {
 }
 
 void SkippedThreeChancesPanel::Start() {
-    if (match_.roomLeftData) Utility::PageStacker::AddPage(this);
+    if (match_.roomLeftData) UI::PageStacker::AddPage(this);
 }
 
 void SkippedThreeChancesPanel::OnPageOpened() {
     Page::OnPageOpened();
     const auto& start = match_.gameStartData;
-    Utility::DropOffInfo info;
+    Analytics::DropOffInfo info;
     info.skippedChances = true;
     info.tournamentType = start ? static_cast<int>(start->tournament_type) : 0;
     info.tournamentValue = start ? start->prize_pool : 0;
     info.spentTime = GameTimerController::spentTime;
     info.score = localScore;
     info.diceRolledCount = match_.diceRolledCount;
-    Utility::AnalyticsEventsManager::TriggerDropOffScreen(info);
+    Analytics::AnalyticsEventsManager::TriggerDropOffScreen(info);
 }
 
 void SkippedThreeChancesPanel::OnQuitClicked() {
-    Utility::PageStacker::RemovePage(this);
-    Common::SceneInitializer::LoadScene.Invoke(std::string(Constants::GlobalConstants::MAIN_MENU_SCENE_NAME),
-                                               Engine::LoadSceneMode::Additive);
+    UI::PageStacker::RemovePage(this);
+    Core::SceneInitializer::LoadScene.Invoke(std::string(Core::GlobalConstants::MAIN_MENU_SCENE_NAME),
+                                             Engine::LoadSceneMode::Additive);
 }
 
 void SkippedThreeChancesPanel::Update() {

@@ -13,7 +13,7 @@ struct MatchState;
 
 // The match's side menu: the two guides, leave game and back; a debug dice input for testers, shown
 // only where the server honours a chosen value.
-class SideMenuGameplayScreenController : public Utility::Page {
+class SideMenuGameplayScreenController : public UI::Page {
 public:
     explicit SideMenuGameplayScreenController(MatchState& match) : match_(match) {}
     Engine::Ref<Engine::Button> boosterGuideButton;
@@ -49,7 +49,7 @@ private:
 };
 
 // "Leave the match?" with yes and no.
-class LeaveGamePopup : public Utility::Page {
+class LeaveGamePopup : public UI::Page {
 public:
     Engine::Ref<Engine::Button> yesButton;
     Engine::Ref<Engine::Button> noButton;
@@ -70,7 +70,7 @@ private:
 };
 
 // The local player was removed from the room: a note and a quit button back to the lobby.
-class SkippedThreeChancesPanel : public Utility::Page {
+class SkippedThreeChancesPanel : public UI::Page {
 public:
     explicit SkippedThreeChancesPanel(MatchState& match) : match_(match) {}
     Engine::Ref<Engine::Button> quitButton;

@@ -15,7 +15,7 @@ void TimedPopup::OnPageOpened() {
     closeCall_ = Engine::Tween::DelayedCall(
         ShowSeconds,
         [self] {
-            if (TimedPopup* live = self.Get()) Utility::PageStacker::RemovePage(live);
+            if (TimedPopup* live = self.Get()) UI::PageStacker::RemovePage(live);
         },
         this);
 }

@@ -10,7 +10,7 @@
 namespace Zorvik::GamePlay {
 
 // A popup that closes itself a moment after it opens: the time-up note and the final-move note.
-class TimedPopup : public Utility::Page {
+class TimedPopup : public UI::Page {
 public:
     static constexpr float ShowSeconds = 2;
 

@@ -2,7 +2,7 @@
 
 #include "gameplay/MatchState.h"
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::GamePlay {
 
 void GamePlaySocketEventDispatcherManager::SendMagicDiceThrowRequest(bool isMagicDice, int diceValue) {
     diceThrow_.SendDiceThrowRequest(isMagicDice, diceValue);
@@ -12,7 +12,7 @@ void GamePlaySocketEventDispatcherManager::MoveToken(int pawnId, int from, int t
     tokenMovement_.MoveToken(pawnId, from, to);
 }
 
-void GamePlaySocketEventDispatcherManager::LeaveRoom(GamePlay::MatchState& match) {
+void GamePlaySocketEventDispatcherManager::LeaveRoom(MatchState& match) {
     roomLeave_.LeaveRoom();
     match.hasJoinedTournament = false;
 }
@@ -23,4 +23,4 @@ void GamePlaySocketEventDispatcherManager::SendRoomChatRequest(int type, int pre
     roomChat_.SendRoomChatRequest(type, predefinedChatId);
 }
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::GamePlay

@@ -4,15 +4,12 @@
 
 namespace Zorvik::GamePlay {
 struct MatchState;
-}
-
-namespace Zorvik::Networking::Handlers {
 
 // The match requests, one emitter each. A plain object: create one where requests are sent.
 class GamePlaySocketEventDispatcherManager {
 public:
     // The requests carry the token of the match's session; `match` outlives this.
-    explicit GamePlaySocketEventDispatcherManager(const GamePlay::MatchState& match)
+    explicit GamePlaySocketEventDispatcherManager(const MatchState& match)
         : diceThrow_(match), tokenMovement_(match), roomLeave_(match), roomRejoin_(match), roomChat_(match) {}
     GamePlaySocketEventDispatcherManager(const GamePlaySocketEventDispatcherManager&) = delete;
     GamePlaySocketEventDispatcherManager& operator=(const GamePlaySocketEventDispatcherManager&) = delete;
@@ -20,22 +17,18 @@ public:
     void SendMagicDiceThrowRequest(bool isMagicDice, int diceValue);
     void MoveToken(int pawnId, int from, int to);
     // Sends the leave and forgets the match's joined tournament.
-    void LeaveRoom(GamePlay::MatchState& match);
+    void LeaveRoom(MatchState& match);
     void SendRoomRejoinRequest();
     void SendRoomChatRequest(int type, int predefinedChatId);
 
-    const TokenMovmentEventDispatcher& TokenMovement() const { return tokenMovement_; }
+    const TokenMovementEventDispatcher& TokenMovement() const { return tokenMovement_; }
 
 private:
     DiceThrowEventDispatcher diceThrow_;
-    TokenMovmentEventDispatcher tokenMovement_;
+    TokenMovementEventDispatcher tokenMovement_;
     RoomLeaveEventDispatcherr roomLeave_;
     UserRoomReJoinEventDispatcher roomRejoin_;
     RoomChatEventDispatcher roomChat_;
 };
 
-}  // namespace Zorvik::Networking::Handlers
-
-namespace Zorvik::GamePlay {
-using Networking::Handlers::GamePlaySocketEventDispatcherManager;
-}
+}  // namespace Zorvik::GamePlay

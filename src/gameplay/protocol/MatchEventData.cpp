@@ -5,18 +5,18 @@
 
 #include "core/JsonFields.h"
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::GamePlay {
 
 namespace {
 
-using Common::ReadField;
+using Core::ReadField;
 // What the board, the turn and the result are built from: a push with one of these unusable is dropped.
-using Common::ReadStrictField;
+using Core::ReadStrictField;
 
 void ReadHomePositions(const nlohmann::json& json, HomePositions& positions) {
     const auto member = json.find("home_position");
     if (member == json.end() || member->is_null()) return;
-    if (!member->is_object()) throw Common::RecordError("member \"home_position\" is not an object");
+    if (!member->is_object()) throw Core::RecordError("member \"home_position\" is not an object");
     HomePositions read;
     for (const auto& [userId, seat] : member->items()) {
         if (seat.is_null()) continue;
@@ -238,14 +238,14 @@ void from_json(const nlohmann::json& json, RoomChatData& record) {
 }
 
 const nlohmann::json& PushDataOf(const nlohmann::json& push) {
-    if (!push.is_object()) throw Common::RecordError("not a JSON object");
+    if (!push.is_object()) throw Core::RecordError("not a JSON object");
     const auto socketData = push.find("socketData");
     if (socketData == push.end() || !socketData->is_object())
-        throw Common::RecordError("member \"socketData\" is not an object");
+        throw Core::RecordError("member \"socketData\" is not an object");
     const auto data = socketData->find("data");
     if (data == socketData->end() || !data->is_object())
-        throw Common::RecordError("member \"data\" is not an object");
+        throw Core::RecordError("member \"data\" is not an object");
     return *data;
 }
 
-}  // namespace Zorvik::Networking::Data
+}  // namespace Zorvik::GamePlay

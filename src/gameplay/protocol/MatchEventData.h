@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::GamePlay {
 
 // A score as shown: the whole part, held within int32 (a non-finite score counts 0).
 std::int32_t TruncatedScore(double points);
@@ -229,7 +229,7 @@ void from_json(const nlohmann::json& json, RoomStateResEventActivePlayer& record
 void from_json(const nlohmann::json& json, RoomStateResEventData& record);
 void from_json(const nlohmann::json& json, RoomChatData& record);
 
-// The "data" object of a push; throws Common::RecordError when there is none.
+// The "data" object of a push; throws Core::RecordError when there is none.
 const nlohmann::json& PushDataOf(const nlohmann::json& push);
 
 template <class Record>
@@ -237,4 +237,4 @@ void from_json(const nlohmann::json& json, MatchPush<Record>& push) {
     from_json(PushDataOf(json), push.data);
 }
 
-}  // namespace Zorvik::Networking::Data
+}  // namespace Zorvik::GamePlay

@@ -5,22 +5,22 @@
 #include "core/LoginData.h"
 #include "gameplay/MatchState.h"
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::GamePlay {
 
 namespace {
 
 // {"action", "method", "headers"}: the order most match requests go out in.
-void FillActionFirst(SocketParameters& params, const char* action, const std::string& token) {
-    params = SocketParameters::object();
+void FillActionFirst(Networking::SocketParameters& params, const char* action, const std::string& token) {
+    params = Networking::SocketParameters::object();
     params["action"] = action;
     params["method"] = "POST";
-    params["headers"] = SocketParameters{{"access_token", token}};
+    params["headers"] = Networking::SocketParameters{{"access_token", token}};
 }
 
 }  // namespace
 
 std::string MatchEventDispatcher::Token() const {
-    const Data::LoginData* login = match_.Login();
+    const Core::LoginData* login = match_.Login();
     return login ? login->access_token : std::string();
 }
 
@@ -32,29 +32,29 @@ void DiceThrowEventDispatcher::SendDiceThrowRequest(bool isMagicDice, int diceVa
 
 void DiceThrowEventDispatcher::CreateSocketParams() {
     FillActionFirst(SocketParams(), Action, Token());
-    if (isMagicDice_) SocketParams()["body"] = SocketParameters{{"debug_dice_roll", diceValue_}};
+    if (isMagicDice_) SocketParams()["body"] = Networking::SocketParameters{{"debug_dice_roll", diceValue_}};
 }
 
 void DiceThrowEventDispatcher::SendSocketRequest(const std::string& eventName) {
     CreateSocketParams();
-    BaseSocketEventHandler::SendSocketRequest(eventName);
+    Networking::BaseSocketEventHandler::SendSocketRequest(eventName);
 }
 
-void TokenMovmentEventDispatcher::MoveToken(int pawnId, int from, int to) {
+void TokenMovementEventDispatcher::MoveToken(int pawnId, int from, int to) {
     pawnId_ = pawnId;
     from_ = from;
     to_ = to;
     SendSocketRequest(Action);
 }
 
-void TokenMovmentEventDispatcher::CreateSocketParams() {
-    FillSocketRequest(SocketParams(), Action, Token());
-    SocketParams()["body"] = SocketParameters{{"pawn_id", pawnId_}};
+void TokenMovementEventDispatcher::CreateSocketParams() {
+    Networking::FillSocketRequest(SocketParams(), Action, Token());
+    SocketParams()["body"] = Networking::SocketParameters{{"pawn_id", pawnId_}};
 }
 
-void TokenMovmentEventDispatcher::SendSocketRequest(const std::string& eventName) {
+void TokenMovementEventDispatcher::SendSocketRequest(const std::string& eventName) {
     CreateSocketParams();
-    BaseSocketEventHandler::SendSocketRequest(eventName);
+    Networking::BaseSocketEventHandler::SendSocketRequest(eventName);
 }
 
 void RoomLeaveEventDispatcherr::LeaveRoom() { SendSocketRequest(Action); }
@@ -63,7 +63,7 @@ void RoomLeaveEventDispatcherr::CreateSocketParams() { FillActionFirst(SocketPar
 
 void RoomLeaveEventDispatcherr::SendSocketRequest(const std::string& eventName) {
     CreateSocketParams();
-    BaseSocketEventHandler::SendSocketRequest(eventName);
+    Networking::BaseSocketEventHandler::SendSocketRequest(eventName);
 }
 
 void UserRoomReJoinEventDispatcher::SendRoomRejoinRequest() { SendSocketRequest(Action); }
@@ -72,7 +72,7 @@ void UserRoomReJoinEventDispatcher::CreateSocketParams() { FillActionFirst(Socke
 
 void UserRoomReJoinEventDispatcher::SendSocketRequest(const std::string& eventName) {
     CreateSocketParams();
-    BaseSocketEventHandler::SendSocketRequest(eventName);
+    Networking::BaseSocketEventHandler::SendSocketRequest(eventName);
 }
 
 void RoomChatEventDispatcher::SendRoomChatRequest(int type, int predefinedChatId) {
@@ -83,12 +83,13 @@ void RoomChatEventDispatcher::SendRoomChatRequest(int type, int predefinedChatId
 
 void RoomChatEventDispatcher::CreateSocketParams() {
     FillActionFirst(SocketParams(), Action, Token());
-    SocketParams()["body"] = SocketParameters{{"type", type_}, {"predefined_chat_id", predefinedChatId_}};
+    SocketParams()["body"] =
+        Networking::SocketParameters{{"type", type_}, {"predefined_chat_id", predefinedChatId_}};
 }
 
 void RoomChatEventDispatcher::SendSocketRequest(const std::string& eventName) {
     CreateSocketParams();
-    BaseSocketEventHandler::SendSocketRequest(eventName);
+    Networking::BaseSocketEventHandler::SendSocketRequest(eventName);
 }
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::GamePlay

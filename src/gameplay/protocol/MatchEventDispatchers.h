@@ -6,22 +6,19 @@
 
 namespace Zorvik::GamePlay {
 struct MatchState;
-}
-
-namespace Zorvik::Networking::Handlers {
 
 // Each match request carries only the signed-in user's token: the server knows the room from it.
-class MatchEventDispatcher : public BaseSocketEventHandler {
+class MatchEventDispatcher : public Networking::BaseSocketEventHandler {
 public:
     // `match` outlives the dispatcher.
-    explicit MatchEventDispatcher(const GamePlay::MatchState& match) : match_(match) {}
+    explicit MatchEventDispatcher(const MatchState& match) : match_(match) {}
 
 protected:
     // Read when the request is built: empty while signed out.
     std::string Token() const;
 
 private:
-    const GamePlay::MatchState& match_;
+    const MatchState& match_;
 };
 
 // "sockets/dice/throw"; a magic roll asks for its value in the body.
@@ -40,7 +37,7 @@ private:
 };
 
 // "sockets/token/move" with the token (1 … 4), or 0 to pass. The positions of the move stay here.
-class TokenMovmentEventDispatcher : public MatchEventDispatcher {
+class TokenMovementEventDispatcher : public MatchEventDispatcher {
 public:
     using MatchEventDispatcher::MatchEventDispatcher;
     static constexpr const char* Action = "sockets/token/move";
@@ -96,4 +93,4 @@ private:
     int predefinedChatId_ = 0;
 };
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::GamePlay

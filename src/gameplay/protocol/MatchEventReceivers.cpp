@@ -5,14 +5,14 @@
 #include "engine/Log.h"
 #include "gameplay/MatchState.h"
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::GamePlay {
 
 namespace {
 
-using Type = SocketResponseGameEventType;
+using Type = Networking::SocketResponseGameEventType;
 
 // Results of a board that does not exist yet (or is an earlier match's) would move the wrong tokens.
-bool BoardIsSetUp(const GamePlay::MatchState& match, const char* what) {
+bool BoardIsSetUp(const MatchState& match, const char* what) {
     if (match.isGameplaySetupComplete) return true;
     Engine::Log::Info(what, " dropped: the board is not set up yet");
     return false;
@@ -23,17 +23,17 @@ bool BoardIsSetUp(const GamePlay::MatchState& match, const char* what) {
 GameStartEventReceiver::GameStartEventReceiver(Listener listener)
     : SocketEventReceiver(Type::GameStart, std::move(listener)) {}
 
-DiceThrowEventReciever::DiceThrowEventReciever(const GamePlay::MatchState& match, Listener listener)
+DiceThrowEventReceiver::DiceThrowEventReceiver(const MatchState& match, Listener listener)
     : SocketEventReceiver(Type::DiceThrowResponse, std::move(listener)), match_(match) {}
 
-bool DiceThrowEventReciever::Accepts(const Data::MatchPush<Data::DiceThrowResEventData>&) const {
+bool DiceThrowEventReceiver::Accepts(const MatchPush<DiceThrowResEventData>&) const {
     return BoardIsSetUp(match_, "Dice result");
 }
 
-TurnUpdateEventReceiver::TurnUpdateEventReceiver(const GamePlay::MatchState& match, Listener listener)
+TurnUpdateEventReceiver::TurnUpdateEventReceiver(const MatchState& match, Listener listener)
     : SocketEventReceiver(Type::TurnUpdate, std::move(listener)), match_(match) {}
 
-bool TurnUpdateEventReceiver::Accepts(const Data::MatchPush<Data::TurnUpdateEventData>&) const {
+bool TurnUpdateEventReceiver::Accepts(const MatchPush<TurnUpdateEventData>&) const {
     return BoardIsSetUp(match_, "Turn update");
 }
 
@@ -55,4 +55,4 @@ RequestRefusedEventReceiver::RequestRefusedEventReceiver(Listener listener)
 RoomChatEventReceiver::RoomChatEventReceiver(Listener listener)
     : SocketEventReceiver(Type::RoomChat, std::move(listener)) {}
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::GamePlay

@@ -5,72 +5,69 @@
 
 namespace Zorvik::GamePlay {
 struct MatchState;
-}
-
-namespace Zorvik::Networking::Handlers {
 
 // One receiver per match push. Each registers on construction and unregisters at the next scene
 // unload; a push it cannot decode is logged and dropped.
 
-class GameStartEventReceiver : public SocketEventReceiver<Data::MatchPush<Data::GameStartEventData>> {
+class GameStartEventReceiver : public Networking::SocketEventReceiver<MatchPush<GameStartEventData>> {
 public:
     explicit GameStartEventReceiver(Listener listener);
 };
 
 // Dropped until the board of the match is set up.
-class DiceThrowEventReciever : public SocketEventReceiver<Data::MatchPush<Data::DiceThrowResEventData>> {
+class DiceThrowEventReceiver : public Networking::SocketEventReceiver<MatchPush<DiceThrowResEventData>> {
 public:
-    DiceThrowEventReciever(const GamePlay::MatchState& match, Listener listener);
+    DiceThrowEventReceiver(const MatchState& match, Listener listener);
 
 protected:
-    bool Accepts(const Data::MatchPush<Data::DiceThrowResEventData>& push) const override;
+    bool Accepts(const MatchPush<DiceThrowResEventData>& push) const override;
 
 private:
-    const GamePlay::MatchState& match_;
+    const MatchState& match_;
 };
 
 // Dropped until the board of the match is set up.
-class TurnUpdateEventReceiver : public SocketEventReceiver<Data::MatchPush<Data::TurnUpdateEventData>> {
+class TurnUpdateEventReceiver : public Networking::SocketEventReceiver<MatchPush<TurnUpdateEventData>> {
 public:
-    TurnUpdateEventReceiver(const GamePlay::MatchState& match, Listener listener);
+    TurnUpdateEventReceiver(const MatchState& match, Listener listener);
 
 protected:
-    bool Accepts(const Data::MatchPush<Data::TurnUpdateEventData>& push) const override;
+    bool Accepts(const MatchPush<TurnUpdateEventData>& push) const override;
 
 private:
-    const GamePlay::MatchState& match_;
+    const MatchState& match_;
 };
 
-class MatchCompleteEventReceiver : public SocketEventReceiver<Data::MatchPush<Data::MatchCompleteData>> {
+class MatchCompleteEventReceiver : public Networking::SocketEventReceiver<MatchPush<MatchCompleteData>> {
 public:
     explicit MatchCompleteEventReceiver(Listener listener);
 };
 
-class UserRoomLeftEventReceiver : public SocketEventReceiver<Data::MatchPush<Data::UserRoomLeftEventData>> {
+class UserRoomLeftEventReceiver : public Networking::SocketEventReceiver<MatchPush<UserRoomLeftEventData>> {
 public:
     explicit UserRoomLeftEventReceiver(Listener listener);
 };
 
 // Reads nothing: any push of its type counts, whatever it carries.
-class InvalidRoomEventReceiver : public SocketEventReceiver<Data::InvalidRoomEventData> {
+class InvalidRoomEventReceiver : public Networking::SocketEventReceiver<InvalidRoomEventData> {
 public:
     explicit InvalidRoomEventReceiver(Listener listener);
 };
 
 class RequestRefusedEventReceiver
-    : public SocketEventReceiver<Data::MatchPush<Data::RequestRefusedEventData>> {
+    : public Networking::SocketEventReceiver<MatchPush<RequestRefusedEventData>> {
 public:
     explicit RequestRefusedEventReceiver(Listener listener);
 };
 
-class RoomStateEventReceiver : public SocketEventReceiver<Data::MatchPush<Data::RoomStateResEventData>> {
+class RoomStateEventReceiver : public Networking::SocketEventReceiver<MatchPush<RoomStateResEventData>> {
 public:
     explicit RoomStateEventReceiver(Listener listener);
 };
 
-class RoomChatEventReceiver : public SocketEventReceiver<Data::MatchPush<Data::RoomChatData>> {
+class RoomChatEventReceiver : public Networking::SocketEventReceiver<MatchPush<RoomChatData>> {
 public:
     explicit RoomChatEventReceiver(Listener listener);
 };
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::GamePlay

@@ -7,7 +7,7 @@
 #include "core/LoginData.h"
 #include "gameplay/MatchState.h"
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::GamePlay {
 
 std::string RejoinData::ToString() const {
     return "room_id: " + std::to_string(room_id) +
@@ -15,20 +15,16 @@ std::string RejoinData::ToString() const {
 }
 
 void from_json(const nlohmann::json& json, RejoinData& data) {
-    using Common::ReadField;
-    Common::ReadStrictField(json, "room_id", data.room_id);
+    using Core::ReadField;
+    Core::ReadStrictField(json, "room_id", data.room_id);
     ReadField(json, "game_start_remaining_time", data.game_start_remaining_time);
     ReadField(json, "gameplay_remaining_time", data.gameplay_remaining_time);
 }
 
 void from_json(const nlohmann::json& json, RoomUserTurnEventData& data) {
     // The list is all the answer carries.
-    Common::ReadStrictField(json, "remaining_turn_users", data.remaining_turn_users);
+    Core::ReadStrictField(json, "remaining_turn_users", data.remaining_turn_users);
 }
-
-}  // namespace Zorvik::Networking::Data
-
-namespace Zorvik::Networking::Handlers {
 
 RoomActiveEventHandler::~RoomActiveEventHandler() { StopWaiting(); }
 
@@ -39,7 +35,7 @@ void RoomActiveEventHandler::RequestRoomActive(Callback onSuccess, Callback onFa
         return;
     }
     if (IsWaitingForLogin()) return;
-    loginToken_ = Data::LoginData::CallOnReady.Add([this] {
+    loginToken_ = Core::LoginData::CallOnReady.Add([this] {
         StopWaiting();
         SendGetRequest();
     });
@@ -47,13 +43,13 @@ void RoomActiveEventHandler::RequestRoomActive(Callback onSuccess, Callback onFa
 
 void RoomActiveEventHandler::SendGetRequest() {
     CreateRestAPIParams(MethodPath);
-    if (const Data::LoginData* login = match_.Login()) RestParams().Set("access_token", login->access_token);
+    if (const Core::LoginData* login = match_.Login()) RestParams().Set("access_token", login->access_token);
     Get();
 }
 
 void RoomActiveEventHandler::StopWaiting() {
     if (loginToken_ == 0) return;
-    Data::LoginData::CallOnReady.Remove(loginToken_);
+    Core::LoginData::CallOnReady.Remove(loginToken_);
     loginToken_ = 0;
 }
 
@@ -64,11 +60,11 @@ void RoomUserTurnEventHandler::RequestRoomUserTurn(Callback onSuccess, Callback 
 
 void RoomUserTurnEventHandler::SendGetRequest() {
     CreateRestAPIParams(MethodPath);
-    if (const Data::LoginData* login = match_.Login()) {
+    if (const Core::LoginData* login = match_.Login()) {
         RestParams().Set("user_id", login->user_id);
         RestParams().Set("access_token", login->access_token);
     }
     Get();
 }
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::GamePlay

@@ -9,10 +9,10 @@
 #include "net/BaseRestAPIHandler.h"
 #include "net/ResponseMessage.h"
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::GamePlay {
 
 // The answer of "room/active".
-struct RejoinData : ResponseMessage {
+struct RejoinData : Networking::ResponseMessage {
     // 0: the user sits in no running match.
     std::int32_t room_id = 0;
     std::int64_t game_start_remaining_time = 0;
@@ -23,7 +23,7 @@ struct RejoinData : ResponseMessage {
 };
 
 // The answer of "room/user/turn".
-struct RoomUserTurnEventData : ResponseMessage {
+struct RoomUserTurnEventData : Networking::ResponseMessage {
     // Names of the players whose final move is still to come.
     std::vector<std::string> remaining_turn_users;
 };
@@ -31,22 +31,16 @@ struct RoomUserTurnEventData : ResponseMessage {
 void from_json(const nlohmann::json& json, RejoinData& data);
 void from_json(const nlohmann::json& json, RoomUserTurnEventData& data);
 
-}  // namespace Zorvik::Networking::Data
-
-namespace Zorvik::GamePlay {
 struct MatchState;
-}
-
-namespace Zorvik::Networking::Handlers {
 
 // "room/active" answered as RejoinData. Asked before the login has finished, it waits for the login
 // to become ready and is sent then, once.
-class RoomActiveEventHandler : public RestAPIHandler<Data::RejoinData> {
+class RoomActiveEventHandler : public Networking::RestAPIHandler<RejoinData> {
 public:
     static constexpr const char* MethodPath = "room/active";
 
     // The request carries the token of the match's session; `match` outlives this.
-    explicit RoomActiveEventHandler(const GamePlay::MatchState& match) : match_(match) {}
+    explicit RoomActiveEventHandler(const MatchState& match) : match_(match) {}
     ~RoomActiveEventHandler() override;
 
     void RequestRoomActive(Callback onSuccess, Callback onFail);
@@ -57,22 +51,22 @@ public:
 private:
     void StopWaiting();
 
-    const GamePlay::MatchState& match_;
+    const MatchState& match_;
     Engine::EventToken loginToken_ = 0;
 };
 
 // "room/user/turn": who still has a final move once the match clock has run out.
-class RoomUserTurnEventHandler : public RestAPIHandler<Data::RoomUserTurnEventData> {
+class RoomUserTurnEventHandler : public Networking::RestAPIHandler<RoomUserTurnEventData> {
 public:
     static constexpr const char* MethodPath = "room/user/turn";
 
-    explicit RoomUserTurnEventHandler(const GamePlay::MatchState& match) : match_(match) {}
+    explicit RoomUserTurnEventHandler(const MatchState& match) : match_(match) {}
 
     void RequestRoomUserTurn(Callback onSuccess, Callback onFail);
     void SendGetRequest() override;
 
 private:
-    const GamePlay::MatchState& match_;
+    const MatchState& match_;
 };
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::GamePlay

@@ -24,7 +24,6 @@ using Engine::TextAlign;
 using Engine::Vec2;
 using UI::AddDecor;
 using UI::AddText;
-namespace Art = UI::PopupArt;
 
 constexpr int PageOrder = 50;
 constexpr float CardWidth = 660;
@@ -34,7 +33,7 @@ constexpr float RowGap = 10;
 constexpr float Columns[] = {-270, -120, 60, 150, 250};
 
 const Engine::SpritePtr& CoinSprite() {
-    static const Engine::SpritePtr coin = Engine::SpriteFactory::Circle(48, Art::Gold, "RupeeCoin");
+    static const Engine::SpritePtr coin = Engine::SpriteFactory::Circle(48, UI::Gold, "RupeeCoin");
     return coin;
 }
 
@@ -87,7 +86,7 @@ Image* BuildRibbon(GameObject* parent, Vec2 at, GameOverPanel& page) {
         Engine::SpriteFactory::RoundedRect(560, 110, 30, Color::Rgb(0x546e7a), "RibbonLost");
     Image* band = AddDecor(holder, "Band", {560, 110}, {}, Color::White(), ImageShape::RoundedRect, 30);
     band->sprite = page.ribbonWonSpite;
-    band->borderColor = Art::Gold;
+    band->borderColor = UI::Gold;
     band->borderWidth = 5;
     AddDecor(holder, "Sheen", {520, 10}, {0, -36}, Color::Rgb(0xffffff, 0.25f), ImageShape::RoundedRect, 5);
     Label* headline = AddText(holder, "ResultText", "", {500, 80}, {0, -2}, 50, Color::White(), true);
@@ -95,7 +94,7 @@ Image* BuildRibbon(GameObject* parent, Vec2 at, GameOverPanel& page) {
     headline->outlineWidth = 4;
     headline->autoSize = true;
     headline->minFontSize = 28;
-    page.resultTMP = headline;
+    page.resultLabel = headline;
     return band;
 }
 
@@ -120,11 +119,11 @@ PlayerItem* BuildResultRow(GameObject* parent, int index) {
     badge->borderColor = Color::Rgb(0x12073a, 0.5f);
     badge->shape = ImageShape::Circle;
     item->badgeIcon = badge;
-    item->badgeNumber = AddText(badge->gameObject(), "Number", "", {56, 56}, {0, -1}, 32, Art::Ink, true);
+    item->badgeNumber = AddText(badge->gameObject(), "Number", "", {56, 56}, {0, -1}, 32, UI::Ink, true);
     item->playerName = Cell(row, "Name", Columns[1] + 20, 220, 30, Color::White(), true, TextAlign::Left);
     item->playerScore = Cell(row, "Score", Columns[2], 90, 32, Color::White(), true);
     item->playerKillCount = Cell(row, "Kills", Columns[3], 80, 32, Color::Rgb(0xff8a80), true);
-    Label* prize = Cell(row, "Prize", Columns[4], 140, 30, Art::Gold, true);
+    Label* prize = Cell(row, "Prize", Columns[4], 140, 30, UI::Gold, true);
     prize->inlineSprites = {CoinSprite()};
     item->prize = prize;
     return item;
@@ -141,7 +140,7 @@ GameOverPanel* BuildGameOverPanel(Engine::Scene& scene, MatchState& match) {
     page->panelRoot = root;
     GameObject* backdrop = GameObject::Create("Backdrop", root);
     backdrop->Rect().Stretch();
-    auto* gradient = backdrop->AddComponent<Scenes::Gradient>();
+    auto* gradient = backdrop->AddComponent<Art::Gradient>();
     gradient->stops = {Color::Rgb(0x2a0f6b), Color::Rgb(0x170849), Color::Rgb(0x0c0430)};
 
     constexpr Vec2 Emblem{0, -450};
@@ -152,7 +151,7 @@ GameOverPanel* BuildGameOverPanel(Engine::Scene& scene, MatchState& match) {
     Image* glow = AddDecor(root, "Glow", {300, 300}, Emblem, Color::White());
     glow->sprite = page->yellowGlowSprite;
     page->glow = glow;
-    page->goldCrownSprite = Engine::SpriteFactory::Star(192, Art::Gold, 5, "GoldCrown");
+    page->goldCrownSprite = Engine::SpriteFactory::Star(192, UI::Gold, 5, "GoldCrown");
     page->silverCrownSprite = Engine::SpriteFactory::Star(192, Color::Rgb(0xcfd8dc), 5, "SilverCrown");
     Image* crown = AddDecor(root, "Crown", {190, 190}, Emblem, Color::White());
     crown->sprite = page->goldCrownSprite;
@@ -163,7 +162,7 @@ GameOverPanel* BuildGameOverPanel(Engine::Scene& scene, MatchState& match) {
     card->Rect().Center({CardWidth, 480}, {0, -20});
     Image* cardFace = AddDecor(card, "Face", {CardWidth, 480}, {}, Color::Rgb(0x1f0d55, 0.95f),
                                ImageShape::RoundedRect, 36);
-    cardFace->borderColor = Art::Gold;
+    cardFace->borderColor = UI::Gold;
     cardFace->borderWidth = 4;
     GameObject* header = GameObject::Create("Header", card);
     header->Rect().Anchor({0.5f, 0}, {CardWidth - 40, 60}, {0, 16});
@@ -188,11 +187,11 @@ GameOverPanel* BuildGameOverPanel(Engine::Scene& scene, MatchState& match) {
     GameObject* amount = GameObject::Create("AmountPanel", root);
     amount->Rect().Center({400, 90}, {0, 270});
     Image* pill = AddDecor(amount, "Pill", {400, 90}, {}, Color::Rgb(0x0b0626), ImageShape::RoundedRect, 45);
-    pill->borderColor = Art::Gold;
+    pill->borderColor = UI::Gold;
     pill->borderWidth = 3;
     AddLocalizedText(amount, "Caption", "RESULT_YOUR_PRIZE", {180, 40}, {-100, 0}, 26, Color::Rgb(0xcfc6ff),
                      true);
-    Label* amountText = AddText(amount, "AmountText", "", {180, 60}, {90, 0}, 42, Art::Gold, true);
+    Label* amountText = AddText(amount, "AmountText", "", {180, 60}, {90, 0}, 42, UI::Gold, true);
     amountText->inlineSprites = {CoinSprite()};
     page->amountText = amountText;
 
@@ -208,13 +207,13 @@ GameOverPanel* BuildGameOverPanel(Engine::Scene& scene, MatchState& match) {
          &GameOverPanel::OnFacebookShareClicked);
     bind(IconButton(share, "WhatsappShareButton", {0, 0}, Color::Rgb(0x25d366), "w"),
          &GameOverPanel::OnWhatsappShareClicked);
-    bind(IconButton(share, "ShareButton", {130, 0}, Art::Blue, "+"), &GameOverPanel::OnShareClicked);
+    bind(IconButton(share, "ShareButton", {130, 0}, UI::Blue, "+"), &GameOverPanel::OnShareClicked);
     share->SetActive(false);
     page->sharePanel = share;
 
     // Clear of the bottom strip where the match banner shows.
-    UI::CustomButton* lobby = Art::BuildButton(root, "LobbyButton", "", Art::Green, {0, 475}, {360, 96});
-    auto* caption = Art::Caption(*lobby)->gameObject()->AddComponent<Localization::LocText>();
+    UI::CustomButton* lobby = UI::BuildButton(root, "LobbyButton", "", UI::Green, {0, 475}, {360, 96});
+    auto* caption = UI::Caption(*lobby)->gameObject()->AddComponent<Localization::LocText>();
     caption->key = "RESULT_LOBBY";
     bind(lobby, &GameOverPanel::HideGameOver);
 
@@ -225,7 +224,7 @@ GameOverPanel* BuildGameOverPanel(Engine::Scene& scene, MatchState& match) {
     fireworks->Rect().sizeDelta = {0, 0};
     fireworks->Rect().anchoredPosition = {360, 240};
     auto* burst = fireworks->AddComponent<BoardEffect>();
-    burst->colours = {Art::Gold, Color::White(), Color::Rgb(0xff80ab), Color::Rgb(0x80d8ff), Art::Green};
+    burst->colours = {UI::Gold, Color::White(), Color::Rgb(0xff80ab), Color::Rgb(0x80d8ff), UI::Green};
     burst->pieces = 40;
     burst->spread = 320;
     burst->pieceSize = 16;

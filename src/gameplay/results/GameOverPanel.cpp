@@ -18,7 +18,7 @@
 #include "gameplay/panels/GameplayUIController.h"
 #include "gameplay/panels/PanelHelpers.h"
 #include "gameplay/panels/SideMenuGameplayScreenController.h"
-#include "gameplay/protocol/GamePlaySocketEventsListnerManager.h"
+#include "gameplay/protocol/GamePlaySocketEventsListenerManager.h"
 #include "gameplay/protocol/MatchEventData.h"
 #include "gameplay/results/GameOverRows.h"
 #include "gameplay/results/PlayerItem.h"
@@ -30,13 +30,10 @@
 
 namespace Zorvik::GamePlay {
 
-using Networking::Data::MatchCompleteData;
-using Networking::Data::MatchCompleteEventActivePlayer;
-
 namespace {
 
 std::string Headline(bool won) {
-    using L = Constants::LocalizationConstants;
+    using L = Localization::LocalizationConstants;
     if (!Localization::Localizer::IsHindi()) return won ? L::YOU_WON_ENGLISH : L::YOU_LOST_ENGLISH;
     return Localization::Localizer::Instance()->CharReplacer().UpdateHindiText(won ? L::YOU_WON_HINDI
                                                                                    : L::YOU_LOST_HINDI);
@@ -73,16 +70,16 @@ std::string GameOverPanel::ShareText(const std::string& amount, const std::strin
 }
 
 void GameOverPanel::Awake() {
-    listeners_ = std::make_unique<Networking::Handlers::GamePlaySocketEventsListnerManager>(match_);
+    listeners_ = std::make_unique<GamePlaySocketEventsListenerManager>(match_);
     const Engine::Ref<GameOverPanel> self(this);
-    switchToken_ = Common::SceneInitializer::sceneSwitching.Add([self] {
+    switchToken_ = Core::SceneInitializer::sceneSwitching.Add([self] {
         if (GameOverPanel* live = self.Get()) live->switching_ = true;
     });
 }
 
 void GameOverPanel::Start() {
     referLink = Profile::ReferScreen::StoreLink();
-    if (match_.matchCompleteData && !IsActive()) Utility::PageStacker::AddPage(this);
+    if (match_.matchCompleteData && !IsActive()) UI::PageStacker::AddPage(this);
 }
 
 void GameOverPanel::Update() {
@@ -90,17 +87,17 @@ void GameOverPanel::Update() {
 }
 
 void GameOverPanel::OnDestroy() {
-    Common::SceneInitializer::sceneSwitching.Remove(switchToken_);
+    Core::SceneInitializer::sceneSwitching.Remove(switchToken_);
     listeners_.reset();
     match_.matchCompleteData.reset();
 }
 
 void GameOverPanel::OnPageOpened() {
     Page::OnPageOpened();
-    SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::GAME_OVER_SCREEN_ENABLED, 1);
+    Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::GAME_OVER_SCREEN_ENABLED, 1);
     CloseIfOpen<SkippedThreeChancesPanel>();
     if (const auto& result = match_.matchCompleteData) OnMatchComplete(*result);
-    Utility::AnalyticsEventsManager::TriggerFpsEvent();
+    Analytics::AnalyticsEventsManager::TriggerFpsEvent();
 }
 
 void GameOverPanel::OnMatchComplete(const MatchCompleteData& result) {
@@ -126,8 +123,8 @@ void GameOverPanel::OnMatchComplete(const MatchCompleteData& result) {
     amountWon = AmountText(mine ? mine->amount_won : 0);
     if (amountText) amountText->SetText(amountWon + "<sprite=0>");
 
-    Utility::AnalyticsEventsManager::TriggerWinLoseEvents(static_cast<int>(result.tournament_type));
-    Utility::TournamentPlayedInfo played;
+    Analytics::AnalyticsEventsManager::TriggerWinLoseEvents(static_cast<int>(result.tournament_type));
+    Analytics::TournamentPlayedInfo played;
     played.tournamentType = static_cast<int>(result.tournament_type);
     if (const auto& start = match_.gameStartData) {
         played.prizePool = start->prize_pool;
@@ -137,8 +134,8 @@ void GameOverPanel::OnMatchComplete(const MatchCompleteData& result) {
     played.activePlayers = static_cast<int>(result.active_player_list.size());
     played.reachedHomeCount = match_.reachedHomeCount;
     played.gotKilledCount = match_.killedCount;
-    Utility::AnalyticsEventsManager::TriggerTournamentPlayedEvent(played);
-    Utility::AnalyticsEventsManager::TriggerDiceRolledEvent(match_.diceRolledCount);
+    Analytics::AnalyticsEventsManager::TriggerTournamentPlayedEvent(played);
+    Analytics::AnalyticsEventsManager::TriggerDiceRolledEvent(match_.diceRolledCount);
 }
 
 void GameOverPanel::ShowOutcome(bool won) {
@@ -150,12 +147,11 @@ void GameOverPanel::ShowOutcome(bool won) {
     if (crown) crown->sprite = won ? goldCrownSprite : silverCrownSprite;
     SetShown(glowRaysAndStars, won);
     SetShown(sharePanel, won);
-    if (auto* audio = Framework::Audio::AudioManager::Instance()) {
-        audio->StopBackGroundMusic(Framework::Audio::AudioClipsType::SuccessSound);
-        audio->PlaySFXSound(won ? Framework::Audio::AudioClipsType::SuccessSound
-                                : Framework::Audio::AudioClipsType::FailSound);
+    if (auto* audio = Audio::AudioManager::Instance()) {
+        audio->StopBackGroundMusic(Audio::AudioClipsType::SuccessSound);
+        audio->PlaySFXSound(won ? Audio::AudioClipsType::SuccessSound : Audio::AudioClipsType::FailSound);
     }
-    if (resultTMP) resultTMP->SetText(Headline(won));
+    if (resultLabel) resultLabel->SetText(Headline(won));
     if (won) Celebrate();
 }
 
@@ -181,10 +177,10 @@ void GameOverPanel::ClearRows() {
 }
 
 void GameOverPanel::HideGameOver() {
-    Ads::AdsManager::OnShowInterstitialAd.Invoke();
+    Analytics::AdsManager::OnShowInterstitialAd.Invoke();
     ClearRows();
-    Utility::PageStacker::RemovePage(this);
-    Utility::AnalyticsEventsManager::TriggerGoToLobbyEvent();
+    UI::PageStacker::RemovePage(this);
+    Analytics::AnalyticsEventsManager::TriggerGoToLobbyEvent();
 }
 
 void GameOverPanel::OnPageClosed() {
@@ -192,9 +188,9 @@ void GameOverPanel::OnPageClosed() {
     // A scene switch closes every page: that one is already on its way.
     if (leaving_ || switching_) return;
     leaving_ = true;
-    SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
-    Common::SceneInitializer::LoadScene.Invoke(std::string(Constants::GlobalConstants::MAIN_MENU_SCENE_NAME),
-                                               Engine::LoadSceneMode::Additive);
+    Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
+    Core::SceneInitializer::LoadScene.Invoke(std::string(Core::GlobalConstants::MAIN_MENU_SCENE_NAME),
+                                             Engine::LoadSceneMode::Additive);
 }
 
 void GameOverPanel::OnFacebookShareClicked() { StartRoutine(Share(ShareTarget::Facebook)); }
@@ -202,7 +198,7 @@ void GameOverPanel::OnWhatsappShareClicked() { StartRoutine(Share(ShareTarget::W
 void GameOverPanel::OnShareClicked() { StartRoutine(Share(ShareTarget::SystemSheet)); }
 
 Engine::Routine GameOverPanel::Share(ShareTarget target) {
-    using Utility::NativeShareController;
+    using Profile::NativeShareController;
     // The picture shows the result as the frame of the tap finished drawing it.
     co_await Engine::EndOfFrame{};
     screenshot = NativeShareController::CaptureScreen();

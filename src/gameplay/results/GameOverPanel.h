@@ -15,14 +15,10 @@
 #include "engine/Sprite.h"
 #include "ui/Page.h"
 
-namespace Zorvik::Networking::Data {
-struct MatchCompleteData;
-}
-namespace Zorvik::Networking::Handlers {
-class GamePlaySocketEventsListnerManager;
-}
-
 namespace Zorvik::GamePlay {
+struct MatchCompleteData;
+
+class GamePlaySocketEventsListenerManager;
 
 class BoardEffect;
 class PlayerItem;
@@ -33,7 +29,7 @@ enum class ShareTarget { Facebook, Whatsapp, SystemSheet };
 // The result page: every player's rank badge, name, score, kills and prize, whether the local
 // player won under the tournament's winner rule, sharing a boast when they did, and the way back to
 // the lobby.
-class GameOverPanel : public Utility::Page {
+class GameOverPanel : public UI::Page {
 public:
     // Row parent; rows are created per result and dropped on leaving.
     Engine::Ref<Engine::GameObject> playerRankParent;
@@ -46,7 +42,7 @@ public:
     Engine::SpritePtr redGlowSprite;
     Engine::SpritePtr goldCrownSprite;
     Engine::SpritePtr silverCrownSprite;
-    Engine::Ref<Engine::Label> resultTMP;
+    Engine::Ref<Engine::Label> resultLabel;
     Engine::Ref<Engine::Label> amountText;
     Engine::Ref<Engine::GameObject> score;
     Engine::Ref<Engine::GameObject> prize;
@@ -71,7 +67,7 @@ public:
     // "\nI just won 50coins in Ludo. ..." followed by the store link.
     static std::string ShareText(const std::string& amount, const std::string& link);
 
-    void OnMatchComplete(const Networking::Data::MatchCompleteData& result);
+    void OnMatchComplete(const MatchCompleteData& result);
     bool HasWon() const { return won_; }
     void HideGameOver();
     void OnFacebookShareClicked();
@@ -94,7 +90,7 @@ private:
     void Celebrate();
 
     MatchState& match_;
-    std::unique_ptr<Networking::Handlers::GamePlaySocketEventsListnerManager> listeners_;
+    std::unique_ptr<GamePlaySocketEventsListenerManager> listeners_;
     bool won_ = false;
     bool leaving_ = false;
     bool switching_ = false;

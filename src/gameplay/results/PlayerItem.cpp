@@ -25,7 +25,7 @@ Engine::SpritePtr PlayerItem::BadgeFor(int rank) const {
     return badgeSprites[static_cast<std::size_t>(rank) - 1];
 }
 
-void PlayerItem::SetData(const Networking::Data::MatchCompleteEventActivePlayer& entry, bool isLocalUser) {
+void PlayerItem::SetData(const MatchCompleteEventActivePlayer& entry, bool isLocalUser) {
     const Engine::SpritePtr badge = BadgeFor(entry.rank);
     if (!badge)
         Engine::Log::Warning("Rank ", entry.rank, " of ", entry.user_id, " has no badge; shown without");

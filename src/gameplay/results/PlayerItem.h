@@ -9,11 +9,8 @@
 #include "engine/Object.h"
 #include "engine/Sprite.h"
 
-namespace Zorvik::Networking::Data {
-struct MatchCompleteEventActivePlayer;
-}
-
 namespace Zorvik::GamePlay {
+struct MatchCompleteEventActivePlayer;
 
 // One row of the result page: rank badge, name, score, kills and prize.
 class PlayerItem : public Engine::Component {
@@ -29,7 +26,7 @@ public:
     Engine::Ref<Engine::GameObject> greenPanel;
 
     // Fills the row; a rank without a badge picture is logged and shows no badge.
-    void SetData(const Networking::Data::MatchCompleteEventActivePlayer& entry, bool isLocalUser);
+    void SetData(const MatchCompleteEventActivePlayer& entry, bool isLocalUser);
     // The badge picture of a rank, or null when there is none.
     Engine::SpritePtr BadgeFor(int rank) const;
 };

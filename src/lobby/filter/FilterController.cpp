@@ -5,7 +5,7 @@
 #include "core/ManagerFactory.h"
 #include "lobby/MainMenuManager.h"
 
-namespace Zorvik::Filter {
+namespace Zorvik::Lobby {
 
 namespace {
 
@@ -13,14 +13,14 @@ bool SameChip(const Engine::Ref<FilterItem>& a, FilterType type, int id) { retur
 
 }  // namespace
 
-FilterController* FilterController::Instance() { return Common::ManagerFactory::Get<FilterController>(); }
+FilterController* FilterController::Instance() { return Core::ManagerFactory::Get<FilterController>(); }
 
 void FilterController::Awake() {
     tournamentTypeParams.clear();
     entryAmountFilterParams.clear();
-    unsubscribe_.push_back(MainMenu::MainMenuManager::TournamentJoined.Subscribe(
-        [this](std::int64_t) { isPlayerJoining = false; }));
-    unsubscribe_.push_back(MainMenu::MainMenuManager::TournamentJoinProcessInitiated.Subscribe(
+    unsubscribe_.push_back(
+        MainMenuManager::TournamentJoined.Subscribe([this](std::int64_t) { isPlayerJoining = false; }));
+    unsubscribe_.push_back(MainMenuManager::TournamentJoinProcessInitiated.Subscribe(
         [this](bool joining) { isPlayerJoining = joining; }));
 }
 
@@ -120,4 +120,4 @@ void FilterController::ResetRemainingFilters() { ResetWhere(false); }
 
 void FilterController::ResetAllFilters() { ResetWhere(true); }
 
-}  // namespace Zorvik::Filter
+}  // namespace Zorvik::Lobby

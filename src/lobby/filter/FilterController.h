@@ -9,7 +9,7 @@
 #include "engine/ScrollRect.h"
 #include "lobby/filter/FilterItem.h"
 
-namespace Zorvik::Filter {
+namespace Zorvik::Lobby {
 
 // The tournament filter: the chips chosen and the two lists sent with the list request as
 // "tournament_type_filter" and "entry_amount_filter".
@@ -65,4 +65,4 @@ private:
     std::vector<std::function<void()>> unsubscribe_;
 };
 
-}  // namespace Zorvik::Filter
+}  // namespace Zorvik::Lobby

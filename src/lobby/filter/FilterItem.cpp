@@ -3,7 +3,7 @@
 #include "lobby/MainMenuManager.h"
 #include "lobby/filter/FilterController.h"
 
-namespace Zorvik::Filter {
+namespace Zorvik::Lobby {
 
 namespace {
 
@@ -15,9 +15,9 @@ constexpr Engine::Color DeselectedInk = Engine::Color::Rgb(0xffffff);
 void FilterItem::Awake() {
     if (!filterItemBG) filterItemBG = Engine::Ref<Engine::Image>(gameObject()->GetComponent<Engine::Image>());
     if (!filterController) filterController = Engine::Ref<FilterController>(FilterController::Instance());
-    unsubscribe_.push_back(MainMenu::MainMenuManager::TournamentJoined.Subscribe(
-        [this](std::int64_t) { isPlayerJoining = false; }));
-    unsubscribe_.push_back(MainMenu::MainMenuManager::TournamentJoinProcessInitiated.Subscribe(
+    unsubscribe_.push_back(
+        MainMenuManager::TournamentJoined.Subscribe([this](std::int64_t) { isPlayerJoining = false; }));
+    unsubscribe_.push_back(MainMenuManager::TournamentJoinProcessInitiated.Subscribe(
         [this](bool joining) { isPlayerJoining = joining; }));
     if (InSelectedList()) ShowLook(true);
     unsubscribe_.push_back(FilterController::OnFilterItemSelected.Subscribe(
@@ -115,4 +115,4 @@ void FilterItem::OnPopupApplied() {
     if (ShowsSelected() && !InSelectedList()) ClearSelectedFilters();
 }
 
-}  // namespace Zorvik::Filter
+}  // namespace Zorvik::Lobby

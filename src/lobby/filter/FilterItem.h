@@ -10,7 +10,7 @@
 #include "engine/Object.h"
 #include "engine/Sprite.h"
 
-namespace Zorvik::Filter {
+namespace Zorvik::Lobby {
 
 enum class FilterType { All = 0, TournamentTypeFilter = 1, EntryAmountType = 2, None = 3 };
 
@@ -64,4 +64,4 @@ private:
     std::vector<std::function<void()>> unsubscribe_;
 };
 
-}  // namespace Zorvik::Filter
+}  // namespace Zorvik::Lobby

@@ -13,7 +13,7 @@
 #include "ui/PageStacker.h"
 #include "ui/PopupArt.h"
 
-namespace Zorvik::Filter {
+namespace Zorvik::Lobby {
 
 namespace {
 
@@ -26,14 +26,14 @@ constexpr Vec2 RowChipSize{150, 64};
 constexpr Vec2 PanelChipSize{170, 70};
 
 void Localize(Engine::Label* label, const char* key) {
-    auto* text = label->gameObject()->AddComponent<Localization::LocTextTMP>();
+    auto* text = label->gameObject()->AddComponent<Localization::RichLocText>();
     text->key = key;
     text->text = Engine::Ref<Engine::Label>(label);
 }
 
 Engine::SpritePtr SelectedSprite(Vec2 size) {
     return Engine::SpriteFactory::RoundedRect(static_cast<int>(size.x), static_cast<int>(size.y), size.y / 2,
-                                              UI::PopupArt::Gold, "ChipSelected");
+                                              UI::Gold, "ChipSelected");
 }
 
 Engine::SpritePtr DeselectedSprite(Vec2 size, bool popup) {
@@ -85,7 +85,7 @@ FilterItem* BuildFilterChip(GameObject* parent, const ChipInfo& info, bool popup
     const bool startSelected = info.type == FilterType::All;
     chip->isSelected = startSelected;
     background->sprite = startSelected ? chip->selectedSprite : chip->deSelectedSprite;
-    label->color = startSelected ? UI::PopupArt::Ink : Color::White();
+    label->color = startSelected ? UI::Ink : Color::White();
     UI::BindClick(Engine::Ref<Engine::Button>(button), chip, &FilterItem::SelectFilter);
     controller.filterItems.emplace_back(chip);
     return chip;
@@ -136,7 +136,7 @@ void FilterPanel::OnApplyBtnClicked() {
         controller->UpdateFilterParams(FilterType::All, 0);
         FilterController::OnFilterPopupApplied.Invoke();
         ShowAllChipSelected();
-        Utility::PageStacker::RemovePage(this);
+        UI::PageStacker::RemovePage(this);
         return;
     }
     for (const Engine::Ref<FilterItem>& chip : selectedFilterItems) {
@@ -151,7 +151,7 @@ void FilterPanel::OnApplyBtnClicked() {
     controller->FilterUpdated.Invoke(controller->tournamentTypeParams, controller->entryAmountFilterParams);
     FilterController::OnFilterPopupApplied.Invoke();
     controller->ResetAllFilters();
-    Utility::PageStacker::RemovePage(this);
+    UI::PageStacker::RemovePage(this);
 }
 
 void FilterPanel::OnClearAllBtnClicked() {
@@ -173,7 +173,7 @@ void FilterPanel::OnClearAllBtnClicked() {
 }
 
 void FilterPanel::OnCloseButtonClicked() {
-    Utility::PageStacker::RemovePage(this);
+    UI::PageStacker::RemovePage(this);
     FilterController::OnFilterPopupClosed.Invoke();
 }
 
@@ -186,7 +186,7 @@ FilterPanel* BuildFilterPanel(Engine::Scene& scene, FilterController& controller
     panel->shouldHidePreviousPanel = false;
 
     const Vec2 sheetSize{640, 620};
-    UI::PopupArt::Frame frame = UI::PopupArt::BuildFrame(root, "Sheet", sheetSize);
+    UI::Frame frame = UI::BuildFrame(root, "Sheet", sheetSize);
     frame.root->SetActive(true);
     Localize(frame.title, "FILTER_TITLE");
     frame.text->gameObject()->SetActive(false);
@@ -194,7 +194,7 @@ FilterPanel* BuildFilterPanel(Engine::Scene& scene, FilterController& controller
     const auto section = [&](const char* captionName, const char* key, const char* rowName, float y,
                              FilterType type) {
         Engine::Label* caption =
-            UI::AddText(frame.panel, captionName, "", {560, 44}, {0, y}, 30, UI::PopupArt::Ink, true);
+            UI::AddText(frame.panel, captionName, "", {560, 44}, {0, y}, 30, UI::Ink, true);
         caption->alignment = Engine::TextAlign::Left;
         Localize(caption, key);
         GameObject* grid = GameObject::Create(rowName, frame.panel);
@@ -210,20 +210,20 @@ FilterPanel* BuildFilterPanel(Engine::Scene& scene, FilterController& controller
     section("TypeCaption", "FILTER_TOURNAMENT_TYPE", "Types", -240, FilterType::TournamentTypeFilter);
     section("AmountCaption", "FILTER_ENTRY_AMOUNT", "Amounts", -95, FilterType::EntryAmountType);
 
-    UI::CustomButton* clear = UI::PopupArt::BuildButton(frame.panel, "ClearAllButton", "", UI::PopupArt::Red,
-                                                        {-140, 215}, {250, 90});
-    Localize(UI::PopupArt::Caption(*clear), "FILTER_CLEAR_ALL");
+    UI::CustomButton* clear =
+        UI::BuildButton(frame.panel, "ClearAllButton", "", UI::Red, {-140, 215}, {250, 90});
+    Localize(UI::Caption(*clear), "FILTER_CLEAR_ALL");
     UI::BindClick(Engine::Ref<Engine::Button>(clear), panel, &FilterPanel::OnClearAllBtnClicked);
     UI::CustomButton* apply =
-        UI::PopupArt::BuildButton(frame.panel, "ApplyButton", "", UI::PopupArt::Green, {140, 215}, {250, 90});
-    Localize(UI::PopupArt::Caption(*apply), "FILTER_APPLY");
+        UI::BuildButton(frame.panel, "ApplyButton", "", UI::Green, {140, 215}, {250, 90});
+    Localize(UI::Caption(*apply), "FILTER_APPLY");
     UI::BindClick(Engine::Ref<Engine::Button>(apply), panel, &FilterPanel::OnApplyBtnClicked);
 
     GameObject* close = GameObject::Create("CloseButton", frame.panel);
     close->Rect().Center({72, 72}, {sheetSize.x / 2 - 20, -sheetSize.y / 2 + 20});
     auto* closeFace = close->AddComponent<Engine::Image>();
     closeFace->shape = Engine::ImageShape::Circle;
-    closeFace->color = UI::PopupArt::Red;
+    closeFace->color = UI::Red;
     closeFace->borderColor = Color::White();
     closeFace->borderWidth = 4;
     auto* closeButton = close->AddComponent<UI::CustomButton>();
@@ -234,4 +234,4 @@ FilterPanel* BuildFilterPanel(Engine::Scene& scene, FilterController& controller
     return panel;
 }
 
-}  // namespace Zorvik::Filter
+}  // namespace Zorvik::Lobby

@@ -9,10 +9,10 @@
 #include "lobby/filter/FilterItem.h"
 #include "ui/Page.h"
 
-namespace Zorvik::Filter {
+namespace Zorvik::Lobby {
 
 // The filter page: type and entry-amount chips whose choice waits for apply.
-class FilterPanel : public Utility::Page {
+class FilterPanel : public UI::Page {
 public:
     Engine::Ref<FilterController> filterController;
     std::vector<Engine::Ref<FilterItem>> selectedFilterItems;
@@ -50,4 +50,4 @@ Engine::GameObject* BuildFilterChipRow(Engine::GameObject* parent, FilterControl
 //   AmountCaption, Amounts/<chips>, ClearAllButton, ApplyButton}}
 FilterPanel* BuildFilterPanel(Engine::Scene& scene, FilterController& controller);
 
-}  // namespace Zorvik::Filter
+}  // namespace Zorvik::Lobby

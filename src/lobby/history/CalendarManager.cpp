@@ -9,7 +9,7 @@
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
 
-namespace Zorvik::Calender {
+namespace Zorvik::Lobby {
 
 namespace {
 
@@ -158,7 +158,7 @@ void CalendarManager::Refresh(int year, int month, int date) {
     if (_calendarBodyManager) {
         const Engine::Ref<CalendarManager> self(this);
         _calendarBodyManager->Initialize(year, month, [self](int day) {
-            if (self) self->SetCalenderByDate(day);
+            if (self) self->SetCalendarByDate(day);
         });
         _calendarBodyManager->SelectDay(date);
     }
@@ -170,13 +170,13 @@ void CalendarManager::Refresh(int year, int month, int date) {
     }
 }
 
-void CalendarManager::SetCalenderByYear(int index) {
+void CalendarManager::SetCalendarByYear(int index) {
     Refresh(static_cast<int>(Today().year()) - index, selectedMonth, selectedDate);
 }
 
-void CalendarManager::SetCalenderByMonth(int index) { Refresh(selectedYear, index + 1, selectedDate); }
+void CalendarManager::SetCalendarByMonth(int index) { Refresh(selectedYear, index + 1, selectedDate); }
 
-void CalendarManager::SetCalenderByDate(int day) {
+void CalendarManager::SetCalendarByDate(int day) {
     Engine::Log::Info("SelectedDate::::: ", day);
     selectedDate = day;
     if (_headerManager) _headerManager->SetTitle(std::to_string(day));
@@ -201,4 +201,4 @@ void CalendarManager::OnCloseClicked() {
     if (Engine::GameObject* root = pickerRoot ? pickerRoot.Get() : gameObject()) root->SetActive(false);
 }
 
-}  // namespace Zorvik::Calender
+}  // namespace Zorvik::Lobby

@@ -15,7 +15,7 @@
 #include "engine/Object.h"
 #include "engine/Sprite.h"
 
-namespace Zorvik::Calender {
+namespace Zorvik::Lobby {
 
 class BodyManager;
 
@@ -99,10 +99,10 @@ public:
     void OnCalendarSelected();
     void Refresh(int year, int month, int date);
     // Index 0 is the current year, each further index a year earlier.
-    void SetCalenderByYear(int index);
+    void SetCalendarByYear(int index);
     // Index 0 is January.
-    void SetCalenderByMonth(int index);
-    void SetCalenderByDate(int day);
+    void SetCalendarByMonth(int index);
+    void SetCalendarByDate(int day);
     // 1 moves a month on, anything else a month back.
     void OnGoToPreviousOrNextMonthButtonClicked(int param);
     std::string GetDate() const;
@@ -120,4 +120,4 @@ private:
 //   CloseButton}, hidden until OnCalendarSelected.
 CalendarManager* BuildDatePicker(Engine::GameObject* parent);
 
-}  // namespace Zorvik::Calender
+}  // namespace Zorvik::Lobby

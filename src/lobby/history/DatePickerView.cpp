@@ -11,7 +11,7 @@
 #include "ui/Decor.h"
 #include "ui/PopupArt.h"
 
-namespace Zorvik::Calender {
+namespace Zorvik::Lobby {
 
 namespace {
 
@@ -19,7 +19,6 @@ using Engine::Color;
 using Engine::GameObject;
 using Engine::ImageShape;
 using Engine::Vec2;
-namespace Art = UI::PopupArt;
 
 constexpr Vec2 PanelSize{640, 980};
 constexpr Vec2 CellSize{78, 64};
@@ -40,7 +39,7 @@ Engine::Dropdown* BuildDropdown(GameObject* panel, const char* name, Vec2 size, 
     face->borderWidth = 2;
     auto* dropdown = object->AddComponent<Engine::Dropdown>();
     Engine::Label* caption =
-        UI::AddText(object, "Caption", "", size - Vec2{40, 8}, {-10, 0}, 30, Art::Ink, true);
+        UI::AddText(object, "Caption", "", size - Vec2{40, 8}, {-10, 0}, 30, UI::Ink, true);
     UI::AddText(object, "Arrow", "v", {30, 30}, {size.x / 2 - 26, 0}, 24, Accent, true);
     dropdown->captionText = caption;
     dropdown->itemHeight = 60;
@@ -62,7 +61,7 @@ ButtonManager* BuildCell(GameObject* grid, bool date, const Engine::SpritePtr& e
         manager->_disableSprite = disable;
         manager->_button = cell->AddComponent<Engine::Button>();
     }
-    manager->_label = UI::AddText(cell, "Label", "", CellSize, {}, 30, Art::Ink, false);
+    manager->_label = UI::AddText(cell, "Label", "", CellSize, {}, 30, UI::Ink, false);
     return manager;
 }
 
@@ -79,7 +78,7 @@ CalendarManager* BuildDatePicker(GameObject* parent) {
     panel->AddComponent<Engine::Image>()->color = Color::Rgb(0x07021a, 0.72f);
     Engine::Image* card =
         UI::AddDecor(panel, "Card", PanelSize, {}, Color::Rgb(0xfdfbff), ImageShape::RoundedRect, 36);
-    card->borderColor = Art::Gold;
+    card->borderColor = UI::Gold;
     card->borderWidth = 5;
     card->raycastTarget = true;
 
@@ -87,18 +86,17 @@ CalendarManager* BuildDatePicker(GameObject* parent) {
     GameObject* header = GameObject::Create("Header", panel);
     header->Rect().Center({PanelSize.x - 40, 150}, {0, top + 95});
     UI::AddDecor(header, "Band", {PanelSize.x - 40, 150}, {}, Accent, ImageShape::RoundedRect, 28);
-    UI::AddText(header, "Caption", Constants::LocalizationConstants::Pick("Select date", "तारीख चुनें"),
+    UI::AddText(header, "Caption", Localization::LocalizationConstants::Pick("Select date", "तारीख चुनें"),
                 {300, 40}, {-140, -40}, 26, Color::Rgb(0xd9ccff), false);
     auto* headerManager = header->AddComponent<HeaderManager>();
     headerManager->title = UI::AddText(header, "Day", "", {200, 100}, {-170, 20}, 72, Color::White(), true);
 
-    calendar->monthTitle =
-        UI::AddText(panel, "MonthTitle", "", {360, 56}, {0, top + 215}, 36, Art::Ink, true);
+    calendar->monthTitle = UI::AddText(panel, "MonthTitle", "", {360, 56}, {0, top + 215}, 36, UI::Ink, true);
     constexpr Vec2 arrowSize{84, 72};
     UI::CustomButton* previous =
-        Art::BuildButton(panel, "PreviousMonthButton", "<", Accent, {-250, top + 215}, arrowSize);
+        UI::BuildButton(panel, "PreviousMonthButton", "<", Accent, {-250, top + 215}, arrowSize);
     UI::CustomButton* next =
-        Art::BuildButton(panel, "NextMonthButton", ">", Accent, {250, top + 215}, arrowSize);
+        UI::BuildButton(panel, "NextMonthButton", ">", Accent, {250, top + 215}, arrowSize);
 
     calendar->monthDropDown = BuildDropdown(panel, "MonthDropdown", {300, 70}, {-138, top + 305});
     std::vector<std::string> months(std::begin(Months), std::end(Months));
@@ -112,7 +110,7 @@ CalendarManager* BuildDatePicker(GameObject* parent) {
     for (int i = 0; i < 7; ++i)
         UI::AddText(weekdays, "Day" + std::to_string(i + 1), Names[i], {CellSize.x, 40},
                     {(static_cast<float>(i) - 3) * (CellSize.x + CellGap), 0}, 26,
-                    i == 0 ? Art::Red : Art::Body, true);
+                    i == 0 ? UI::Red : UI::Body, true);
 
     GameObject* grid = GameObject::Create("Grid", panel);
     const float gridHeight = 6 * CellSize.y + 5 * CellGap;
@@ -133,8 +131,8 @@ CalendarManager* BuildDatePicker(GameObject* parent) {
     };
 
     UI::CustomButton* close =
-        Art::BuildButton(panel, "CloseButton", Constants::LocalizationConstants::Pick("DONE", "हो गया"),
-                         Art::Green, {0, PanelSize.y / 2 - 72}, Art::ButtonSize);
+        UI::BuildButton(panel, "CloseButton", Localization::LocalizationConstants::Pick("DONE", "हो गया"),
+                        UI::Green, {0, PanelSize.y / 2 - 72}, UI::ButtonSize);
 
     calendar->_headerManager = headerManager;
     calendar->_calendarBodyManager = body;
@@ -150,13 +148,13 @@ CalendarManager* BuildDatePicker(GameObject* parent) {
         if (self) self->OnCloseClicked();
     });
     calendar->monthDropDown->onValueChanged.Add([self](int index) {
-        if (self) self->SetCalenderByMonth(index);
+        if (self) self->SetCalendarByMonth(index);
     });
     calendar->yearDropDown->onValueChanged.Add([self](int index) {
-        if (self) self->SetCalenderByYear(index);
+        if (self) self->SetCalendarByYear(index);
     });
     root->SetActive(false);
     return calendar;
 }
 
-}  // namespace Zorvik::Calender
+}  // namespace Zorvik::Lobby

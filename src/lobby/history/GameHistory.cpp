@@ -13,23 +13,19 @@
 #include "ui/Decor.h"
 #include "ui/PopupArt.h"
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::Lobby {
 
 void from_json(const nlohmann::json& json, GameList& game) {
-    Common::ReadField(json, "game_id", game.game_id);
-    Common::ReadField(json, "rank", game.rank);
-    Common::ReadField(json, "amount_won", game.amount_won);
+    Core::ReadField(json, "game_id", game.game_id);
+    Core::ReadField(json, "rank", game.rank);
+    Core::ReadField(json, "amount_won", game.amount_won);
 }
 
 void from_json(const nlohmann::json& json, GameHistoryData& data) {
-    Common::ReadField(json, "user_id", data.user_id);
+    Core::ReadField(json, "user_id", data.user_id);
     // The list is all the answer carries.
-    Common::ReadStrictField(json, "game_list", data.game_list);
+    Core::ReadStrictField(json, "game_list", data.game_list);
 }
-
-}  // namespace Zorvik::Networking::Data
-
-namespace Zorvik::Networking::Handlers {
 
 void GameHistoryHandler::RequestGameHistory(Callback onSuccess, Callback onFail) {
     SetCallbacks(std::move(onSuccess), std::move(onFail));
@@ -41,10 +37,6 @@ void GameHistoryHandler::SendGetRequest() {
     Get();
 }
 
-}  // namespace Zorvik::Networking::Handlers
-
-namespace Zorvik::MainMenu {
-
 std::string HistoryItem::AmountText(float amount) {
     std::array<char, 64> buffer{};
     const auto [end, error] =
@@ -53,7 +45,7 @@ std::string HistoryItem::AmountText(float amount) {
     return std::string(buffer.data(), end);
 }
 
-void HistoryItem::SetData(const Networking::Data::GameList& gameList) {
+void HistoryItem::SetData(const GameList& gameList) {
     if (_gameId) _gameId->SetText(std::to_string(gameList.game_id));
     // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal + std::string.
     std::string rank = "#";
@@ -81,10 +73,9 @@ HistoryItem* BuildHistoryItem(Engine::GameObject* parent, Engine::Vec2 size) {
         return UI::AddText(row, name, "", {column - 24, size.y - 40}, {x, 12}, fontSize, color, bold);
     };
     auto* item = row->AddComponent<HistoryItem>();
-    using Constants::LocalizationConstants;
-    item->_gameId =
-        text("GameId", LocalizationConstants::Pick("GAME", "गेम"), -column, 32, UI::PopupArt::Body, false);
-    item->_rank = text("Rank", LocalizationConstants::Pick("RANK", "रैंक"), 0, 36, UI::PopupArt::Ink, true);
+    using Localization::LocalizationConstants;
+    item->_gameId = text("GameId", LocalizationConstants::Pick("GAME", "गेम"), -column, 32, UI::Body, false);
+    item->_rank = text("Rank", LocalizationConstants::Pick("RANK", "रैंक"), 0, 36, UI::Ink, true);
     Engine::Label* amount = text("AmountWon", LocalizationConstants::Pick("WON", "जीते"), column, 32,
                                  Engine::Color::Rgb(0x1f9d55), true);
     UseRupeeSprite(*amount);
@@ -92,4 +83,4 @@ HistoryItem* BuildHistoryItem(Engine::GameObject* parent, Engine::Vec2 size) {
     return item;
 }
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

@@ -11,7 +11,7 @@
 #include "net/BaseRestAPIHandler.h"
 #include "net/ResponseMessage.h"
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::Lobby {
 
 // One finished match of the player.
 struct GameList {
@@ -21,7 +21,7 @@ struct GameList {
 };
 
 // The answer of "user/game/history", newest match first.
-struct GameHistoryData : ResponseMessage {
+struct GameHistoryData : Networking::ResponseMessage {
     std::string user_id;
     std::vector<GameList> game_list;
 };
@@ -29,22 +29,14 @@ struct GameHistoryData : ResponseMessage {
 void from_json(const nlohmann::json& json, GameList& game);
 void from_json(const nlohmann::json& json, GameHistoryData& data);
 
-}  // namespace Zorvik::Networking::Data
-
-namespace Zorvik::Networking::Handlers {
-
 // "user/game/history": the player's finished matches.
-class GameHistoryHandler : public RestAPIHandler<Data::GameHistoryData> {
+class GameHistoryHandler : public Networking::RestAPIHandler<GameHistoryData> {
 public:
     static constexpr const char* MethodPath = "user/game/history";
 
     void RequestGameHistory(Callback onSuccess, Callback onFail);
     void SendGetRequest() override;
 };
-
-}  // namespace Zorvik::Networking::Handlers
-
-namespace Zorvik::MainMenu {
 
 // One row of the game history: the game id, "#rank" and the amount won.
 class HistoryItem : public Engine::Component {
@@ -53,7 +45,7 @@ public:
     Engine::Ref<Engine::Label> _rank;
     Engine::Ref<Engine::Label> _amountWon;
 
-    void SetData(const Networking::Data::GameList& gameList);
+    void SetData(const GameList& gameList);
 
     // The amount as the rows show it: the shortest text that reads back as the same float.
     static std::string AmountText(float amount);
@@ -62,4 +54,4 @@ public:
 // <parent>/HistoryItem/{Background, GameId, Rank, AmountWon} with a caption over each, one row of `size`.
 HistoryItem* BuildHistoryItem(Engine::GameObject* parent, Engine::Vec2 size = {640, 96});
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

@@ -22,7 +22,7 @@
 #include "ui/PopupArt.h"
 #include "ui/ServerErrorScreen.h"
 
-namespace Zorvik::UI::UpdatedTutorial {
+namespace Zorvik::Lobby {
 
 namespace {
 
@@ -72,7 +72,7 @@ void TutorialPanel::ShowPage(int page) {
 }
 
 void TutorialPanel::Step(bool completed, int page) {
-    Utility::AnalyticsEventsManager::TriggerTutorialEvent(completed, page);
+    Analytics::AnalyticsEventsManager::TriggerTutorialEvent(completed, page);
     OnTutorialStep.Invoke(completed, page);
 }
 
@@ -88,7 +88,7 @@ void TutorialPanel::OnPreviousBtnClick() {
 }
 
 void TutorialPanel::OnFinishBtnClick() {
-    Utility::PageStacker::RemovePage(this);
+    UI::PageStacker::RemovePage(this);
     connectionDropped = false;
     tutorialStarted = false;
     Step(true, currentTutorial);
@@ -99,8 +99,8 @@ void TutorialPanel::OnDestroy() {
 }
 
 bool TutorialPanel::ErrorPopupShown() const {
-    if (const auto* popup = MainMenu::GenericPopup::Instance(); popup && popup->IsShowing()) return true;
-    const auto* screen = Utility::ServerErrorScreen::Instance();
+    if (const auto* popup = UI::GenericPopup::Instance(); popup && popup->IsShowing()) return true;
+    const auto* screen = UI::ServerErrorScreen::Instance();
     return screen && (screen->IsErrorShowing() || screen->IsInternetPopupShowing());
 }
 
@@ -138,23 +138,23 @@ void TutorialPanel::ReadSwipe() {
 }
 
 bool TournamentTutorial::ShowOnce() {
-    using Constants::PlayerPrefsConstants;
-    if (SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE)) return false;
-    auto* tutorial = Utility::UIFactory::Get<TournamentTutorial>();
+    using Core::PlayerPrefsConstants;
+    if (Core::SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE)) return false;
+    auto* tutorial = UI::UIFactory::Get<TournamentTutorial>();
     if (!tutorial) return false;
-    Utility::PageStacker::AddPage(tutorial);
+    UI::PageStacker::AddPage(tutorial);
     if (!tutorial->IsActive()) return false;
-    SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE, 1);
+    Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE, 1);
     return true;
 }
 
 namespace {
 
-using Constants::LocalizationConstants;
 using Engine::Color;
 using Engine::GameObject;
 using Engine::ImageShape;
 using Engine::Vec2;
+using Localization::LocalizationConstants;
 
 constexpr Vec2 PanelSize{640, 980};
 constexpr int TutorialSortingOrder = 60;
@@ -187,7 +187,7 @@ constexpr ButtonText FinishText{"LET'S PLAY", "चलो खेलें"};
 
 Engine::Label* AddLabel(GameObject* parent, const char* name, Vec2 size, Vec2 offset, float fontSize,
                         Color color, bool bold) {
-    Engine::Label* label = AddText(parent, name, "", size, offset, fontSize, color, bold);
+    Engine::Label* label = UI::AddText(parent, name, "", size, offset, fontSize, color, bold);
     label->autoSize = true;
     label->minFontSize = fontSize * 0.6f;
     return label;
@@ -197,63 +197,63 @@ Engine::Label* AddLabel(GameObject* parent, const char* name, Vec2 size, Vec2 of
 void DrawCardArt(GameObject* art) {
     for (int i = 0; i < 2; ++i) {
         const float y = -70.f + 150.f * static_cast<float>(i);
-        Engine::Image* card = AddDecor(art, "Card" + std::to_string(i + 1), {460, 124}, {0, y},
-                                       Color::Rgb(0xfdfbff), ImageShape::RoundedRect, 24);
-        card->borderColor = i == 0 ? PopupArt::Gold : Color::Rgb(0xd9ccff);
+        Engine::Image* card = UI::AddDecor(art, "Card" + std::to_string(i + 1), {460, 124}, {0, y},
+                                           Color::Rgb(0xfdfbff), ImageShape::RoundedRect, 24);
+        card->borderColor = i == 0 ? UI::Gold : Color::Rgb(0xd9ccff);
         card->borderWidth = i == 0 ? 5 : 2;
         Engine::Label* prize =
-            AddText(art, "Prize" + std::to_string(i + 1), i == 0 ? "<sprite=0> 90" : "<sprite=0> 36",
-                    {200, 50}, {-110, y - 20}, 36, PopupArt::Ink, true);
-        Zorvik::MainMenu::UseRupeeSprite(*prize);
-        AddText(art, "Players" + std::to_string(i + 1), i == 0 ? "4 Players" : "2 Players", {200, 36},
-                {-110, y + 28}, 24, PopupArt::Body, false);
-        AddDecor(art, "Join" + std::to_string(i + 1), {140, 60}, {140, y}, PopupArt::Green,
-                 ImageShape::RoundedRect, 30);
-        AddText(art, "JoinText" + std::to_string(i + 1), "JOIN", {120, 44}, {140, y}, 28, Color::White(),
-                true);
+            UI::AddText(art, "Prize" + std::to_string(i + 1), i == 0 ? "<sprite=0> 90" : "<sprite=0> 36",
+                        {200, 50}, {-110, y - 20}, 36, UI::Ink, true);
+        UseRupeeSprite(*prize);
+        UI::AddText(art, "Players" + std::to_string(i + 1), i == 0 ? "4 Players" : "2 Players", {200, 36},
+                    {-110, y + 28}, 24, UI::Body, false);
+        UI::AddDecor(art, "Join" + std::to_string(i + 1), {140, 60}, {140, y}, UI::Green,
+                     ImageShape::RoundedRect, 30);
+        UI::AddText(art, "JoinText" + std::to_string(i + 1), "JOIN", {120, 44}, {140, y}, 28, Color::White(),
+                    true);
     }
 }
 
 // Four players around a board, one of them the player.
 void DrawSeatsArt(GameObject* art) {
-    Scenes::BuildBoardEmblem(art, "Board", 210, {0, 0});
-    const Color houses[] = {Scenes::RedHouse, Scenes::GreenHouse, Scenes::YellowHouse, Scenes::BlueHouse};
+    Art::BuildBoardEmblem(art, "Board", 210, {0, 0});
+    const Color houses[] = {Art::RedHouse, Art::GreenHouse, Art::YellowHouse, Art::BlueHouse};
     const Vec2 seats[] = {{-190, -120}, {190, -120}, {190, 120}, {-190, 120}};
     for (int i = 0; i < 4; ++i) {
-        Engine::Image* ring = AddDecor(art, "Seat" + std::to_string(i + 1), {104, 104}, seats[i],
-                                       Color::Rgb(0xfdfbff), ImageShape::Circle);
+        Engine::Image* ring = UI::AddDecor(art, "Seat" + std::to_string(i + 1), {104, 104}, seats[i],
+                                           Color::Rgb(0xfdfbff), ImageShape::Circle);
         ring->borderColor = houses[i];
         ring->borderWidth = 6;
-        Scenes::BuildPawn(art, ("Pawn" + std::to_string(i + 1)).c_str(), houses[i], 70, seats[i]);
+        Art::BuildPawn(art, ("Pawn" + std::to_string(i + 1)).c_str(), houses[i], 70, seats[i]);
     }
 }
 
 // A trophy between a pile of coins and the die.
 void DrawPrizeArt(GameObject* art) {
-    AddDecor(art, "Glow", {320, 320}, {0, -10}, Color::Rgb(0xffe8a3, 0.6f), ImageShape::Circle);
+    UI::AddDecor(art, "Glow", {320, 320}, {0, -10}, Color::Rgb(0xffe8a3, 0.6f), ImageShape::Circle);
     for (const float side : {-1.f, 1.f}) {
-        Engine::Image* handle = AddDecor(art, side < 0 ? "HandleLeft" : "HandleRight", {78, 78},
-                                         {side * 78, -78}, Color::Clear(), ImageShape::Circle);
-        handle->borderColor = PopupArt::GoldEdge;
+        Engine::Image* handle = UI::AddDecor(art, side < 0 ? "HandleLeft" : "HandleRight", {78, 78},
+                                             {side * 78, -78}, Color::Clear(), ImageShape::Circle);
+        handle->borderColor = UI::GoldEdge;
         handle->borderWidth = 13;
     }
-    AddDecor(art, "Bowl", {168, 168}, {0, -84}, PopupArt::Gold, ImageShape::Circle);
-    AddDecor(art, "BowlTop", {168, 84}, {0, -126}, PopupArt::Gold, ImageShape::Rect);
-    AddDecor(art, "Rim", {196, 24}, {0, -168}, Color::Rgb(0xffe08a), ImageShape::RoundedRect, 12);
-    AddDecor(art, "Stem", {34, 56}, {0, 26}, PopupArt::GoldEdge, ImageShape::Rect);
-    AddDecor(art, "Knot", {70, 22}, {0, 6}, PopupArt::Gold, ImageShape::RoundedRect, 11);
-    AddDecor(art, "Plinth", {120, 26}, {0, 64}, PopupArt::Gold, ImageShape::RoundedRect, 8);
-    AddDecor(art, "Base", {170, 34}, {0, 94}, PopupArt::GoldEdge, ImageShape::RoundedRect, 10);
-    Engine::Image* star = AddDecor(art, "Star", {72, 72}, {0, -100}, Color::White(), ImageShape::Rect);
+    UI::AddDecor(art, "Bowl", {168, 168}, {0, -84}, UI::Gold, ImageShape::Circle);
+    UI::AddDecor(art, "BowlTop", {168, 84}, {0, -126}, UI::Gold, ImageShape::Rect);
+    UI::AddDecor(art, "Rim", {196, 24}, {0, -168}, Color::Rgb(0xffe08a), ImageShape::RoundedRect, 12);
+    UI::AddDecor(art, "Stem", {34, 56}, {0, 26}, UI::GoldEdge, ImageShape::Rect);
+    UI::AddDecor(art, "Knot", {70, 22}, {0, 6}, UI::Gold, ImageShape::RoundedRect, 11);
+    UI::AddDecor(art, "Plinth", {120, 26}, {0, 64}, UI::Gold, ImageShape::RoundedRect, 8);
+    UI::AddDecor(art, "Base", {170, 34}, {0, 94}, UI::GoldEdge, ImageShape::RoundedRect, 10);
+    Engine::Image* star = UI::AddDecor(art, "Star", {72, 72}, {0, -100}, Color::White(), ImageShape::Rect);
     star->sprite = Engine::SpriteFactory::Star(72, Color::White());
     for (int i = 0; i < 3; ++i) {
         Engine::Image* coin =
-            AddDecor(art, "Coin" + std::to_string(i + 1), {72, 72},
-                     {-200.f + 34.f * static_cast<float>(i), 90.f - 22.f * static_cast<float>(i)},
-                     Color::White(), ImageShape::Rect);
-        coin->sprite = Zorvik::MainMenu::RupeeSprite();
+            UI::AddDecor(art, "Coin" + std::to_string(i + 1), {72, 72},
+                         {-200.f + 34.f * static_cast<float>(i), 90.f - 22.f * static_cast<float>(i)},
+                         Color::White(), ImageShape::Rect);
+        coin->sprite = RupeeSprite();
     }
-    Scenes::BuildDie(art, "Die", 92, {195, 70}, 14, 6);
+    Art::BuildDie(art, "Die", 92, {195, 70}, 14, 6);
 }
 
 GameObject* BuildPage(TournamentTutorial& tutorial, GameObject* pages, int index,
@@ -263,8 +263,8 @@ GameObject* BuildPage(TournamentTutorial& tutorial, GameObject* pages, int index
     GameObject* art = GameObject::Create("Art", page);
     art->Rect().Center({560, 420}, {0, -190});
     drawArt(art);
-    tutorial.pageLabels.push_back({AddLabel(page, "Title", {560, 64}, {0, 100}, 46, PopupArt::Ink, true),
-                                   AddLabel(page, "Text", {540, 150}, {0, 200}, 30, PopupArt::Body, false)});
+    tutorial.pageLabels.push_back({AddLabel(page, "Title", {560, 64}, {0, 100}, 46, UI::Ink, true),
+                                   AddLabel(page, "Text", {540, 150}, {0, 200}, 30, UI::Body, false)});
     return page;
 }
 
@@ -300,8 +300,8 @@ TournamentTutorial* BuildTournamentTutorial(Engine::Scene& scene) {
     panel->Rect().Stretch();
     panel->AddComponent<Engine::Image>()->color = Color::Rgb(0x07021a, 0.78f);
     Engine::Image* card =
-        AddDecor(panel, "Card", PanelSize, {}, Color::Rgb(0xfdfbff), ImageShape::RoundedRect, 40);
-    card->borderColor = PopupArt::Gold;
+        UI::AddDecor(panel, "Card", PanelSize, {}, Color::Rgb(0xfdfbff), ImageShape::RoundedRect, 40);
+    card->borderColor = UI::Gold;
     card->borderWidth = 5;
     card->raycastTarget = true;
 
@@ -311,35 +311,33 @@ TournamentTutorial* BuildTournamentTutorial(Engine::Scene& scene) {
     for (int i = 0; i < TutorialPanel::PageCount; ++i)
         tutorial->tutorialPanels.emplace_back(BuildPage(*tutorial, pages, i, arts[i]));
 
-    tutorial->_activeSprite = Engine::SpriteFactory::Circle(24, PopupArt::Gold, "TutorialDotActive");
+    tutorial->_activeSprite = Engine::SpriteFactory::Circle(24, UI::Gold, "TutorialDotActive");
     tutorial->_disabledSprite =
         Engine::SpriteFactory::Circle(24, Color::Rgb(0xd9ccff), "TutorialDotDisabled");
     GameObject* indicator = GameObject::Create("Indicator", panel);
     indicator->Rect().Center({120, 24}, {0, 318});
     for (int i = 0; i < TutorialPanel::PageCount; ++i) {
         Engine::Image* dot =
-            AddDecor(indicator, "Dot" + std::to_string(i + 1), {24, 24},
-                     {-40.f + 40.f * static_cast<float>(i), 0}, Color::White(), ImageShape::Rect);
+            UI::AddDecor(indicator, "Dot" + std::to_string(i + 1), {24, 24},
+                         {-40.f + 40.f * static_cast<float>(i), 0}, Color::White(), ImageShape::Rect);
         tutorial->indicators.emplace_back(dot);
     }
 
     constexpr float ButtonY = 396;
     constexpr Vec2 size{240, 92};
-    CustomButton* previous =
-        PopupArt::BuildButton(panel, "PreviousButton", "", PopupArt::Blue, {-140, ButtonY}, size);
-    CustomButton* next =
-        PopupArt::BuildButton(panel, "NextButton", "", PopupArt::Green, {140, ButtonY}, size);
-    CustomButton* finish =
-        PopupArt::BuildButton(panel, "FinishButton", "", PopupArt::Green, {140, ButtonY}, size);
+    UI::CustomButton* previous =
+        UI::BuildButton(panel, "PreviousButton", "", UI::Blue, {-140, ButtonY}, size);
+    UI::CustomButton* next = UI::BuildButton(panel, "NextButton", "", UI::Green, {140, ButtonY}, size);
+    UI::CustomButton* finish = UI::BuildButton(panel, "FinishButton", "", UI::Green, {140, ButtonY}, size);
     tutorial->previousButton = previous;
     tutorial->nextButton = next;
     tutorial->finishButton = finish;
-    tutorial->previousLabel = PopupArt::Caption(*previous);
-    tutorial->nextLabel = PopupArt::Caption(*next);
-    tutorial->finishLabel = PopupArt::Caption(*finish);
+    tutorial->previousLabel = UI::Caption(*previous);
+    tutorial->nextLabel = UI::Caption(*next);
+    tutorial->finishLabel = UI::Caption(*finish);
     tutorial->panelRoot = panel;
     panel->SetActive(false);
     return tutorial;
 }
 
-}  // namespace Zorvik::UI::UpdatedTutorial
+}  // namespace Zorvik::Lobby

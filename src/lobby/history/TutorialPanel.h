@@ -14,10 +14,10 @@
 #include "l10n/CharReplacerHindi.h"
 #include "ui/Page.h"
 
-namespace Zorvik::UI::UpdatedTutorial {
+namespace Zorvik::Lobby {
 
 // A paged tutorial: next, previous and finish buttons, or a horizontal swipe, move between its pages.
-class TutorialPanel : public Utility::Page {
+class TutorialPanel : public UI::Page {
 public:
     static constexpr int PageCount = 3;
     // A horizontal drag longer than this turns the page.
@@ -90,4 +90,4 @@ private:
 //   PreviousButton, NextButton, FinishButton}, hidden.
 TournamentTutorial* BuildTournamentTutorial(Engine::Scene& scene);
 
-}  // namespace Zorvik::UI::UpdatedTutorial
+}  // namespace Zorvik::Lobby

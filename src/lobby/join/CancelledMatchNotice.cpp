@@ -6,21 +6,21 @@
 #include "net/TournamentData.h"
 #include "ui/GenericPopup.h"
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 
 bool CancelledMatchNotice::NamesLostMatch(const nlohmann::json& data) {
-    const auto cancel = Common::DecodeRecord<Networking::Data::TournamentData>(data);
+    const auto cancel = Core::DecodeRecord<Networking::TournamentData>(data);
     return cancel && cancel->room_id != 0;
 }
 
 void CancelledMatchNotice::Awake() {
-    socketEvents_ = std::make_unique<Networking::Handlers::GameSocketEventsManager>();
+    socketEvents_ = std::make_unique<Networking::GameSocketEventsManager>();
     socketEvents_->TournamentCancelled.Add([](const nlohmann::json& data) {
         if (!NamesLostMatch(data)) return;
         Engine::Log::Info("MATCH CANCELLED AND REFUNDED");
-        auto* popup = UI::MainMenu::GenericPopup::Instance();
+        auto* popup = UI::GenericPopup::Instance();
         if (!popup) return;
-        using Constants::LocalizationConstants;
+        using Localization::LocalizationConstants;
         popup->ActivatePopup(LocalizationConstants::Pick(TitleEnglish, TitleHindi),
                              LocalizationConstants::Pick(MessageEnglish, MessageHindi));
     });
@@ -28,4 +28,4 @@ void CancelledMatchNotice::Awake() {
 
 void CancelledMatchNotice::OnDestroy() { socketEvents_.reset(); }
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

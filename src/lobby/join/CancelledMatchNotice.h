@@ -6,7 +6,7 @@
 #include "engine/Component.h"
 #include "net/handlers/GameSocketEventsManager.h"
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 
 // Tells the player that the server lost their match unfinished and refunded its entry fee: a
 // cancellation push naming a room. Lives on "Init", since the word comes when the socket reconnects,
@@ -28,7 +28,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    std::unique_ptr<Networking::Handlers::GameSocketEventsManager> socketEvents_;
+    std::unique_ptr<Networking::GameSocketEventsManager> socketEvents_;
 };
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

@@ -9,7 +9,7 @@
 
 #include "engine/SpriteFactory.h"
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 
 namespace {
 
@@ -80,4 +80,4 @@ Engine::SpritePtr RupeeSprite() {
 
 void UseRupeeSprite(Engine::Label& label) { label.inlineSprites = {RupeeSprite()}; }
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

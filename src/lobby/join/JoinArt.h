@@ -5,7 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 
 // A gold coin bearing the rupee sign, the inline sprite "<sprite=0>" of money labels.
 Engine::SpritePtr RupeeSprite();
@@ -13,4 +13,4 @@ Engine::SpritePtr RupeeSprite();
 // Gives a money label its rupee sprite.
 void UseRupeeSprite(Engine::Label& label);
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

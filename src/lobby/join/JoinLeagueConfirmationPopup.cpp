@@ -19,18 +19,15 @@
 #include "ui/LoadingScreen.h"
 #include "ui/PageStacker.h"
 
-namespace Zorvik::UI::MainMenu {
+namespace Zorvik::Lobby {
 
 namespace {
 
-using Constants::LocalizationConstants;
-using Networking::Data::TournamentJoinEventData;
-using Networking::Data::TournamentList;
-using Zorvik::MainMenu::MainMenuManager;
-using Zorvik::MainMenu::TournamentJoinEvents;
+using Localization::LocalizationConstants;
+using Networking::TournamentList;
 
 void Loading(bool on) {
-    if (auto* loading = LoadingScreen::LoadingScreen::Instance()) loading->SetLoadingScreenState(on);
+    if (auto* loading = UI::LoadingScreen::Instance()) loading->SetLoadingScreenState(on);
 }
 
 std::string Fee(int amount) { return "<sprite=0> " + std::to_string(amount); }
@@ -52,7 +49,7 @@ JoinLeagueConfirmationPopup* JoinLeagueConfirmationPopup::Instance() { return in
 bool JoinLeagueConfirmationPopup::Open(const TournamentList& tournament, ResultCallback onResult) {
     JoinLeagueConfirmationPopup* popup = Instance();
     if (!popup) return false;
-    Utility::PageStacker::AddPage(popup);
+    UI::PageStacker::AddPage(popup);
     MainMenuManager::TournamentJoinProcessInitiated.Invoke(true);
     popup->SetData(tournament, std::move(onResult));
     return true;
@@ -96,12 +93,12 @@ void JoinLeagueConfirmationPopup::OnPageClosed() {
     if (!joining_) MainMenuManager::TournamentJoinProcessInitiated.Invoke(false);
 }
 
-void JoinLeagueConfirmationPopup::OnClick_BackButton() { Utility::PageStacker::RemovePage(this); }
+void JoinLeagueConfirmationPopup::OnClick_BackButton() { UI::PageStacker::RemovePage(this); }
 
 void JoinLeagueConfirmationPopup::OnClick_JoinLeagueButton() {
     if (!tournamentItemData) return;
     joining_ = true;
-    Utility::PageStacker::RemovePage(this);
+    UI::PageStacker::RemovePage(this);
     joining_ = false;
     match_.tournamentInfo = tournamentItemData;
     Loading(true);
@@ -111,7 +108,7 @@ void JoinLeagueConfirmationPopup::OnClick_JoinLeagueButton() {
     const std::shared_ptr<TournamentList> tournament = tournamentItemData;
     const ResultCallback onResult = TournamentJoinedAction;
     const Engine::Ref<JoinLeagueConfirmationPopup> self(this);
-    tournamentJoinEventData = std::make_unique<Networking::Handlers::TournamentJoinEventHandler>(
+    tournamentJoinEventData = std::make_unique<TournamentJoinEventHandler>(
         tournament->tournament_id,
         [self, tournament, onResult](const TournamentJoinEventData&) {
             if (self) self->OnJoinSucceeded(tournament, onResult);
@@ -120,7 +117,7 @@ void JoinLeagueConfirmationPopup::OnClick_JoinLeagueButton() {
             if (self) self->OnJoinFailed(tournament, onResult, answer.responseCode);
         });
     tournamentJoinEventData->SendPostRequest();
-    using Utility::AnalyticsEventsManager;
+    using Analytics::AnalyticsEventsManager;
     AnalyticsEventsManager::TriggerTournamentTypeEvent(tournament->tournament_type, tournament->prize_pool);
     AnalyticsEventsManager::TriggerMostPlayedTournamentEvent(static_cast<int>(tournament->tournament_id));
 }
@@ -142,15 +139,14 @@ void JoinLeagueConfirmationPopup::OnJoinSucceeded(const std::shared_ptr<Tourname
 void JoinLeagueConfirmationPopup::OnJoinFailed(const std::shared_ptr<TournamentList>& tournament,
                                                const ResultCallback& onResult, int responseCode) {
     Engine::Log::Info("Join failed for tournament ", tournament->tournament_id, ": ", responseCode);
-    if (responseCode == Constants::RESTApiConstants::INSUFFICIENT_BALANCE)
-        if (auto* lowBalance = Utility::PageStacker::GetPage<LowWalletBalancePopup>()) lowBalance->Open();
+    if (responseCode == Core::RESTApiConstants::INSUFFICIENT_BALANCE)
+        if (auto* lowBalance = UI::PageStacker::GetPage<LowWalletBalancePopup>()) lowBalance->Open();
     Loading(false);
-    if (auto* audio = Framework::Audio::AudioManager::Instance())
-        audio->PlaySFXSound(Framework::Audio::AudioClipsType::FailSound);
+    if (auto* audio = Audio::AudioManager::Instance()) audio->PlaySFXSound(Audio::AudioClipsType::FailSound);
     if (onResult) onResult(false);
     MainMenuManager::TournamentJoined.Invoke(-1);
     MainMenuManager::TournamentJoinProcessInitiated.Invoke(false);
     TournamentJoinEvents::RefreshTournamentList.Invoke();
 }
 
-}  // namespace Zorvik::UI::MainMenu
+}  // namespace Zorvik::Lobby

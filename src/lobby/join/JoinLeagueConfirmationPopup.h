@@ -11,22 +11,19 @@
 
 namespace Zorvik::GamePlay {
 struct MatchState;
-}
+}  // namespace Zorvik::GamePlay
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::Networking {
 struct TournamentList;
-}
-namespace Zorvik::Networking::Handlers {
+}  // namespace Zorvik::Networking
+namespace Zorvik::Lobby {
 class TournamentJoinEventHandler;
-}
-
-namespace Zorvik::UI::MainMenu {
 
 // Asks the player to confirm the entry fee of a tournament, then registers through "tournament/join".
 // The card's join button calls Open; the result reaches the card's callback (true: registered).
 //   MainMenu/JoinLeagueConfirmationPopup/Popup/Panel/{Ribbon/Title, Text, EntryFee/{Caption, Amount},
 //     ToPay/{Caption, Amount}, ConfirmButton, BackButton}
-class JoinLeagueConfirmationPopup : public Utility::Page {
+class JoinLeagueConfirmationPopup : public UI::Page {
 public:
     using ResultCallback = std::function<void(bool joined)>;
 
@@ -53,9 +50,9 @@ public:
     Engine::Ref<Engine::Label> toPayCaption;
     Engine::Ref<Engine::Label> joinLabel;
     Engine::Ref<Engine::Label> backLabel;
-    std::shared_ptr<Networking::Data::TournamentList> tournamentItemData;
+    std::shared_ptr<Networking::TournamentList> tournamentItemData;
     ResultCallback TournamentJoinedAction;
-    std::unique_ptr<Networking::Handlers::TournamentJoinEventHandler> tournamentJoinEventData;
+    std::unique_ptr<TournamentJoinEventHandler> tournamentJoinEventData;
 
     explicit JoinLeagueConfirmationPopup(GamePlay::MatchState& match);
     ~JoinLeagueConfirmationPopup() override;
@@ -65,10 +62,10 @@ public:
 
     // The card's entry point: opens the popup, announces that a join has begun and keeps the
     // tournament. False when the scene has no popup.
-    static bool Open(const Networking::Data::TournamentList& tournament, ResultCallback onResult);
+    static bool Open(const Networking::TournamentList& tournament, ResultCallback onResult);
 
     // Keeps the tournament and the callback and shows the fee on both labels.
-    void SetData(const Networking::Data::TournamentList& tournament, ResultCallback onResult);
+    void SetData(const Networking::TournamentList& tournament, ResultCallback onResult);
     void OnClick_JoinLeagueButton();
     void OnClick_BackButton();
 
@@ -80,9 +77,9 @@ protected:
     void OnDestroy() override;
 
 private:
-    void OnJoinSucceeded(const std::shared_ptr<Networking::Data::TournamentList>& tournament,
+    void OnJoinSucceeded(const std::shared_ptr<Networking::TournamentList>& tournament,
                          const ResultCallback& onResult);
-    void OnJoinFailed(const std::shared_ptr<Networking::Data::TournamentList>& tournament,
+    void OnJoinFailed(const std::shared_ptr<Networking::TournamentList>& tournament,
                       const ResultCallback& onResult, int responseCode);
 
     // Set while the join itself closes the popup, which is then no withdrawal from joining.
@@ -93,4 +90,4 @@ private:
     static inline Engine::Ref<JoinLeagueConfirmationPopup> instance_;
 };
 
-}  // namespace Zorvik::UI::MainMenu
+}  // namespace Zorvik::Lobby

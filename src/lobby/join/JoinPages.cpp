@@ -14,15 +14,15 @@
 #include "ui/Decor.h"
 #include "ui/PopupArt.h"
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 
 namespace {
 
 using Engine::Color;
 using Engine::GameObject;
 using Engine::Vec2;
-using UI::PopupArt::BuildButton;
-using UI::PopupArt::Caption;
+using UI::BuildButton;
+using UI::Caption;
 
 // Above the home page (10) and its banner, under the busy overlay (100) and the shared popups.
 constexpr int PopupSortingOrder = 50;
@@ -45,10 +45,10 @@ Engine::Label* AddFeeRow(GameObject* panel, const char* name, float y, Engine::L
     row->Rect().Center({500, 84}, {0, y});
     UI::AddDecor(row, "Band", {500, 84}, {}, strong ? Color::Rgb(0xfff4d6) : Color::Rgb(0xf1ecff),
                  Engine::ImageShape::RoundedRect, 24);
-    caption = UI::AddText(row, "Caption", "", {260, 60}, {-110, 0}, 32, UI::PopupArt::Body, false);
+    caption = UI::AddText(row, "Caption", "", {260, 60}, {-110, 0}, 32, UI::Body, false);
     caption->alignment = Engine::TextAlign::Left;
     Engine::Label* amount =
-        UI::AddText(row, "Amount", "", {200, 60}, {130, 0}, strong ? 40 : 34, UI::PopupArt::Ink, true);
+        UI::AddText(row, "Amount", "", {200, 60}, {130, 0}, strong ? 40 : 34, UI::Ink, true);
     amount->alignment = Engine::TextAlign::Right;
     UseRupeeSprite(*amount);
     return amount;
@@ -56,17 +56,17 @@ Engine::Label* AddFeeRow(GameObject* panel, const char* name, float y, Engine::L
 
 void BuildConfirmationPopup(Engine::Scene& scene, GamePlay::MatchState& match) {
     GameObject* root = CanvasRoot(scene, "JoinLeagueConfirmationPopup", PopupSortingOrder);
-    auto* popup = root->AddComponent<UI::MainMenu::JoinLeagueConfirmationPopup>(match);
+    auto* popup = root->AddComponent<JoinLeagueConfirmationPopup>(match);
     constexpr Vec2 panelSize{600, 560};
-    const UI::PopupArt::Frame frame = UI::PopupArt::BuildFrame(root, "Popup", panelSize);
+    const UI::Frame frame = UI::BuildFrame(root, "Popup", panelSize);
     frame.text->gameObject()->Rect().Center({520, 90}, {0, -panelSize.y / 2 + 110});
     Engine::Label* feeCaption = nullptr;
     Engine::Label* payCaption = nullptr;
     popup->entryFeeText = AddFeeRow(frame.panel, "EntryFee", -40, feeCaption, false);
     popup->toPayAmountText = AddFeeRow(frame.panel, "ToPay", 56, payCaption, true);
-    UI::CustomButton* back = BuildButton(frame.panel, "BackButton", "", UI::PopupArt::Red,
+    UI::CustomButton* back = BuildButton(frame.panel, "BackButton", "", UI::Red,
                                          {-PairButtonX, ButtonY(panelSize)}, PairButtonSize);
-    UI::CustomButton* join = BuildButton(frame.panel, "ConfirmButton", "", UI::PopupArt::Green,
+    UI::CustomButton* join = BuildButton(frame.panel, "ConfirmButton", "", UI::Green,
                                          {PairButtonX, ButtonY(panelSize)}, PairButtonSize);
     popup->panelRoot = frame.root;
     popup->title = frame.title;
@@ -85,14 +85,14 @@ Popup* BuildRegistrationPopup(Engine::Scene& scene, const char* name, bool withC
                               Args&&... args) {
     GameObject* root = CanvasRoot(scene, name, PopupSortingOrder);
     auto* popup = root->AddComponent<Popup>(std::forward<Args>(args)...);
-    const UI::PopupArt::Frame frame = UI::PopupArt::BuildFrame(root, "Popup");
-    const float y = ButtonY(UI::PopupArt::PanelSize);
+    const UI::Frame frame = UI::BuildFrame(root, "Popup");
+    const float y = ButtonY(UI::PanelSize);
     UI::CustomButton* confirm =
         BuildButton(frame.panel, "ConfirmButton", "", confirmColor, {withClose ? PairButtonX : 0, y},
-                    withClose ? PairButtonSize : UI::PopupArt::ButtonSize);
+                    withClose ? PairButtonSize : UI::ButtonSize);
     if (withClose) {
         UI::CustomButton* close =
-            BuildButton(frame.panel, "CloseButton", "", UI::PopupArt::Red, {-PairButtonX, y}, PairButtonSize);
+            BuildButton(frame.panel, "CloseButton", "", UI::Red, {-PairButtonX, y}, PairButtonSize);
         popup->closeButton = close;
         popup->closeLabel = Caption(*close);
     }
@@ -115,10 +115,9 @@ void BuildMatchMakingBanner(Engine::Scene& scene, GamePlay::MatchState& match) {
                  36);
     Engine::Image* card =
         UI::AddDecor(banner, "Card", size, {}, Color::Rgb(0x2a1470), Engine::ImageShape::RoundedRect, 36);
-    card->borderColor = UI::PopupArt::Gold;
+    card->borderColor = UI::Gold;
     card->borderWidth = 4;
-    Engine::Label* title =
-        UI::AddText(banner, "Title", "", {420, 50}, {-90, -28}, 36, UI::PopupArt::Gold, true);
+    Engine::Label* title = UI::AddText(banner, "Title", "", {420, 50}, {-90, -28}, 36, UI::Gold, true);
     title->alignment = Engine::TextAlign::Left;
     Engine::Label* status =
         UI::AddText(banner, "Status", "", {420, 44}, {-90, 28}, 30, Color::White(), false);
@@ -126,7 +125,7 @@ void BuildMatchMakingBanner(Engine::Scene& scene, GamePlay::MatchState& match) {
     Engine::Label* fee = UI::AddText(banner, "Fee", "", {150, 50}, {225, -26}, 36, Color::White(), true);
     fee->alignment = Engine::TextAlign::Right;
     UseRupeeSprite(*fee);
-    UI::PopupArt::BuildWaitingDots(banner, "WaitingDots", {230, 30});
+    UI::BuildWaitingDots(banner, "WaitingDots", {230, 30});
     banner->SetActive(false);
     component->banner = banner;
     component->title = title;
@@ -140,16 +139,13 @@ void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match) {
     const Engine::BuildScope scope;
     BuildMatchMakingBanner(scene, match);
     BuildConfirmationPopup(scene, match);
-    BuildRegistrationPopup<UI::MainMenu::LowWalletBalancePopup>(scene, "LowWalletBalancePopup", true,
-                                                                UI::PopupArt::Green);
-    BuildRegistrationPopup<UI::MainMenu::CancelTournamentPopup>(scene, "CancelTournamentPopup", true,
-                                                                UI::PopupArt::Green);
-    BuildRegistrationPopup<UI::MainMenu::CanceledTournamentPopup>(scene, "CanceledTournamentPopup", false,
-                                                                  UI::PopupArt::Green);
-    BuildRegistrationPopup<UI::MainMenu::TournamentCancelledPanel>(scene, "TournamentCancelledPanel", false,
-                                                                   UI::PopupArt::Blue, match);
+    BuildRegistrationPopup<LowWalletBalancePopup>(scene, "LowWalletBalancePopup", true, UI::Green);
+    BuildRegistrationPopup<CancelTournamentPopup>(scene, "CancelTournamentPopup", true, UI::Green);
+    BuildRegistrationPopup<CanceledTournamentPopup>(scene, "CanceledTournamentPopup", false, UI::Green);
+    BuildRegistrationPopup<TournamentCancelledPanel>(scene, "TournamentCancelledPanel", false, UI::Blue,
+                                                     match);
     scene.CreateRoot("TournamentRegistration")->AddComponent<TournamentRegistration>(match);
     scene.CreateRoot("MatchStartController")->AddComponent<MatchStartController>(match);
 }
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

@@ -4,9 +4,9 @@
 
 namespace Zorvik::GamePlay {
 struct MatchState;
-}
+}  // namespace Zorvik::GamePlay
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 
 // The registration and match-start pieces of "MainMenu", each a hidden popup under its own root:
 //   JoinLeagueConfirmationPopup, LowWalletBalancePopup, CancelTournamentPopup, CanceledTournamentPopup,
@@ -15,4 +15,4 @@ namespace Zorvik::MainMenu {
 //   TournamentRegistration and MatchStartController.
 void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match);
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

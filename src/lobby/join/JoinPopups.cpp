@@ -7,7 +7,7 @@
 #include "ui/BindClick.h"
 #include "ui/PageStacker.h"
 
-namespace Zorvik::UI::MainMenu {
+namespace Zorvik::Lobby {
 
 RegistrationPopup::RegistrationPopup() { shouldHidePreviousPanel = false; }
 
@@ -17,14 +17,14 @@ void RegistrationPopup::Awake() {
     BindClick(closeButton, this, &RegistrationPopup::OnCloseButton);
 }
 
-void RegistrationPopup::Open() { Utility::PageStacker::AddPage(this); }
+void RegistrationPopup::Open() { UI::PageStacker::AddPage(this); }
 
-void RegistrationPopup::Close() { Utility::PageStacker::RemovePage(this); }
+void RegistrationPopup::Close() { UI::PageStacker::RemovePage(this); }
 
 void RegistrationPopup::Put(const Engine::Ref<Engine::Label>& label, Text text) {
     if (label)
-        label->SetText(
-            charReplacer_.UpdateHindiText(Constants::LocalizationConstants::Pick(text.english, text.hindi)));
+        label->SetText(charReplacer_.UpdateHindiText(
+            Localization::LocalizationConstants::Pick(text.english, text.hindi)));
 }
 
 void RegistrationPopup::OnPageOpened() {
@@ -44,12 +44,12 @@ void LowWalletBalancePopup::OnConfirm() {
 void TournamentCancelledPanel::OnPageOpened() {
     RegistrationPopup::OnPageOpened();
     if (const auto& tournament = match_.tournamentInfo)
-        Utility::AnalyticsEventsManager::TriggerTournamentCancelledEvent(tournament->tournament_type,
-                                                                         tournament->prize_pool);
+        Analytics::AnalyticsEventsManager::TriggerTournamentCancelledEvent(tournament->tournament_type,
+                                                                           tournament->prize_pool);
 }
 
 void CancelTournamentPopup::OnConfirm() {
     if (onConfirm) onConfirm();
 }
 
-}  // namespace Zorvik::UI::MainMenu
+}  // namespace Zorvik::Lobby

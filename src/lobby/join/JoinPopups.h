@@ -11,13 +11,13 @@
 
 namespace Zorvik::GamePlay {
 struct MatchState;
-}
+}  // namespace Zorvik::GamePlay
 
-namespace Zorvik::UI::MainMenu {
+namespace Zorvik::Lobby {
 
 // A popup of the registration flow: a title, a message and up to two buttons. The texts follow the
 // player's language each time it opens; a button without an action closes the popup.
-class RegistrationPopup : public Utility::Page {
+class RegistrationPopup : public UI::Page {
 public:
     struct Text {
         const char* english;
@@ -113,4 +113,4 @@ private:
     GamePlay::MatchState& match_;
 };
 
-}  // namespace Zorvik::UI::MainMenu
+}  // namespace Zorvik::Lobby

@@ -11,11 +11,11 @@
 #include "net/TournamentData.h"
 #include "ui/PageStacker.h"
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 
 namespace {
 
-using Constants::LocalizationConstants;
+using Localization::LocalizationConstants;
 
 }  // namespace
 
@@ -32,7 +32,7 @@ std::string MatchMakingBanner::Clock(float seconds) {
 
 bool MatchMakingBanner::ShouldShow() const {
     if (!match_.hasJoinedTournament || match_.isGameStartEventReceived) return false;
-    const HomeScreen* home = Utility::UIFactory::Get<HomeScreen>();
+    const HomeScreen* home = UI::UIFactory::Get<HomeScreen>();
     return home && home->IsActive();
 }
 
@@ -57,4 +57,4 @@ void MatchMakingBanner::Refresh() {
         fee->SetText("<sprite=0> " + std::to_string(match_.tournamentInfo->entry_amount));
 }
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

@@ -7,9 +7,9 @@
 
 namespace Zorvik::GamePlay {
 struct MatchState;
-}
+}  // namespace Zorvik::GamePlay
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 
 // The waiting state of a registered player on the home page: which tournament, and the time left
 // in its registration window, then that the opponents are being found.
@@ -41,4 +41,4 @@ private:
     GamePlay::MatchState& match_;
 };
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

@@ -13,7 +13,7 @@
 #include "gameplay/controller/PlayerManager.h"
 #include "gameplay/panels/GameStartsInPanel.h"
 #include "gameplay/protocol/GamePlaySocketEventDispatcherManager.h"
-#include "gameplay/protocol/GamePlaySocketEventsListnerManager.h"
+#include "gameplay/protocol/GamePlaySocketEventsListenerManager.h"
 #include "gameplay/protocol/MatchEventData.h"
 #include "gameplay/protocol/MatchRestHandlers.h"
 #include "lobby/MainMenuManager.h"
@@ -22,18 +22,19 @@
 #include "net/WSSocketManager.h"
 #include "ui/PageStacker.h"
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 
 namespace {
 
-using Constants::PlayerPrefsConstants;
-using Networking::Data::GameStartEventData;
+using Core::PlayerPrefsConstants;
+using GamePlay::GameStartEventData;
 
 constexpr const char* GameplayScene = "Gameplay";
 
 bool IsSignedIn() {
-    return SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_LOGGEDIN) &&
-           SecuredPlayerPrefs::GetString(PlayerPrefsConstants::IS_LOGGEDIN) != PlayerPrefsConstants::FALSE;
+    return Core::SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_LOGGEDIN) &&
+           Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::IS_LOGGEDIN) !=
+               PlayerPrefsConstants::FALSE;
 }
 
 }  // namespace
@@ -45,20 +46,19 @@ MatchStartController* MatchStartController::Instance() { return instance_.Get();
 
 void MatchStartController::Awake() {
     instance_ = Engine::Ref<MatchStartController>(this);
-    listeners_ = std::make_unique<Networking::Handlers::GamePlaySocketEventsListnerManager>(match_);
-    dispatcher_ = std::make_unique<Networking::Handlers::GamePlaySocketEventDispatcherManager>(match_);
-    roomActive_ = std::make_unique<Networking::Handlers::RoomActiveEventHandler>(match_);
+    listeners_ = std::make_unique<GamePlay::GamePlaySocketEventsListenerManager>(match_);
+    dispatcher_ = std::make_unique<GamePlay::GamePlaySocketEventDispatcherManager>(match_);
+    roomActive_ = std::make_unique<GamePlay::RoomActiveEventHandler>(match_);
     const Engine::Ref<MatchStartController> self(this);
     listeners_->GameStartTriggered.Add([self](const GameStartEventData& data) {
         if (self) self->OnGameStarted(data);
     });
-    listeners_->RoomStateUpdated.Add([self](const Networking::Data::RoomStateResEventData& state) {
+    listeners_->RoomStateUpdated.Add([self](const GamePlay::RoomStateResEventData& state) {
         if (self) self->OnRoomStateUpdated(state);
     });
-    userDataToken_ =
-        MainMenuManager::userProfileData.Add([self](const Networking::Data::UserDataEventData& data) {
-            if (self) self->CheckRoomActiveData(data);
-        });
+    userDataToken_ = MainMenuManager::userProfileData.Add([self](const Networking::UserDataEventData& data) {
+        if (self) self->CheckRoomActiveData(data);
+    });
     reconnectToken_ = Networking::WSSocketManager::OnRejoinRoomCheck.Add([self] {
         if (self) self->CheckForRoomRejoin();
     });
@@ -67,7 +67,7 @@ void MatchStartController::Awake() {
 void MatchStartController::OnDestroy() {
     MainMenuManager::userProfileData.Remove(userDataToken_);
     Networking::WSSocketManager::OnRejoinRoomCheck.Remove(reconnectToken_);
-    if (rejoinOnReady_) Networking::Data::LoginData::CallOnReady.Remove(*rejoinOnReady_);
+    if (rejoinOnReady_) Core::LoginData::CallOnReady.Remove(*rejoinOnReady_);
     rejoinOnReady_.reset();
     listeners_.reset();
     if (instance_.Get() == this) instance_ = {};
@@ -86,21 +86,21 @@ void MatchStartController::OnGameStarted(const GameStartEventData& gameStartData
     rejoinRequestedAt_.reset();
     match_.gameStartData = std::make_shared<GameStartEventData>(gameStartData);
     match_.isGameStartEventReceived = true;
-    if (auto* panel = Utility::PageStacker::GetPage<GamePlay::GameStartsInPanel>()) {
+    if (auto* panel = UI::PageStacker::GetPage<GamePlay::GameStartsInPanel>()) {
         panel->OnGameStart(gameStartData);
         return;
     }
     // Without the countdown page the match still has to begin.
-    Common::SceneInitializer::LoadScene.Invoke(GameplayScene, Engine::LoadSceneMode::Additive);
+    Core::SceneInitializer::LoadScene.Invoke(GameplayScene, Engine::LoadSceneMode::Additive);
 }
 
-void MatchStartController::OnRoomStateUpdated(const Networking::Data::RoomStateResEventData& roomState) {
+void MatchStartController::OnRoomStateUpdated(const GamePlay::RoomStateResEventData& roomState) {
     // Only a rejoin asks for the room state in the lobby.
     if (!match_.isRoomRejoin) return;
     OnGameStarted(roomState.GetGameStartEventData());
 }
 
-void MatchStartController::CheckRoomActiveData(const Networking::Data::UserDataEventData& userData) {
+void MatchStartController::CheckRoomActiveData(const Networking::UserDataEventData& userData) {
     if (matchStarting_) return;
     match_.isRoomRejoin = userData.room_active.room_id != 0;
     if (!match_.isRoomRejoin) {
@@ -123,9 +123,9 @@ void MatchStartController::CheckForRoomRejoin() {
     if (!match_.Login()) {
         if (rejoinOnReady_) return;
         const Engine::Ref<MatchStartController> self(this);
-        rejoinOnReady_ = Networking::Data::LoginData::CallOnReady.Add([self] {
+        rejoinOnReady_ = Core::LoginData::CallOnReady.Add([self] {
             if (!self) return;
-            Networking::Data::LoginData::CallOnReady.Remove(*self->rejoinOnReady_);
+            Core::LoginData::CallOnReady.Remove(*self->rejoinOnReady_);
             self->rejoinOnReady_.reset();
             self->CheckForRoomRejoin();
         });
@@ -133,11 +133,11 @@ void MatchStartController::CheckForRoomRejoin() {
     }
     const Engine::Ref<MatchStartController> self(this);
     roomActive_->RequestRoomActive(
-        [self](const Networking::Data::RejoinData& answer) {
+        [self](const GamePlay::RejoinData& answer) {
             Engine::Log::Info("[RejoinInCase] ::: ", answer.ToString());
             if (self) self->OnRoomActiveAnswer(answer.room_id);
         },
-        [](const Networking::Data::RejoinData& answer) {
+        [](const GamePlay::RejoinData& answer) {
             Engine::Log::Warning("Rejoin check failed: ", answer.infoMessage);
         });
 }
@@ -152,7 +152,7 @@ void MatchStartController::OnRoomActiveAnswer(std::int32_t roomId) {
     if (matchStarting_) return;
     matchStarting_ = true;
     startedRoomId_ = roomId;
-    Common::SceneInitializer::LoadScene.Invoke(GameplayScene, Engine::LoadSceneMode::Additive);
+    Core::SceneInitializer::LoadScene.Invoke(GameplayScene, Engine::LoadSceneMode::Additive);
 }
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

@@ -10,20 +10,21 @@
 
 namespace Zorvik::GamePlay {
 struct MatchState;
-}
 
-namespace Zorvik::Networking::Data {
 struct GameStartEventData;
 struct RoomStateResEventData;
+}  // namespace Zorvik::GamePlay
+
+namespace Zorvik::Networking {
 struct UserDataEventData;
-}  // namespace Zorvik::Networking::Data
-namespace Zorvik::Networking::Handlers {
-class GamePlaySocketEventsListnerManager;
+}  // namespace Zorvik::Networking
+namespace Zorvik::GamePlay {
+class GamePlaySocketEventsListenerManager;
 class GamePlaySocketEventDispatcherManager;
 class RoomActiveEventHandler;
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::GamePlay
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 
 // The lobby's side of a match start: the server's game start (or a running room found again after a
 // restart or a reconnection) fills the hand-over in the match state and starts the countdown that loads
@@ -39,11 +40,11 @@ public:
 
     static MatchStartController* Instance();
 
-    void OnGameStarted(const Networking::Data::GameStartEventData& gameStartData);
+    void OnGameStarted(const GamePlay::GameStartEventData& gameStartData);
     // The answer to a rejoin request: the room continues as if it had just started.
-    void OnRoomStateUpdated(const Networking::Data::RoomStateResEventData& roomState);
+    void OnRoomStateUpdated(const GamePlay::RoomStateResEventData& roomState);
     // After "user/master/data": asks for the room state when a match is still running.
-    void CheckRoomActiveData(const Networking::Data::UserDataEventData& userData);
+    void CheckRoomActiveData(const Networking::UserDataEventData& userData);
     // After a reconnection: asks "room/active" while signed in, and goes back into a running room.
     void CheckForRoomRejoin();
 
@@ -61,9 +62,9 @@ private:
     std::optional<Engine::EventToken> rejoinOnReady_;
 
     GamePlay::MatchState& match_;
-    std::unique_ptr<Networking::Handlers::GamePlaySocketEventsListnerManager> listeners_;
-    std::unique_ptr<Networking::Handlers::GamePlaySocketEventDispatcherManager> dispatcher_;
-    std::unique_ptr<Networking::Handlers::RoomActiveEventHandler> roomActive_;
+    std::unique_ptr<GamePlay::GamePlaySocketEventsListenerManager> listeners_;
+    std::unique_ptr<GamePlay::GamePlaySocketEventDispatcherManager> dispatcher_;
+    std::unique_ptr<GamePlay::RoomActiveEventHandler> roomActive_;
     std::int32_t startedRoomId_ = 0;
     bool matchStarting_ = false;
     // Real time of the rejoin request still waiting for its room state.
@@ -74,4 +75,4 @@ private:
     static inline Engine::Ref<MatchStartController> instance_;
 };
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

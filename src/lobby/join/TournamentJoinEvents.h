@@ -2,7 +2,7 @@
 
 #include "engine/Event.h"
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 
 // The lobby's notifications about the player's registration beside those of MainMenuManager
 // (TournamentJoined, TournamentJoinProcessInitiated, OnCancelTournament).
@@ -12,4 +12,4 @@ struct TournamentJoinEvents {
     static inline Engine::Event<> RefreshTournamentList;
 };
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

@@ -5,20 +5,16 @@
 
 #include "core/JsonFields.h"
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::Lobby {
 
 void from_json(const nlohmann::json& json, TournamentJoinEventData& data) {
-    Common::ReadField(json, "tournament_id", data.tournament_id);
-    Common::ReadField(json, "has_joined", data.has_joined);
+    Core::ReadField(json, "tournament_id", data.tournament_id);
+    Core::ReadField(json, "has_joined", data.has_joined);
 }
 
 void from_json(const nlohmann::json& json, CancelTournamentAPIData& data) {
-    Common::ReadField(json, "tournament_id", data.tournament_id);
+    Core::ReadField(json, "tournament_id", data.tournament_id);
 }
-
-}  // namespace Zorvik::Networking::Data
-
-namespace Zorvik::Networking::Handlers {
 
 TournamentJoinEventHandler::TournamentJoinEventHandler(std::int64_t tournamentId, Callback onSuccess,
                                                        Callback onFail)
@@ -42,4 +38,4 @@ void CancelTournamentAPIHandler::SendPostRequest() {
     Post();
 }
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::Lobby

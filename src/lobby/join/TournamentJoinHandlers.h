@@ -6,28 +6,24 @@
 #include "net/BaseRestAPIHandler.h"
 #include "net/ResponseMessage.h"
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::Lobby {
 
 // The answer of "tournament/join"; only the envelope matters (1017: the wallet cannot pay the fee).
-struct TournamentJoinEventData : ResponseMessage {
+struct TournamentJoinEventData : Networking::ResponseMessage {
     std::int64_t tournament_id = 0;
     int has_joined = 0;
 };
 
 // The answer of "tournament/cancel".
-struct CancelTournamentAPIData : ResponseMessage {
+struct CancelTournamentAPIData : Networking::ResponseMessage {
     std::int64_t tournament_id = 0;
 };
 
 void from_json(const nlohmann::json& json, TournamentJoinEventData& data);
 void from_json(const nlohmann::json& json, CancelTournamentAPIData& data);
 
-}  // namespace Zorvik::Networking::Data
-
-namespace Zorvik::Networking::Handlers {
-
 // "tournament/join": registers the signed-in user for one tournament.
-class TournamentJoinEventHandler : public RestAPIHandler<Data::TournamentJoinEventData> {
+class TournamentJoinEventHandler : public Networking::RestAPIHandler<TournamentJoinEventData> {
 public:
     static constexpr const char* MethodPath = "tournament/join";
 
@@ -40,7 +36,7 @@ private:
 };
 
 // "tournament/cancel": withdraws the user's current registration; it names no tournament.
-class CancelTournamentAPIHandler : public RestAPIHandler<Data::CancelTournamentAPIData> {
+class CancelTournamentAPIHandler : public Networking::RestAPIHandler<CancelTournamentAPIData> {
 public:
     static constexpr const char* MethodPath = "tournament/cancel";
 
@@ -48,4 +44,4 @@ public:
     void SendPostRequest() override;
 };
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::Lobby

@@ -13,17 +13,14 @@
 #include "ui/LoadingScreen.h"
 #include "ui/PageStacker.h"
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 
 namespace {
 
-using UI::MainMenu::CanceledTournamentPopup;
-using UI::MainMenu::CancelTournamentPopup;
-using UI::MainMenu::TournamentCancelledPanel;
-using Utility::PageStacker;
+using UI::PageStacker;
 
 void Loading(bool on) {
-    if (auto* loading = UI::LoadingScreen::LoadingScreen::Instance()) loading->SetLoadingScreenState(on);
+    if (auto* loading = UI::LoadingScreen::Instance()) loading->SetLoadingScreenState(on);
 }
 
 void ReloadUserData() {
@@ -32,13 +29,13 @@ void ReloadUserData() {
 
 // Reloading the user data brings the home page back to the top, which closes every page above it:
 // with a popup up, the reload waits until the player has closed it.
-void ReloadUserDataAfter(Utility::Page* popup) {
+void ReloadUserDataAfter(UI::Page* popup) {
     if (!popup || !popup->IsActive()) {
         ReloadUserData();
         return;
     }
     auto token = std::make_shared<Engine::EventToken>(0);
-    const Engine::Ref<Utility::Page> page(popup);
+    const Engine::Ref<UI::Page> page(popup);
     *token = popup->onPageClosedEvent.Add([page, token] {
         if (page) page->onPageClosedEvent.Remove(*token);
         ReloadUserData();
@@ -51,7 +48,7 @@ TournamentRegistration* TournamentRegistration::Instance() { return instance_.Ge
 
 void TournamentRegistration::Awake() {
     instance_ = Engine::Ref<TournamentRegistration>(this);
-    socketEvents_ = std::make_unique<Networking::Handlers::GameSocketEventsManager>();
+    socketEvents_ = std::make_unique<Networking::GameSocketEventsManager>();
     const Engine::Ref<TournamentRegistration> self(this);
     socketEvents_->TournamentCancelled.Add([self](const nlohmann::json& data) {
         if (!self) return;
@@ -84,10 +81,10 @@ void TournamentRegistration::RequestCancelTournament() {
     Loading(true);
     const Engine::Ref<TournamentRegistration> self(this);
     cancelHandler_.RequestCancelTournament(
-        [self](const Networking::Data::CancelTournamentAPIData&) {
+        [self](const CancelTournamentAPIData&) {
             if (self) self->OnCancelSucceeded();
         },
-        [self](const Networking::Data::CancelTournamentAPIData&) {
+        [self](const CancelTournamentAPIData&) {
             if (!self) return;
             self->cancelling_ = false;
             Loading(false);
@@ -100,7 +97,7 @@ void TournamentRegistration::OnCancelSucceeded() {
     Loading(false);
     match_.hasJoinedTournament = false;
     if (const auto& tournament = match_.tournamentInfo)
-        Utility::AnalyticsEventsManager::TriggerTournamentCancelEvent(
+        Analytics::AnalyticsEventsManager::TriggerTournamentCancelEvent(
             static_cast<int>(tournament->tournament_id), tournament->tournament_type, tournament->prize_pool);
     if (auto* ask = PageStacker::GetPage<CancelTournamentPopup>()) ask->Close();
     auto* done = PageStacker::GetPage<CanceledTournamentPopup>();
@@ -118,4 +115,4 @@ void TournamentRegistration::OnTournamentCancelledByServer() {
     ReloadUserDataAfter(panel);
 }
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

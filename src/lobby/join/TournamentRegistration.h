@@ -11,9 +11,9 @@
 
 namespace Zorvik::GamePlay {
 struct MatchState;
-}
+}  // namespace Zorvik::GamePlay
 
-namespace Zorvik::MainMenu {
+namespace Zorvik::Lobby {
 
 // The player's registration once made: withdrawing it ("tournament/cancel" behind a confirmation)
 // and the server's cancellation push. Lives in "MainMenu".
@@ -36,12 +36,12 @@ private:
     void OnCancelSucceeded();
     void OnTournamentCancelledByServer();
 
-    std::unique_ptr<Networking::Handlers::GameSocketEventsManager> socketEvents_;
-    Networking::Handlers::CancelTournamentAPIHandler cancelHandler_;
+    std::unique_ptr<Networking::GameSocketEventsManager> socketEvents_;
+    CancelTournamentAPIHandler cancelHandler_;
     bool cancelling_ = false;
 
     static inline Engine::Ref<TournamentRegistration> instance_;
     GamePlay::MatchState& match_;
 };
 
-}  // namespace Zorvik::MainMenu
+}  // namespace Zorvik::Lobby

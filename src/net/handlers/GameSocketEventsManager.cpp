@@ -4,7 +4,7 @@
 
 #include "core/JsonFields.h"
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::Networking {
 
 namespace {
 
@@ -13,7 +13,7 @@ using Type = SocketResponseGameEventType;
 // The "data" record of a push; the manager has already checked that the text is a push.
 nlohmann::json DataOf(const std::string* message) {
     if (!message) return nlohmann::json::object();
-    nlohmann::json push = Common::ParseOutside(*message);
+    nlohmann::json push = Core::ParseOutside(*message);
     if (!push.is_object()) return nlohmann::json::object();
     const auto socketData = push.find("socketData");
     if (socketData == push.end() || !socketData->is_object()) return nlohmann::json::object();
@@ -24,7 +24,7 @@ nlohmann::json DataOf(const std::string* message) {
 
 std::int64_t IntegerOf(const nlohmann::json& data, const char* key) {
     std::int64_t value = 0;
-    Common::ReadField(data, key, value);
+    Core::ReadField(data, key, value);
     return value;
 }
 
@@ -76,4 +76,4 @@ void GameSocketEventsManager::Register(SocketResponseGameEventType type, Effect 
     registrations_.push_back(std::move(registration));
 }
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::Networking

@@ -8,7 +8,7 @@
 #include "engine/Event.h"
 #include "net/WSSocketManager.h"
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::Networking {
 
 // The lobby pushes, for one interested component: each creates its own instance and so hears every
 // push while it lives, and each instance tells only its own listeners, so a push has one effect per
@@ -47,4 +47,4 @@ private:
     std::vector<Registration> registrations_;
 };
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::Networking

@@ -42,7 +42,7 @@ protected:
         log_.SetWritesToStderr(false);
         log_.AddListener([this](Engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
         Engine::Log::SetCurrent(&log_);
-        context.session.loginData = std::make_shared<Networking::Data::LoginData>("me", "tok-7f3a");
+        context.session.loginData = std::make_shared<Core::LoginData>("me", "tok-7f3a");
         moveToken_ = GamePlay::PublisherEvent::OnMoveToken.Add(
             [this](int pawn, int from, int to) { moves.emplace_back(pawn, from, to); });
         engine.Scenes().RegisterScene("Gameplay", Testing::WithContext(Scenes::BuildGameplayScene, context));
@@ -86,9 +86,8 @@ protected:
 
     void Tap(Engine::GameObject* object) { Zorvik::Testing::TapCentre(engine, object, Dt); }
 
-    static Networking::Data::DiceThrowResEventData Roll(const std::string& user, int value,
-                                                        bool canMove = true) {
-        Networking::Data::DiceThrowResEventData result;
+    static GamePlay::DiceThrowResEventData Roll(const std::string& user, int value, bool canMove = true) {
+        GamePlay::DiceThrowResEventData result;
         result.user_id = user;
         result.dice_value = value;
         result.can_move_token = canMove;
@@ -96,9 +95,9 @@ protected:
     }
 
     // The server's confirmation of a move of the local user's token.
-    static Networking::Data::TurnUpdateEventData Confirm(int pawn, int from, int to,
-                                                         std::vector<int> positions = {}) {
-        Networking::Data::TurnUpdateEventData update;
+    static GamePlay::TurnUpdateEventData Confirm(int pawn, int from, int to,
+                                                 std::vector<int> positions = {}) {
+        GamePlay::TurnUpdateEventData update;
         update.user_id = "me";
         update.player_turn = "a";
         update.pawn_id = pawn;

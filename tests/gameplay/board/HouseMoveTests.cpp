@@ -115,7 +115,7 @@ TEST_P(ConfirmedWalkTest, TheMoveFinishesOnceAtTheConfirmedSquare) {
     }
     int completed = 0;
     Mine()->ShowPreviousHouseTurnOutcome(Confirm(1, 5, c.confirmedTo, {c.confirmedTo, 10, 0, 0}),
-                                         [&completed](const Networking::Data::TurnUpdateEventData& update) {
+                                         [&completed](const TurnUpdateEventData& update) {
                                              EXPECT_EQ(update.pawn_id, 1);
                                              ++completed;
                                          });
@@ -149,8 +149,8 @@ TEST_F(HouseMoveTest, AForcedMoveHomeWalksOnTheConfirmationWithConfettiAndTheBan
     EXPECT_EQ(Token(1)->positionId, 55);
 
     int completed = 0;
-    Mine()->ShowPreviousHouseTurnOutcome(
-        Confirm(1, 55, 57), [&completed](const Networking::Data::TurnUpdateEventData&) { ++completed; });
+    Mine()->ShowPreviousHouseTurnOutcome(Confirm(1, 55, 57),
+                                         [&completed](const TurnUpdateEventData&) { ++completed; });
     EXPECT_TRUE(Token(1)->IsWalking());
     RunSeconds(1.5);
     EXPECT_EQ(completed, 1);
@@ -166,7 +166,7 @@ TEST_F(HouseMoveTest, AForcedMoveHomeWalksOnTheConfirmationWithConfettiAndTheBan
 
     // Another player's token reaching home throws confetti but shows no banner.
     HouseOf("a")->SetupHouse({56, 0, 0, 0});
-    Networking::Data::TurnUpdateEventData theirs = Confirm(1, 56, 57);
+    TurnUpdateEventData theirs = Confirm(1, 56, 57);
     theirs.user_id = "a";
     HouseOf("a")->ShowPreviousHouseTurnOutcome(theirs, nullptr);
     RunSeconds(1);
@@ -185,8 +185,8 @@ TEST_F(HouseMoveTest, AChoiceInTheLastSecondsIsSentButOnlyTheConfirmationWalks) 
     EXPECT_EQ(moves, (std::vector<Move>{{2, 10, 14}}));
     EXPECT_FALSE(Token(2)->IsWalking());
     int completed = 0;
-    Mine()->ShowPreviousHouseTurnOutcome(
-        Confirm(2, 10, 14), [&completed](const Networking::Data::TurnUpdateEventData&) { ++completed; });
+    Mine()->ShowPreviousHouseTurnOutcome(Confirm(2, 10, 14),
+                                         [&completed](const TurnUpdateEventData&) { ++completed; });
     EXPECT_TRUE(Token(2)->IsWalking());
     RunSeconds(2);
     EXPECT_EQ(completed, 1);
@@ -198,7 +198,7 @@ TEST_F(HouseMoveTest, AChoiceInTheLastSecondsIsSentButOnlyTheConfirmationWalks) 
 TEST_F(HouseMoveTest, BadConfirmationsStillFinishTheTurn) {
     Seat({50, 10, 0, 0});
     int completed = 0;
-    const auto count = [&completed](const Networking::Data::TurnUpdateEventData&) { ++completed; };
+    const auto count = [&completed](const TurnUpdateEventData&) { ++completed; };
     Mine()->ShowPreviousHouseTurnOutcome(Confirm(7, 0, 3), count);
     EXPECT_EQ(completed, 1);
     Mine()->ShowPreviousHouseTurnOutcome(Confirm(1, 50, 99), count);

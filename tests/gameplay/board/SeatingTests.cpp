@@ -9,7 +9,7 @@
 namespace Zorvik::GamePlay {
 namespace {
 
-using Constants::HouseColor;
+using Core::HouseColor;
 
 using SeatingTest = Testing::BoardFixture;
 

@@ -13,14 +13,12 @@
 #include "gameplay/panels/MatchPanelsFixture.h"
 #include "gameplay/panels/Player.h"
 #include "gameplay/panels/PlayerPanelBuilder.h"
-#include "gameplay/protocol/GamePlaySocketEventsListnerManager.h"
+#include "gameplay/protocol/GamePlaySocketEventsListenerManager.h"
 #include "net/WSSocketManager.h"
 #include "support/ShippedAssets.h"
 
 namespace Zorvik::GamePlay {
 namespace {
-
-using Networking::Data::RoomChatData;
 
 class ChatTest : public Testing::MatchPanelsFixture {
 protected:
@@ -43,7 +41,7 @@ protected:
         Load();
         seats["me"]->SetPlayer("me", "Asha", 0, true);
         seats["ravi"]->SetPlayer("ravi", "Ravi", 0, false);
-        listeners = std::make_unique<GamePlaySocketEventsListnerManager>(match);
+        listeners = std::make_unique<GamePlaySocketEventsListenerManager>(match);
         // The controller's relay: every message goes to its sender's seat.
         chatToken = PublisherEvent::OnRoomChat.Add([this](const RoomChatData& message) {
             const auto seat = seats.find(message.user_id);
@@ -74,7 +72,7 @@ protected:
 
     EmojisAndTauntMessages* page = nullptr;
     std::map<std::string, Player*> seats;
-    std::unique_ptr<GamePlaySocketEventsListnerManager> listeners;
+    std::unique_ptr<GamePlaySocketEventsListenerManager> listeners;
     std::vector<std::string> sent;
     std::vector<bool> shown;
     Engine::EventToken emitToken = 0;
@@ -94,7 +92,7 @@ TEST_F(ChatTest, TappingAnEntrySendsItsKindAndIdThenCloses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         sent.clear();
-        Utility::PageStacker::AddPage(page);
+        UI::PageStacker::AddPage(page);
         ASSERT_TRUE(page->IsActive());
         Engine::GameObject* list =
             page->PanelRoot()->Find(c.button[0] == 'E' ? "Panel/Emojis" : "Panel/Taunts");
@@ -105,7 +103,7 @@ TEST_F(ChatTest, TappingAnEntrySendsItsKindAndIdThenCloses) {
                                R"("headers":{"access_token":"token-1"},)" + c.body + "}");
         EXPECT_FALSE(page->IsActive());
     }
-    Utility::PageStacker::AddPage(page);
+    UI::PageStacker::AddPage(page);
     page->OnCloseClicked();
     EXPECT_FALSE(page->IsActive());
     EXPECT_EQ(sent.size(), 1u) << "closing sends nothing";
@@ -138,9 +136,9 @@ TEST_F(ChatTest, MessagesWithoutAnEntryOrASeatAreSkippedAndTheMatchGoesOn) {
     };
     const Case cases[] = {
         {"ravi", 3, 1, "type 3 ignored"},
-        {"ravi", 1, Chat::EmojiCount + 1, "Emoji 9 is not in the list"},
+        {"ravi", 1, EmojiCount + 1, "Emoji 9 is not in the list"},
         {"ravi", 1, 0, "Emoji 0 is not in the list"},
-        {"ravi", 2, Chat::TauntCount() + 1, "Taunt 9 is not in the list"},
+        {"ravi", 2, TauntCount() + 1, "Taunt 9 is not in the list"},
         {"ravi", 2, -2, "Taunt -2 is not in the list"},
         {"stranger", 2, 1, "stranger who has no seat"},
     };
@@ -153,7 +151,7 @@ TEST_F(ChatTest, MessagesWithoutAnEntryOrASeatAreSkippedAndTheMatchGoesOn) {
         EXPECT_FALSE(Bubble("ravi"));
         EXPECT_FALSE(EmojiShown("ravi"));
     }
-    Receive("ravi", 2, Chat::TauntCount());
+    Receive("ravi", 2, TauntCount());
     EXPECT_TRUE(Bubble("ravi")) << "the last entry of the list still shows";
 }
 
@@ -170,7 +168,7 @@ TEST_F(ChatTest, InHindiATauntShowsTheHindiLineOfTheSameId) {
     Localization::Localizer::Instance()->SetCurrentLanguage(
         Localization::Localizer::SupportedLanguage::Hindi);
     Receive("ravi", 2, 1);
-    EXPECT_EQ(BubbleText("ravi"), Chat::Taunts().hindi.at(0));
+    EXPECT_EQ(BubbleText("ravi"), Taunts().hindi.at(0));
     EXPECT_EQ(BubbleText("ravi"), "बहुत बढ़िया खेले!");
     Localization::Localizer::Instance()->SetCurrentLanguage(
         Localization::Localizer::SupportedLanguage::English);
@@ -178,12 +176,12 @@ TEST_F(ChatTest, InHindiATauntShowsTheHindiLineOfTheSameId) {
 
 TEST(ChatContent, BothLanguagesHoldEveryTauntInTheSameOrderAndEveryEmojiIsDrawn) {
     const Zorvik::Testing::ShippedAssets assets;
-    const Chat::TauntLists& taunts = Chat::Taunts();
-    ASSERT_EQ(taunts.english.size(), static_cast<std::size_t>(Chat::TauntCount()));
+    const TauntLists& taunts = Taunts();
+    ASSERT_EQ(taunts.english.size(), static_cast<std::size_t>(TauntCount()));
     ASSERT_EQ(taunts.hindi.size(), taunts.english.size());
     for (std::size_t i = 0; i < taunts.english.size(); ++i) EXPECT_NE(taunts.english[i], taunts.hindi[i]);
-    EXPECT_EQ(Chat::EntryOf(taunts.english, 0), nullptr);
-    EXPECT_EQ(*Chat::EntryOf(taunts.english, 1), "Well played!");
+    EXPECT_EQ(EntryOf(taunts.english, 0), nullptr);
+    EXPECT_EQ(*EntryOf(taunts.english, 1), "Well played!");
 }
 
 }  // namespace

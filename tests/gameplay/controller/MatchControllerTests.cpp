@@ -17,10 +17,10 @@
 #include "engine/Label.h"
 #include "gameplay/board/House.h"
 #include "gameplay/board/Pawn.h"
+#include "gameplay/controller/GamePlayManager.h"
 #include "gameplay/controller/GameSceneManager.h"
 #include "gameplay/controller/MatchControllerBuilder.h"
 #include "gameplay/controller/PlayerManager.h"
-#include "gameplay/controller/UpdatedGamePlayManager.h"
 #include "gameplay/dice/Dice.h"
 #include "gameplay/dice/PublisherEvent.h"
 #include "gameplay/panels/GameTimerController.h"
@@ -28,7 +28,7 @@
 #include "gameplay/panels/GameplayUIController.h"
 #include "gameplay/panels/Player.h"
 #include "gameplay/panels/SideMenuGameplayScreenController.h"
-#include "gameplay/panels/SkippedChancsPanel.h"
+#include "gameplay/panels/SkippedChancesPanel.h"
 #include "gameplay/protocol/MatchSocketFixture.h"
 #include "gameplay/results/GameOverPanel.h"
 #include "l10n/LocalizationConstants.h"
@@ -46,7 +46,6 @@ namespace {
 
 using nlohmann::json;
 using Testing::MatchPushText;
-using UpdatedGamePlay::UpdatedGamePlayManager;
 
 json Seat(const std::string& userId, const std::string& name, int seat, std::vector<int> pawns,
           double points = 0) {
@@ -137,13 +136,12 @@ protected:
 
     void SetUp() override {
         MatchSocketFixture::SetUp();
-        State().mainPlayerHouseColor = Constants::HouseColor::Blue;
-        State().currentGameState = Constants::GameStatus::MainMenu;
+        State().mainPlayerHouseColor = Core::HouseColor::Blue;
+        State().currentGameState = Core::GameStatus::MainMenu;
         State().killedCount = 0;
         engine.SetAudio(&audio);
         engine.Scenes().RegisterScene("Gameplay", [this](Engine::Scene& scene) {
-            Framework::Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), playerSettings,
-                                                 ClipList());
+            Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), playerSettings, ClipList());
             Engine::GameObject* root = scene.CreateRoot("GameplayCanvas");
             root->Rect().Stretch();
             root->AddComponent<Engine::Canvas>();
@@ -152,25 +150,25 @@ protected:
             AttachMatchController(root, playerSettings, State(), signIn, session, board, panels,
                                   BuildGameOverPanel(scene, State()));
         });
-        sceneToken_ = Common::SceneInitializer::LoadScene.Add(
+        sceneToken_ = Core::SceneInitializer::LoadScene.Add(
             [this](const std::string& name, Engine::LoadSceneMode) { sceneRequests.push_back(name); });
         engine.Scenes().LoadScene("Gameplay");
-        match = engine.Scenes().FindObjectOfType<UpdatedGamePlayManager>();
+        match = engine.Scenes().FindObjectOfType<GamePlayManager>();
         ASSERT_NE(match, nullptr);
     }
     void TearDown() override {
-        Common::SceneInitializer::LoadScene.Remove(sceneToken_);
+        Core::SceneInitializer::LoadScene.Remove(sceneToken_);
         engine.Scenes().UnloadAll();
         engine.SetAudio(nullptr);
     }
 
     // Every sound, each under its own name.
-    static std::shared_ptr<Framework::Audio::AudioDataObject> ClipList() {
-        auto data = std::make_shared<Framework::Audio::AudioDataObject>();
-        for (const auto type : Framework::Audio::AllAudioClipsTypes()) {
-            Framework::Audio::AudioData entry;
+    static std::shared_ptr<Audio::AudioDataObject> ClipList() {
+        auto data = std::make_shared<Audio::AudioDataObject>();
+        for (const auto type : Audio::AllAudioClipsTypes()) {
+            Audio::AudioData entry;
             entry.clipType = type;
-            const std::string name(Framework::Audio::ToString(type));
+            const std::string name(Audio::ToString(type));
             entry.audioClip = Engine::AudioClip{name, "/clips/" + name + ".wav", 1};
             data->audiosDataList.push_back(entry);
         }
@@ -245,25 +243,25 @@ protected:
     void Tap(Engine::GameObject* object) { Zorvik::Testing::TapCentre(engine, object, Dt); }
     void TapLocalDice() { Tap(HouseOf("u1")->dice->gameObject()); }
 
-    Framework::Audio::Testing::FakeAudioDevice audio;
+    Audio::Testing::FakeAudioDevice audio;
     // Presses the back key on the page on top, which must close; what followed, in order: the ad
     // request and the scenes asked for.
     std::vector<std::string> BackKeyOnCurrentPage() {
         std::vector<std::string> order;
-        const auto adToken = Ads::AdsManager::OnShowInterstitialAd.Add([&] { order.push_back("ad"); });
-        const auto loadToken = Common::SceneInitializer::LoadScene.Add(
+        const auto adToken = Analytics::AdsManager::OnShowInterstitialAd.Add([&] { order.push_back("ad"); });
+        const auto loadToken = Core::SceneInitializer::LoadScene.Add(
             [&](const std::string& name, Engine::LoadSceneMode) { order.push_back("load " + name); });
-        Utility::Page* page = Utility::PageStacker::CurrentPage();
+        UI::Page* page = UI::PageStacker::CurrentPage();
         EXPECT_NE(page, nullptr);
         engine.GetInput().QueueKey(Engine::Key::Back);
         RunFrames(2);
         EXPECT_TRUE(page && !page->IsActive());
-        Ads::AdsManager::OnShowInterstitialAd.Remove(adToken);
-        Common::SceneInitializer::LoadScene.Remove(loadToken);
+        Analytics::AdsManager::OnShowInterstitialAd.Remove(adToken);
+        Core::SceneInitializer::LoadScene.Remove(loadToken);
         return order;
     }
 
-    UpdatedGamePlayManager* match = nullptr;
+    GamePlayManager* match = nullptr;
     std::vector<std::string> sceneRequests;
 
 private:
@@ -275,7 +273,7 @@ TEST_F(MatchControllerTest, TheRoomStateSeatsThePlayersAndResumesTheTurnUnderWay
     JoinRoom();
     ASSERT_NE(HouseOf("u1"), nullptr);
     ASSERT_NE(HouseOf("u2"), nullptr);
-    EXPECT_EQ(HouseOf("u1")->houseColor, Constants::HouseColor::Blue) << "the local player always plays blue";
+    EXPECT_EQ(HouseOf("u1")->houseColor, Core::HouseColor::Blue) << "the local player always plays blue";
     EXPECT_EQ(HouseOf("u2")->boardId, 3);
     EXPECT_EQ(Positions("u1"), (std::vector<int>{1, 0, 0, 0}));
     EXPECT_EQ(PawnCount(), 8u);
@@ -289,7 +287,7 @@ TEST_F(MatchControllerTest, TheRoomStateSeatsThePlayersAndResumesTheTurnUnderWay
     EXPECT_TRUE(DiceEnabled("u1"));
     EXPECT_FALSE(DiceEnabled("u2"));
     EXPECT_TRUE(State().isGameplaySetupComplete);
-    EXPECT_EQ(State().currentGameState, Constants::GameStatus::Gameplay);
+    EXPECT_EQ(State().currentGameState, Core::GameStatus::Gameplay);
 }
 
 TEST_F(MatchControllerTest, TheFirstLocalTurnAfterEveryRoomStateRollsOnTheFirstTap) {
@@ -478,7 +476,7 @@ TEST_F(MatchControllerTest, AWholeMatchFollowsTheServer) {
     EXPECT_FALSE(results->IsActive()) << "held while the last token walks";
     FinishWalks();
     EXPECT_TRUE(results->IsActive());
-    EXPECT_EQ(State().currentGameState, Constants::GameStatus::GameOver);
+    EXPECT_EQ(State().currentGameState, Core::GameStatus::GameOver);
     EXPECT_FALSE(PanelOf("u2")->IsTimerRunning());
 }
 
@@ -633,7 +631,7 @@ TEST_F(MatchControllerTest, LeavingSendsTheLeaveAndGoesToTheLobby) {
     AwaitRequest("sockets/room/leave");
     EXPECT_EQ(sceneRequests, std::vector<std::string>{"MainMenu"});
     EXPECT_FALSE(State().hasJoinedTournament);
-    EXPECT_EQ(SecuredPlayerPrefs::GetInt(Constants::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE), 1);
+    EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(Core::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE), 1);
 
     const auto dropOff = analytics.Indexes("drop_off");
     ASSERT_EQ(dropOff.size(), 1u);
@@ -694,17 +692,17 @@ TEST_F(MatchControllerTest, AnInvalidRoomOrARoomNoLongerActiveLeadsToTheLobby) {
         act();
         EXPECT_EQ(sceneRequests, std::vector<std::string>{"MainMenu"}) << what;
     }
-    const auto* errors = Utility::ServerErrorScreen::Instance();
+    const auto* errors = UI::ServerErrorScreen::Instance();
     ASSERT_NE(errors, nullptr);
-    EXPECT_EQ(errors->errorMessage->Text(), Constants::LocalizationConstants::INVALID_ROOM_ENGLISH)
+    EXPECT_EQ(errors->errorMessage->Text(), Localization::LocalizationConstants::INVALID_ROOM_ENGLISH)
         << "the server's answer shows the connection is there; the room is what is gone";
 }
 
 TEST_F(MatchControllerTest, ABanEndsTheSessionOnceThePlayerConfirms) {
     JoinRoom();
-    SecuredPlayerPrefs::SetString(Constants::PlayerPrefsConstants::IS_LOGGEDIN, "True");
+    Core::SecuredPlayerPrefs::SetString(Core::PlayerPrefsConstants::IS_LOGGEDIN, "True");
     Deliver(14, json::object());
-    auto* popup = UI::MainMenu::GenericPopup::Instance();
+    auto* popup = UI::GenericPopup::Instance();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->IsShowing());
     EXPECT_EQ(popup->title->Text(), "USER BANNED!");
@@ -713,7 +711,7 @@ TEST_F(MatchControllerTest, ABanEndsTheSessionOnceThePlayerConfirms) {
     popup->okayButton->onClick.Invoke();
     EXPECT_FALSE(popup->IsShowing());
     EXPECT_FALSE(session.loginData);
-    EXPECT_FALSE(SecuredPlayerPrefs::HasKey(Constants::PlayerPrefsConstants::IS_LOGGEDIN));
+    EXPECT_FALSE(Core::SecuredPlayerPrefs::HasKey(Core::PlayerPrefsConstants::IS_LOGGEDIN));
     EXPECT_EQ(sceneRequests, std::vector<std::string>{"MainMenu"});
     EXPECT_TRUE(RunUntil([this] { return !socket->IsConnected(); })) << "the socket is closed";
 }

@@ -66,7 +66,7 @@ TEST_F(DiceRequestTest, TapsSendTheRollAndTheChosenToken) {
     EXPECT_EQ(requests[1]["action"], "sockets/dice/throw");
     EXPECT_FALSE(requests[1].contains("body"));
 
-    Networking::Data::DiceThrowResEventData result;
+    DiceThrowResEventData result;
     result.user_id = Testing::LocalUserId;
     result.dice_value = 6;
     result.can_move_token = true;

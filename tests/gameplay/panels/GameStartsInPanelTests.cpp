@@ -14,11 +14,11 @@ class GameStartsInPanelTest : public Testing::MatchPanelsFixture {
 protected:
     GameStartsInPanelTest() {
         build = [this](Engine::Scene& s) { panel = BuildGameStartsInPanel(s, match); };
-        loadToken = Common::SceneInitializer::LoadScene.Add(
+        loadToken = Core::SceneInitializer::LoadScene.Add(
             [this](const std::string& name, Engine::LoadSceneMode) { loads.push_back(name); });
         Load();
     }
-    ~GameStartsInPanelTest() override { Common::SceneInitializer::LoadScene.Remove(loadToken); }
+    ~GameStartsInPanelTest() override { Core::SceneInitializer::LoadScene.Remove(loadToken); }
 
     static std::string GameStart(int roomId, int eventTime, int startTime) {
         return Push(2, R"({"room_id":)" + std::to_string(roomId) +
@@ -76,7 +76,7 @@ TEST_F(GameStartsInPanelTest, ARepeatedGameStartGivesNoSecondCountdownOrLoad) {
 
     // While the match loads the lobby may still hear the start and open the page again.
     ASSERT_TRUE(socket->DispatchMessage(GameStart(77, 1005, 1005)));
-    Utility::PageStacker::AddPage(panel);
+    UI::PageStacker::AddPage(panel);
     RunFor(2);
     EXPECT_FALSE(Open());
     EXPECT_EQ(loads, std::vector<std::string>{"Gameplay"});
@@ -84,12 +84,12 @@ TEST_F(GameStartsInPanelTest, ARepeatedGameStartGivesNoSecondCountdownOrLoad) {
 
 TEST_F(GameStartsInPanelTest, ARejoinClosesAtTheFirstTick) {
     match.isRoomRejoin = true;
-    Networking::Data::GameStartEventData stored;
+    GameStartEventData stored;
     stored.room_id = 5;
     stored.event_time = 100;
     stored.game_start_time = 160;
-    match.gameStartData = std::make_shared<Networking::Data::GameStartEventData>(stored);
-    Utility::PageStacker::AddPage(panel);
+    match.gameStartData = std::make_shared<GameStartEventData>(stored);
+    UI::PageStacker::AddPage(panel);
     EXPECT_FALSE(Open());
     EXPECT_EQ(loads, std::vector<std::string>{"Gameplay"});
     EXPECT_EQ(match.waitTime, 0);
@@ -111,8 +111,8 @@ TEST_F(GameStartsInPanelTest, TimeInTheBackgroundCountsOnceAtTheNextTick) {
 
 TEST_F(GameStartsInPanelTest, ASceneSwitchThatClosesThePageLoadsNothing) {
     ASSERT_TRUE(socket->DispatchMessage(GameStart(8, 0, 10)));
-    Common::SceneInitializer::sceneSwitching.Invoke();
-    Utility::PageStacker::Refresh();
+    Core::SceneInitializer::sceneSwitching.Invoke();
+    UI::PageStacker::Refresh();
     EXPECT_FALSE(Open());
     EXPECT_TRUE(loads.empty());
 }

@@ -17,26 +17,26 @@
 namespace Zorvik::GamePlay {
 namespace {
 
-using Constants::PlayerPrefsConstants;
+using Core::PlayerPrefsConstants;
 
 class InMatchPagesTest : public Testing::MatchPanelsFixture {
 protected:
     InMatchPagesTest() {
         build = [this](Engine::Scene& s) { panels = BuildGameplayPanels(s, match); };
-        Networking::Data::GameStartEventData start;
+        GameStartEventData start;
         start.prize_pool = 250;
-        match.gameStartData = std::make_shared<Networking::Data::GameStartEventData>(start);
+        match.gameStartData = std::make_shared<GameStartEventData>(start);
         leaveToken = PublisherEvent::OnLeavePanel.Add([this] { ++leaves; });
-        loadToken = Common::SceneInitializer::LoadScene.Add(
+        loadToken = Core::SceneInitializer::LoadScene.Add(
             [this](const std::string& name, Engine::LoadSceneMode) { loads.push_back(name); });
     }
     ~InMatchPagesTest() override {
         PublisherEvent::OnLeavePanel.Remove(leaveToken);
-        Common::SceneInitializer::LoadScene.Remove(loadToken);
+        Core::SceneInitializer::LoadScene.Remove(loadToken);
     }
     void Start() {
         Load();
-        Utility::PageStacker::AddPage(panels.overlay);
+        UI::PageStacker::AddPage(panels.overlay);
         RunFor(Dt);
     }
     void Back() {
@@ -87,7 +87,7 @@ TEST_F(InMatchPagesTest, YesInTheLeaveConfirmationLeavesNoStays) {
     Tap(panels.leavePopup->yesButton);
     EXPECT_FALSE(panels.leavePopup->IsActive());
     EXPECT_EQ(leaves, 1);
-    EXPECT_EQ(SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE), 1);
+    EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE), 1);
     Tap(panels.leavePopup->yesButton);
     EXPECT_EQ(leaves, 1) << "a closed popup's buttons are unwired";
 }
@@ -99,7 +99,7 @@ TEST_F(InMatchPagesTest, ClosingTheOverlayClosesTheMenuPagesAndSpectatorsSeeNoGu
     EXPECT_FALSE(panels.sideMenu->boosterGuideButton->gameObject()->ActiveSelf());
     EXPECT_FALSE(panels.sideMenu->pointsGuideButton->gameObject()->ActiveSelf());
     EXPECT_TRUE(panels.sideMenu->leaveGameButton->gameObject()->ActiveSelf());
-    Utility::PageStacker::RemovePage(panels.overlay);
+    UI::PageStacker::RemovePage(panels.overlay);
     EXPECT_FALSE(panels.overlay->IsActive());
     EXPECT_FALSE(panels.sideMenu->IsActive());
 }
@@ -127,13 +127,13 @@ TEST_F(InMatchPagesTest, TheToastAndTheReachHomeBannerShowForTwoSeconds) {
 
 TEST_F(InMatchPagesTest, TheHintHandShowsOnlyOnTheFirstTurnOfAMatch) {
     Start();
-    SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_FIRST_GAME, 0);
+    Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_FIRST_GAME, 0);
     Engine::GameObject* hand = panels.ui->handPointer.Get();
     const float home = hand->Rect().anchoredPosition.x;
     panels.ui->AnimateHandSymbol(true);
     ASSERT_TRUE(hand->ActiveSelf());
     EXPECT_TRUE(Logged("##Starting Animation"));
-    EXPECT_EQ(SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::IS_FIRST_GAME), 1);
+    EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::IS_FIRST_GAME), 1);
     RunFor(GameplayUIController::HandSeconds);
     EXPECT_NEAR(hand->Rect().anchoredPosition.x, home + GameplayUIController::HandTravel, 1);
     RunFor(GameplayUIController::HandSeconds);
@@ -145,7 +145,7 @@ TEST_F(InMatchPagesTest, TheHintHandShowsOnlyOnTheFirstTurnOfAMatch) {
 }
 
 TEST_F(InMatchPagesTest, TheRemovedPlayerPageOpensItselfAndQuitsToTheLobby) {
-    match.roomLeftData = std::make_shared<Networking::Data::UserRoomLeftEventData>();
+    match.roomLeftData = std::make_shared<UserRoomLeftEventData>();
     Load();
     ASSERT_TRUE(panels.removedPage->IsActive());
     Tap(panels.removedPage->quitButton);

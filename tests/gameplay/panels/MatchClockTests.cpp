@@ -28,16 +28,16 @@ protected:
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
         };
         build = [this](Engine::Scene& s) { panels = BuildGameplayPanels(s, match); };
-        Networking::Data::GameStartEventData start;
+        GameStartEventData start;
         start.max_gameplay_time = 300;
-        match.gameStartData = std::make_shared<Networking::Data::GameStartEventData>(start);
+        match.gameStartData = std::make_shared<GameStartEventData>(start);
     }
 
     // Opens the overlay, whose clock then asks "room/active", and waits for the answer without
     // letting game time pass.
     void OpenOverlay() {
         Load();
-        Utility::PageStacker::AddPage(panels.overlay);
+        UI::PageStacker::AddPage(panels.overlay);
         AwaitRequests(1);
     }
     // Frames of no game time until the server has seen that many requests and a little after.

@@ -51,23 +51,23 @@ protected:
         log_.AddListener([this](Engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
         Engine::Log::SetCurrent(&log_);
         Engine::Prefs::SetCurrent(&prefs);
-        SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        session.loginData = std::make_shared<Networking::Data::LoginData>("me", "token-1");
+        Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
+        session.loginData = std::make_shared<Core::LoginData>("me", "token-1");
         match.session = &session;
         RegisterIn(match, RegisteredTournament);
-        Utility::PageStacker::Refresh();
+        UI::PageStacker::Refresh();
         engine.SetAudio(&device);
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
-            auto data = std::make_shared<Framework::Audio::AudioDataObject>();
-            for (const auto type : Framework::Audio::AllAudioClipsTypes()) {
-                Framework::Audio::AudioData entry;
+            auto data = std::make_shared<Audio::AudioDataObject>();
+            for (const auto type : Audio::AllAudioClipsTypes()) {
+                Audio::AudioData entry;
                 entry.clipType = type;
-                const std::string name(Framework::Audio::ToString(type));
+                const std::string name(Audio::ToString(type));
                 entry.audioAssetReference = name;
                 entry.audioClip = Engine::AudioClip{name, "/clips/" + name + ".wav", 1};
                 data->audiosDataList.push_back(entry);
             }
-            Framework::Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), settings, data);
+            Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), settings, data);
             socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
             socket->session = &session;
             if (initExtras) initExtras(scene);
@@ -78,7 +78,7 @@ protected:
     }
 
     ~MatchPanelsFixture() override {
-        Utility::PageStacker::Refresh();
+        UI::PageStacker::Refresh();
         engine.Scenes().UnloadAll();
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
@@ -120,12 +120,12 @@ protected:
 
     Engine::Prefs prefs;
     // Fresh for each test: vibration, effects and music on, no language chosen.
-    Common::PlayerSettings settings;
+    Core::PlayerSettings settings;
     // Fresh for each test: signed in as "me".
-    Common::Session session;
+    Core::Session session;
     // Fresh for each test: registered in the match tests' tournament, nothing else set.
     MatchState match;
-    Framework::Audio::Testing::FakeAudioDevice device;
+    Audio::Testing::FakeAudioDevice device;
     Engine::Engine engine;
     Engine::Scene* scene = nullptr;
     Networking::WSSocketManager* socket = nullptr;

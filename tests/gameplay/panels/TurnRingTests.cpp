@@ -9,7 +9,7 @@
 #include "gameplay/panels/MatchPanelsFixture.h"
 #include "gameplay/panels/Player.h"
 #include "gameplay/panels/PlayerPanelBuilder.h"
-#include "gameplay/panels/SkippedChancsPanel.h"
+#include "gameplay/panels/SkippedChancesPanel.h"
 #include "gameplay/protocol/MatchEventData.h"
 
 namespace Zorvik::GamePlay {
@@ -159,7 +159,7 @@ TEST_F(TurnRingTest, TheBoardCornerFlashesWhileTheRingRunsAndStoppingRecordsTheT
 }
 
 TEST_F(TurnRingTest, SkippedTurnMarksShowTheCountForThreeSeconds) {
-    SkippedChancsPanel& marks = *player->skippedChancesPanel;
+    SkippedChancesPanel& marks = *player->skippedChancesPanel;
     const auto sprites = [&] {
         std::vector<std::string> names;
         for (const Engine::Image* mark :
@@ -182,7 +182,7 @@ TEST_F(TurnRingTest, SkippedTurnMarksShowTheCountForThreeSeconds) {
         EXPECT_EQ(sprites(), c.names) << c.count;
     }
 
-    Networking::Data::TurnUpdateEventData update;
+    TurnUpdateEventData update;
     update.is_skip_turn = false;
     update.turn_skip_count = 2;
     player->CheckForSkippedChances(update);

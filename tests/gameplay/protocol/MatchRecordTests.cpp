@@ -8,7 +8,7 @@
 #include "core/JsonFields.h"
 #include "gameplay/protocol/MatchEventData.h"
 
-namespace Zorvik::Networking::Data {
+namespace Zorvik::GamePlay {
 namespace {
 
 using nlohmann::json;
@@ -58,7 +58,7 @@ json RoomState() {
 }
 
 TEST(MatchRecords, ARoomStateBecomesTheGameStartOfTheSameRoom) {
-    const auto decoded = Common::DecodeRecord<MatchPush<RoomStateResEventData>>(Push(RoomState()));
+    const auto decoded = Core::DecodeRecord<MatchPush<RoomStateResEventData>>(Push(RoomState()));
     ASSERT_TRUE(decoded);
     const GameStartEventData start = decoded->data.GetGameStartEventData();
     EXPECT_EQ(start.tournament_id, 5000000001LL);
@@ -106,16 +106,16 @@ TEST(MatchRecords, MissingOrMistypedMembersAreDecodedAroundOrDropThePush) {
         bool decoded;
     };
     const auto roomState = [](const json& push) {
-        return Common::DecodeRecord<MatchPush<RoomStateResEventData>>(push).has_value();
+        return Core::DecodeRecord<MatchPush<RoomStateResEventData>>(push).has_value();
     };
     const auto turn = [](const json& push) {
-        return Common::DecodeRecord<MatchPush<TurnUpdateEventData>>(push).has_value();
+        return Core::DecodeRecord<MatchPush<TurnUpdateEventData>>(push).has_value();
     };
     const auto start = [](const json& push) {
-        return Common::DecodeRecord<MatchPush<GameStartEventData>>(push).has_value();
+        return Core::DecodeRecord<MatchPush<GameStartEventData>>(push).has_value();
     };
     const auto result = [](const json& push) {
-        return Common::DecodeRecord<MatchPush<MatchCompleteData>>(push).has_value();
+        return Core::DecodeRecord<MatchPush<MatchCompleteData>>(push).has_value();
     };
     json unreadWrong = RoomState();
     unreadWrong["board_size"] = "fifty-two";
@@ -170,7 +170,7 @@ TEST(MatchRecords, NullEntriesDecodeToEmptyRecordsTheCallerCanSkip) {
                          {"data",
                           {{"pawn_data", {nullptr, {{"user_id", "u2"}, {"pawn_positions", {0, 1}}}}},
                            {"attack_data", nullptr}}}}}};
-    const auto decoded = Common::DecodeRecord<MatchPush<TurnUpdateEventData>>(push);
+    const auto decoded = Core::DecodeRecord<MatchPush<TurnUpdateEventData>>(push);
     ASSERT_TRUE(decoded);
     ASSERT_EQ(decoded->data.pawn_data.size(), 2u);
     EXPECT_EQ(decoded->data.pawn_data[0].user_id, "");
@@ -179,4 +179,4 @@ TEST(MatchRecords, NullEntriesDecodeToEmptyRecordsTheCallerCanSkip) {
 }
 
 }  // namespace
-}  // namespace Zorvik::Networking::Data
+}  // namespace Zorvik::GamePlay

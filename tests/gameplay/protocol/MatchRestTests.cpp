@@ -7,7 +7,7 @@
 #include "gameplay/protocol/MatchRestHandlers.h"
 #include "gameplay/protocol/MatchSocketFixture.h"
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::GamePlay {
 namespace {
 
 using Testing::MatchToken;
@@ -52,7 +52,7 @@ TEST_F(MatchRestTest, RoomActiveAsksWithTheTokenAndTellsWhetherARejoinIsPossible
     };
     for (const auto& [reply, possible] : cases) httpServer.Script({200, reply});
     RoomActiveEventHandler handler(match);
-    Answers<Data::RejoinData> answers;
+    Answers<RejoinData> answers;
     handler.RequestRoomActive(answers.Success(), answers.Failure());
     WaitFor(answers, 1);
     handler.RequestRoomActive(answers.Success(), answers.Failure());
@@ -75,7 +75,7 @@ TEST_F(MatchRestTest, RoomActiveAskedBeforeTheLoginIsSentOnceTheLoginIsReady) {
     session.loginData.reset();
     httpServer.SetDefaultReply({200, R"({"responseCode":100001,"data":{"room_id":41}})"});
     RoomActiveEventHandler handler(match);
-    Answers<Data::RejoinData> answers;
+    Answers<RejoinData> answers;
     handler.RequestRoomActive(answers.Success(), answers.Failure());
     handler.RequestRoomActive(answers.Success(), answers.Failure());
     RunFrames(10);
@@ -83,8 +83,8 @@ TEST_F(MatchRestTest, RoomActiveAskedBeforeTheLoginIsSentOnceTheLoginIsReady) {
     EXPECT_TRUE(handler.IsWaitingForLogin());
 
     session.loginData = login;
-    Data::LoginData::CallOnReady.Invoke();
-    Data::LoginData::CallOnReady.Invoke();
+    Core::LoginData::CallOnReady.Invoke();
+    Core::LoginData::CallOnReady.Invoke();
     WaitFor(answers, 1);
     EXPECT_EQ(httpServer.RequestCount(), 1u)
         << "sent once, however often it was asked or the login was ready";
@@ -97,8 +97,8 @@ TEST_F(MatchRestTest, AHandlerGoneBeforeTheLoginSendsNothing) {
         RoomActiveEventHandler handler(match);
         handler.RequestRoomActive(nullptr, nullptr);
     }
-    session.loginData = std::make_shared<Data::LoginData>("u1", MatchToken);
-    Data::LoginData::CallOnReady.Invoke();
+    session.loginData = std::make_shared<Core::LoginData>("u1", MatchToken);
+    Core::LoginData::CallOnReady.Invoke();
     RunFrames(10);
     EXPECT_EQ(httpServer.RequestCount(), 0u);
 }
@@ -108,7 +108,7 @@ TEST_F(MatchRestTest, RoomUserTurnNamesThePlayersStillToMoveOrFails) {
     httpServer.Script({200, R"({"responseCode":100001,"data":{"remaining_turn_users":"Asha"}})"});
     httpServer.Script({500, "oops"});
     RoomUserTurnEventHandler handler(match);
-    Answers<Data::RoomUserTurnEventData> answers;
+    Answers<RoomUserTurnEventData> answers;
     for (std::size_t sent = 1; sent <= 3; ++sent) {
         handler.RequestRoomUserTurn(answers.Success(), answers.Failure());
         WaitFor(answers, sent);
@@ -125,4 +125,4 @@ TEST_F(MatchRestTest, RoomUserTurnNamesThePlayersStillToMoveOrFails) {
 }
 
 }  // namespace
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::GamePlay

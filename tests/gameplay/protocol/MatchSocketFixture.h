@@ -57,15 +57,15 @@ protected:
         log_.AddListener([this](Engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
         Engine::Log::SetCurrent(&log_);
         Engine::Prefs::SetCurrent(&prefs);
-        SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
+        Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         match.session = &session;
         RegisterIn(match, RegisteredTournament);
-        session.loginData = std::make_shared<Networking::Data::LoginData>(LocalUserId, MatchToken);
+        session.loginData = std::make_shared<Core::LoginData>(LocalUserId, MatchToken);
     }
 
     ~MatchSocketFixture() override {
         engine.Scenes().UnloadAll();
-        Config::DeploymentSettings::SetCurrent(nullptr);
+        Core::DeploymentSettings::SetCurrent(nullptr);
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
     }
@@ -73,7 +73,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(socketServer.Start());
         settings.server.socketUrl = socketServer.Url();
-        Config::DeploymentSettings::SetCurrent(&settings);
+        Core::DeploymentSettings::SetCurrent(&settings);
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             UI::BuildPersistentPopups(scene);
             socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
@@ -136,14 +136,14 @@ protected:
 
     std::vector<std::string> logLines;
     Engine::Prefs prefs;
-    Common::PlayerSettings playerSettings;
+    Core::PlayerSettings playerSettings;
     Account::SignInForm signIn;
-    Common::Session session;
+    Core::Session session;
     // The match the listeners of a test play from; fresh for each test.
     GamePlay::MatchState match;
     ScriptedSocketServer socketServer;
     ScriptedHttpServer httpServer;
-    Config::DeploymentSettings settings;
+    Core::DeploymentSettings settings;
     Engine::Engine engine;
     Networking::WSSocketManager* socket = nullptr;
     Networking::RestApiManager* rest = nullptr;

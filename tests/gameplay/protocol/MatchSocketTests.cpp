@@ -11,10 +11,10 @@
 #include "gameplay/controller/GameSceneManager.h"
 #include "gameplay/dice/PublisherEvent.h"
 #include "gameplay/protocol/GamePlaySocketEventDispatcherManager.h"
-#include "gameplay/protocol/GamePlaySocketEventsListnerManager.h"
+#include "gameplay/protocol/GamePlaySocketEventsListenerManager.h"
 #include "gameplay/protocol/MatchSocketFixture.h"
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::GamePlay {
 namespace {
 
 using nlohmann::json;
@@ -25,14 +25,14 @@ using Testing::RegisterIn;
 
 // Everything one listener set passed to its slots.
 struct Heard {
-    explicit Heard(GamePlaySocketEventsListnerManager& listeners) {
+    explicit Heard(GamePlaySocketEventsListenerManager& listeners) {
         listeners.GameStartTriggered.Add([this](const auto& data) { gameStarts.push_back(data); });
         listeners.DiceThrowTriggered.Add([this](const auto& data) { dice.push_back(data); });
         listeners.TurnUpdatedTriggered.Add([this](const auto& data) { turns.push_back(data); });
         listeners.MatchCompleteTriggered.Add([this](const auto& data) { results.push_back(data); });
         listeners.UserLeftRoomTriggered.Add([this](const auto& data) { left.push_back(data); });
         listeners.RoomStateUpdated.Add([this](const auto& data) { roomStates.push_back(data); });
-        listeners.InvalidRoomRecieved.Add([this] { ++invalidRooms; });
+        listeners.InvalidRoomReceived.Add([this] { ++invalidRooms; });
     }
 
     std::size_t Total() const {
@@ -40,12 +40,12 @@ struct Heard {
                roomStates.size() + static_cast<std::size_t>(invalidRooms);
     }
 
-    std::vector<Data::GameStartEventData> gameStarts;
-    std::vector<Data::DiceThrowResEventData> dice;
-    std::vector<Data::TurnUpdateEventData> turns;
-    std::vector<Data::MatchCompleteData> results;
-    std::vector<Data::UserRoomLeftEventData> left;
-    std::vector<Data::RoomStateResEventData> roomStates;
+    std::vector<GameStartEventData> gameStarts;
+    std::vector<DiceThrowResEventData> dice;
+    std::vector<TurnUpdateEventData> turns;
+    std::vector<MatchCompleteData> results;
+    std::vector<UserRoomLeftEventData> left;
+    std::vector<RoomStateResEventData> roomStates;
     int invalidRooms = 0;
 };
 
@@ -179,13 +179,12 @@ TEST_F(MatchSocketTest, AnEmitWhileTheSocketIsClosedIsQueuedAndSentOnReopen) {
 }
 
 TEST_F(MatchSocketTest, EachPushReachesItsSlotAndIsStoredInTheSession) {
-    GamePlaySocketEventsListnerManager listeners(match);
+    GamePlaySocketEventsListenerManager listeners(match);
     Heard heard(listeners);
-    std::vector<Data::RoomChatData> chats;
-    const auto chatToken =
-        GamePlay::PublisherEvent::OnRoomChat.Add([&](const auto& chat) { chats.push_back(chat); });
+    std::vector<RoomChatData> chats;
+    const auto chatToken = PublisherEvent::OnRoomChat.Add([&](const auto& chat) { chats.push_back(chat); });
     int playerLeft = 0;
-    const auto leftToken = GamePlaySocketEventsListnerManager::OnPlayerLeft.Add([&] { ++playerLeft; });
+    const auto leftToken = GamePlaySocketEventsListenerManager::OnPlayerLeft.Add([&] { ++playerLeft; });
 
     struct Case {
         const char* what;
@@ -203,7 +202,7 @@ TEST_F(MatchSocketTest, EachPushReachesItsSlotAndIsStoredInTheSession) {
              EXPECT_EQ(match.gameStartData->room_id, 41);
              EXPECT_TRUE(match.isGameStartEventReceived);
              EXPECT_FALSE(match.roomLeftData) << "a new match forgets who left the last one";
-             EXPECT_EQ(SecuredPlayerPrefs::GetInt(Constants::PlayerPrefsConstants::IS_FIRST_GAME), 0);
+             EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(Core::PlayerPrefsConstants::IS_FIRST_GAME), 0);
              match.isGameplaySetupComplete = true;  // as the controller does once its board is built
          }},
         {"dice", 3, DiceData(),
@@ -215,7 +214,7 @@ TEST_F(MatchSocketTest, EachPushReachesItsSlotAndIsStoredInTheSession) {
         {"turn update", 4, TurnData(),
          [&] {
              ASSERT_EQ(heard.turns.size(), 1u);
-             const Data::TurnUpdateEventData& turn = heard.turns[0];
+             const TurnUpdateEventData& turn = heard.turns[0];
              EXPECT_EQ(turn.attack_data.at(0).user_id, "u1");
              ASSERT_NE(turn.PawnPositionsOf("u2"), nullptr);
              EXPECT_EQ(*turn.PawnPositionsOf("u2"), (std::vector<std::int32_t>{0, 9, 0, 0}));
@@ -261,12 +260,12 @@ TEST_F(MatchSocketTest, EachPushReachesItsSlotAndIsStoredInTheSession) {
         EXPECT_EQ(heard.Total() + chats.size(), before + 1) << "exactly one slot heard it";
         c.check();
     }
-    GamePlay::PublisherEvent::OnRoomChat.Remove(chatToken);
-    GamePlaySocketEventsListnerManager::OnPlayerLeft.Remove(leftToken);
+    PublisherEvent::OnRoomChat.Remove(chatToken);
+    GamePlaySocketEventsListenerManager::OnPlayerLeft.Remove(leftToken);
 }
 
 TEST_F(MatchSocketTest, ResultsWaitForTheCurrentBoard) {
-    GamePlaySocketEventsListnerManager listeners(match);
+    GamePlaySocketEventsListenerManager listeners(match);
     Heard heard(listeners);
     const auto expectHeard = [&](std::size_t dice, std::size_t turns, const char* when) {
         EXPECT_EQ(heard.dice.size(), dice) << when;
@@ -305,7 +304,7 @@ TEST_F(MatchSocketTest, ResultsWaitForTheCurrentBoard) {
 TEST_F(MatchSocketTest, ASceneUnloadEndsTheBoardAndTheListening) {
     engine.Scenes().RegisterScene("Gameplay", [](Engine::Scene&) {});
     engine.Scenes().LoadScene("Gameplay");
-    GamePlaySocketEventsListnerManager listeners(match);
+    GamePlaySocketEventsListenerManager listeners(match);
     Heard heard(listeners);
     match.isGameplaySetupComplete = true;
     engine.Scenes().UnloadSceneAsync("Gameplay");
@@ -318,33 +317,32 @@ TEST_F(MatchSocketTest, ASceneUnloadEndsTheBoardAndTheListening) {
 
 TEST_F(MatchSocketTest, ABoardSetUpBySomeInstanceSurvivesTheOthersHearingTheSamePush) {
     // The controller's set comes first here; a page's set made later hears the same room state after it.
-    GamePlaySocketEventsListnerManager controller(match);
-    GamePlaySocketEventsListnerManager page(match);
+    GamePlaySocketEventsListenerManager controller(match);
+    GamePlaySocketEventsListenerManager page(match);
     Heard pageHeard(page);
     controller.RoomStateUpdated.Add([this](const auto&) { match.isGameplaySetupComplete = true; });
-    std::vector<Data::RoomChatData> chats;
-    const auto chatToken =
-        GamePlay::PublisherEvent::OnRoomChat.Add([&](const auto& chat) { chats.push_back(chat); });
+    std::vector<RoomChatData> chats;
+    const auto chatToken = PublisherEvent::OnRoomChat.Add([&](const auto& chat) { chats.push_back(chat); });
 
     Deliver(9, {{"room_id", 41}});
     EXPECT_TRUE(match.isGameplaySetupComplete);
     Deliver({MatchPushText(3, DiceData()), MatchPushText(19, ChatData(5))});
     EXPECT_EQ(pageHeard.dice.size(), 1u);
     ASSERT_EQ(chats.size(), 1u) << "one chat bubble per message, whatever the number of listener sets";
-    GamePlay::PublisherEvent::OnRoomChat.Remove(chatToken);
+    PublisherEvent::OnRoomChat.Remove(chatToken);
 }
 
 TEST_F(MatchSocketTest, AMatchResultWaitsWhileTheLastMoveWalks) {
     engine.Scenes().RegisterScene("Gameplay", [this](Engine::Scene& scene) {
-        scene.CreateRoot("GameSceneManager")->AddComponent<GamePlay::GameSceneManager>(match);
+        scene.CreateRoot("GameSceneManager")->AddComponent<GameSceneManager>(match);
     });
     engine.Scenes().LoadScene("Gameplay");
-    ASSERT_NE(GamePlay::GameSceneManager::instance, nullptr);
-    GamePlaySocketEventsListnerManager listeners(match);
+    ASSERT_NE(GameSceneManager::instance, nullptr);
+    GamePlaySocketEventsListenerManager listeners(match);
     Heard heard(listeners);
-    std::vector<Data::MatchCompleteData> relayed;
-    const auto relayToken = GamePlay::GameSceneManager::MatchCompleteGameData.Add(
-        [&](const Data::MatchCompleteData& data) { relayed.push_back(data); });
+    std::vector<MatchCompleteData> relayed;
+    const auto relayToken = GameSceneManager::MatchCompleteGameData.Add(
+        [&](const MatchCompleteData& data) { relayed.push_back(data); });
 
     // A last turn that moved nothing does not hold the result.
     match.isGameplaySetupComplete = true;
@@ -358,7 +356,7 @@ TEST_F(MatchSocketTest, AMatchResultWaitsWhileTheLastMoveWalks) {
     EXPECT_EQ(heard.results.size(), 1u);
     EXPECT_TRUE(match.matchCompleteData) << "held, not lost";
     EXPECT_TRUE(relayed.empty());
-    GamePlay::GameSceneManager::instance->CheckForMatchComplete();
+    GameSceneManager::instance->CheckForMatchComplete();
     ASSERT_EQ(relayed.size(), 1u);
     EXPECT_EQ(relayed[0].room_id, 41);
 
@@ -366,15 +364,15 @@ TEST_F(MatchSocketTest, AMatchResultWaitsWhileTheLastMoveWalks) {
     match.matchCompleteData.reset();
     match.isGameplaySetupComplete = true;
     Deliver(4, TurnData(true, 2));
-    GamePlay::GameSceneManager::instance->CheckForMatchComplete();
+    GameSceneManager::instance->CheckForMatchComplete();
     EXPECT_EQ(relayed.size(), 1u);
     Deliver(5, ResultData());
     EXPECT_EQ(heard.results.size(), 2u);
-    GamePlay::GameSceneManager::MatchCompleteGameData.Remove(relayToken);
+    GameSceneManager::MatchCompleteGameData.Remove(relayToken);
 }
 
 TEST_F(MatchSocketTest, APushOfAnotherShapeIsLoggedAndDroppedAndTheNextStillArrives) {
-    GamePlaySocketEventsListnerManager listeners(match);
+    GamePlaySocketEventsListenerManager listeners(match);
     Heard heard(listeners);
     match.isGameplaySetupComplete = true;
     json mistyped = DiceData();
@@ -395,4 +393,4 @@ TEST_F(MatchSocketTest, APushOfAnotherShapeIsLoggedAndDroppedAndTheNextStillArri
 }
 
 }  // namespace
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::GamePlay

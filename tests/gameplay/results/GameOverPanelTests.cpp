@@ -23,9 +23,6 @@
 namespace Zorvik::GamePlay {
 namespace {
 
-using Networking::Data::MatchCompleteData;
-using Networking::Data::MatchCompleteEventActivePlayer;
-
 MatchCompleteEventActivePlayer Entry(const char* id, const char* name, int points, int kills, int rank,
                                      float won) {
     MatchCompleteEventActivePlayer entry;
@@ -42,22 +39,22 @@ class GameOverPanelTest : public Testing::MatchPanelsFixture {
 protected:
     GameOverPanelTest() {
         build = [this](Engine::Scene& s) { page = BuildGameOverPanel(s, match); };
-        loadToken = Common::SceneInitializer::LoadScene.Add(
+        loadToken = Core::SceneInitializer::LoadScene.Add(
             [this](const std::string& name, Engine::LoadSceneMode) { order.push_back("load " + name); });
-        adToken = Ads::AdsManager::OnShowInterstitialAd.Add([this] { order.push_back("ad"); });
-        Utility::NativeShareController::UseShareSheet(&sheet);
-        Utility::NativeShareController::UseImageDirectory(dir);
-        Utility::NativeShareController::UseScreenCapture([this] {
+        adToken = Analytics::AdsManager::OnShowInterstitialAd.Add([this] { order.push_back("ad"); });
+        Profile::NativeShareController::UseShareSheet(&sheet);
+        Profile::NativeShareController::UseImageDirectory(dir);
+        Profile::NativeShareController::UseScreenCapture([this] {
             ++captures;
             return capture;
         });
         std::filesystem::create_directories(dir);
     }
     ~GameOverPanelTest() override {
-        Common::SceneInitializer::LoadScene.Remove(loadToken);
-        Ads::AdsManager::OnShowInterstitialAd.Remove(adToken);
-        Utility::NativeShareController::UseShareSheet(nullptr);
-        Utility::NativeShareController::UseScreenCapture(nullptr);
+        Core::SceneInitializer::LoadScene.Remove(loadToken);
+        Analytics::AdsManager::OnShowInterstitialAd.Remove(adToken);
+        Profile::NativeShareController::UseShareSheet(nullptr);
+        Profile::NativeShareController::UseScreenCapture(nullptr);
         std::filesystem::remove_all(dir);
     }
 
@@ -120,11 +117,11 @@ TEST_F(GameOverPanelTest, AWinCelebratesAndOffersTheShare) {
     EXPECT_EQ(SpriteOf(page->crown), "GoldCrown");
     EXPECT_TRUE(page->sharePanel->ActiveSelf());
     EXPECT_TRUE(page->glowRaysAndStars->ActiveSelf());
-    EXPECT_EQ(page->resultTMP->Text(), "You have won");
+    EXPECT_EQ(page->resultLabel->Text(), "You have won");
     EXPECT_EQ(page->amountText->Text(), "50<sprite=0>");
     EXPECT_EQ(page->fireworks->PlayCount(), 1);
     EXPECT_EQ(Played("SuccessSound"), 1);
-    EXPECT_EQ(SecuredPlayerPrefs::GetInt(Constants::PlayerPrefsConstants::GAME_OVER_SCREEN_ENABLED), 1);
+    EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(Core::PlayerPrefsConstants::GAME_OVER_SCREEN_ENABLED), 1);
     EXPECT_EQ(GameOverPanel::ShareText("50", page->referLink)
                   .rfind("\nI just won 50coins in Ludo. Can you beat me? Come join me now! ", 0),
               0u);
@@ -193,7 +190,7 @@ TEST_F(GameOverPanelTest, ALossShowsTheSilverLookWithoutSharing) {
         EXPECT_EQ(SpriteOf(page->crown), "SilverCrown");
         EXPECT_FALSE(page->sharePanel->ActiveSelf());
         EXPECT_FALSE(page->glowRaysAndStars->ActiveSelf());
-        EXPECT_EQ(page->resultTMP->Text(), "You have lost");
+        EXPECT_EQ(page->resultLabel->Text(), "You have lost");
         EXPECT_EQ(Played("FailSound"), 1);
     }
 }
@@ -258,8 +255,8 @@ TEST_F(GameOverPanelTest, InHindiTheHeadlineIsTheHindiText) {
         Localization::Localizer::SupportedLanguage::Hindi);
     MatchCompleteData result = FourPlayers(1);
     match.matchCompleteData = std::make_shared<MatchCompleteData>(result);
-    Utility::PageStacker::AddPage(page);
-    EXPECT_EQ(page->resultTMP->Text(), Constants::LocalizationConstants::YOU_WON_HINDI);
+    UI::PageStacker::AddPage(page);
+    EXPECT_EQ(page->resultLabel->Text(), Localization::LocalizationConstants::YOU_WON_HINDI);
     Localization::Localizer::Instance()->SetCurrentLanguage(
         Localization::Localizer::SupportedLanguage::English);
 }
@@ -270,10 +267,10 @@ TEST_F(GameOverPanelTest, LeavingAsksForTheAdThenReturnsToTheLobbyOnce) {
     EXPECT_EQ(order, (std::vector<std::string>{"ad", "load MainMenu"}));
     EXPECT_FALSE(page->IsActive());
     EXPECT_TRUE(page->playerItems.empty());
-    EXPECT_EQ(SecuredPlayerPrefs::GetInt(Constants::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE), 1);
+    EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(Core::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE), 1);
     // The switch closes every page again; the lobby is not asked for twice.
-    Common::SceneInitializer::sceneSwitching.Invoke();
-    Utility::PageStacker::Refresh();
+    Core::SceneInitializer::sceneSwitching.Invoke();
+    UI::PageStacker::Refresh();
     EXPECT_EQ(order.size(), 2u);
 }
 

@@ -17,14 +17,11 @@ class House;
 class Player;
 class SideMenuGameplayScreenController;
 struct MatchState;
-}  // namespace Zorvik::GamePlay
-
-namespace Zorvik::GamePlay::UpdatedGamePlay {
 
 // The match being played: seats, houses, tokens and panels, built from a game start (or a room state
 // converted into one) and kept in step with the server's results. It never decides a rule: every
 // position, capture, score and turn comes from the server.
-class UpdatedGamePlayManager : public Engine::Component {
+class GamePlayManager : public Engine::Component {
 public:
     // Blue, Green, Red, Yellow, and the seat panel of each at the same index.
     std::vector<Engine::Ref<House>> houseList;
@@ -36,7 +33,7 @@ public:
     Engine::Ref<Engine::GameObject> gameplayScreenTransform;
     Engine::Ref<Engine::GameObject> playerContainerTransform;
 
-    Networking::Data::GameStartEventData gameStartGameEventData;
+    GameStartEventData gameStartGameEventData;
     std::unique_ptr<GameBoardManager> BoardManager;
     // Seated users.
     std::map<std::string, Engine::Ref<House>> houses;
@@ -45,25 +42,25 @@ public:
     int lastTurnIndex = 0;
 
     // Raised when the match set-up has finished; the match clock and the tests listen.
-    static inline Engine::Event<const Networking::Data::GameStartEventData&> MatchSetUp;
+    static inline Engine::Event<const GameStartEventData&> MatchSetUp;
 
-    explicit UpdatedGamePlayManager(MatchState& match);
-    ~UpdatedGamePlayManager() override;
+    explicit GamePlayManager(MatchState& match);
+    ~GamePlayManager() override;
 
-    void OnGameStarted(const Networking::Data::GameStartEventData& gameStart);
+    void OnGameStarted(const GameStartEventData& gameStart);
     void StartGame();
-    void OnRoomStateReceived(const Networking::Data::RoomStateResEventData& roomState);
-    void OnDiceThrown(const Networking::Data::DiceThrowResEventData& diceResult);
+    void OnRoomStateReceived(const RoomStateResEventData& roomState);
+    void OnDiceThrown(const DiceThrowResEventData& diceResult);
     // Logged; a refused roll offers the die again while the local turn lasts.
-    void OnRequestRefused(const Networking::Data::RequestRefusedEventData& refusal);
-    void OnTurnUpdated(const Networking::Data::TurnUpdateEventData& turnUpdate);
-    void OnMatchCompleted(const Networking::Data::MatchCompleteData& matchComplete);
-    void OnUserLeftRoom(const Networking::Data::UserRoomLeftEventData& userLeft);
+    void OnRequestRefused(const RequestRefusedEventData& refusal);
+    void OnTurnUpdated(const TurnUpdateEventData& turnUpdate);
+    void OnMatchCompleted(const MatchCompleteData& matchComplete);
+    void OnUserLeftRoom(const UserRoomLeftEventData& userLeft);
     void UpdatePoints(const std::string& userId, float points);
-    void ShowCurrentPlayersTurn(const Networking::Data::TurnUpdateEventData& turnUpdate);
+    void ShowCurrentPlayersTurn(const TurnUpdateEventData& turnUpdate);
     void SetRolledSix(int value);
     void OnDiceRolled();
-    void OnRoomChat(const Networking::Data::RoomChatData& message);
+    void OnRoomChat(const RoomChatData& message);
 
     House* HouseOf(const std::string& userId) const;
     Player* PanelOf(const std::string& userId) const;
@@ -78,19 +75,19 @@ protected:
 
 private:
     // The side menu's debug dice follow the local player's "magic_dice" in the room state.
-    void AllowDebugDice(const Networking::Data::RoomStateResEventData& roomState);
+    void AllowDebugDice(const RoomStateResEventData& roomState);
     void ClearSeats();
-    void SpawnPlayers(const Networking::Data::GameStartEventData& gameStart);
-    void SeatPlayer(House* house, Player* panel, const Networking::Data::GameStartEventActivePlayer& player,
-                    int seatNumber, int seatCount);
+    void SpawnPlayers(const GameStartEventData& gameStart);
+    void SeatPlayer(House* house, Player* panel, const GameStartEventActivePlayer& player, int seatNumber,
+                    int seatCount);
     void WirePanel(Player* panel, House* house);
-    void StartBoard(const Networking::Data::GameStartEventData& gameStart);
-    void OnBoardTurnUpdate(const Networking::Data::TurnUpdateEventData& turnUpdate);
+    void StartBoard(const GameStartEventData& gameStart);
+    void OnBoardTurnUpdate(const TurnUpdateEventData& turnUpdate);
     // turnNumber counts the turn updates heard; only the latest one starts the next turn.
-    void CheckForAttack(const Networking::Data::TurnUpdateEventData& turnUpdate, int turnNumber);
-    void StartCurrentHouseTurn(const Networking::Data::TurnUpdateEventData& turnUpdate);
+    void CheckForAttack(const TurnUpdateEventData& turnUpdate, int turnNumber);
+    void StartCurrentHouseTurn(const TurnUpdateEventData& turnUpdate);
     void UpdateCrowns();
-    void SendStartAnalytics(const Networking::Data::GameStartEventData& gameStart) const;
+    void SendStartAnalytics(const GameStartEventData& gameStart) const;
     int SkippedCountOf(int colourIndex) const;
     std::string LocalUserId() const;
     bool IsLocal(const std::string& userId) const { return !userId.empty() && userId == LocalUserId(); }
@@ -112,4 +109,4 @@ private:
     MatchState& match_;
 };
 
-}  // namespace Zorvik::GamePlay::UpdatedGamePlay
+}  // namespace Zorvik::GamePlay

@@ -1,4 +1,4 @@
-#include "gameplay/protocol/GamePlaySocketEventsListnerManager.h"
+#include "gameplay/protocol/GamePlaySocketEventsListenerManager.h"
 
 #include <algorithm>
 #include <memory>
@@ -11,16 +11,16 @@
 #include "gameplay/dice/PublisherEvent.h"
 #include "net/TournamentData.h"
 
-namespace Zorvik::Networking::Handlers {
+namespace Zorvik::GamePlay {
 
-GamePlaySocketEventsListnerManager::GamePlaySocketEventsListnerManager(GamePlay::MatchState& match)
+GamePlaySocketEventsListenerManager::GamePlaySocketEventsListenerManager(MatchState& match)
     : match_(match),
       gameStart_([this](const auto& push) { OnGameStart(push.data); }),
       diceThrow_(match, [this](const auto& push) { OnDiceThrow(push.data); }),
       turnUpdate_(match, [this](const auto& push) { OnTurnUpdate(push.data); }),
       matchComplete_([this](const auto& push) { OnMatchComplete(push.data); }),
       userRoomLeft_([this](const auto& push) { OnUserRoomLeft(push.data); }),
-      invalidRoom_([this](const auto&) { InvalidRoomRecieved.Invoke(); }),
+      invalidRoom_([this](const auto&) { InvalidRoomReceived.Invoke(); }),
       roomState_([this](const auto& push) { OnRoomState(push.data); }),
       requestRefused_([this](const auto& push) { RequestRefusedTriggered.Invoke(push.data); }),
       roomChat_([this](const auto& push) { OnRoomChatReceived(push.data); }),
@@ -29,22 +29,22 @@ GamePlaySocketEventsListnerManager::GamePlaySocketEventsListnerManager(GamePlay:
     live_.push_back(this);
 }
 
-GamePlaySocketEventsListnerManager::~GamePlaySocketEventsListnerManager() {
+GamePlaySocketEventsListenerManager::~GamePlaySocketEventsListenerManager() {
     live_.erase(std::remove(live_.begin(), live_.end(), this), live_.end());
 }
 
-bool GamePlaySocketEventsListnerManager::IsRegisteredIn(std::int64_t tournamentId) const {
+bool GamePlaySocketEventsListenerManager::IsRegisteredIn(std::int64_t tournamentId) const {
     return match_.hasJoinedTournament && match_.tournamentInfo &&
            match_.tournamentInfo->tournament_id == tournamentId;
 }
 
-bool GamePlaySocketEventsListnerManager::IsFirstListening() const {
+bool GamePlaySocketEventsListenerManager::IsFirstListening() const {
     const auto first = std::find_if(live_.begin(), live_.end(),
                                     [](const auto* manager) { return manager->gameStart_.IsRegistered(); });
     return first != live_.end() && *first == this;
 }
 
-void GamePlaySocketEventsListnerManager::OnGameStart(const Data::GameStartEventData& data) {
+void GamePlaySocketEventsListenerManager::OnGameStart(const GameStartEventData& data) {
     if (!IsRegisteredIn(data.tournament_id)) {
         Engine::Log::Warning("Game start for room ", data.room_id, " of tournament ", data.tournament_id,
                              " ignored: the player is not registered in it");
@@ -54,47 +54,47 @@ void GamePlaySocketEventsListnerManager::OnGameStart(const Data::GameStartEventD
     // A new match: whatever board exists belongs to an earlier one. Cleared by the first listener
     // only, so that a board set up by an earlier slot of this same push keeps counting.
     if (IsFirstListening()) match_.isGameplaySetupComplete = false;
-    match_.gameStartData = std::make_shared<Data::GameStartEventData>(data);
+    match_.gameStartData = std::make_shared<GameStartEventData>(data);
     GameStartTriggered.Invoke(data);
-    SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::IS_FIRST_GAME, 0);
+    Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::IS_FIRST_GAME, 0);
     match_.isGameStartEventReceived = true;
     match_.roomLeftData.reset();
 }
 
-void GamePlaySocketEventsListnerManager::OnDiceThrow(const Data::DiceThrowResEventData& data) {
+void GamePlaySocketEventsListenerManager::OnDiceThrow(const DiceThrowResEventData& data) {
     DiceThrowTriggered.Invoke(data);
 }
 
-void GamePlaySocketEventsListnerManager::OnTurnUpdate(const Data::TurnUpdateEventData& data) {
+void GamePlaySocketEventsListenerManager::OnTurnUpdate(const TurnUpdateEventData& data) {
     // Set before the slots run, so that a last move that ends at once clears it again.
-    GamePlay::GameSceneManager::SetLastTurnPending(data.last_turn_update && data.pawn_id != 0);
+    GameSceneManager::SetLastTurnPending(data.last_turn_update && data.pawn_id != 0);
     TurnUpdatedTriggered.Invoke(data);
 }
 
-void GamePlaySocketEventsListnerManager::OnMatchComplete(const Data::MatchCompleteData& data) {
-    match_.matchCompleteData = std::make_shared<Data::MatchCompleteData>(data);
+void GamePlaySocketEventsListenerManager::OnMatchComplete(const MatchCompleteData& data) {
+    match_.matchCompleteData = std::make_shared<MatchCompleteData>(data);
     match_.hasJoinedTournament = false;
     match_.isGameplaySetupComplete = false;
     // The last move is still walking: its end shows the result.
-    if (GamePlay::GameSceneManager::IsLastTurnPending()) return;
+    if (GameSceneManager::IsLastTurnPending()) return;
     MatchCompleteTriggered.Invoke(data);
 }
 
-void GamePlaySocketEventsListnerManager::OnUserRoomLeft(const Data::UserRoomLeftEventData& data) {
-    match_.roomLeftData = std::make_shared<Data::UserRoomLeftEventData>(data);
+void GamePlaySocketEventsListenerManager::OnUserRoomLeft(const UserRoomLeftEventData& data) {
+    match_.roomLeftData = std::make_shared<UserRoomLeftEventData>(data);
     match_.hasJoinedTournament = false;
     UserLeftRoomTriggered.Invoke(data);
     OnPlayerLeft.Invoke();
 }
 
-void GamePlaySocketEventsListnerManager::OnRoomState(const Data::RoomStateResEventData& data) {
+void GamePlaySocketEventsListenerManager::OnRoomState(const RoomStateResEventData& data) {
     // The board is built again from this state; until then results have nothing to move.
     if (IsFirstListening()) match_.isGameplaySetupComplete = false;
     RoomStateUpdated.Invoke(data);
 }
 
-void GamePlaySocketEventsListnerManager::OnRoomChatReceived(const Data::RoomChatData& data) {
-    if (IsFirstListening()) GamePlay::PublisherEvent::OnRoomChat.Invoke(data);
+void GamePlaySocketEventsListenerManager::OnRoomChatReceived(const RoomChatData& data) {
+    if (IsFirstListening()) PublisherEvent::OnRoomChat.Invoke(data);
 }
 
-}  // namespace Zorvik::Networking::Handlers
+}  // namespace Zorvik::GamePlay

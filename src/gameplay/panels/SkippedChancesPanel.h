@@ -8,14 +8,14 @@
 namespace Zorvik::GamePlay {
 
 // A seat's three marks for turns in a row that ran out without a move.
-class SkippedChancsPanel : public Engine::Component {
+class SkippedChancesPanel : public Engine::Component {
 public:
     static constexpr int MarkCount = 3;
 
     Engine::Ref<Engine::Image> firstSkip;
     Engine::Ref<Engine::Image> secondSkip;
     Engine::Ref<Engine::Image> thirdSkip;
-    Engine::SpritePtr skipeSprite;
+    Engine::SpritePtr skipSprite;
     Engine::SpritePtr nonSkipSprite;
     Engine::Ref<Engine::Image> panel;
     Engine::SpritePtr panelSprite1;

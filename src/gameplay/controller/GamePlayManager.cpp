@@ -1,4 +1,4 @@
-#include "gameplay/controller/UpdatedGamePlayManager.h"
+#include "gameplay/controller/GamePlayManager.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,18 +23,17 @@
 #include "gameplay/panels/MiscellaneousPanel.h"
 #include "gameplay/panels/Player.h"
 #include "gameplay/panels/SideMenuGameplayScreenController.h"
-#include "gameplay/panels/SkippedChancsPanel.h"
+#include "gameplay/panels/SkippedChancesPanel.h"
 #include "gameplay/protocol/MatchEventDispatchers.h"
 #include "gameplay/results/GameOverPanel.h"
 #include "ui/LoadingScreen.h"
 #include "ui/PageStacker.h"
 
-namespace Zorvik::GamePlay::UpdatedGamePlay {
+namespace Zorvik::GamePlay {
 
 namespace {
 
 using Engine::Log;
-namespace Data = Networking::Data;
 
 constexpr int SeatCount = 4;
 
@@ -45,7 +44,7 @@ void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {
 GameSceneManager* Scene() { return GameSceneManager::instance; }
 
 void HideLoading() {
-    if (auto* loading = UI::LoadingScreen::LoadingScreen::Instance()) loading->Off();
+    if (auto* loading = UI::LoadingScreen::Instance()) loading->Off();
 }
 
 // The number a panel's score text shows now.
@@ -53,34 +52,33 @@ int ShownPoints(const Player& panel) {
     return panel.points ? std::atoi(panel.points->Text().c_str()) : panel.score;
 }
 
-void OpenPage(Utility::Page* page) {
-    if (page && !page->IsActive()) Utility::PageStacker::AddPage(page);
+void OpenPage(UI::Page* page) {
+    if (page && !page->IsActive()) UI::PageStacker::AddPage(page);
 }
 
-void ClosePage(Utility::Page* page) {
-    if (page && page->IsActive()) Utility::PageStacker::RemovePage(page);
+void ClosePage(UI::Page* page) {
+    if (page && page->IsActive()) UI::PageStacker::RemovePage(page);
 }
 
 }  // namespace
 
-UpdatedGamePlayManager::UpdatedGamePlayManager(MatchState& match) : match_(match) {}
+GamePlayManager::GamePlayManager(MatchState& match) : match_(match) {}
 
-UpdatedGamePlayManager::~UpdatedGamePlayManager() = default;
+GamePlayManager::~GamePlayManager() = default;
 
-void UpdatedGamePlayManager::OnEnable() {
+void GamePlayManager::OnEnable() {
     sixToken_ = PublisherEvent::OnSetSixRolled.Add([this](int value) { SetRolledSix(value); });
     rolledToken_ = PublisherEvent::OnDiceRolled.Add([this] { OnDiceRolled(); });
-    chatToken_ =
-        PublisherEvent::OnRoomChat.Add([this](const Data::RoomChatData& message) { OnRoomChat(message); });
+    chatToken_ = PublisherEvent::OnRoomChat.Add([this](const RoomChatData& message) { OnRoomChat(message); });
 }
 
-void UpdatedGamePlayManager::OnDisable() {
+void GamePlayManager::OnDisable() {
     PublisherEvent::OnSetSixRolled.Remove(sixToken_);
     PublisherEvent::OnDiceRolled.Remove(rolledToken_);
     PublisherEvent::OnRoomChat.Remove(chatToken_);
 }
 
-void UpdatedGamePlayManager::OnDestroy() {
+void GamePlayManager::OnDestroy() {
     GameSceneManager::MatchCompleteGameData.Remove(resultToken_);
     resultToken_ = 0;
     if (setUp_) PublisherEvent::OnGetSkippedCount = nullptr;
@@ -90,31 +88,31 @@ void UpdatedGamePlayManager::OnDestroy() {
     match_.roomLeftData.reset();
 }
 
-std::string UpdatedGamePlayManager::LocalUserId() const { return match_.LocalUserId(); }
+std::string GamePlayManager::LocalUserId() const { return match_.LocalUserId(); }
 
-House* UpdatedGamePlayManager::HouseOf(const std::string& userId) const {
+House* GamePlayManager::HouseOf(const std::string& userId) const {
     const auto found = houses.find(userId);
     return found == houses.end() ? nullptr : found->second.Get();
 }
 
-Player* UpdatedGamePlayManager::PanelOf(const std::string& userId) const {
+Player* GamePlayManager::PanelOf(const std::string& userId) const {
     const auto found = Players.find(userId);
     return found == Players.end() ? nullptr : found->second.Get();
 }
 
-Player* UpdatedGamePlayManager::PanelOfHouse(const House* house) const {
+Player* GamePlayManager::PanelOfHouse(const House* house) const {
     for (std::size_t i = 0; i < houseList.size() && i < seatPanels.size(); ++i) {
         if (house && houseList[i].Get() == house) return seatPanels[i].Get();
     }
     return nullptr;
 }
 
-void UpdatedGamePlayManager::OnRoomStateReceived(const Data::RoomStateResEventData& roomState) {
+void GamePlayManager::OnRoomStateReceived(const RoomStateResEventData& roomState) {
     AllowDebugDice(roomState);
     OnGameStarted(roomState.GetGameStartEventData());
 }
 
-void UpdatedGamePlayManager::AllowDebugDice(const Data::RoomStateResEventData& roomState) {
+void GamePlayManager::AllowDebugDice(const RoomStateResEventData& roomState) {
     SideMenuGameplayScreenController* menu = sideMenu.Get();
     if (!menu) return;
     const std::string me = LocalUserId();
@@ -127,14 +125,14 @@ void UpdatedGamePlayManager::AllowDebugDice(const Data::RoomStateResEventData& r
     });
 }
 
-void UpdatedGamePlayManager::OnGameStarted(const Data::GameStartEventData& gameStart) {
-    match_.gameStartData = std::make_shared<Data::GameStartEventData>(gameStart);
+void GamePlayManager::OnGameStarted(const GameStartEventData& gameStart) {
+    match_.gameStartData = std::make_shared<GameStartEventData>(gameStart);
     gameStartGameEventData = gameStart;
     StartGame();
 }
 
-void UpdatedGamePlayManager::StartGame() {
-    const Data::GameStartEventData& gs = gameStartGameEventData;
+void GamePlayManager::StartGame() {
+    const GameStartEventData& gs = gameStartGameEventData;
     // A second room state in the same scene (a rejoin after a reconnect) rebuilds in place.
     match_.isGameplaySetupComplete = false;
     match_.matchCompleteData.reset();
@@ -143,12 +141,12 @@ void UpdatedGamePlayManager::StartGame() {
 
     if (resultToken_ == 0) {
         resultToken_ = GameSceneManager::MatchCompleteGameData.Add(
-            [this](const Data::MatchCompleteData& result) { OnMatchCompleted(result); });
+            [this](const MatchCompleteData& result) { OnMatchCompleted(result); });
     }
     PublisherEvent::OnGetSkippedCount = [this](int colourIndex) { return SkippedCountOf(colourIndex); };
     match_.playerColorDictionary.clear();
     HideLoading();
-    SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::GAME_OVER_SCREEN_ENABLED, 0);
+    Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::GAME_OVER_SCREEN_ENABLED, 0);
 
     GameSceneManager* scene = Scene();
     if (scene) {
@@ -156,7 +154,7 @@ void UpdatedGamePlayManager::StartGame() {
         gameplayScreenTransform = scene->boardTransform;
         if (!boardTransform) boardTransform = scene->gamePlayObj;
     }
-    SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::MAX_PLAYER, match_.maxPlayer);
+    Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::MAX_PLAYER, match_.maxPlayer);
     if (scene) SetShown(scene->fourPlayerGameboardObj, false);
     std::vector<House*> list;
     for (const auto& house : houseList) list.push_back(house.Get());
@@ -164,7 +162,7 @@ void UpdatedGamePlayManager::StartGame() {
         match_, this, boardTransform.Get(), scene ? scene->gameBoardPathNodeData.Get() : nullptr, list);
     if (scene) SetShown(scene->fourPlayerGameboardObj, true);
 
-    match_.currentGameState = Constants::GameStatus::Gameplay;
+    match_.currentGameState = Core::GameStatus::Gameplay;
     SpawnPlayers(gs);
 
     if (Player* first = PanelOf(gs.player_turn)) {
@@ -189,8 +187,8 @@ void UpdatedGamePlayManager::StartGame() {
     SetShown(gameplayScreenTransform, true);
     // The first player's ring has vibrated for a local first turn; a rebuild after a reconnection is
     // the same match going on, without a second start sound.
-    if (auto* audio = Framework::Audio::AudioManager::Instance(); audio && !setUp_)
-        audio->PlaySFXSound(Framework::Audio::AudioClipsType::GameStart);
+    if (auto* audio = Audio::AudioManager::Instance(); audio && !setUp_)
+        audio->PlaySFXSound(Audio::AudioClipsType::GameStart);
     lastPlayedHouse = match_.currentHouse;
     lastTurnIndex = match_.currentHouse ? static_cast<int>(match_.currentHouse->GetHouseColor()) : 0;
     SendStartAnalytics(gs);
@@ -198,7 +196,7 @@ void UpdatedGamePlayManager::StartGame() {
     MatchSetUp.Invoke(gs);
 }
 
-void UpdatedGamePlayManager::ClearSeats() {
+void GamePlayManager::ClearSeats() {
     for (PanelWiring& wiring : wiring_) {
         if (Player* panel = wiring.panel.Get()) {
             panel->canMovePawnChanged.Remove(wiring.canMove);
@@ -225,7 +223,7 @@ void UpdatedGamePlayManager::ClearSeats() {
     Players.clear();
 }
 
-void UpdatedGamePlayManager::SpawnPlayers(const Data::GameStartEventData& gs) {
+void GamePlayManager::SpawnPlayers(const GameStartEventData& gs) {
     const std::string local = LocalUserId();
     if (!gs.FindPlayer(local)) Log::Error("The local user ", local, " is not in the room's player list");
     std::vector<std::string> userIds;
@@ -241,7 +239,7 @@ void UpdatedGamePlayManager::SpawnPlayers(const Data::GameStartEventData& gs) {
     const auto seated = BoardManager->SeatPlayers(userIds, gs.home_position, local);
     for (const SeatAssignment& seat : seated) {
         House* house = seat.house.Get();
-        const Data::GameStartEventActivePlayer* player = gs.FindPlayer(seat.userId);
+        const GameStartEventActivePlayer* player = gs.FindPlayer(seat.userId);
         if (!house || !player) continue;
         const auto seatNumber = gs.home_position.find(seat.userId);
         SeatPlayer(house, PanelOfHouse(house), *player,
@@ -251,9 +249,8 @@ void UpdatedGamePlayManager::SpawnPlayers(const Data::GameStartEventData& gs) {
     match_.isGameplaySetupComplete = true;
 }
 
-void UpdatedGamePlayManager::SeatPlayer(House* house, Player* panel,
-                                        const Data::GameStartEventActivePlayer& player, int seatNumber,
-                                        int seatCount) {
+void GamePlayManager::SeatPlayer(House* house, Player* panel, const GameStartEventActivePlayer& player,
+                                 int seatNumber, int seatCount) {
     house->SetSeated(true);
     house->SetupHouse(player.pawn_positions);
     BoardManager->AddToPlayerHouseDictionary(player.user_id, house);
@@ -274,7 +271,7 @@ void UpdatedGamePlayManager::SeatPlayer(House* house, Player* panel,
     WirePanel(panel, house);
 }
 
-void UpdatedGamePlayManager::WirePanel(Player* panel, House* house) {
+void GamePlayManager::WirePanel(Player* panel, House* house) {
     const Engine::Ref<House> owner(house);
     PanelWiring wiring{panel};
     wiring.canMove = panel->canMovePawnChanged.Add([owner](bool canMove) {
@@ -294,21 +291,21 @@ void UpdatedGamePlayManager::WirePanel(Player* panel, House* house) {
     wiring_.push_back(wiring);
 }
 
-void UpdatedGamePlayManager::StartBoard(const Data::GameStartEventData& gs) {
+void GamePlayManager::StartBoard(const GameStartEventData& gs) {
     House* current = HouseOf(gs.player_turn);
     BoardManager->currentHouse = current;
     match_.currentHouse = current;
     if (current && current->IsMyHouse()) current->UpdateHouseDice(true);
 }
 
-void UpdatedGamePlayManager::OnDiceThrown(const Data::DiceThrowResEventData& diceResult) {
+void GamePlayManager::OnDiceThrown(const DiceThrowResEventData& diceResult) {
     if (!BoardManager) return;
     BoardManager->AnimateDice(diceResult);
 }
 
-void UpdatedGamePlayManager::OnRequestRefused(const Data::RequestRefusedEventData& refusal) {
+void GamePlayManager::OnRequestRefused(const RequestRefusedEventData& refusal) {
     Log::Warning("The server refused ", refusal.action, ": ", refusal.message);
-    if (refusal.action != Networking::Handlers::DiceThrowEventDispatcher::Action) return;
+    if (refusal.action != DiceThrowEventDispatcher::Action) return;
     House* mine = match_.myHouse.Get();
     const Player* panel = PanelOf(LocalUserId());
     if (!mine || !mine->IsCurrentHouse() || !panel || !panel->IsTimerRunning()) return;
@@ -316,7 +313,7 @@ void UpdatedGamePlayManager::OnRequestRefused(const Data::RequestRefusedEventDat
     mine->UpdateHouseDice(true);
 }
 
-void UpdatedGamePlayManager::OnTurnUpdated(const Data::TurnUpdateEventData& tu) {
+void GamePlayManager::OnTurnUpdated(const TurnUpdateEventData& tu) {
     if (!HouseOf(tu.user_id)) {
         Log::Warning("Turn update for ", tu.user_id, " who has no seat; ignored");
         return;
@@ -332,14 +329,14 @@ void UpdatedGamePlayManager::OnTurnUpdated(const Data::TurnUpdateEventData& tu) 
     if (Player* panel = PanelOf(tu.user_id)) {
         panel->StopTimer();
         panel->_pointsFrom = ShownPoints(*panel);
-        panel->score = panel->_pointsTo = Data::TruncatedScore(tu.points);
+        panel->score = panel->_pointsTo = TruncatedScore(tu.points);
     }
     ++turnUpdatesHeard_;
     OnBoardTurnUpdate(tu);
     UpdateCrowns();
 }
 
-void UpdatedGamePlayManager::OnBoardTurnUpdate(const Data::TurnUpdateEventData& tu) {
+void GamePlayManager::OnBoardTurnUpdate(const TurnUpdateEventData& tu) {
     House* previous = HouseOf(tu.user_id);
     House* current = HouseOf(tu.player_turn);
     if (!current) Log::Warning("The next player ", tu.player_turn, " has no seat");
@@ -353,9 +350,9 @@ void UpdatedGamePlayManager::OnBoardTurnUpdate(const Data::TurnUpdateEventData& 
         return;
     }
     const bool walks = previous->GetPawn(tu.pawn_id) != nullptr;
-    const auto shared = std::make_shared<const Data::TurnUpdateEventData>(tu);
-    const Engine::Ref<UpdatedGamePlayManager> self(this);
-    previous->ShowPreviousHouseTurnOutcome(tu, [self, shared, turnNumber](const Data::TurnUpdateEventData&) {
+    const auto shared = std::make_shared<const TurnUpdateEventData>(tu);
+    const Engine::Ref<GamePlayManager> self(this);
+    previous->ShowPreviousHouseTurnOutcome(tu, [self, shared, turnNumber](const TurnUpdateEventData&) {
         if (self) self->CheckForAttack(*shared, turnNumber);
     });
     // No token walked, so no walk's end will let a held result through.
@@ -364,7 +361,7 @@ void UpdatedGamePlayManager::OnBoardTurnUpdate(const Data::TurnUpdateEventData& 
     }
 }
 
-void UpdatedGamePlayManager::CheckForAttack(const Data::TurnUpdateEventData& tu, int turnNumber) {
+void GamePlayManager::CheckForAttack(const TurnUpdateEventData& tu, int turnNumber) {
     // A later turn update arrived while this one's token walked: that one starts the turn under way.
     const bool latest = turnNumber == turnUpdatesHeard_;
     if (tu.attack_data.empty()) {
@@ -372,26 +369,26 @@ void UpdatedGamePlayManager::CheckForAttack(const Data::TurnUpdateEventData& tu,
         if (latest) StartCurrentHouseTurn(tu);
         return;
     }
-    for (const Data::AttackData& attack : tu.attack_data) {
+    for (const AttackData& attack : tu.attack_data) {
         if (House* victim = HouseOf(attack.user_id))
             victim->KillPawn(attack.pawn_id);
         else
             Log::Warning("Capture of a token of ", attack.user_id, " who has no seat");
     }
-    for (const Data::AttackData& attack : tu.attack_data) UpdatePoints(attack.user_id, attack.points);
+    for (const AttackData& attack : tu.attack_data) UpdatePoints(attack.user_id, attack.points);
     UpdateCrowns();
     if (latest) StartCurrentHouseTurn(tu);
     if (!IsLocal(tu.user_id)) ++match_.killedCount;
 }
 
-void UpdatedGamePlayManager::StartCurrentHouseTurn(const Data::TurnUpdateEventData& tu) {
+void GamePlayManager::StartCurrentHouseTurn(const TurnUpdateEventData& tu) {
     House* current = match_.currentHouse.Get();
     if (current) current->OnCurrentHouseTurn(tu);
     ShowCurrentPlayersTurn(tu);
     if (current) current->UpdateHouseDice(current->IsMyHouse());
 }
 
-void UpdatedGamePlayManager::ShowCurrentPlayersTurn(const Data::TurnUpdateEventData& tu) {
+void GamePlayManager::ShowCurrentPlayersTurn(const TurnUpdateEventData& tu) {
     if (Player* next = PanelOf(tu.player_turn)) {
         next->ResetTimer();
         next->StartTimer(tu.turn_time, tu.player_turn, 0);
@@ -409,11 +406,11 @@ void UpdatedGamePlayManager::ShowCurrentPlayersTurn(const Data::TurnUpdateEventD
     if (Player* ended = PanelOf(tu.user_id)) ended->CheckForSkippedChances(tu);
 }
 
-void UpdatedGamePlayManager::UpdatePoints(const std::string& userId, float points) {
-    if (Player* panel = PanelOf(userId)) panel->UpdatePoints(Data::TruncatedScore(points));
+void GamePlayManager::UpdatePoints(const std::string& userId, float points) {
+    if (Player* panel = PanelOf(userId)) panel->UpdatePoints(TruncatedScore(points));
 }
 
-void UpdatedGamePlayManager::UpdateCrowns() {
+void GamePlayManager::UpdateCrowns() {
     int best = 0;
     for (const auto& [userId, panel] : Players) {
         if (panel) best = std::max(best, panel->score);
@@ -423,23 +420,23 @@ void UpdatedGamePlayManager::UpdateCrowns() {
     }
 }
 
-void UpdatedGamePlayManager::OnMatchCompleted(const Data::MatchCompleteData& matchComplete) {
-    match_.matchCompleteData = std::make_shared<Data::MatchCompleteData>(matchComplete);
+void GamePlayManager::OnMatchCompleted(const MatchCompleteData& matchComplete) {
+    match_.matchCompleteData = std::make_shared<MatchCompleteData>(matchComplete);
     Engine::Tween::KillAll();
     SetShown(gameplayScreenTransform, false);
     GameSceneManager* scene = Scene();
     if (scene) ClosePage(scene->miscellaneousPanel.Get());
     if (scene) OpenPage(scene->gameOverPanel.Get());
-    match_.currentGameState = Constants::GameStatus::GameOver;
+    match_.currentGameState = Core::GameStatus::GameOver;
     for (const auto& [userId, panel] : Players) {
         if (panel) panel->StopTimer();
     }
 }
 
-void UpdatedGamePlayManager::OnUserLeftRoom(const Data::UserRoomLeftEventData& userLeft) {
+void GamePlayManager::OnUserLeftRoom(const UserRoomLeftEventData& userLeft) {
     HideLoading();
     if (IsLocal(userLeft.user_id)) {
-        SecuredPlayerPrefs::SetInt(Constants::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
+        Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
         if (GameSceneManager* scene = Scene()) {
             ClosePage(scene->miscellaneousPanel.Get());
             const Player* mine = PanelOf(userLeft.user_id);
@@ -456,23 +453,23 @@ void UpdatedGamePlayManager::OnUserLeftRoom(const Data::UserRoomLeftEventData& u
     house->OnRoomLeft();
 }
 
-void UpdatedGamePlayManager::SetRolledSix(int value) {
+void GamePlayManager::SetRolledSix(int value) {
     if (value != 1) return;
-    Utility::AnalyticsEventsManager::TriggerSixRolledEvent();
-    if (auto* audio = Framework::Audio::AudioManager::Instance())
-        audio->PlaySFXSound(Framework::Audio::AudioClipsType::SixDiceRoll);
+    Analytics::AnalyticsEventsManager::TriggerSixRolledEvent();
+    if (auto* audio = Audio::AudioManager::Instance())
+        audio->PlaySFXSound(Audio::AudioClipsType::SixDiceRoll);
 }
 
-void UpdatedGamePlayManager::OnDiceRolled() {
+void GamePlayManager::OnDiceRolled() {
     if (Player* mine = PanelOf(LocalUserId())) mine->SetDiceRolledTime();
     ++match_.diceRolledCount;
 }
 
-void UpdatedGamePlayManager::OnRoomChat(const Data::RoomChatData& message) {
+void GamePlayManager::OnRoomChat(const RoomChatData& message) {
     ShowRoomChat(message, PanelOf(message.user_id));
 }
 
-int UpdatedGamePlayManager::SkippedCountOf(int colourIndex) const {
+int GamePlayManager::SkippedCountOf(int colourIndex) const {
     for (std::size_t i = 0; i < houseList.size() && i < seatPanels.size(); ++i) {
         const House* house = houseList[i].Get();
         const Player* panel = seatPanels[i].Get();
@@ -483,10 +480,10 @@ int UpdatedGamePlayManager::SkippedCountOf(int colourIndex) const {
     return 0;
 }
 
-void UpdatedGamePlayManager::SendStartAnalytics(const Data::GameStartEventData& gs) const {
-    Utility::AnalyticsEventsManager::TriggerGameboardRevealEvent();
-    Utility::AnalyticsEventsManager::TriggerGameStartEvents(
+void GamePlayManager::SendStartAnalytics(const GameStartEventData& gs) const {
+    Analytics::AnalyticsEventsManager::TriggerGameboardRevealEvent();
+    Analytics::AnalyticsEventsManager::TriggerGameStartEvents(
         static_cast<int>(gs.active_player_list.size()), static_cast<int>(gs.tournament_type), gs.prize_pool);
 }
 
-}  // namespace Zorvik::GamePlay::UpdatedGamePlay
+}  // namespace Zorvik::GamePlay

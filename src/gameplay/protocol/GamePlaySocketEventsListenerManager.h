@@ -9,58 +9,55 @@
 
 namespace Zorvik::GamePlay {
 struct MatchState;
-}
-
-namespace Zorvik::Networking::Handlers {
 
 // The match pushes, for one owner. Several owners create their own instance and every live instance
 // hears every push. Before calling its slots the instance stores the record in its match state (see each
 // slot). Like every receiver, an instance stops hearing pushes at the next scene unload.
-class GamePlaySocketEventsListnerManager {
+class GamePlaySocketEventsListenerManager {
 public:
-    explicit GamePlaySocketEventsListnerManager(GamePlay::MatchState& match);
-    ~GamePlaySocketEventsListnerManager();
-    GamePlaySocketEventsListnerManager(const GamePlaySocketEventsListnerManager&) = delete;
-    GamePlaySocketEventsListnerManager& operator=(const GamePlaySocketEventsListnerManager&) = delete;
+    explicit GamePlaySocketEventsListenerManager(MatchState& match);
+    ~GamePlaySocketEventsListenerManager();
+    GamePlaySocketEventsListenerManager(const GamePlaySocketEventsListenerManager&) = delete;
+    GamePlaySocketEventsListenerManager& operator=(const GamePlaySocketEventsListenerManager&) = delete;
 
     // Stored as gameStartData; the board of an earlier match no longer counts.
-    Engine::Event<const Data::GameStartEventData&> GameStartTriggered;
+    Engine::Event<const GameStartEventData&> GameStartTriggered;
     // Only once the current board is set up.
-    Engine::Event<const Data::DiceThrowResEventData&> DiceThrowTriggered;
+    Engine::Event<const DiceThrowResEventData&> DiceThrowTriggered;
     // Only once the current board is set up.
-    Engine::Event<const Data::TurnUpdateEventData&> TurnUpdatedTriggered;
+    Engine::Event<const TurnUpdateEventData&> TurnUpdatedTriggered;
     // Stored as matchCompleteData; not raised while the last move is still walking.
-    Engine::Event<const Data::MatchCompleteData&> MatchCompleteTriggered;
+    Engine::Event<const MatchCompleteData&> MatchCompleteTriggered;
     // Stored as roomLeftData.
-    Engine::Event<const Data::UserRoomLeftEventData&> UserLeftRoomTriggered;
+    Engine::Event<const UserRoomLeftEventData&> UserLeftRoomTriggered;
     // The board must be built again from it.
-    Engine::Event<const Data::RoomStateResEventData&> RoomStateUpdated;
-    Engine::Event<> InvalidRoomRecieved;
+    Engine::Event<const RoomStateResEventData&> RoomStateUpdated;
+    Engine::Event<> InvalidRoomReceived;
     // The server refused one of this client's requests.
-    Engine::Event<const Data::RequestRefusedEventData&> RequestRefusedTriggered;
+    Engine::Event<const RequestRefusedEventData&> RequestRefusedTriggered;
 
     // Raised after UserLeftRoomTriggered, by every instance. Chat messages go to the in-match hub
     // (PublisherEvent::OnRoomChat), once per push whatever the number of instances.
     static inline Engine::Event<> OnPlayerLeft;
 
 private:
-    void OnGameStart(const Data::GameStartEventData& data);
-    void OnDiceThrow(const Data::DiceThrowResEventData& data);
-    void OnTurnUpdate(const Data::TurnUpdateEventData& data);
-    void OnMatchComplete(const Data::MatchCompleteData& data);
-    void OnUserRoomLeft(const Data::UserRoomLeftEventData& data);
-    void OnRoomState(const Data::RoomStateResEventData& data);
-    void OnRoomChatReceived(const Data::RoomChatData& data);
+    void OnGameStart(const GameStartEventData& data);
+    void OnDiceThrow(const DiceThrowResEventData& data);
+    void OnTurnUpdate(const TurnUpdateEventData& data);
+    void OnMatchComplete(const MatchCompleteData& data);
+    void OnUserRoomLeft(const UserRoomLeftEventData& data);
+    void OnRoomState(const RoomStateResEventData& data);
+    void OnRoomChatReceived(const RoomChatData& data);
     // Effects that must happen once per push are left to the first live instance still registered.
     bool IsFirstListening() const;
     // The server accepted this player's join of the tournament (its join answer, or the joined
     // tournament of its list); a start for any other tournament must not take the player out of the lobby.
     bool IsRegisteredIn(std::int64_t tournamentId) const;
 
-    GamePlay::MatchState& match_;
+    MatchState& match_;
 
     GameStartEventReceiver gameStart_;
-    DiceThrowEventReciever diceThrow_;
+    DiceThrowEventReceiver diceThrow_;
     TurnUpdateEventReceiver turnUpdate_;
     MatchCompleteEventReceiver matchComplete_;
     UserRoomLeftEventReceiver userRoomLeft_;
@@ -68,13 +65,9 @@ private:
     RoomStateEventReceiver roomState_;
     RequestRefusedEventReceiver requestRefused_;
     RoomChatEventReceiver roomChat_;
-    SceneUnloadHook unloadHook_;
+    Networking::SceneUnloadHook unloadHook_;
 
-    static inline std::vector<const GamePlaySocketEventsListnerManager*> live_;
+    static inline std::vector<const GamePlaySocketEventsListenerManager*> live_;
 };
 
-}  // namespace Zorvik::Networking::Handlers
-
-namespace Zorvik::GamePlay {
-using Networking::Handlers::GamePlaySocketEventsListnerManager;
-}
+}  // namespace Zorvik::GamePlay

@@ -215,10 +215,11 @@ void BuildGlowScene(Engine::Scene& scene) {
     back->Rect().Stretch();
     back->AddComponent<Engine::Image>()->sprite = gradient;
     constexpr int Size = 55;
+    constexpr int Centre = Size / 2;
     auto glow = std::make_shared<Engine::Sprite>(Engine::Sprite{"Glow", Size, Size, {}});
     for (int y = 0; y < Size; ++y) {
         for (int x = 0; x < Size; ++x) {
-            const float d = std::hypot(static_cast<float>(x - Size / 2), static_cast<float>(y - Size / 2));
+            const float d = std::hypot(static_cast<float>(x - Centre), static_cast<float>(y - Centre));
             const float alpha = std::clamp(1.0f - d / (Size / 2.0f), 0.0f, 1.0f);
             glow->rgba.insert(glow->rgba.end(), {255, 230, 160, static_cast<std::uint8_t>(alpha * 200)});
         }

@@ -50,14 +50,6 @@ void MainMenuRestApiManager::RequestLoginEvent(LoginCallback onSuccess, LoginCal
         handler->SignIn();
 }
 
-void MainMenuRestApiManager::RequestSilentLoginEvent(LoginCallback onSuccess, LoginCallback onFail,
-                                                     Core::LoginType loginType) {
-    using Account::LoginHandlerFactory;
-    if (auto handler = KeepHandler(LoginHandlerFactory::GetLoginHandler(form_, session_, std::move(onSuccess),
-                                                                        std::move(onFail), loginType)))
-        handler->SignInSilently();
-}
-
 void MainMenuRestApiManager::RequestOtpVerifyEvent(LoginCallback onSuccess, LoginCallback onFail) {
     KeepHandler(std::make_shared<Account::MobileOtpVerifyHandler>(form_, session_, std::move(onSuccess),
                                                                   std::move(onFail)))

@@ -38,7 +38,6 @@ public:
     // A new handler of the method, kept as the current one so popups can resend it; a method without
     // a handler sends nothing.
     void RequestLoginEvent(LoginCallback onSuccess, LoginCallback onFail, Core::LoginType loginType);
-    void RequestSilentLoginEvent(LoginCallback onSuccess, LoginCallback onFail, Core::LoginType loginType);
     void RequestOtpVerifyEvent(LoginCallback onSuccess, LoginCallback onFail);
 
 private:

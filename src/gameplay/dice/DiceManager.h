@@ -23,7 +23,6 @@ public:
 
     // The face for index 0 … 5, or null.
     Engine::SpritePtr GetDiceElement(int index) const;
-    GamePlaySocketEventDispatcherManager* Dispatcher() const { return dispatcher_.get(); }
 
 protected:
     void OnEnable() override;

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Enums.h"
 #include "core/Session.h"
@@ -17,6 +18,7 @@ struct GameStartEventData;
 struct MatchCompleteData;
 struct UserRoomLeftEventData;
 
+class GamePlaySocketEventsListenerManager;
 class House;
 
 // The tournament the player joined and the match being played, kept across scene switches: the lobby
@@ -58,6 +60,10 @@ struct MatchState {
     int reachedHomeCount = 0;
     int killedCount = 0;
     int diceRolledCount = 0;
+
+    // The match's socket listener sets alive, oldest first: what must happen once per push is left to
+    // the first one still registered.
+    std::vector<const GamePlaySocketEventsListenerManager*> listenerSets;
 };
 
 }  // namespace Zorvik::GamePlay

@@ -14,6 +14,7 @@
 #include "gameplay/MatchState.h"
 #include "gameplay/board/House.h"
 #include "gameplay/controller/GameSceneManager.h"
+#include "gameplay/dice/PublisherEvent.h"
 #include "gameplay/protocol/GamePlaySocketEventsListenerManager.h"
 #include "gameplay/protocol/MatchEventData.h"
 
@@ -150,7 +151,7 @@ void Pawn::PlayPawnMovementAnimation(bool status) {
 }
 
 void Pawn::OnClickPawn() {
-    OnPawnClicked.Invoke();
+    if (events) events->OnPawnClicked.Invoke();
     if (positionId < maxPositionId && house) house->OnPawnSelected(LocalID);
 }
 
@@ -197,9 +198,9 @@ Engine::Routine Pawn::Step(PathNode* node, double seconds) {
 }
 
 void Pawn::ReachHomeEffects(int position) {
-    if (position < maxPositionId) return;
-    OnPlayConfetti.Invoke(gameObject()->ScreenRect().Center());
-    if (IsMine()) OnShowReachHome.Invoke();
+    if (position < maxPositionId || !events) return;
+    events->OnPlayConfetti.Invoke(gameObject()->ScreenRect().Center());
+    if (IsMine()) events->OnShowReachHome.Invoke();
 }
 
 void Pawn::MovePawn(int destination) {
@@ -292,7 +293,7 @@ void Pawn::FinishMove() {
     gotTurnUpdate = false;
     diceTo = -1;
     if (!turnUpdate) return;
-    OnPawnMoved.Invoke();
+    if (events) events->OnPawnMoved.Invoke();
     if (onComplete) onComplete(*turnUpdate);
     const int to = ClampPosition(turnUpdate->pawn_to, "finished at");
     SetPositionTransform(to);
@@ -329,7 +330,7 @@ void Pawn::Killed() {
     }
     usedPathNodeList.clear();
     PlaySound(AudioClipsType::TokenKill);
-    OnPlayDust.Invoke(gameObject()->ScreenRect().Center());
+    if (events) events->OnPlayDust.Invoke(gameObject()->ScreenRect().Center());
     if (walkRoutine_) StopRoutine(walkRoutine_);
     walkRoutine_ = 0;
     walking_ = 0;

@@ -67,21 +67,24 @@ GamePlayManager::GamePlayManager(MatchState& match) : match_(match) {}
 GamePlayManager::~GamePlayManager() = default;
 
 void GamePlayManager::OnEnable() {
-    sixToken_ = PublisherEvent::OnSetSixRolled.Add([this](int value) { SetRolledSix(value); });
-    rolledToken_ = PublisherEvent::OnDiceRolled.Add([this] { OnDiceRolled(); });
-    chatToken_ = PublisherEvent::OnRoomChat.Add([this](const RoomChatData& message) { OnRoomChat(message); });
+    PublisherEvent* hub = events.Get();
+    if (!hub) return;
+    sixToken_ = hub->OnSetSixRolled.Add([this](int value) { SetRolledSix(value); });
+    rolledToken_ = hub->OnDiceRolled.Add([this] { OnDiceRolled(); });
+    chatToken_ = hub->OnRoomChat.Add([this](const RoomChatData& message) { OnRoomChat(message); });
 }
 
 void GamePlayManager::OnDisable() {
-    PublisherEvent::OnSetSixRolled.Remove(sixToken_);
-    PublisherEvent::OnDiceRolled.Remove(rolledToken_);
-    PublisherEvent::OnRoomChat.Remove(chatToken_);
+    PublisherEvent* hub = events.Get();
+    if (!hub) return;
+    hub->OnSetSixRolled.Remove(sixToken_);
+    hub->OnDiceRolled.Remove(rolledToken_);
+    hub->OnRoomChat.Remove(chatToken_);
 }
 
 void GamePlayManager::OnDestroy() {
     GameSceneManager::MatchCompleteGameData.Remove(resultToken_);
     resultToken_ = 0;
-    if (setUp_) PublisherEvent::OnGetSkippedCount = nullptr;
     if (SideMenuGameplayScreenController* menu = sideMenu.Get())
         menu->magicDiceValueEntered.Remove(debugDiceToken_);
     ClearSeats();
@@ -143,7 +146,6 @@ void GamePlayManager::StartGame() {
         resultToken_ = GameSceneManager::MatchCompleteGameData.Add(
             [this](const MatchCompleteData& result) { OnMatchCompleted(result); });
     }
-    PublisherEvent::OnGetSkippedCount = [this](int colourIndex) { return SkippedCountOf(colourIndex); };
     match_.playerColorDictionary.clear();
     HideLoading();
     Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::GAME_OVER_SCREEN_ENABLED, 0);
@@ -160,6 +162,7 @@ void GamePlayManager::StartGame() {
     for (const auto& house : houseList) list.push_back(house.Get());
     BoardManager = std::make_unique<FourHousesGameBoardManager>(
         match_, this, boardTransform.Get(), scene ? scene->gameBoardPathNodeData.Get() : nullptr, list);
+    BoardManager->events = events;
     if (scene) SetShown(scene->fourPlayerGameboardObj, true);
 
     match_.currentGameState = Core::GameStatus::Gameplay;
@@ -467,17 +470,6 @@ void GamePlayManager::OnDiceRolled() {
 
 void GamePlayManager::OnRoomChat(const RoomChatData& message) {
     ShowRoomChat(message, PanelOf(message.user_id));
-}
-
-int GamePlayManager::SkippedCountOf(int colourIndex) const {
-    for (std::size_t i = 0; i < houseList.size() && i < seatPanels.size(); ++i) {
-        const House* house = houseList[i].Get();
-        const Player* panel = seatPanels[i].Get();
-        if (house && panel && static_cast<int>(house->GetHouseColor()) == colourIndex &&
-            panel->skippedChancesPanel)
-            return panel->skippedChancesPanel->skipCount;
-    }
-    return 0;
 }
 
 void GamePlayManager::SendStartAnalytics(const GameStartEventData& gs) const {

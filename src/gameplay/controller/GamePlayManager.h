@@ -15,6 +15,7 @@ namespace Zorvik::GamePlay {
 class GameBoardManager;
 class House;
 class Player;
+class PublisherEvent;
 class SideMenuGameplayScreenController;
 struct MatchState;
 
@@ -32,6 +33,8 @@ public:
     Engine::Ref<Engine::GameObject> pathsTransform;
     Engine::Ref<Engine::GameObject> gameplayScreenTransform;
     Engine::Ref<Engine::GameObject> playerContainerTransform;
+    // The match's hub: rolls, sixes and chat messages are heard there.
+    Engine::Ref<PublisherEvent> events;
 
     GameStartEventData gameStartGameEventData;
     std::unique_ptr<GameBoardManager> BoardManager;
@@ -88,7 +91,6 @@ private:
     void StartCurrentHouseTurn(const TurnUpdateEventData& turnUpdate);
     void UpdateCrowns();
     void SendStartAnalytics(const GameStartEventData& gameStart) const;
-    int SkippedCountOf(int colourIndex) const;
     std::string LocalUserId() const;
     bool IsLocal(const std::string& userId) const { return !userId.empty() && userId == LocalUserId(); }
 

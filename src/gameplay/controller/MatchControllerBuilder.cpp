@@ -8,6 +8,7 @@
 #include "gameplay/controller/GamePlayManager.h"
 #include "gameplay/controller/GameSceneManager.h"
 #include "gameplay/controller/PlayerManager.h"
+#include "gameplay/dice/PublisherEvent.h"
 #include "gameplay/panels/GameplayPanels.h"
 #include "gameplay/panels/GameplayUIController.h"
 #include "gameplay/panels/MiscellaneousPanel.h"
@@ -48,20 +49,25 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSe
     scene->gameOverPanel = results;
     scene->removedPlayerPanel = panels.removedPage;
     scene->gameplayUIController = panels.ui;
+    if (results) results->gameplayUIController = panels.ui;
 
     auto* match = root->AddComponent<GamePlayManager>(matchState);
     match->boardTransform = board.board;
     match->pathsTransform = board.paths;
     match->sideMenu = panels.sideMenu;
+    match->events = board.events;
     for (std::size_t i = 0; i < board.houses.size(); ++i) {
         match->houseList.emplace_back(board.houses[i]);
         Player* panel = seatPanels[i] ? seatPanels[i] : BuildSeatPanel(board.houses[i], settings, session);
         match->seatPanels.emplace_back(panel);
-        if (panel) scene->_inactivePlayersMask.emplace_back(panel->_playerMask);
+        if (!panel) continue;
+        panel->events = board.events;
+        scene->_inactivePlayersMask.emplace_back(panel->_playerMask);
     }
 
     auto* players = root->AddComponent<PlayerManager>(settings, matchState, signIn, session);
     players->gamePlayManager = match;
+    players->events = board.events;
     return scene;
 }
 

@@ -15,6 +15,7 @@ class GameOverPanel;
 class House;
 class GameSceneManager;
 class Player;
+class PublisherEvent;
 struct GameplayPanels;
 struct MatchState;
 
@@ -27,6 +28,8 @@ struct MatchBoard {
     // Blue, Green, Red, Yellow.
     std::array<House*, 4> houses{};
     DiceManager* diceManager = nullptr;
+    // The match's hub, handed to everything of the match that raises or hears its events.
+    PublisherEvent* events = nullptr;
 };
 
 // The match controller of a built match scene: GameSceneManager, GamePlayManager and

@@ -49,7 +49,8 @@ bool IsMainMenuLoaded() {
 }  // namespace
 
 void PlayerManager::Awake() {
-    gamePlaySocketEventsListenerManager = std::make_unique<GamePlaySocketEventsListenerManager>(match_);
+    gamePlaySocketEventsListenerManager =
+        std::make_unique<GamePlaySocketEventsListenerManager>(match_, events.Get());
     gamePlaySocketEventDispatcherManager = std::make_unique<GamePlaySocketEventDispatcherManager>(match_);
     _gameSocketEventsManager = std::make_unique<Networking::GameSocketEventsManager>();
     if (GameSceneManager* scene = GameSceneManager::instance) _miscellaneousPanel = scene->miscellaneousPanel;
@@ -69,7 +70,7 @@ void PlayerManager::Awake() {
     _gameSocketEventsManager->TournamentCancelled.Add(
         [this](const nlohmann::json&) { match_.hasJoinedTournament = false; });
 
-    unsubscribe_.push_back(PublisherEvent::OnLeavePanel.Subscribe([this] { LeaveRoom(); }));
+    if (events) leaveToken_ = events->OnLeavePanel.Add([this] { LeaveRoom(); });
     unsubscribe_.push_back(roomNotActive.Subscribe([this] { OnRoomNotActive(); }));
     // After a lost connection the room state is asked again; the board is rebuilt from it in place.
     unsubscribe_.push_back(Networking::WSSocketManager::OnReconnected.Subscribe([this] {
@@ -84,6 +85,7 @@ void PlayerManager::Start() { gamePlaySocketEventDispatcherManager->SendRoomRejo
 void PlayerManager::OnDestroy() {
     for (const auto& remove : unsubscribe_) remove();
     unsubscribe_.clear();
+    if (events) events->OnLeavePanel.Remove(leaveToken_);
     _gameSocketEventsManager.reset();
     gamePlaySocketEventsListenerManager.reset();
     gamePlaySocketEventDispatcherManager.reset();

@@ -18,6 +18,7 @@ namespace Zorvik::GamePlay {
 
 class GamePlayManager;
 class MiscellaneousPanel;
+class PublisherEvent;
 struct MatchState;
 
 // Turns the match pushes into controller calls, and the leave, the ban and a lost room into scene
@@ -36,6 +37,8 @@ public:
     std::unique_ptr<GamePlaySocketEventDispatcherManager> gamePlaySocketEventDispatcherManager;
     std::unique_ptr<Networking::GameSocketEventsManager> _gameSocketEventsManager;
     Engine::Ref<MiscellaneousPanel> _miscellaneousPanel;
+    // The match's hub: its leave request ends the match for this player.
+    Engine::Ref<PublisherEvent> events;
 
     void LeaveRoom();
     void OnDiceThrown(const DiceThrowResEventData& diceResult);
@@ -62,6 +65,7 @@ private:
     GamePlayManager* Manager() const { return gamePlayManager.Get(); }
 
     std::vector<std::function<void()>> unsubscribe_;
+    Engine::EventToken leaveToken_ = 0;
 };
 
 }  // namespace Zorvik::GamePlay

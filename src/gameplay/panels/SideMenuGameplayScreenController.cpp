@@ -120,7 +120,7 @@ void LeaveGamePopup::Close() { UI::PageStacker::RemovePage(this); }
 void LeaveGamePopup::OnYesClicked() {
     Close();
     Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
-    PublisherEvent::OnLeavePanel.Invoke();
+    if (events) events->OnLeavePanel.Invoke();
 }
 
 void SkippedThreeChancesPanel::Awake() {

@@ -4,18 +4,21 @@
 #include <vector>
 
 #include "engine/Event.h"
+#include "engine/Object.h"
 #include "gameplay/protocol/MatchEventReceivers.h"
 #include "net/SceneUnloadHook.h"
 
 namespace Zorvik::GamePlay {
+class PublisherEvent;
 struct MatchState;
 
 // The match pushes, for one owner. Several owners create their own instance and every live instance
 // hears every push. Before calling its slots the instance stores the record in its match state (see each
-// slot). Like every receiver, an instance stops hearing pushes at the next scene unload.
+// slot). Like every receiver, an instance stops hearing pushes at the next scene unload. The match
+// controller's instance is given the match's hub (`events`), which chat messages go to.
 class GamePlaySocketEventsListenerManager {
 public:
-    explicit GamePlaySocketEventsListenerManager(MatchState& match);
+    explicit GamePlaySocketEventsListenerManager(MatchState& match, PublisherEvent* events = nullptr);
     ~GamePlaySocketEventsListenerManager();
     GamePlaySocketEventsListenerManager(const GamePlaySocketEventsListenerManager&) = delete;
     GamePlaySocketEventsListenerManager& operator=(const GamePlaySocketEventsListenerManager&) = delete;
@@ -36,8 +39,8 @@ public:
     // The server refused one of this client's requests.
     Engine::Event<const RequestRefusedEventData&> RequestRefusedTriggered;
 
-    // Raised after UserLeftRoomTriggered, by every instance. Chat messages go to the in-match hub
-    // (PublisherEvent::OnRoomChat), once per push whatever the number of instances.
+    // Raised after UserLeftRoomTriggered, by every instance. Chat messages go to the hub's OnRoomChat,
+    // once per push whatever the number of instances given that hub.
     static inline Engine::Event<> OnPlayerLeft;
 
 private:
@@ -48,13 +51,16 @@ private:
     void OnUserRoomLeft(const UserRoomLeftEventData& data);
     void OnRoomState(const RoomStateResEventData& data);
     void OnRoomChatReceived(const RoomChatData& data);
-    // Effects that must happen once per push are left to the first live instance still registered.
+    // Effects that must happen once per push are left to the first live instance still registered
+    // (with the same hub, for what goes to the hub).
     bool IsFirstListening() const;
+    bool IsFirstListeningWithHub() const;
     // The server accepted this player's join of the tournament (its join answer, or the joined
     // tournament of its list); a start for any other tournament must not take the player out of the lobby.
     bool IsRegisteredIn(std::int64_t tournamentId) const;
 
     MatchState& match_;
+    Engine::Ref<PublisherEvent> events_;
 
     GameStartEventReceiver gameStart_;
     DiceThrowEventReceiver diceThrow_;
@@ -66,8 +72,6 @@ private:
     RequestRefusedEventReceiver requestRefused_;
     RoomChatEventReceiver roomChat_;
     Networking::SceneUnloadHook unloadHook_;
-
-    static inline std::vector<const GamePlaySocketEventsListenerManager*> live_;
 };
 
 }  // namespace Zorvik::GamePlay

@@ -146,7 +146,7 @@ protected:
             root->Rect().Stretch();
             root->AddComponent<Engine::Canvas>();
             const MatchBoard board = Scenes::BuildMatchBoard(root, State());
-            const GameplayPanels panels = BuildGameplayPanels(scene, State());
+            const GameplayPanels panels = BuildGameplayPanels(scene, State(), *board.events);
             AttachMatchController(root, playerSettings, State(), signIn, session, board, panels,
                                   BuildGameOverPanel(scene, State()));
         });
@@ -627,7 +627,7 @@ TEST_F(MatchControllerTest, LeavingSendsTheLeaveAndGoesToTheLobby) {
     // The match clock's last tick left 123 seconds.
     GameTimerController::spentTime = 123;
     const Testing::RecordedAnalytics analytics;
-    PublisherEvent::OnLeavePanel.Invoke();
+    engine.Scenes().FindObjectOfType<PublisherEvent>()->OnLeavePanel.Invoke();
     AwaitRequest("sockets/room/leave");
     EXPECT_EQ(sceneRequests, std::vector<std::string>{"MainMenu"});
     EXPECT_FALSE(State().hasJoinedTournament);

@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "gameplay/dice/PublisherEvent.h"
 #include "gameplay/panels/GameTimerController.h"
 #include "gameplay/panels/GameplayPanels.h"
 #include "gameplay/panels/MatchPanelsFixture.h"
@@ -27,7 +28,10 @@ protected:
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
         };
-        build = [this](Engine::Scene& s) { panels = BuildGameplayPanels(s, match); };
+        build = [this](Engine::Scene& s) {
+            panels =
+                BuildGameplayPanels(s, match, *s.CreateRoot("MatchEvents")->AddComponent<PublisherEvent>());
+        };
         GameStartEventData start;
         start.max_gameplay_time = 300;
         match.gameStartData = std::make_shared<GameStartEventData>(start);

@@ -120,7 +120,19 @@ json ChatData(int id = 3) {
     return {{"user_id", "u2"}, {"room_id", 41}, {"type", 2}, {"predefined_chat_id", id}};
 }
 
-class MatchSocketTest : public Testing::MatchSocketFixture {};
+class MatchSocketTest : public Testing::MatchSocketFixture {
+protected:
+    // The hub a match scene's builder makes, here on the persistent scene.
+    PublisherEvent& Hub() {
+        if (!hub_)
+            hub_ =
+                engine.Scenes().PersistentScene().CreateRoot("MatchEvents")->AddComponent<PublisherEvent>();
+        return *hub_;
+    }
+
+private:
+    PublisherEvent* hub_ = nullptr;
+};
 
 TEST_F(MatchSocketTest, EachRequestGoesOutWithItsMembersInOrder) {
     const std::string headers = std::string(R"("headers":{"access_token":")") + MatchToken + R"("})";
@@ -179,10 +191,10 @@ TEST_F(MatchSocketTest, AnEmitWhileTheSocketIsClosedIsQueuedAndSentOnReopen) {
 }
 
 TEST_F(MatchSocketTest, EachPushReachesItsSlotAndIsStoredInTheSession) {
-    GamePlaySocketEventsListenerManager listeners(match);
+    GamePlaySocketEventsListenerManager listeners(match, &Hub());
     Heard heard(listeners);
     std::vector<RoomChatData> chats;
-    const auto chatToken = PublisherEvent::OnRoomChat.Add([&](const auto& chat) { chats.push_back(chat); });
+    const auto chatToken = Hub().OnRoomChat.Add([&](const auto& chat) { chats.push_back(chat); });
     int playerLeft = 0;
     const auto leftToken = GamePlaySocketEventsListenerManager::OnPlayerLeft.Add([&] { ++playerLeft; });
 
@@ -260,7 +272,7 @@ TEST_F(MatchSocketTest, EachPushReachesItsSlotAndIsStoredInTheSession) {
         EXPECT_EQ(heard.Total() + chats.size(), before + 1) << "exactly one slot heard it";
         c.check();
     }
-    PublisherEvent::OnRoomChat.Remove(chatToken);
+    Hub().OnRoomChat.Remove(chatToken);
     GamePlaySocketEventsListenerManager::OnPlayerLeft.Remove(leftToken);
 }
 
@@ -317,19 +329,19 @@ TEST_F(MatchSocketTest, ASceneUnloadEndsTheBoardAndTheListening) {
 
 TEST_F(MatchSocketTest, ABoardSetUpBySomeInstanceSurvivesTheOthersHearingTheSamePush) {
     // The controller's set comes first here; a page's set made later hears the same room state after it.
-    GamePlaySocketEventsListenerManager controller(match);
-    GamePlaySocketEventsListenerManager page(match);
+    GamePlaySocketEventsListenerManager controller(match, &Hub());
+    GamePlaySocketEventsListenerManager page(match, &Hub());
     Heard pageHeard(page);
     controller.RoomStateUpdated.Add([this](const auto&) { match.isGameplaySetupComplete = true; });
     std::vector<RoomChatData> chats;
-    const auto chatToken = PublisherEvent::OnRoomChat.Add([&](const auto& chat) { chats.push_back(chat); });
+    const auto chatToken = Hub().OnRoomChat.Add([&](const auto& chat) { chats.push_back(chat); });
 
     Deliver(9, {{"room_id", 41}});
     EXPECT_TRUE(match.isGameplaySetupComplete);
     Deliver({MatchPushText(3, DiceData()), MatchPushText(19, ChatData(5))});
     EXPECT_EQ(pageHeard.dice.size(), 1u);
     ASSERT_EQ(chats.size(), 1u) << "one chat bubble per message, whatever the number of listener sets";
-    PublisherEvent::OnRoomChat.Remove(chatToken);
+    Hub().OnRoomChat.Remove(chatToken);
 }
 
 TEST_F(MatchSocketTest, AMatchResultWaitsWhileTheLastMoveWalks) {

@@ -298,8 +298,7 @@ void Pawn::FinishMove() {
     const int to = ClampPosition(turnUpdate->pawn_to, "finished at");
     SetPositionTransform(to);
     CheckForSafeZone(to);
-    if (turnUpdate->last_turn_update && GameSceneManager::instance)
-        GameSceneManager::instance->CheckForMatchComplete();
+    if (turnUpdate->last_turn_update && events) events->OnLastMoveFinished.Invoke();
     if (PathNode* node = path.At(to)) {
         Engine::Tween::DelayedCall(
             static_cast<float>(FinishDelaySeconds),

@@ -41,8 +41,6 @@ void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-GameSceneManager* Scene() { return GameSceneManager::instance; }
-
 void HideLoading() {
     if (auto* loading = UI::LoadingScreen::Instance()) loading->Off();
 }
@@ -83,7 +81,7 @@ void GamePlayManager::OnDisable() {
 }
 
 void GamePlayManager::OnDestroy() {
-    GameSceneManager::MatchCompleteGameData.Remove(resultToken_);
+    if (GameSceneManager* live = scene.Get()) live->OnMatchCompleteGameData.Remove(resultToken_);
     resultToken_ = 0;
     if (SideMenuGameplayScreenController* menu = sideMenu.Get())
         menu->magicDiceValueEntered.Remove(debugDiceToken_);
@@ -139,31 +137,31 @@ void GamePlayManager::StartGame() {
     // A second room state in the same scene (a rejoin after a reconnect) rebuilds in place.
     match_.isGameplaySetupComplete = false;
     match_.matchCompleteData.reset();
-    GameSceneManager::SetLastTurnPending(false);
+    if (GameSceneManager* live = scene.Get()) live->lastTurnUpdate = false;
     ClearSeats();
 
-    if (resultToken_ == 0) {
-        resultToken_ = GameSceneManager::MatchCompleteGameData.Add(
+    if (resultToken_ == 0 && scene) {
+        resultToken_ = scene->OnMatchCompleteGameData.Add(
             [this](const MatchCompleteData& result) { OnMatchCompleted(result); });
     }
     match_.playerColorDictionary.clear();
     HideLoading();
     Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::GAME_OVER_SCREEN_ENABLED, 0);
 
-    GameSceneManager* scene = Scene();
-    if (scene) {
-        playerContainerTransform = scene->playerContainerTransform;
-        gameplayScreenTransform = scene->boardTransform;
-        if (!boardTransform) boardTransform = scene->gamePlayObj;
+    GameSceneManager* live = scene.Get();
+    if (live) {
+        playerContainerTransform = live->playerContainerTransform;
+        gameplayScreenTransform = live->boardTransform;
+        if (!boardTransform) boardTransform = live->gamePlayObj;
     }
     Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::MAX_PLAYER, match_.maxPlayer);
-    if (scene) SetShown(scene->fourPlayerGameboardObj, false);
+    if (live) SetShown(live->fourPlayerGameboardObj, false);
     std::vector<House*> list;
     for (const auto& house : houseList) list.push_back(house.Get());
     BoardManager = std::make_unique<FourHousesGameBoardManager>(
-        match_, this, boardTransform.Get(), scene ? scene->gameBoardPathNodeData.Get() : nullptr, list);
+        match_, this, boardTransform.Get(), live ? live->gameBoardPathNodeData.Get() : nullptr, list);
     BoardManager->events = events;
-    if (scene) SetShown(scene->fourPlayerGameboardObj, true);
+    if (live) SetShown(live->fourPlayerGameboardObj, true);
 
     match_.currentGameState = Core::GameStatus::Gameplay;
     SpawnPlayers(gs);
@@ -178,14 +176,14 @@ void GamePlayManager::StartGame() {
     for (const auto& [userId, panel] : Players) {
         if (panel && userId != gs.player_turn) panel->SetDiceMask(true);
     }
-    if (scene && scene->gameplayUIController)
-        scene->gameplayUIController->AnimateHandSymbol(IsLocal(gs.player_turn));
+    if (live && live->gameplayUIController)
+        live->gameplayUIController->AnimateHandSymbol(IsLocal(gs.player_turn));
     StartBoard(gs);
 
-    if (scene) {
-        SetShown(scene->gamePlayObj, true);
-        SetShown(scene->miscCanvas, true);
-        OpenPage(scene->miscellaneousPanel.Get());
+    if (live) {
+        SetShown(live->gamePlayObj, true);
+        SetShown(live->miscCanvas, true);
+        OpenPage(live->miscellaneousPanel.Get());
     }
     SetShown(gameplayScreenTransform, true);
     // The first player's ring has vibrated for a local first turn; a rebuild after a reconnection is
@@ -360,7 +358,7 @@ void GamePlayManager::OnBoardTurnUpdate(const TurnUpdateEventData& tu) {
     });
     // No token walked, so no walk's end will let a held result through.
     if (!walks && tu.last_turn_update) {
-        if (GameSceneManager* scene = Scene()) scene->CheckForMatchComplete();
+        if (GameSceneManager* live = scene.Get()) live->CheckForMatchComplete();
     }
 }
 
@@ -399,8 +397,8 @@ void GamePlayManager::ShowCurrentPlayersTurn(const TurnUpdateEventData& tu) {
     for (const auto& [userId, panel] : Players) {
         if (panel && userId != tu.player_turn) panel->SetDiceMask(true);
     }
-    if (GameSceneManager* scene = Scene(); scene && scene->gameplayUIController)
-        scene->gameplayUIController->AnimateHandSymbol(IsLocal(tu.player_turn));
+    if (GameSceneManager* live = scene.Get(); live && live->gameplayUIController)
+        live->gameplayUIController->AnimateHandSymbol(IsLocal(tu.player_turn));
     if (IsLocal(tu.user_id)) {
         if (House* mine = match_.myHouse.Get()) mine->TurnOffRotation();
         lastPlayedHouse = match_.currentHouse;
@@ -427,9 +425,9 @@ void GamePlayManager::OnMatchCompleted(const MatchCompleteData& matchComplete) {
     match_.matchCompleteData = std::make_shared<MatchCompleteData>(matchComplete);
     Engine::Tween::KillAll();
     SetShown(gameplayScreenTransform, false);
-    GameSceneManager* scene = Scene();
-    if (scene) ClosePage(scene->miscellaneousPanel.Get());
-    if (scene) OpenPage(scene->gameOverPanel.Get());
+    GameSceneManager* live = scene.Get();
+    if (live) ClosePage(live->miscellaneousPanel.Get());
+    if (live) OpenPage(live->gameOverPanel.Get());
     match_.currentGameState = Core::GameStatus::GameOver;
     for (const auto& [userId, panel] : Players) {
         if (panel) panel->StopTimer();
@@ -440,11 +438,11 @@ void GamePlayManager::OnUserLeftRoom(const UserRoomLeftEventData& userLeft) {
     HideLoading();
     if (IsLocal(userLeft.user_id)) {
         Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
-        if (GameSceneManager* scene = Scene()) {
-            ClosePage(scene->miscellaneousPanel.Get());
+        if (GameSceneManager* live = scene.Get()) {
+            ClosePage(live->miscellaneousPanel.Get());
             const Player* mine = PanelOf(userLeft.user_id);
-            if (scene->removedPlayerPanel && mine) scene->removedPlayerPanel->localScore = mine->score;
-            OpenPage(scene->removedPlayerPanel.Get());
+            if (live->removedPlayerPanel && mine) live->removedPlayerPanel->localScore = mine->score;
+            OpenPage(live->removedPlayerPanel.Get());
         }
     }
     House* house = HouseOf(userLeft.user_id);

@@ -13,6 +13,7 @@
 
 namespace Zorvik::GamePlay {
 class GameBoardManager;
+class GameSceneManager;
 class House;
 class Player;
 class PublisherEvent;
@@ -35,6 +36,8 @@ public:
     Engine::Ref<Engine::GameObject> playerContainerTransform;
     // The match's hub: rolls, sixes and chat messages are heard there.
     Engine::Ref<PublisherEvent> events;
+    // The scene's root component: its objects, pages and the relay of the held result.
+    Engine::Ref<GameSceneManager> scene;
 
     GameStartEventData gameStartGameEventData;
     std::unique_ptr<GameBoardManager> BoardManager;

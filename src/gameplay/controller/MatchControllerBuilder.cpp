@@ -49,6 +49,7 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSe
     scene->gameOverPanel = results;
     scene->removedPlayerPanel = panels.removedPage;
     scene->gameplayUIController = panels.ui;
+    scene->events = board.events;
     if (results) results->gameplayUIController = panels.ui;
 
     auto* match = root->AddComponent<GamePlayManager>(matchState);
@@ -56,6 +57,7 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSe
     match->pathsTransform = board.paths;
     match->sideMenu = panels.sideMenu;
     match->events = board.events;
+    match->scene = scene;
     for (std::size_t i = 0; i < board.houses.size(); ++i) {
         match->houseList.emplace_back(board.houses[i]);
         Player* panel = seatPanels[i] ? seatPanels[i] : BuildSeatPanel(board.houses[i], settings, session);
@@ -68,6 +70,7 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSe
     auto* players = root->AddComponent<PlayerManager>(settings, matchState, signIn, session);
     players->gamePlayManager = match;
     players->events = board.events;
+    players->scene = scene;
     return scene;
 }
 

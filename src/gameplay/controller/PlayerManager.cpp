@@ -50,10 +50,9 @@ bool IsMainMenuLoaded() {
 
 void PlayerManager::Awake() {
     gamePlaySocketEventsListenerManager =
-        std::make_unique<GamePlaySocketEventsListenerManager>(match_, events.Get());
+        std::make_unique<GamePlaySocketEventsListenerManager>(match_, events.Get(), scene.Get());
     gamePlaySocketEventDispatcherManager = std::make_unique<GamePlaySocketEventDispatcherManager>(match_);
     _gameSocketEventsManager = std::make_unique<Networking::GameSocketEventsManager>();
-    if (GameSceneManager* scene = GameSceneManager::instance) _miscellaneousPanel = scene->miscellaneousPanel;
 
     GamePlaySocketEventsListenerManager& listeners = *gamePlaySocketEventsListenerManager;
     listeners.DiceThrowTriggered.Add([this](const DiceThrowResEventData& data) { OnDiceThrown(data); });

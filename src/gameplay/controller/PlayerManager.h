@@ -17,7 +17,7 @@
 namespace Zorvik::GamePlay {
 
 class GamePlayManager;
-class MiscellaneousPanel;
+class GameSceneManager;
 class PublisherEvent;
 struct MatchState;
 
@@ -36,9 +36,10 @@ public:
     std::unique_ptr<GamePlaySocketEventsListenerManager> gamePlaySocketEventsListenerManager;
     std::unique_ptr<GamePlaySocketEventDispatcherManager> gamePlaySocketEventDispatcherManager;
     std::unique_ptr<Networking::GameSocketEventsManager> _gameSocketEventsManager;
-    Engine::Ref<MiscellaneousPanel> _miscellaneousPanel;
     // The match's hub: its leave request ends the match for this player.
     Engine::Ref<PublisherEvent> events;
+    // The scene's root component, which holds a result back while the last move walks.
+    Engine::Ref<GameSceneManager> scene;
 
     void LeaveRoom();
     void OnDiceThrown(const DiceThrowResEventData& diceResult);

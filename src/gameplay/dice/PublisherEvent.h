@@ -39,6 +39,8 @@ public:
     Engine::Event<Engine::Vec2> OnPlayConfetti;
     // The local player's token reached home.
     Engine::Event<> OnShowReachHome;
+    // A token finished the move of the match's last turn update.
+    Engine::Event<> OnLastMoveFinished;
     // The hint hand pointing at the die is to be hidden.
     Engine::Event<> OnHideHintHand;
 };

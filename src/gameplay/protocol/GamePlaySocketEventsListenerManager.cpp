@@ -14,9 +14,11 @@
 namespace Zorvik::GamePlay {
 
 GamePlaySocketEventsListenerManager::GamePlaySocketEventsListenerManager(MatchState& match,
-                                                                         PublisherEvent* events)
+                                                                         PublisherEvent* events,
+                                                                         GameSceneManager* scene)
     : match_(match),
       events_(events),
+      scene_(scene),
       gameStart_([this](const auto& push) { OnGameStart(push.data); }),
       diceThrow_(match, [this](const auto& push) { OnDiceThrow(push.data); }),
       turnUpdate_(match, [this](const auto& push) { OnTurnUpdate(push.data); }),
@@ -79,7 +81,8 @@ void GamePlaySocketEventsListenerManager::OnDiceThrow(const DiceThrowResEventDat
 
 void GamePlaySocketEventsListenerManager::OnTurnUpdate(const TurnUpdateEventData& data) {
     // Set before the slots run, so that a last move that ends at once clears it again.
-    GameSceneManager::SetLastTurnPending(data.last_turn_update && data.pawn_id != 0);
+    if (GameSceneManager* scene = scene_.Get())
+        scene->lastTurnUpdate = data.last_turn_update && data.pawn_id != 0;
     TurnUpdatedTriggered.Invoke(data);
 }
 
@@ -88,7 +91,7 @@ void GamePlaySocketEventsListenerManager::OnMatchComplete(const MatchCompleteDat
     match_.hasJoinedTournament = false;
     match_.isGameplaySetupComplete = false;
     // The last move is still walking: its end shows the result.
-    if (GameSceneManager::IsLastTurnPending()) return;
+    if (GameSceneManager* scene = scene_.Get(); scene && scene->lastTurnUpdate) return;
     MatchCompleteTriggered.Invoke(data);
 }
 

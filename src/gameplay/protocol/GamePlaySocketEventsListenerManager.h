@@ -9,16 +9,19 @@
 #include "net/SceneUnloadHook.h"
 
 namespace Zorvik::GamePlay {
+class GameSceneManager;
 class PublisherEvent;
 struct MatchState;
 
 // The match pushes, for one owner. Several owners create their own instance and every live instance
 // hears every push. Before calling its slots the instance stores the record in its match state (see each
 // slot). Like every receiver, an instance stops hearing pushes at the next scene unload. The match
-// controller's instance is given the match's hub (`events`), which chat messages go to.
+// controller's instance is given the match's hub (`events`), which chat messages go to, and the match
+// scene's root component (`scene`), which holds a result back while the last move walks.
 class GamePlaySocketEventsListenerManager {
 public:
-    explicit GamePlaySocketEventsListenerManager(MatchState& match, PublisherEvent* events = nullptr);
+    explicit GamePlaySocketEventsListenerManager(MatchState& match, PublisherEvent* events = nullptr,
+                                                 GameSceneManager* scene = nullptr);
     ~GamePlaySocketEventsListenerManager();
     GamePlaySocketEventsListenerManager(const GamePlaySocketEventsListenerManager&) = delete;
     GamePlaySocketEventsListenerManager& operator=(const GamePlaySocketEventsListenerManager&) = delete;
@@ -29,7 +32,7 @@ public:
     Engine::Event<const DiceThrowResEventData&> DiceThrowTriggered;
     // Only once the current board is set up.
     Engine::Event<const TurnUpdateEventData&> TurnUpdatedTriggered;
-    // Stored as matchCompleteData; not raised while the last move is still walking.
+    // Stored as matchCompleteData; not raised while the scene's last move is still walking.
     Engine::Event<const MatchCompleteData&> MatchCompleteTriggered;
     // Stored as roomLeftData.
     Engine::Event<const UserRoomLeftEventData&> UserLeftRoomTriggered;
@@ -61,6 +64,7 @@ private:
 
     MatchState& match_;
     Engine::Ref<PublisherEvent> events_;
+    Engine::Ref<GameSceneManager> scene_;
 
     GameStartEventReceiver gameStart_;
     DiceThrowEventReceiver diceThrow_;

@@ -349,12 +349,13 @@ TEST_F(MatchSocketTest, AMatchResultWaitsWhileTheLastMoveWalks) {
         scene.CreateRoot("GameSceneManager")->AddComponent<GameSceneManager>(match);
     });
     engine.Scenes().LoadScene("Gameplay");
-    ASSERT_NE(GameSceneManager::instance, nullptr);
-    GamePlaySocketEventsListenerManager listeners(match);
+    auto* scene = engine.Scenes().FindObjectOfType<GameSceneManager>();
+    ASSERT_NE(scene, nullptr);
+    GamePlaySocketEventsListenerManager listeners(match, nullptr, scene);
     Heard heard(listeners);
     std::vector<MatchCompleteData> relayed;
-    const auto relayToken = GameSceneManager::MatchCompleteGameData.Add(
-        [&](const MatchCompleteData& data) { relayed.push_back(data); });
+    const auto relayToken =
+        scene->OnMatchCompleteGameData.Add([&](const MatchCompleteData& data) { relayed.push_back(data); });
 
     // A last turn that moved nothing does not hold the result.
     match.isGameplaySetupComplete = true;
@@ -368,7 +369,7 @@ TEST_F(MatchSocketTest, AMatchResultWaitsWhileTheLastMoveWalks) {
     EXPECT_EQ(heard.results.size(), 1u);
     EXPECT_TRUE(match.matchCompleteData) << "held, not lost";
     EXPECT_TRUE(relayed.empty());
-    GameSceneManager::instance->CheckForMatchComplete();
+    scene->CheckForMatchComplete();
     ASSERT_EQ(relayed.size(), 1u);
     EXPECT_EQ(relayed[0].room_id, 41);
 
@@ -376,11 +377,11 @@ TEST_F(MatchSocketTest, AMatchResultWaitsWhileTheLastMoveWalks) {
     match.matchCompleteData.reset();
     match.isGameplaySetupComplete = true;
     Deliver(4, TurnData(true, 2));
-    GameSceneManager::instance->CheckForMatchComplete();
+    scene->CheckForMatchComplete();
     EXPECT_EQ(relayed.size(), 1u);
     Deliver(5, ResultData());
     EXPECT_EQ(heard.results.size(), 2u);
-    GameSceneManager::MatchCompleteGameData.Remove(relayToken);
+    scene->OnMatchCompleteGameData.Remove(relayToken);
 }
 
 TEST_F(MatchSocketTest, APushOfAnotherShapeIsLoggedAndDroppedAndTheNextStillArrives) {

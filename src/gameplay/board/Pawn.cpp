@@ -15,7 +15,6 @@
 #include "gameplay/board/House.h"
 #include "gameplay/controller/GameSceneManager.h"
 #include "gameplay/dice/PublisherEvent.h"
-#include "gameplay/protocol/GamePlaySocketEventsListenerManager.h"
 #include "gameplay/protocol/MatchEventData.h"
 
 namespace Zorvik::GamePlay {
@@ -63,13 +62,10 @@ void Pawn::Start() {
 void Pawn::OnEnable() {
     if (!pawnButton) pawnButton = GetComponent<PawnButton>();
     if (pawnButton) clickToken_ = pawnButton->onClick.Add([this] { OnClickPawn(); });
-    leftToken_ =
-        GamePlaySocketEventsListenerManager::OnPlayerLeft.Add([this] { PlayPawnMovementAnimation(false); });
 }
 
 void Pawn::OnDisable() {
     if (pawnButton) pawnButton->onClick.Remove(clickToken_);
-    GamePlaySocketEventsListenerManager::OnPlayerLeft.Remove(leftToken_);
     walking_ = 0;
 }
 

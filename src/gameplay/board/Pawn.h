@@ -113,7 +113,6 @@ private:
     Engine::TweenHandle bounce_;
     Engine::TweenHandle leaveTween_;
     Engine::EventToken clickToken_ = 0;
-    Engine::EventToken leftToken_ = 0;
     Engine::RoutineId walkRoutine_ = 0;
     int walking_ = 0;
     bool finishPending_ = false;

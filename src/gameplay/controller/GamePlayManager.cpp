@@ -454,6 +454,14 @@ void GamePlayManager::OnUserLeftRoom(const UserRoomLeftEventData& userLeft) {
     house->OnRoomLeft();
 }
 
+void GamePlayManager::StopTokenBounces() {
+    for (const auto& house : houseList) {
+        if (!house) continue;
+        for (const auto& [id, pawn] : house->pawns)
+            if (pawn && pawn->IsActiveAndEnabled()) pawn->PlayPawnMovementAnimation(false);
+    }
+}
+
 void GamePlayManager::SetRolledSix(int value) {
     if (value != 1) return;
     Analytics::AnalyticsEventsManager::TriggerSixRolledEvent();

@@ -62,6 +62,8 @@ public:
     void OnTurnUpdated(const TurnUpdateEventData& turnUpdate);
     void OnMatchCompleted(const MatchCompleteData& matchComplete);
     void OnUserLeftRoom(const UserRoomLeftEventData& userLeft);
+    // Someone left the room: no enabled token bounces any more.
+    void StopTokenBounces();
     void UpdatePoints(const std::string& userId, float points);
     void ShowCurrentPlayersTurn(const TurnUpdateEventData& turnUpdate);
     void SetRolledSix(int value);

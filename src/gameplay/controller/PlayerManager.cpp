@@ -61,6 +61,9 @@ void PlayerManager::Awake() {
     listeners.MatchCompleteTriggered.Add([this](const MatchCompleteData& data) { OnMatchCompleted(data); });
     listeners.InvalidRoomReceived.Add([this] { OnInvalidRoomReceived(); });
     listeners.RoomStateUpdated.Add([this](const RoomStateResEventData& data) { OnRoomStateReceived(data); });
+    listeners.OnPlayerLeft.Add([this] {
+        if (auto* manager = Manager()) manager->StopTokenBounces();
+    });
     listeners.RequestRefusedTriggered.Add([this](const RequestRefusedEventData& data) {
         if (auto* manager = Manager()) manager->OnRequestRefused(data);
     });

@@ -44,7 +44,7 @@ public:
 
     // Raised after UserLeftRoomTriggered, by every instance. Chat messages go to the hub's OnRoomChat,
     // once per push whatever the number of instances given that hub.
-    static inline Engine::Event<> OnPlayerLeft;
+    Engine::Event<> OnPlayerLeft;
 
 private:
     void OnGameStart(const GameStartEventData& data);

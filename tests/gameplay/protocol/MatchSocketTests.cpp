@@ -196,7 +196,7 @@ TEST_F(MatchSocketTest, EachPushReachesItsSlotAndIsStoredInTheSession) {
     std::vector<RoomChatData> chats;
     const auto chatToken = Hub().OnRoomChat.Add([&](const auto& chat) { chats.push_back(chat); });
     int playerLeft = 0;
-    const auto leftToken = GamePlaySocketEventsListenerManager::OnPlayerLeft.Add([&] { ++playerLeft; });
+    const auto leftToken = listeners.OnPlayerLeft.Add([&] { ++playerLeft; });
 
     struct Case {
         const char* what;
@@ -273,7 +273,7 @@ TEST_F(MatchSocketTest, EachPushReachesItsSlotAndIsStoredInTheSession) {
         c.check();
     }
     Hub().OnRoomChat.Remove(chatToken);
-    GamePlaySocketEventsListenerManager::OnPlayerLeft.Remove(leftToken);
+    listeners.OnPlayerLeft.Remove(leftToken);
 }
 
 TEST_F(MatchSocketTest, ResultsWaitForTheCurrentBoard) {

@@ -194,7 +194,6 @@ void GamePlayManager::StartGame() {
     lastTurnIndex = match_.currentHouse ? static_cast<int>(match_.currentHouse->GetHouseColor()) : 0;
     SendStartAnalytics(gs);
     setUp_ = true;
-    MatchSetUp.Invoke(gs);
 }
 
 void GamePlayManager::ClearSeats() {

@@ -47,9 +47,6 @@ public:
     Engine::Ref<House> lastPlayedHouse;
     int lastTurnIndex = 0;
 
-    // Raised when the match set-up has finished; the match clock and the tests listen.
-    static inline Engine::Event<const GameStartEventData&> MatchSetUp;
-
     explicit GamePlayManager(MatchState& match);
     ~GamePlayManager() override;
 

@@ -60,6 +60,8 @@ struct MatchState {
     int reachedHomeCount = 0;
     int killedCount = 0;
     int diceRolledCount = 0;
+    // The match clock's seconds at its last tick; read by the drop-off report.
+    float spentTime = 0;
 
     // The match's socket listener sets alive, oldest first: what must happen once per push is left to
     // the first one still registered.

@@ -15,7 +15,6 @@
 #include "gameplay/controller/GamePlayManager.h"
 #include "gameplay/controller/GameSceneManager.h"
 #include "gameplay/dice/PublisherEvent.h"
-#include "gameplay/panels/GameTimerController.h"
 #include "gameplay/panels/Player.h"
 #include "l10n/LocalizationConstants.h"
 #include "net/WSSocketManager.h"
@@ -104,7 +103,7 @@ void PlayerManager::LeaveRoom() {
         info.tournamentType = static_cast<int>(start->tournament_type);
         info.tournamentValue = start->prize_pool;
     }
-    info.spentTime = GameTimerController::spentTime;
+    info.spentTime = match_.spentTime;
     const std::string& localId = match_.LocalUserId();
     if (GamePlayManager* manager = Manager()) {
         if (const Player* mine = manager->PanelOf(localId)) info.score = mine->score;

@@ -23,7 +23,6 @@
 #include "gameplay/controller/PlayerManager.h"
 #include "gameplay/dice/Dice.h"
 #include "gameplay/dice/PublisherEvent.h"
-#include "gameplay/panels/GameTimerController.h"
 #include "gameplay/panels/GameplayPanels.h"
 #include "gameplay/panels/GameplayUIController.h"
 #include "gameplay/panels/Player.h"
@@ -625,7 +624,7 @@ TEST_F(MatchControllerTest, LeavingSendsTheLeaveAndGoesToTheLobby) {
     JoinRoom();
     State().hasJoinedTournament = true;
     // The match clock's last tick left 123 seconds.
-    GameTimerController::spentTime = 123;
+    State().spentTime = 123;
     const Testing::RecordedAnalytics analytics;
     engine.Scenes().FindObjectOfType<PublisherEvent>()->OnLeavePanel.Invoke();
     AwaitRequest("sockets/room/leave");
@@ -652,7 +651,7 @@ TEST_F(MatchControllerTest, ARemovedPlayerLeavesTheBoard) {
     EXPECT_FALSE(PanelOf("u2")->playerTransform->ActiveSelf());
     EXPECT_TRUE(HouseOf("u2")->didLeaveRoom);
 
-    GameTimerController::spentTime = 77;
+    State().spentTime = 77;
     const Testing::RecordedAnalytics analytics;
     Deliver(6, {{"user_id", "u1"}, {"room_id", 41}, {"points", 4}});
     EXPECT_TRUE(removed->IsActive()) << "the local player was removed";

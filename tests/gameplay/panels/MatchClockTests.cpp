@@ -112,7 +112,7 @@ TEST_F(MatchClockTest, WithoutRemainingTimeTheMatchLengthIsUsed) {
     EXPECT_EQ(Shown(), "05:00");
     RunFor(61);
     EXPECT_EQ(Shown(), "03:59");
-    EXPECT_FLOAT_EQ(GameTimerController::spentTime, 239);
+    EXPECT_FLOAT_EQ(match.spentTime, 239);
 }
 
 TEST_F(MatchClockTest, AFailedRoomQueryRunsNoClock) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "account/SignInForm.h"
 #include "core/PlayerSettings.h"
 #include "core/Session.h"
@@ -26,6 +28,8 @@ struct GameContext {
     GamePlay::MatchState match;
     // The run's one socket, made by the init scene's builder.
     Engine::Ref<Networking::WSSocketManager> socket;
+    // The device's vibration, set by the application; the match's seat panels ask for it.
+    std::function<void()> vibrate;
 };
 
 }  // namespace Zorvik::Scenes

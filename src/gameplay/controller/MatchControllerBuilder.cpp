@@ -35,6 +35,7 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSe
                                         MatchState& matchState, Account::SignInForm& signIn,
                                         Core::Session& session, const MatchBoard& board,
                                         const GameplayPanels& panels, GameOverPanel* results,
+                                        const std::function<void()>& vibrate,
                                         std::array<Player*, 4> seatPanels) {
     Engine::BuildScope scope;
     auto* scene = root->AddComponent<GameSceneManager>(matchState);
@@ -64,6 +65,7 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSe
         match->seatPanels.emplace_back(panel);
         if (!panel) continue;
         panel->events = board.events;
+        if (vibrate) panel->OnVibrationRequested.Add(vibrate);
         scene->_inactivePlayersMask.emplace_back(panel->_playerMask);
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "account/SignInForm.h"
 #include "core/PlayerSettings.h"
@@ -36,11 +37,13 @@ struct MatchBoard {
 // PlayerManager on `root`, wired to the board, the seat panels and the pages. A seat panel left null
 // is built under its house's anchor. The seat panels and the sign-out of a ban use `settings`, the sign-out
 // `signIn` and `session` too; the match is played from `match`. Once the scene runs, the controller asks to
-// rejoin the room and builds the match from the answer.
+// rejoin the room and builds the match from the answer. `vibrate`, when given, answers each seat panel's
+// vibration request.
 GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSettings& settings,
                                         MatchState& match, Account::SignInForm& signIn,
                                         Core::Session& session, const MatchBoard& board,
                                         const GameplayPanels& panels, GameOverPanel* results,
+                                        const std::function<void()>& vibrate = {},
                                         std::array<Player*, 4> seatPanels = {});
 
 }  // namespace Zorvik::GamePlay

@@ -131,7 +131,7 @@ void Player::StartTimer(float turnTimer, const std::string& playerTurn, float re
     StartFlash();
 
     isLocalTurn_ = !playerTurn.empty() && session_.loginData && playerTurn == session_.loginData->user_id;
-    if (isLocalTurn_ && settings_.isVibrationOn) vibrationRequested.Invoke();
+    if (isLocalTurn_ && settings_.isVibrationOn) OnVibrationRequested.Invoke();
 
     lTDescr.Kill();
     const float from =

@@ -96,7 +96,7 @@ public:
     Engine::Event<> turnStopped;
     Engine::Event<bool> diceMaskChanged;
     // Raised when a local turn starts with vibration on.
-    static inline Engine::Event<> vibrationRequested;
+    Engine::Event<> OnVibrationRequested;
 
     // Shows the panel for a seated player. A null picture shows the drawn default avatar.
     void SetPlayer(const std::string& id, const std::string& username, int startPoints, bool isLocal,

@@ -310,7 +310,7 @@ TEST_F(MatchControllerTest, TheFirstLocalTurnAfterEveryRoomStateRollsOnTheFirstT
 
 TEST_F(MatchControllerTest, EachLocalTurnStartVibratesOnceWhileVibrationIsOn) {
     int vibrations = 0;
-    const auto token = Player::vibrationRequested.Add([&] { ++vibrations; });
+    for (const auto& panel : match->seatPanels) panel->OnVibrationRequested.Add([&] { ++vibrations; });
     const struct {
         const char* what;
         bool vibrationOn;
@@ -346,7 +346,6 @@ TEST_F(MatchControllerTest, EachLocalTurnStartVibratesOnceWhileVibrationIsOn) {
         step.act();
         EXPECT_EQ(vibrations, step.vibrations) << step.what;
     }
-    Player::vibrationRequested.Remove(token);
 }
 
 TEST_F(MatchControllerTest, TheMatchStartPlaysItsSoundOnceAndARebuildDoesNotRepeatIt) {

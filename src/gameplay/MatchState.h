@@ -7,6 +7,7 @@
 
 #include "core/Enums.h"
 #include "core/Session.h"
+#include "engine/Event.h"
 #include "engine/Object.h"
 
 namespace Zorvik::Networking {
@@ -62,6 +63,10 @@ struct MatchState {
     int diceRolledCount = 0;
     // The match clock's seconds at its last tick; read by the drop-off report.
     float spentTime = 0;
+
+    // The rejoin check found no running room for the user: the lobby raises it, the match
+    // controller answers it.
+    Engine::Event<> OnRoomNotActive;
 
     // The match's socket listener sets alive, oldest first: what must happen once per push is left to
     // the first one still registered.

@@ -72,7 +72,7 @@ void PlayerManager::Awake() {
         [this](const nlohmann::json&) { match_.hasJoinedTournament = false; });
 
     if (events) leaveToken_ = events->OnLeavePanel.Add([this] { LeaveRoom(); });
-    unsubscribe_.push_back(roomNotActive.Subscribe([this] { OnRoomNotActive(); }));
+    unsubscribe_.push_back(match_.OnRoomNotActive.Subscribe([this] { OnRoomNotActive(); }));
     // After a lost connection the room state is asked again; the board is rebuilt from it in place.
     unsubscribe_.push_back(Networking::WSSocketManager::OnReconnected.Subscribe([this] {
         Engine::Log::Info("Reconnected during the match: asking for the room again");

@@ -26,8 +26,6 @@ struct MatchState;
 // board, and a reconnection asks again so the running match continues where it stands.
 class PlayerManager : public Engine::Component {
 public:
-    // The rejoin check found no running room for the user (the lobby's MatchStartController asks).
-    static inline Engine::Event<> roomNotActive;
     PlayerManager(Core::PlayerSettings& settings, MatchState& match, Account::SignInForm& signIn,
                   Core::Session& session)
         : settings_(settings), match_(match), signIn_(signIn), session_(session) {}

@@ -683,7 +683,7 @@ TEST_F(MatchControllerTest, AnInvalidRoomOrARoomNoLongerActiveLeadsToTheLobby) {
              JoinRoom();
              Deliver(7, json::object());
          }},
-        {"room no longer active", [] { PlayerManager::roomNotActive.Invoke(); }},
+        {"room no longer active", [this] { State().OnRoomNotActive.Invoke(); }},
     };
     for (const auto& [what, act] : cases) {
         sceneRequests.clear();

@@ -154,7 +154,6 @@ void BoardEffect::Play(const Engine::Vec2* at) {
     ++plays_;
     Engine::GameObject* self = gameObject();
     if (at) self->Rect().anchoredPosition = *at;
-    static std::minstd_rand random(7);
     std::uniform_real_distribution<float> unit(0, 1);
     for (int i = 0; i < pieces; ++i) {
         Engine::GameObject* piece = Engine::GameObject::Create("Piece", self);
@@ -165,11 +164,11 @@ void BoardEffect::Play(const Engine::Vec2* at) {
         image->color =
             colours.empty() ? Engine::Color::White() : colours[static_cast<std::size_t>(i) % colours.size()];
         const float angle =
-            6.2831853f * (static_cast<float>(i) + unit(random) * 0.6f) / static_cast<float>(pieces);
-        const float reach = spread * (0.55f + 0.45f * unit(random));
+            6.2831853f * (static_cast<float>(i) + unit(random_) * 0.6f) / static_cast<float>(pieces);
+        const float reach = spread * (0.55f + 0.45f * unit(random_));
         Engine::Vec2 to{std::cos(angle) * reach, std::sin(angle) * reach};
         if (fall) to.y = std::abs(to.y) * 0.4f + spread * 0.6f;
-        piece->Rect().rotation = unit(random) * 360;
+        piece->Rect().rotation = unit(random_) * 360;
         Engine::Tween::Move(piece, to, seconds).SetEase(Engine::Ease::OutQuad);
         Engine::Tween::RotateBy(piece, fall ? 540.f : 90.f, seconds);
         Engine::Tween::Fade(image, 0, seconds * 0.5f).SetDelay(seconds * 0.5f).OnComplete([piece] {

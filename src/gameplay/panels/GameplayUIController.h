@@ -1,5 +1,6 @@
 #pragma once
 
+#include <random>
 #include <vector>
 
 #include "engine/Button.h"
@@ -92,6 +93,8 @@ public:
 
 private:
     int plays_ = 0;
+    // Scatters the pieces; the same seed for every effect, so a run looks the same each time.
+    std::minstd_rand random_{7};
 };
 
 }  // namespace Zorvik::GamePlay

@@ -388,6 +388,32 @@ TEST_F(MatchControllerTest, TheDebugDiceValueReachesTheRollOnlyWhereTheServerAll
     }
 }
 
+TEST_F(MatchControllerTest, AChatMessageShowsOnItsSendersSeat) {
+    JoinRoom();
+    ASSERT_FALSE(PanelOf("u2")->_emoji->ActiveSelf());
+    Deliver(19, {{"user_id", "u2"}, {"room_id", 41}, {"type", 1}, {"predefined_chat_id", 3}});
+    EXPECT_TRUE(PanelOf("u2")->_emoji->ActiveSelf()) << "the result page's listener set comes first";
+    EXPECT_FALSE(PanelOf("u1")->_emoji->ActiveSelf());
+}
+
+TEST_F(MatchControllerTest, AnotherPlayerLeavingStopsTheBounceOfTheTokensOnOffer) {
+    JoinRoom();
+    RunFrames(2);
+    Pawn* token = HouseOf("u1")->GetPawn(2);
+    ASSERT_NE(token, nullptr);
+    const Engine::Vec2 rest = token->pawnImage->Rect().anchoredPosition;
+    TapLocalDice();
+    AwaitRequest("sockets/dice/throw");
+    Deliver(3, Dice("u1", 6));
+    ASSERT_TRUE(RunUntil([token] { return token->pawnButton->interactable; }));
+    RunFrames(6);
+    ASSERT_NE(token->pawnImage->Rect().anchoredPosition.y, rest.y) << "a token on offer bounces";
+
+    Deliver(6, {{"user_id", "u2"}, {"room_id", 41}, {"points", 2}});
+    RunFrames(6);
+    EXPECT_EQ(token->pawnImage->Rect().anchoredPosition.y, rest.y);
+}
+
 TEST_F(MatchControllerTest, TheRingsEndStopsARollThatGotNoAnswer) {
     JoinRoom(RoomState("u1", 2));
     TapLocalDice();

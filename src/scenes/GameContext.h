@@ -7,6 +7,7 @@
 #include "gameplay/MatchState.h"
 #include "lobby/LobbyProgress.h"
 #include "net/WSSocketManager.h"
+#include "ui/Overlays.h"
 #include "wallet/WalletData.h"
 
 namespace Zorvik::Scenes {
@@ -26,6 +27,8 @@ struct GameContext {
     GamePlay::MatchState match;
     // The run's one socket, made by the init scene's builder.
     Engine::Ref<Networking::WSSocketManager> socket;
+    // The popups and the busy overlay of "Init", made by its builder.
+    UI::Overlays overlays;
 };
 
 }  // namespace Zorvik::Scenes

@@ -9,6 +9,7 @@
 #include "gameplay/MatchState.h"
 #include "lobby/LobbyProgress.h"
 #include "net/WSSocketManager.h"
+#include "ui/Overlays.h"
 #include "wallet/WalletData.h"
 
 namespace Zorvik::Scenes {
@@ -28,6 +29,8 @@ struct GameContext {
     GamePlay::MatchState match;
     // The run's one socket, made by the init scene's builder.
     Engine::Ref<Networking::WSSocketManager> socket;
+    // The popups and the busy overlay of "Init", made by its builder.
+    UI::Overlays overlays;
     // The device's vibration, set by the application; the match's seat panels ask for it.
     std::function<void()> vibrate;
 };

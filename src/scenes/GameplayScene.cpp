@@ -265,8 +265,8 @@ void BuildGameplayScene(Engine::Scene& scene, GameContext& context) {
         GamePlay::BuildGameplayPanels(scene, context.match, *board.events);
     GamePlay::BuildEmojisAndTauntMessages(scene, context.match);
     GamePlay::AttachMatchController(root, context.settings, context.match, context.signIn, context.session,
-                                    board, panels, GamePlay::BuildGameOverPanel(scene, context.match),
-                                    context.vibrate);
+                                    context.overlays, board, panels,
+                                    GamePlay::BuildGameOverPanel(scene, context.match), context.vibrate);
 }
 
 }  // namespace Zorvik::Scenes

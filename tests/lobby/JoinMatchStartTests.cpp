@@ -48,7 +48,7 @@ protected:
         });
         notActiveToken = match.OnRoomNotActive.Add([this] { ++roomNotActive; });
         LoadScene("MainMenu", [this](Engine::Scene& menu) {
-            BuildJoinPages(menu, match);
+            BuildJoinPages(menu, match, overlays);
             GamePlay::BuildGameStartsInPanel(menu, match);
         });
     }

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "gameplay/protocol/MatchEventData.h"
+#include "ui/LoadingScreen.h"
 
 namespace Zorvik::GamePlay {
 class GameBoardManager;
@@ -38,6 +39,8 @@ public:
     Engine::Ref<PublisherEvent> events;
     // The scene's root component: its objects, pages and the relay of the held result.
     Engine::Ref<GameSceneManager> scene;
+    // The busy overlay, taken away once the match is set up or left.
+    Engine::Ref<UI::LoadingScreen> loading;
 
     GameStartEventData gameStartGameEventData;
     std::unique_ptr<GameBoardManager> BoardManager;

@@ -33,9 +33,9 @@ Player* BuildSeatPanel(House* house, const Core::PlayerSettings& settings, const
 
 GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSettings& settings,
                                         MatchState& matchState, Account::SignInForm& signIn,
-                                        Core::Session& session, const MatchBoard& board,
-                                        const GameplayPanels& panels, GameOverPanel* results,
-                                        const std::function<void()>& vibrate,
+                                        Core::Session& session, const UI::Overlays& overlays,
+                                        const MatchBoard& board, const GameplayPanels& panels,
+                                        GameOverPanel* results, const std::function<void()>& vibrate,
                                         std::array<Player*, 4> seatPanels) {
     Engine::BuildScope scope;
     auto* scene = root->AddComponent<GameSceneManager>(matchState);
@@ -54,6 +54,7 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSe
     if (results) results->gameplayUIController = panels.ui;
 
     auto* match = root->AddComponent<GamePlayManager>(matchState);
+    match->loading = overlays.loading;
     match->boardTransform = board.board;
     match->pathsTransform = board.paths;
     match->sideMenu = panels.sideMenu;
@@ -73,6 +74,7 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSe
     players->gamePlayManager = match;
     players->events = board.events;
     players->scene = scene;
+    players->overlays = overlays;
     return scene;
 }
 

@@ -7,6 +7,7 @@
 #include "core/PlayerSettings.h"
 #include "core/Session.h"
 #include "engine/GameObject.h"
+#include "ui/Overlays.h"
 
 namespace Zorvik::GamePlay {
 
@@ -36,14 +37,14 @@ struct MatchBoard {
 // The match controller of a built match scene: GameSceneManager, GamePlayManager and
 // PlayerManager on `root`, wired to the board, the seat panels and the pages. A seat panel left null
 // is built under its house's anchor. The seat panels and the sign-out of a ban use `settings`, the sign-out
-// `signIn` and `session` too; the match is played from `match`. Once the scene runs, the controller asks to
-// rejoin the room and builds the match from the answer. `vibrate`, when given, answers each seat panel's
-// vibration request.
+// `signIn` and `session` too, its popup and the busy overlay come from `overlays`; the match is played from
+// `match`. Once the scene runs, the controller asks to rejoin the room and builds the match from the answer.
+// `vibrate`, when given, answers each seat panel's vibration request.
 GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSettings& settings,
                                         MatchState& match, Account::SignInForm& signIn,
-                                        Core::Session& session, const MatchBoard& board,
-                                        const GameplayPanels& panels, GameOverPanel* results,
-                                        const std::function<void()>& vibrate = {},
+                                        Core::Session& session, const UI::Overlays& overlays,
+                                        const MatchBoard& board, const GameplayPanels& panels,
+                                        GameOverPanel* results, const std::function<void()>& vibrate = {},
                                         std::array<Player*, 4> seatPanels = {});
 
 }  // namespace Zorvik::GamePlay

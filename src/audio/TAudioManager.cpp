@@ -34,10 +34,7 @@ const AudioClip* FindIn(const AudioGroup& group, std::string_view clipName) {
 
 }  // namespace
 
-TAudioManager* TAudioManager::Instance() { return instance_.Get(); }
-
 void TAudioManager::Awake() {
-    if (!instance_) instance_ = this;
     const Prefs& prefs = Prefs::Current();
     soundOn_ = prefs.GetInt(PlayerPrefsConstants::soundKeyString, 1) != 0;
     musicOn_ = prefs.GetInt(PlayerPrefsConstants::musicKeyString, 1) != 0;

@@ -37,9 +37,6 @@ public:
     static constexpr std::string_view SfxCategory = "sfx";
     static constexpr std::string_view MusicCategory = "music";
 
-    // The first manager created while none lived, or null.
-    static TAudioManager* Instance();
-
     // Set before the manager wakes.
     std::vector<AudioSourceData> audioSources;
     std::shared_ptr<const AudioGroupMasterData> audioGroupMasterData;
@@ -71,8 +68,6 @@ private:
     // The clip and player for a play, both logged when missing.
     bool Resolve(std::string_view sourceName, std::string_view clipName, std::string_view groupName,
                  Engine::AudioSource*& source, const Engine::AudioClip*& clip) const;
-
-    static inline Engine::Ref<TAudioManager> instance_;
 
     bool soundOn_ = true;
     bool musicOn_ = true;

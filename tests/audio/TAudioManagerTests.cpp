@@ -107,12 +107,6 @@ TEST_F(TAudioManagerTest, SwitchesAreStoredAndReadByTheNextManager) {
     EXPECT_TRUE(Muted(*manager, "General"));
 }
 
-TEST_F(TAudioManagerTest, TheFirstManagerStaysTheInstance) {
-    TAudioManager* first = Create();
-    Create("Second");
-    EXPECT_EQ(TAudioManager::Instance(), first);
-}
-
 TEST_F(TAudioManagerTest, ClipsAreFoundByNameIgnoringCase) {
     const TAudioManager* manager = Create();
     struct Case {

@@ -25,6 +25,10 @@
 #include "net/handlers/GameSocketEventsManager.h"
 #include "wallet/WalletData.h"
 
+namespace Zorvik::Audio {
+class AudioManager;
+}  // namespace Zorvik::Audio
+
 namespace Zorvik::GamePlay {
 struct MatchState;
 }  // namespace Zorvik::GamePlay
@@ -62,6 +66,8 @@ public:
     Engine::Ref<HomeScreen> homeScreen;
     // The run's socket; the user data takes the busy overlay away once it has been up.
     Engine::Ref<Networking::WSSocketManager> socket;
+    // Told to follow the sound switches once they are read.
+    Engine::Ref<Audio::AudioManager> audio;
     // "initial_deposit" was sent for this login; each login clears it.
     bool initialAmountEventCheck = false;
     // The waits between the tries of a start-up check that failed, on the engine's unscaled clock.

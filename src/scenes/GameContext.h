@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/SignInForm.h"
+#include "audio/AudioManager.h"
 #include "core/PlayerSettings.h"
 #include "core/Session.h"
 #include "engine/Object.h"
@@ -26,6 +27,8 @@ struct GameContext {
     GamePlay::MatchState match;
     // The run's one socket, made by the init scene's builder.
     Engine::Ref<Networking::WSSocketManager> socket;
+    // The run's music and effects, made by the init scene's builder.
+    Engine::Ref<Audio::AudioManager> audio;
 };
 
 }  // namespace Zorvik::Scenes

@@ -343,7 +343,7 @@ void BuildInitScene(Engine::Scene& scene, GameContext& context) {
     UI::BuildPersistentPopups(scene).startupCheckPassed = [&progress = context.lobbyProgress] {
         return progress.hasCheckedForceUpdate;
     };
-    Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), context.settings);
+    context.audio = Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), context.settings);
     auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
     rest->session = &context.session;
     ReportRequestErrorsWithPopups(*rest);

@@ -43,7 +43,7 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     const Account::AccountScreens account =
         Account::BuildLoginPage(scene, context.settings, context.signIn, context.session);
     Account::BuildServerNotices(scene);
-    Lobby::BuildJoinPages(scene, context.match);
+    Lobby::BuildJoinPages(scene, context.match, context.audio);
     GamePlay::BuildGameStartsInPanel(scene, context.match);
     home->tutorialPage = Engine::Ref<UI::Page>(Lobby::BuildTournamentTutorial(scene));
     Lobby::BuildBonusPage(scene);
@@ -58,6 +58,7 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
                                                    context.signIn, context.match, context.session);
     manager->homeScreen = Engine::Ref<Lobby::HomeScreen>(home);
     manager->socket = context.socket;
+    manager->audio = context.audio;
     account.ConnectHome(Engine::Ref<Account::HomeLink>(manager));
 }
 

@@ -9,6 +9,10 @@
 #include "l10n/CharReplacerHindi.h"
 #include "ui/Page.h"
 
+namespace Zorvik::Audio {
+class AudioManager;
+}  // namespace Zorvik::Audio
+
 namespace Zorvik::GamePlay {
 struct MatchState;
 }  // namespace Zorvik::GamePlay
@@ -50,6 +54,8 @@ public:
     Engine::Ref<Engine::Label> toPayCaption;
     Engine::Ref<Engine::Label> joinLabel;
     Engine::Ref<Engine::Label> backLabel;
+    // Plays the failure sound when a join is refused.
+    Engine::Ref<Audio::AudioManager> audio;
     std::shared_ptr<Networking::TournamentList> tournamentItemData;
     ResultCallback TournamentJoinedAction;
     std::unique_ptr<TournamentJoinEventHandler> tournamentJoinEventData;

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "engine/Object.h"
 #include "engine/Scene.h"
+
+namespace Zorvik::Audio {
+class AudioManager;
+}  // namespace Zorvik::Audio
 
 namespace Zorvik::GamePlay {
 struct MatchState;
@@ -13,6 +18,7 @@ namespace Zorvik::Lobby {
 //   TournamentCancelledPanel (each <root>/Popup/Panel/{Ribbon/Title, Text, ConfirmButton, ...}),
 //   MatchMakingBanner/Banner/{Title, Status, Fee, WaitingDots}, and the controllers
 //   TournamentRegistration and MatchStartController.
-void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match);
+void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match,
+                    Engine::Ref<Audio::AudioManager> audio);
 
 }  // namespace Zorvik::Lobby

@@ -329,11 +329,11 @@ void BuildLanguagePage(Engine::Scene& scene, Core::PlayerSettings& settings) {
     page->panelRoot = screen;
     screen->SetActive(false);
     auto* controller = screen->GetComponent<Localization::SelectLanguageScreenController>();
-    controller->onOpened.Add([] {
+    controller->OnOpened.Add([] {
         if (auto* loading = UI::LoadingScreen::Instance()) loading->Off();
     });
     const Engine::Ref<UI::Page> self(page);
-    controller->onContinue.Add([self](bool english) {
+    controller->OnContinue.Add([self](bool english) {
         Engine::Log::Info("Language chosen, English: ", english ? "yes" : "no");
         if (self) UI::PageStacker::RemovePage(self.Get());
         LoginScreenController::Open();

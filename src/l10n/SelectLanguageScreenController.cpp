@@ -41,7 +41,7 @@ void SelectLanguageScreenController::OnEnable() {
         if (englishToggle) englishToggle->SetIsOn(true, false);
         if (Localizer* localizer = Localizer::Instance()) localizer->UpdateUserLanguage(Language::English);
     }
-    onOpened.Invoke();
+    OnOpened.Invoke();
 }
 
 void SelectLanguageScreenController::OnClickEnglish(bool on) {
@@ -59,7 +59,7 @@ void SelectLanguageScreenController::OnClickContinue() {
     }
     const bool isEnglish = !Localizer::IsHindi();
     gameObject()->SetActive(false);
-    onContinue.Invoke(isEnglish);
+    OnContinue.Invoke(isEnglish);
 }
 
 void SelectLanguageScreenController::Choose(Language language) {

@@ -24,10 +24,10 @@ public:
 
     // Raised by continue once the page has closed, with whether English is the language: the caller
     // opens the login page and sends the language event.
-    Engine::Event<bool> onContinue;
+    Engine::Event<bool> OnContinue;
     // Raised each time the page shows, after the toggles show the choice: the caller takes the busy
     // overlay away.
-    Engine::Event<> onOpened;
+    Engine::Event<> OnOpened;
 
     void OnClickEnglish(bool on);
     void OnClickHindi(bool on);

@@ -37,7 +37,7 @@ protected:
         canvas->SetActive(false);
         screen = BuildLanguageScreen(canvas, settings);
         controller = screen->GetComponent<SelectLanguageScreenController>();
-        controller->onContinue.Add([this](bool english) { continued.push_back(english); });
+        controller->OnContinue.Add([this](bool english) { continued.push_back(english); });
         Localizer::Instance();
         canvas->SetActive(true);
         Frame();

@@ -18,6 +18,8 @@ class SelectLanguageScreenController : public Engine::Component {
 public:
     explicit SelectLanguageScreenController(Core::PlayerSettings& settings) : settings_(settings) {}
 
+    // Switched to each choice; set by the page's builder.
+    Engine::Ref<Localizer> localizer;
     Engine::Ref<Engine::Toggle> englishToggle;
     Engine::Ref<Engine::Toggle> hindiToggle;
     Engine::Ref<Engine::Button> continueButton;

@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "engine/Object.h"
 #include "gameplay/MatchState.h"
+#include "l10n/Localizer.h"
 #include "lobby/LobbyProgress.h"
 #include "net/WSSocketManager.h"
 #include "wallet/WalletData.h"
@@ -27,6 +28,8 @@ struct GameContext {
     GamePlay::MatchState match;
     // The run's one socket, made by the init scene's builder.
     Engine::Ref<Networking::WSSocketManager> socket;
+    // The run's texts in the player's language, made by the init scene's builder.
+    Engine::Ref<Localization::Localizer> localizer;
     // The run's music and effects, made by the init scene's builder.
     Engine::Ref<Audio::AudioManager> audio;
 };

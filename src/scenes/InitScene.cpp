@@ -331,7 +331,7 @@ void BuildReconnectingBanner(Engine::Scene& scene, Networking::WSSocketManager& 
 void BuildInitScene(Engine::Scene& scene, GameContext& context) {
     scene.CreateRoot("BuildConfig")->AddComponent<Core::BuildConfig>();
     // Before the loading screen, whose first texts are in the player's language.
-    scene.CreateRoot("Localizer")->AddComponent<Localization::Localizer>();
+    context.localizer = scene.CreateRoot("Localizer")->AddComponent<Localization::Localizer>();
 
     GameObject* root = scene.CreateRoot("LoadingScreen");
     root->Rect().Stretch();

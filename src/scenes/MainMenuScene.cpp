@@ -41,7 +41,7 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     UI::AttachBackKeyHandler(root);
     Lobby::HomeScreen* home = Lobby::BuildHomeScreen(scene, context.wallet, context.match, context.session);
     const Account::AccountScreens account =
-        Account::BuildLoginPage(scene, context.settings, context.signIn, context.session);
+        Account::BuildLoginPage(scene, context.settings, context.signIn, context.session, context.localizer);
     Account::BuildServerNotices(scene);
     Lobby::BuildJoinPages(scene, context.match, context.audio);
     GamePlay::BuildGameStartsInPanel(scene, context.match);

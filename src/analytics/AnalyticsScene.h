@@ -1,11 +1,14 @@
 #pragma once
 
+#include "engine/Object.h"
 #include "engine/Scene.h"
+#include "ui/LoadingScreen.h"
 
 namespace Zorvik::Analytics {
 
 // Adds the analytics and ads roots to the start scene: "AnalyticsManager" (with the screen recorder
-// and the app-event reporter), "AdsManager" and "AdPlaceholder". The services must be set first.
-void BuildAnalyticsRoots(Engine::Scene& scene);
+// and the app-event reporter, which reports the game loaded when `loading` says so), "AdsManager" and
+// "AdPlaceholder". The services must be set first.
+void BuildAnalyticsRoots(Engine::Scene& scene, const Engine::Ref<UI::LoadingScreen>& loading);
 
 }  // namespace Zorvik::Analytics

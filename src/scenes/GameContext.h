@@ -9,6 +9,7 @@
 #include "l10n/Localizer.h"
 #include "lobby/LobbyProgress.h"
 #include "net/WSSocketManager.h"
+#include "ui/Overlays.h"
 #include "wallet/WalletData.h"
 
 namespace Zorvik::Scenes {
@@ -28,6 +29,8 @@ struct GameContext {
     GamePlay::MatchState match;
     // The run's one socket, made by the init scene's builder.
     Engine::Ref<Networking::WSSocketManager> socket;
+    // The popups and the busy overlay of "Init", made by its builder.
+    UI::Overlays overlays;
     // The run's texts in the player's language, made by the init scene's builder.
     Engine::Ref<Localization::Localizer> localizer;
     // The run's music and effects, made by the init scene's builder.

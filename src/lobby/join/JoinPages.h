@@ -2,6 +2,7 @@
 
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "ui/Overlays.h"
 
 namespace Zorvik::Audio {
 class AudioManager;
@@ -18,7 +19,7 @@ namespace Zorvik::Lobby {
 //   TournamentCancelledPanel (each <root>/Popup/Panel/{Ribbon/Title, Text, ConfirmButton, ...}),
 //   MatchMakingBanner/Banner/{Title, Status, Fee, WaitingDots}, and the controllers
 //   TournamentRegistration and MatchStartController.
-void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match,
+void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match, const UI::Overlays& overlays,
                     Engine::Ref<Audio::AudioManager> audio);
 
 }  // namespace Zorvik::Lobby

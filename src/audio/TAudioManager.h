@@ -14,20 +14,20 @@ namespace Zorvik::Audio {
 
 // A player known by name, in the category its switch silences.
 struct AudioSourceData {
-    std::string _name;
+    std::string name;
     // "sfx" or "music".
-    std::string _category;
-    Engine::Ref<Engine::AudioSource> _audioSource;
+    std::string category;
+    Engine::Ref<Engine::AudioSource> audioSource;
 };
 
 // Clips under one name; a clip without a file (empty path) counts as not loaded.
 struct AudioGroup {
-    std::string _name;
-    std::vector<Engine::AudioClip> _audioClips;
+    std::string name;
+    std::vector<Engine::AudioClip> audioClips;
 };
 
 struct AudioGroupMasterData {
-    std::vector<AudioGroup> _audioGroups;
+    std::vector<AudioGroup> audioGroups;
 };
 
 // The audio service that addresses players by name and clips by name within groups. Its sound and

@@ -26,7 +26,7 @@ AudioClip Clip(std::string name, bool loaded = true) {
 
 std::shared_ptr<const AudioGroupMasterData> Groups() {
     auto data = std::make_shared<AudioGroupMasterData>();
-    data->_audioGroups = {
+    data->audioGroups = {
         {"Board", {Clip("Roll"), Clip("Hop"), Clip("Unloaded", false)}},
         {"Menu", {Clip("Theme"), Clip("roll")}},
     };

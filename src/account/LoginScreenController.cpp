@@ -323,22 +323,23 @@ Engine::Ref<UI::Page> languagePage;
 
 // The language page of a first start: <scene>/LanguagePage/LanguageScreen; continue opens the login page.
 void BuildLanguagePage(Engine::Scene& scene, Core::PlayerSettings& settings,
-                       const Engine::Ref<UI::LoadingScreen>& loading) {
+                       const Engine::Ref<UI::LoadingScreen>& loading,
+                       const Engine::Ref<Localization::Localizer>& localizer) {
     GameObject* root = scene.CreateRoot("LanguagePage");
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = LoginScreenController::SortingOrder + 5;
     auto* page = root->AddComponent<UI::Page>();
     // A first page, as the sign-in choices are: the back key over it asks to exit.
     page->isStackable = false;
-    GameObject* screen = Localization::BuildLanguageScreen(root, settings);
+    GameObject* screen = Localization::BuildLanguageScreen(root, settings, localizer);
     page->panelRoot = screen;
     screen->SetActive(false);
     auto* controller = screen->GetComponent<Localization::SelectLanguageScreenController>();
-    controller->onOpened.Add([loading] {
+    controller->OnOpened.Add([loading] {
         if (loading) loading->Off();
     });
     const Engine::Ref<UI::Page> self(page);
-    controller->onContinue.Add([self](bool english) {
+    controller->OnContinue.Add([self](bool english) {
         Engine::Log::Info("Language chosen, English: ", english ? "yes" : "no");
         if (self) UI::PageStacker::RemovePage(self.Get());
         LoginScreenController::Open();
@@ -356,7 +357,7 @@ bool OpenLanguagePage() {
 }
 
 AccountScreens BuildLoginPage(Engine::Scene& scene, Core::PlayerSettings& settings, SignInForm& signIn,
-                              Core::Session& session) {
+                              Core::Session& session, const Engine::Ref<Localization::Localizer>& localizer) {
     const Engine::BuildScope scope;
     LoginServices::Google();
     GameObject* root = scene.CreateRoot("LoginPage");
@@ -407,7 +408,7 @@ AccountScreens BuildLoginPage(Engine::Scene& scene, Core::PlayerSettings& settin
     screens.dataSync = BuildDataSyncPopup(scene, signIn);
     screens.logout = BuildLogoutPanel(scene, settings, signIn, session);
     BuildPrivacyAndTermsScreen(scene)->onAccepted = [] { LoginScreenController::OpenFirstPage(); };
-    BuildLanguagePage(scene, settings, signIn.overlays.loading);
+    BuildLanguagePage(scene, settings, signIn.overlays.loading, localizer);
     screens.otp = BuildOtpScreen(scene, signIn);
     scene.CreateRoot("LoginPageRequests")->AddComponent<LoginPageRequests>(signIn.overlays);
     screens.loginManager =

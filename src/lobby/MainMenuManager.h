@@ -26,6 +26,10 @@
 #include "ui/Overlays.h"
 #include "wallet/WalletData.h"
 
+namespace Zorvik::Audio {
+class AudioManager;
+}  // namespace Zorvik::Audio
+
 namespace Zorvik::GamePlay {
 struct MatchState;
 }  // namespace Zorvik::GamePlay
@@ -63,6 +67,8 @@ public:
     Engine::Ref<HomeScreen> homeScreen;
     // The run's socket; the user data takes the busy overlay away once it has been up.
     Engine::Ref<Networking::WSSocketManager> socket;
+    // Told to follow the sound switches once they are read.
+    Engine::Ref<Audio::AudioManager> audio;
     // The popups and the busy overlay of "Init".
     UI::Overlays overlays;
     // "initial_deposit" was sent for this login; each login clears it.

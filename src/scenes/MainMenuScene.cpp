@@ -42,9 +42,9 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     Lobby::HomeScreen* home = Lobby::BuildHomeScreen(scene, context.wallet, context.match, context.session);
     home->popup = context.overlays.popup;
     const Account::AccountScreens account =
-        Account::BuildLoginPage(scene, context.settings, context.signIn, context.session);
+        Account::BuildLoginPage(scene, context.settings, context.signIn, context.session, context.localizer);
     Account::BuildServerNotices(scene);
-    Lobby::BuildJoinPages(scene, context.match, context.overlays);
+    Lobby::BuildJoinPages(scene, context.match, context.overlays, context.audio);
     GamePlay::BuildGameStartsInPanel(scene, context.match);
     Lobby::TournamentTutorial* tutorial = Lobby::BuildTournamentTutorial(scene);
     tutorial->overlays = context.overlays;
@@ -62,6 +62,7 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     manager->homeScreen = Engine::Ref<Lobby::HomeScreen>(home);
     manager->socket = context.socket;
     manager->overlays = context.overlays;
+    manager->audio = context.audio;
     account.ConnectHome(Engine::Ref<Account::HomeLink>(manager));
 }
 

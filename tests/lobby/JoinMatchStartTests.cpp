@@ -48,7 +48,7 @@ protected:
         });
         notActiveToken = match.OnRoomNotActive.Add([this] { ++roomNotActive; });
         LoadScene("MainMenu", [this](Engine::Scene& menu) {
-            BuildJoinPages(menu, match, overlays);
+            BuildJoinPages(menu, match, overlays, nullptr);
             GamePlay::BuildGameStartsInPanel(menu, match);
         });
     }

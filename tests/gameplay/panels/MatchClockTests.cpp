@@ -31,6 +31,7 @@ protected:
         build = [this](Engine::Scene& s) {
             panels =
                 BuildGameplayPanels(s, match, *s.CreateRoot("MatchEvents")->AddComponent<PublisherEvent>());
+            panels.overlay->gameTimerController->audio = audio;
         };
         GameStartEventData start;
         start.max_gameplay_time = 300;

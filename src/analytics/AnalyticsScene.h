@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/BuildConfig.h"
+#include "engine/Object.h"
 #include "engine/Scene.h"
 
 namespace Zorvik::Analytics {
 
 // Adds the analytics and ads roots to the start scene: "AnalyticsManager" (with the screen recorder
-// and the app-event reporter), "AdsManager" and "AdPlaceholder". The services must be set first.
-void BuildAnalyticsRoots(Engine::Scene& scene);
+// and the app-event reporter, which reports the opening of `buildConfig`), "AdsManager" and
+// "AdPlaceholder". The services must be set first.
+void BuildAnalyticsRoots(Engine::Scene& scene, const Engine::Ref<Core::BuildConfig>& buildConfig);
 
 }  // namespace Zorvik::Analytics

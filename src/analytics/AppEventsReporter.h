@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/BuildConfig.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Object.h"
 
 namespace Zorvik::Analytics {
 
@@ -9,6 +11,9 @@ namespace Zorvik::Analytics {
 // quitting. Lives beside the AnalyticsManager.
 class AppEventsReporter : public Engine::Component {
 public:
+    // Whose opening is reported; set by the builder before the reporter wakes.
+    Engine::Ref<Core::BuildConfig> buildConfig;
+
     // "connection_drop" for every page on screen; the app calls it when it quits.
     static void ReportQuit();
 

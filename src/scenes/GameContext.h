@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/SignInForm.h"
+#include "core/BuildConfig.h"
 #include "core/PlayerSettings.h"
 #include "core/Session.h"
 #include "engine/Object.h"
@@ -24,6 +25,8 @@ struct GameContext {
     Wallet::WalletData wallet;
     Lobby::LobbyProgress lobbyProgress;
     GamePlay::MatchState match;
+    // Announces the app's opening; made by the init scene's builder.
+    Engine::Ref<Core::BuildConfig> buildConfig;
     // The run's one socket, made by the init scene's builder.
     Engine::Ref<Networking::WSSocketManager> socket;
 };

@@ -329,7 +329,8 @@ void BuildReconnectingBanner(Engine::Scene& scene, Networking::WSSocketManager& 
 }  // namespace
 
 void BuildInitScene(Engine::Scene& scene, GameContext& context) {
-    scene.CreateRoot("BuildConfig")->AddComponent<Core::BuildConfig>();
+    context.buildConfig =
+        Engine::Ref<Core::BuildConfig>(scene.CreateRoot("BuildConfig")->AddComponent<Core::BuildConfig>());
     // Before the loading screen, whose first texts are in the player's language.
     scene.CreateRoot("Localizer")->AddComponent<Localization::Localizer>();
 

@@ -16,7 +16,12 @@ class CatalogueTest : public AnalyticsFixture {
 protected:
     CatalogueTest() {
         const Engine::BuildScope scope;
-        scene->CreateRoot("Reporter")->AddComponent<AppEventsReporter>();
+        // Asleep: the tests raise its opening themselves.
+        Engine::GameObject* config = scene->CreateRoot("BuildConfig");
+        config->SetActive(false);
+        buildConfig = config->AddComponent<Core::BuildConfig>();
+        scene->CreateRoot("Reporter")->AddComponent<AppEventsReporter>()->buildConfig =
+            Engine::Ref<Core::BuildConfig>(buildConfig);
     }
 
     // A page on a root of the test scene, shown or hidden.
@@ -29,10 +34,12 @@ protected:
         page->panelRoot = panel;
         return page;
     }
+
+    Core::BuildConfig* buildConfig = nullptr;
 };
 
 TEST_F(CatalogueTest, OnlyTheFirstRunAfterInstallationIsANewInstall) {
-    Core::BuildConfig::gameOpened.Invoke();
+    buildConfig->OnGameOpened.Invoke();
     ASSERT_EQ(eventLog.Names(), (Names{"game_open", "device_info"}));
     EXPECT_EQ(eventLog.Keys(0), (Names{"user_type", "load_time", "wifi", "session_id"}));
     EXPECT_EQ(eventLog.Param(0, "user_type"), "True");
@@ -46,7 +53,7 @@ TEST_F(CatalogueTest, OnlyTheFirstRunAfterInstallationIsANewInstall) {
     AnalyticsEventsManager::newInstall = false;
     reachability.reachable = false;
     eventLog.sent.clear();
-    Core::BuildConfig::gameOpened.Invoke();
+    buildConfig->OnGameOpened.Invoke();
     EXPECT_EQ(eventLog.Param(0, "user_type"), "False");
     EXPECT_EQ(eventLog.Param(0, "wifi"), "No");
     EXPECT_EQ(eventLog.Param(1, "new_install"), "False");

@@ -9,7 +9,6 @@
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
-#include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
 #include "ui/GenericPopup.h"
 #include "ui/LoadingScreen.h"
@@ -38,7 +37,7 @@ void LoginSession::ClearData(Core::PlayerSettings& settings, SignInForm& signIn,
     if (signIn.currentLoginHandler) signIn.currentLoginHandler->SignOut();
     session.isLoggedIn = false;
     session.loginData.reset();
-    Networking::RestApiManager::EndSession();
+    ++session.sessionsEnded;
     Networking::WSSocketManager::Close.Invoke();
     ReloadMainMenu();
 }
@@ -60,7 +59,7 @@ void LoginSession::ClearAfterSessionEnded(Core::PlayerSettings& settings, SignIn
     settings.selectedLanguage = Core::Language::None;
     session.isLoggedIn = false;
     session.loginData.reset();
-    Networking::RestApiManager::EndSession();
+    ++session.sessionsEnded;
     Networking::WSSocketManager::Close.Invoke();
     signIn.isSceneReload = true;
     ReloadMainMenu();

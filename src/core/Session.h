@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "core/LoginData.h"
@@ -16,6 +17,9 @@ struct Session {
     bool isLoggedIn = false;
     // The "user_details" of the last user data answer.
     UserDetails playerDetail;
+    // Sessions ended in this run (logout, ban, the server's logout): answers to requests sent before
+    // the last end carry a token the server no longer knows and are dropped.
+    std::uint64_t sessionsEnded = 0;
 };
 
 }  // namespace Zorvik::Core

@@ -196,17 +196,16 @@ void RestApiManager::Send(Platform::HttpRequest request,
         return;
     }
     std::string url = request.url;
+    const std::uint64_t ended = session ? session->sessionsEnded : 0;
     http_->Send(std::move(request), [completion = std::move(completion), url = std::move(url),
-                                     session = session_](const Platform::HttpResponse& response) {
-        if (session != session_) {
+                                     session = session, ended](const Platform::HttpResponse& response) {
+        if (session && session->sessionsEnded != ended) {
             Engine::Log::Info("Rest API answer dropped, its session has ended: ", url);
             return;
         }
         completion(response, url);
     });
 }
-
-void RestApiManager::EndSession() { ++session_; }
 
 void RestApiManager::ReadAnswer(const Platform::HttpResponse& response, const std::string& url,
                                 RequestErrorListener* listener, ResponseMessage& result,

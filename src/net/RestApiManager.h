@@ -47,7 +47,8 @@ public:
     std::chrono::milliseconds connectTimeout{
         std::chrono::seconds(Core::RESTApiConstants::maxConnectTimeoutSeconds)};
     // Whose token authorises the requests; handed on by the scene's builder and outliving the
-    // manager. Without one the requests go without a token.
+    // manager. Without one the requests go without a token. An answer to a request sent before the
+    // session ended is dropped, with no callback and no error popup.
     const Core::Session* session = nullptr;
     // Told of every error answer of the server; without one the errors are only logged.
     std::unique_ptr<RequestErrorListener> errorListener;
@@ -105,10 +106,6 @@ public:
 
     std::size_t RequestsInFlight() const;
 
-    // The signed-in session ended (logout, ban, the server's logout): answers to requests sent before
-    // carry a token the server no longer knows; they are dropped, with no callback and no error popup.
-    static void EndSession();
-
 protected:
     void Awake() override;
     void OnDestroy() override;
@@ -146,7 +143,6 @@ private:
 
     std::unique_ptr<Platform::HttpClient> http_;
     std::optional<Engine::EventToken> pollToken_;
-    static inline std::uint64_t session_ = 0;
 };
 
 }  // namespace Zorvik::Networking

@@ -628,7 +628,7 @@ TEST_F(RestApiTest, AnswersFromAnEndedSessionAreDropped) {
     RequestParameters parameters = Method("tournament/list");
     manager->CreateRequestGet<TestRecord>(parameters, Recorder(outcome, true), Recorder(outcome, false), 0, 1,
                                           0, 0);
-    RestApiManager::EndSession();
+    ++session.sessionsEnded;
     PumpUntil([&] { return manager->RequestsInFlight() == 0; });
     for (int i = 0; i < 5; ++i) engine.Frame(Dt);
     EXPECT_EQ(outcome.successes + outcome.failures, 0);

@@ -24,7 +24,6 @@
 #include "gameplay/panels/Player.h"
 #include "l10n/Localizer.h"
 #include "lobby/MainMenuManager.h"
-#include "net/PingHandler.h"
 #include "net/RestApiManager.h"
 #include "profile/NativeShareController.h"
 #include "scenes/SceneRegistry.h"
@@ -115,7 +114,7 @@ Application::Application(CommandLineOptions options)
     // A language given on the command line is the player's choice, kept like one made on screen.
     if (const auto language = Localization::Localizer::ParseLanguageName(options_.language))
         Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::LANGUAGE, static_cast<int>(*language));
-    Networking::PingHandler::SetReachability(&reachability_);
+    context_.reachability = &reachability_;
     Lobby::MainMenuManager::appVersion = device_.AppVersion();
     Account::ServerNotices::storeUrl = settings_.links.playStoreUrl;
     Account::ServerNotices::openUrl = [this](const std::string& url) { device_.OpenUrl(url); };
@@ -135,7 +134,6 @@ Application::~Application() {
     // Scenes go first: their components may still call the services destroyed before the engine.
     engine_.Scenes().UnloadAll();
     ReleaseAnalyticsServices();
-    Networking::PingHandler::SetReachability(nullptr);
     Networking::RestApiManager::UseDevice(nullptr);
     Account::ServerNotices::openUrl = nullptr;
     GamePlay::Player::vibrationRequested.Remove(vibrationToken_);

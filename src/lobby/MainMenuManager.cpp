@@ -62,7 +62,8 @@ void MainMenuManager::Subscribe() {
     unsubscribe_.push_back(UI::LoadingScreen::retryRequested.Subscribe([this] { RetryCheckNow(); }));
     unsubscribe_.push_back(
         UI::ServerErrorScreen::startupCheckRequested.Subscribe([this] { RetryCheckNow(); }));
-    networkReturn_ = std::make_unique<Networking::NetworkReturnHook>([this] { RetryCheckNow(); });
+    networkReturn_ =
+        std::make_unique<Networking::NetworkReturnHook>(reachability, [this] { RetryCheckNow(); });
     unsubscribe_.push_back(socketEvents_->OnServerMaintenance.Subscribe(
         [this](bool started, std::int64_t startTime) { OnServerMaintenance(started, startTime); }));
     unsubscribe_.push_back(socketEvents_->OnUpdateAvailable.Subscribe([] {

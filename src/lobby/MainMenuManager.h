@@ -62,6 +62,8 @@ public:
     Engine::Ref<HomeScreen> homeScreen;
     // The run's socket; the user data takes the busy overlay away once it has been up.
     Engine::Ref<Networking::WSSocketManager> socket;
+    // Its report of the network coming back retries a failed start-up check; set by the builder.
+    Platform::Reachability* reachability = nullptr;
     // "initial_deposit" was sent for this login; each login clears it.
     bool initialAmountEventCheck = false;
     // The waits between the tries of a start-up check that failed, on the engine's unscaled clock.

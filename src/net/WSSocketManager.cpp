@@ -187,7 +187,7 @@ void WSSocketManager::Awake() {
     isDestroyed_ = false;
     BindEntryPoints();
     beforeUpdateToken_ = Engine::Engine::Current().beforeUpdate.Add([this] { BeforeUpdate(); });
-    networkReturn_ = std::make_unique<NetworkReturnHook>([this] { RetryNow(); });
+    networkReturn_ = std::make_unique<NetworkReturnHook>(reachability, [this] { RetryNow(); });
     // A push that arrives while the loop waits for the next frame is handled at once.
     wakeToken_ = Engine::Engine::Current().AddWakeSource(
         {[this] { return webSocket_ ? webSocket_->Descriptor() : -1; },

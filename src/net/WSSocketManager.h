@@ -121,6 +121,9 @@ public:
     // Whose token opens the socket and goes with each queued request; handed on by the scene's
     // builder and outliving the manager. Without one the socket goes without a token.
     const Core::Session* session = nullptr;
+    // Its report of the network coming back retries a waiting reconnection at once; handed on by the
+    // scene's builder before the manager wakes, and outliving it.
+    Platform::Reachability* reachability = nullptr;
 
     void ConnectSocket();
     void ReConnectSocket();

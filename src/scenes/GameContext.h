@@ -8,6 +8,7 @@
 #include "gameplay/MatchState.h"
 #include "lobby/LobbyProgress.h"
 #include "net/WSSocketManager.h"
+#include "platform/Reachability.h"
 #include "wallet/WalletData.h"
 
 namespace Zorvik::Scenes {
@@ -27,6 +28,8 @@ struct GameContext {
     GamePlay::MatchState match;
     // Announces the app's opening; made by the init scene's builder.
     Engine::Ref<Core::BuildConfig> buildConfig;
+    // The platform's report of the network, handed by the application; none counts as reachable.
+    Platform::Reachability* reachability = nullptr;
     // The run's one socket, made by the init scene's builder.
     Engine::Ref<Networking::WSSocketManager> socket;
 };

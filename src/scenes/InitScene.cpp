@@ -351,11 +351,14 @@ void BuildInitScene(Engine::Scene& scene, GameContext& context) {
     // Lives for the whole run: nothing reopens the socket after a scene switch.
     auto* socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
     socket->session = &context.session;
+    socket->reachability = context.reachability;
     context.socket = Engine::Ref<Networking::WSSocketManager>(socket);
     BuildReconnectingBanner(scene, *socket);
     // After the socket manager, which takes its push registrations.
     scene.CreateRoot("CancelledMatchNotice")->AddComponent<Lobby::CancelledMatchNotice>();
-    ReportConnectionWithPopups(*scene.CreateRoot("PingHandler")->AddComponent<Networking::PingHandler>());
+    auto* ping = scene.CreateRoot("PingHandler")->AddComponent<Networking::PingHandler>();
+    ping->reachability = context.reachability;
+    ReportConnectionWithPopups(*ping);
 
     // Last: its first switch shows the splash, which must be wired by then.
     screen->FollowSceneSwitches(

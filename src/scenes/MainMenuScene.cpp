@@ -58,6 +58,7 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
                                                    context.signIn, context.match, context.session);
     manager->homeScreen = Engine::Ref<Lobby::HomeScreen>(home);
     manager->socket = context.socket;
+    manager->reachability = context.reachability;
     account.ConnectHome(Engine::Ref<Account::HomeLink>(manager));
 }
 

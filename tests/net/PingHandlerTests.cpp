@@ -42,14 +42,13 @@ protected:
     void SetUp() override {
         UI::BuildPersistentPopups(*scene);
         loading = Zorvik::Testing::BuildLoadingScreen(*scene);
-        PingHandler::SetReachability(&reachability);
         const Engine::BuildScope scope;
         ping = scene->CreateRoot("PingHandler")->AddComponent<PingHandler>();
         ping->pingAddress = "http://127.0.0.1:9/ping";
         ping->fetch = fetch.Fetcher();
+        ping->reachability = &reachability;
         Scenes::ReportConnectionWithPopups(*ping);
     }
-    void TearDown() override { PingHandler::SetReachability(nullptr); }
 
     bool SlowShown() const { return loading->slowInternetScreen->ActiveSelf(); }
     bool NoInternetShown() const { return UI::ServerErrorScreen::Instance()->IsInternetPopupShowing(); }

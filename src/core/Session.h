@@ -5,6 +5,7 @@
 
 #include "core/LoginData.h"
 #include "core/UserDetails.h"
+#include "engine/Event.h"
 
 namespace Zorvik::Core {
 
@@ -20,6 +21,9 @@ struct Session {
     // Sessions ended in this run (logout, ban, the server's logout): answers to requests sent before
     // the last end carry a token the server no longer knows and are dropped.
     std::uint64_t sessionsEnded = 0;
+    // Raised once a successful login is stored and its token can go with requests. Mutable: those
+    // handed the session to read may still wait for it.
+    mutable Engine::Event<> OnReady;
 };
 
 }  // namespace Zorvik::Core

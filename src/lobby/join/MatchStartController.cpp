@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/LoginData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
+#include "core/Session.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -67,7 +67,7 @@ void MatchStartController::Awake() {
 void MatchStartController::OnDestroy() {
     MainMenuManager::userProfileData.Remove(userDataToken_);
     Networking::WSSocketManager::OnRejoinRoomCheck.Remove(reconnectToken_);
-    if (rejoinOnReady_) Core::LoginData::CallOnReady.Remove(*rejoinOnReady_);
+    if (rejoinOnReady_ && match_.session) match_.session->OnReady.Remove(*rejoinOnReady_);
     rejoinOnReady_.reset();
     listeners_.reset();
     if (instance_.Get() == this) instance_ = {};
@@ -121,11 +121,11 @@ void MatchStartController::CheckForRoomRejoin() {
     if (!IsSignedIn()) return;
     // Before the stored login has been renewed the request would go without a token: it waits for it.
     if (!match_.Login()) {
-        if (rejoinOnReady_) return;
+        if (rejoinOnReady_ || !match_.session) return;
         const Engine::Ref<MatchStartController> self(this);
-        rejoinOnReady_ = Core::LoginData::CallOnReady.Add([self] {
+        rejoinOnReady_ = match_.session->OnReady.Add([self] {
             if (!self) return;
-            Core::LoginData::CallOnReady.Remove(*self->rejoinOnReady_);
+            self->match_.session->OnReady.Remove(*self->rejoinOnReady_);
             self->rejoinOnReady_.reset();
             self->CheckForRoomRejoin();
         });

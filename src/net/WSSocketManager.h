@@ -106,9 +106,9 @@ public:
     static inline Engine::Event<const std::string&, const SocketCallback&> AddEvent;
     static inline Engine::Event<const std::string&, const SocketCallback&> RemoveEvent;
     // Raised after a reconnection.
-    static inline Engine::Event<> OnReconnected;
+    Engine::Event<> OnReconnected;
     // Raised on a reconnection open to look for a room to rejoin; the main menu binds it.
-    static inline Engine::Event<> OnRejoinRoomCheck;
+    Engine::Event<> OnRejoinRoomCheck;
 
     // Sockets come from here; by default the desktop Beast socket. Tests may substitute their own.
     static void SetSocketFactory(SocketFactory factory);

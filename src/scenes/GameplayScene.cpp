@@ -256,7 +256,8 @@ void BuildGameplayScene(Engine::Scene& scene, GameContext& context) {
     const GamePlay::GameplayPanels panels = GamePlay::BuildGameplayPanels(scene, context.match);
     GamePlay::BuildEmojisAndTauntMessages(scene, context.match);
     GamePlay::AttachMatchController(root, context.settings, context.match, context.signIn, context.session,
-                                    board, panels, GamePlay::BuildGameOverPanel(scene, context.match));
+                                    board, panels, GamePlay::BuildGameOverPanel(scene, context.match),
+                                    context.socket);
 }
 
 }  // namespace Zorvik::Scenes

@@ -40,10 +40,11 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
 
     UI::AttachBackKeyHandler(root);
     Lobby::HomeScreen* home = Lobby::BuildHomeScreen(scene, context.wallet, context.match, context.session);
+    home->socket = context.socket;
     const Account::AccountScreens account =
         Account::BuildLoginPage(scene, context.settings, context.signIn, context.session);
     Account::BuildServerNotices(scene);
-    Lobby::BuildJoinPages(scene, context.match);
+    Lobby::BuildJoinPages(scene, context.match, context.socket);
     GamePlay::BuildGameStartsInPanel(scene, context.match);
     home->tutorialPage = Engine::Ref<UI::Page>(Lobby::BuildTournamentTutorial(scene));
     Lobby::BuildBonusPage(scene);

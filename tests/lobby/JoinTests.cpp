@@ -42,7 +42,7 @@ protected:
             menu.CreateRoot("MainMenuManager")
                 ->AddComponent<MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn, match,
                                                 session);
-            BuildJoinPages(menu, match);
+            BuildJoinPages(menu, match, {});
         });
     }
     ~JoinTest() override {
@@ -239,7 +239,7 @@ TEST_F(CancelledMatchNoticeTest, ALostMatchIsToldWhereverThePlayerIsAndACancelle
     Popup().okayButton->onClick.Invoke();
     EXPECT_FALSE(Popup().IsShowing());
 
-    lobby = LoadScene("MainMenu", [this](Engine::Scene& menu) { BuildJoinPages(menu, match); });
+    lobby = LoadScene("MainMenu", [this](Engine::Scene& menu) { BuildJoinPages(menu, match, {}); });
     socket.Push(Networking::SocketResponseGameEventType::TournamentCancel, lostMatch);
     Frames(1);
     EXPECT_TRUE(Popup().IsShowing());

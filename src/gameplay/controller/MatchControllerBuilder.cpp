@@ -34,6 +34,7 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSe
                                         MatchState& matchState, Account::SignInForm& signIn,
                                         Core::Session& session, const MatchBoard& board,
                                         const GameplayPanels& panels, GameOverPanel* results,
+                                        const Engine::Ref<Networking::WSSocketManager>& socket,
                                         std::array<Player*, 4> seatPanels) {
     Engine::BuildScope scope;
     auto* scene = root->AddComponent<GameSceneManager>(matchState);
@@ -62,6 +63,7 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSe
 
     auto* players = root->AddComponent<PlayerManager>(settings, matchState, signIn, session);
     players->gamePlayManager = match;
+    players->socket = socket;
     return scene;
 }
 

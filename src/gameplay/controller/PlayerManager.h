@@ -12,6 +12,7 @@
 #include "engine/Object.h"
 #include "gameplay/protocol/GamePlaySocketEventDispatcherManager.h"
 #include "gameplay/protocol/GamePlaySocketEventsListenerManager.h"
+#include "net/WSSocketManager.h"
 #include "net/handlers/GameSocketEventsManager.h"
 
 namespace Zorvik::GamePlay {
@@ -32,6 +33,8 @@ public:
         : settings_(settings), match_(match), signIn_(signIn), session_(session) {}
 
     Engine::Ref<GamePlayManager> gamePlayManager;
+    // Its reconnection asks for the room again; set by the builder before the manager wakes.
+    Engine::Ref<Networking::WSSocketManager> socket;
     std::unique_ptr<GamePlaySocketEventsListenerManager> gamePlaySocketEventsListenerManager;
     std::unique_ptr<GamePlaySocketEventDispatcherManager> gamePlaySocketEventDispatcherManager;
     std::unique_ptr<Networking::GameSocketEventsManager> _gameSocketEventsManager;

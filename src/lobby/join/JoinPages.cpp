@@ -135,7 +135,8 @@ void BuildMatchMakingBanner(Engine::Scene& scene, GamePlay::MatchState& match) {
 
 }  // namespace
 
-void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match) {
+void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match,
+                    const Engine::Ref<Networking::WSSocketManager>& socket) {
     const Engine::BuildScope scope;
     BuildMatchMakingBanner(scene, match);
     BuildConfirmationPopup(scene, match);
@@ -145,7 +146,7 @@ void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match) {
     BuildRegistrationPopup<TournamentCancelledPanel>(scene, "TournamentCancelledPanel", false, UI::Blue,
                                                      match);
     scene.CreateRoot("TournamentRegistration")->AddComponent<TournamentRegistration>(match);
-    scene.CreateRoot("MatchStartController")->AddComponent<MatchStartController>(match);
+    scene.CreateRoot("MatchStartController")->AddComponent<MatchStartController>(match)->socket = socket;
 }
 
 }  // namespace Zorvik::Lobby

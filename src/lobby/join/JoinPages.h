@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/Object.h"
 #include "engine/Scene.h"
+#include "net/WSSocketManager.h"
 
 namespace Zorvik::GamePlay {
 struct MatchState;
@@ -12,7 +14,9 @@ namespace Zorvik::Lobby {
 //   JoinLeagueConfirmationPopup, LowWalletBalancePopup, CancelTournamentPopup, CanceledTournamentPopup,
 //   TournamentCancelledPanel (each <root>/Popup/Panel/{Ribbon/Title, Text, ConfirmButton, ...}),
 //   MatchMakingBanner/Banner/{Title, Status, Fee, WaitingDots}, and the controllers
-//   TournamentRegistration and MatchStartController.
-void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match);
+//   TournamentRegistration and MatchStartController, which looks for a room to rejoin when `socket`
+//   comes back.
+void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match,
+                    const Engine::Ref<Networking::WSSocketManager>& socket);
 
 }  // namespace Zorvik::Lobby

@@ -59,14 +59,16 @@ void MatchStartController::Awake() {
     userDataToken_ = MainMenuManager::userProfileData.Add([self](const Networking::UserDataEventData& data) {
         if (self) self->CheckRoomActiveData(data);
     });
-    reconnectToken_ = Networking::WSSocketManager::OnRejoinRoomCheck.Add([self] {
-        if (self) self->CheckForRoomRejoin();
-    });
+    if (socket) {
+        reconnectToken_ = socket->OnRejoinRoomCheck.Add([self] {
+            if (self) self->CheckForRoomRejoin();
+        });
+    }
 }
 
 void MatchStartController::OnDestroy() {
     MainMenuManager::userProfileData.Remove(userDataToken_);
-    Networking::WSSocketManager::OnRejoinRoomCheck.Remove(reconnectToken_);
+    if (socket) socket->OnRejoinRoomCheck.Remove(reconnectToken_);
     if (rejoinOnReady_ && match_.session) match_.session->OnReady.Remove(*rejoinOnReady_);
     rejoinOnReady_.reset();
     listeners_.reset();

@@ -148,7 +148,8 @@ protected:
             const MatchBoard board = Scenes::BuildMatchBoard(root, State());
             const GameplayPanels panels = BuildGameplayPanels(scene, State());
             AttachMatchController(root, playerSettings, State(), signIn, session, board, panels,
-                                  BuildGameOverPanel(scene, State()));
+                                  BuildGameOverPanel(scene, State()),
+                                  Engine::Ref<Networking::WSSocketManager>(socket));
         });
         sceneToken_ = Core::SceneInitializer::LoadScene.Add(
             [this](const std::string& name, Engine::LoadSceneMode) { sceneRequests.push_back(name); });

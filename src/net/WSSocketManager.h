@@ -110,14 +110,13 @@ public:
     // Raised on a reconnection open to look for a room to rejoin; the main menu binds it.
     Engine::Event<> OnRejoinRoomCheck;
 
-    // Sockets come from here; by default the desktop Beast socket. Tests may substitute their own.
-    static void SetSocketFactory(SocketFactory factory);
-
     // Silence after which the socket is closed.
     static constexpr double IdleTimeoutSeconds = 3600;
 
     // The waits of the reconnection watchdog, on the engine's unscaled clock.
     RetryBackoff reconnectBackoff;
+    // Sockets come from here; when empty, the desktop Beast socket. Tests may substitute their own.
+    SocketFactory socketFactory;
     // Whose token opens the socket and goes with each queued request; handed on by the scene's
     // builder and outliving the manager. Without one the socket goes without a token.
     const Core::Session* session = nullptr;
@@ -176,6 +175,7 @@ private:
     Engine::Routine Watchdog();
     bool ShouldReconnect() const;
     void DropSocket();
+    std::unique_ptr<Platform::WebSocket> CreateSocket() const;
     // The session's token, empty while signed out.
     std::string LoginToken() const;
 

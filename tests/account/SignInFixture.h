@@ -73,7 +73,6 @@ protected:
         Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         ResetSession();
         Account::LoginServices::SetGoogle(&google);
-        Networking::WSSocketManager::SetSocketFactory([] { return std::make_unique<IdleSocket>(); });
         connectToken_ = Networking::WSSocketManager::Connect.Add([this] { ++connects; });
         closeToken_ = Networking::WSSocketManager::Close.Add([this] { ++closes; });
         server.SetDefaultReply({200, TokenAnswer});
@@ -86,6 +85,7 @@ protected:
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
             socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
             socket->session = &context.session;
+            socket->socketFactory = [] { return std::make_unique<IdleSocket>(); };
         });
         engine.Scenes().RegisterScene("MainMenu", Testing::WithContext(Scenes::BuildMainMenuScene, context));
         engine.Scenes().LoadScene("Init");
@@ -94,7 +94,6 @@ protected:
         engine.Scenes().UnloadAll();
         ResetSession();
         Account::LoginServices::SetGoogle(nullptr);
-        Networking::WSSocketManager::SetSocketFactory({});
         Networking::WSSocketManager::Connect.Remove(connectToken_);
         Networking::WSSocketManager::Close.Remove(closeToken_);
         Engine::Prefs::SetCurrent(nullptr);

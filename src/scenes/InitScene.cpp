@@ -353,6 +353,7 @@ void BuildInitScene(Engine::Scene& scene, GameContext& context) {
     socket->session = &context.session;
     socket->reachability = context.reachability;
     context.socket = Engine::Ref<Networking::WSSocketManager>(socket);
+    rest->socket = context.socket;
     BuildReconnectingBanner(scene, *socket);
     // After the socket manager, which takes its push registrations.
     scene.CreateRoot("CancelledMatchNotice")->AddComponent<Lobby::CancelledMatchNotice>();

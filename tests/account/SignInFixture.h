@@ -21,9 +21,9 @@
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
 #include "platform/GoogleSignIn.h"
-#include "platform/WebSocket.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/NetworkPopupWiring.h"
+#include "support/IdleSocket.h"
 #include "support/RecordingEventLog.h"
 #include "support/SceneContext.h"
 #include "support/ScriptedHttpServer.h"
@@ -31,20 +31,6 @@
 #include "ui/PopupBuilders.h"
 
 namespace Zorvik::Testing {
-
-// A socket that never opens: the manager exists, so pushes can be handed to it, but nothing leaves.
-class IdleSocket : public Platform::WebSocket {
-public:
-    void Open(const std::string&, const Platform::WebSocketHeaders&) override { state_ = State::Connecting; }
-    bool Send(std::string) override { return false; }
-    void Close(std::uint16_t, const std::string&) override { state_ = State::Closed; }
-    void SetIdleTimeout(double) override {}
-    State GetState() const override { return state_; }
-    void Poll() override {}
-
-private:
-    State state_ = State::Idle;
-};
 
 class ScriptedGoogle : public Platform::GoogleSignIn {
 public:

@@ -24,6 +24,7 @@
 #include "net/UserDataEventData.h"
 #include "net/WSSocketManager.h"
 #include "scenes/NetworkPopupWiring.h"
+#include "support/IdleSocket.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TlsTestServer.h"
 #include "ui/GenericPopup.h"
@@ -611,11 +612,16 @@ TEST_F(RestApiTest, SocketDisconnectedAsksForOneReconnectWhenASocketListens) {
     EXPECT_EQ(alone.failures, 1);
     EXPECT_EQ(alone.record.responseCode, 1012);
 
+    // Each reconnection opens a new socket.
     int reconnects = 0;
-    const Engine::EventToken token = WSSocketManager::ReConnect.Add([&] { ++reconnects; });
+    auto* socket = scene->CreateRoot("WSSocketManager")->AddComponent<WSSocketManager>();
+    socket->socketFactory = [&reconnects] {
+        ++reconnects;
+        return std::make_unique<Testing::IdleSocket>();
+    };
+    manager->socket = Engine::Ref<WSSocketManager>(socket);
     server.Script({200, answer});
     const Outcome withSocket = Get(Method("game/join"));
-    WSSocketManager::ReConnect.Remove(token);
     EXPECT_EQ(withSocket.failures, 1);
     EXPECT_EQ(reconnects, 1);
 }

@@ -79,7 +79,7 @@ void LoginScreenController::StartLinking(LoginType type) {
     if (HomeLink* home = instance ? instance->home.Get() : nullptr) home->CloseHomePage();
     if (type == LoginType::PhoneNumber)
         Open();
-    else if (auto* screen = UI::LoadingScreen::Instance())
+    else if (auto* screen = instance ? instance->signIn_.overlays.loading.Get() : nullptr)
         screen->SetSplashScreen(true, false);
     LoginHandler::OnConnectGuestLogin(type);
 }
@@ -159,12 +159,12 @@ void LoginScreenController::DecideSignInState() {
     const bool stored = LoginSession::StoredString(PlayerPrefsConstants::IS_LOGGEDIN) ==
                         std::string(PlayerPrefsConstants::TRUE);
     if (stored && storedType) {
-        if (auto* screen = UI::LoadingScreen::Instance()) screen->SetSplashScreen(true, false);
+        if (auto* screen = signIn_.overlays.loading.Get()) screen->SetSplashScreen(true, false);
         signIn_.isSilentLogin = true;
         RequestLogin(static_cast<LoginType>(*storedType), true);
         return;
     }
-    LoginSession::HideOverlay();
+    LoginSession::HideOverlay(signIn_.overlays);
 }
 
 void LoginScreenController::RequestLogin(LoginType type, bool silent) {
@@ -182,7 +182,7 @@ void LoginScreenController::RequestLogin(LoginType type, bool silent) {
         // A stored login this client cannot renew: the player chooses again.
         Engine::Log::Warning("No sign-in for login type ", static_cast<int>(type));
         signIn_.isSilentLogin = false;
-        LoginSession::HideOverlay();
+        LoginSession::HideOverlay(signIn_.overlays);
         return;
     }
     handler->home = home;
@@ -195,7 +195,7 @@ void LoginScreenController::RequestLogin(LoginType type, bool silent) {
 
 void LoginScreenController::OnLoginSucceeded(const LoginResponse& data) {
     if (data.access_token.empty()) {
-        LoginSession::HideOverlay();
+        LoginSession::HideOverlay(signIn_.overlays);
         return;
     }
     session_.loginData = std::make_shared<Core::LoginData>(data);
@@ -206,19 +206,19 @@ void LoginScreenController::OnLoginSucceeded(const LoginResponse& data) {
 
 void LoginScreenController::OnLoginFailed(const LoginResponse& data) {
     Engine::Log::Warning("Login failed with code ", data.responseCode);
-    LoginSession::HideOverlay();
+    LoginSession::HideOverlay(signIn_.overlays);
     if (data.responseCode == LoginHandler::AccountInUseCode)
         LoginSession::ShowAccountInUse(data.infoMessage, signIn_);
 }
 
 void LoginScreenController::OnGuestLogin() {
-    if (auto* screen = UI::LoadingScreen::Instance()) screen->SetSplashScreen(true, false);
+    if (auto* screen = signIn_.overlays.loading.Get()) screen->SetSplashScreen(true, false);
     ReportAttempt(LoginType::Guest);
     RequestLogin(LoginType::Guest, false);
 }
 
 void LoginScreenController::OnGoogleLogin() {
-    if (auto* screen = UI::LoadingScreen::Instance()) screen->SetSplashScreen(true, false);
+    if (auto* screen = signIn_.overlays.loading.Get()) screen->SetSplashScreen(true, false);
     ReportAttempt(LoginType::Google);
     RequestLogin(LoginType::Google, false);
 }
@@ -235,7 +235,7 @@ void LoginScreenController::SignInWithNumber(const std::string& number) {
     if (number.size() != MobileNumberLength) return;
     signIn_.OTPState = Core::OTPState::PhoneLogin;
     signIn_.mobileNumber = number;
-    LoginSession::ShowOverlay();
+    LoginSession::ShowOverlay(signIn_.overlays);
     ReportAttempt(LoginType::PhoneNumber);
     RequestLogin(LoginType::PhoneNumber, false);
 }
@@ -245,11 +245,14 @@ namespace {
 // Opens the first page when the main menu asks for it, the code popup when the server sent a code and the
 // data-sync choice on 1058; lives on an active root since the pages start hidden.
 class LoginPageRequests : public Engine::Component {
+public:
+    explicit LoginPageRequests(UI::Overlays overlays) : overlays_(std::move(overlays)) {}
+
 protected:
     void Awake() override {
         // The login page decides about the splash itself; a page before it shows at once.
-        pageToken_ = LoginScreenController::loginPageRequested.Add([] {
-            if (!LoginScreenController::OpenFirstPage()) LoginSession::HideOverlay();
+        pageToken_ = LoginScreenController::loginPageRequested.Add([this] {
+            if (!LoginScreenController::OpenFirstPage()) LoginSession::HideOverlay(overlays_);
         });
         otpToken_ = LoginHandler::OtpRequested.Add([] { EnterOtpPopup::Open(); });
         syncToken_ = LoginHandler::DataSyncRequested.Add([] { DataSyncPopup::Open(); });
@@ -261,6 +264,7 @@ protected:
     }
 
 private:
+    UI::Overlays overlays_;
     Engine::EventToken pageToken_ = 0;
     Engine::EventToken otpToken_ = 0;
     Engine::EventToken syncToken_ = 0;
@@ -318,22 +322,24 @@ void BuildLinkPanel(GameObject* root, LoginScreenController* page) {
 Engine::Ref<UI::Page> languagePage;
 
 // The language page of a first start: <scene>/LanguagePage/LanguageScreen; continue opens the login page.
-void BuildLanguagePage(Engine::Scene& scene, Core::PlayerSettings& settings) {
+void BuildLanguagePage(Engine::Scene& scene, Core::PlayerSettings& settings,
+                       const Engine::Ref<UI::LoadingScreen>& loading,
+                       const Engine::Ref<Localization::Localizer>& localizer) {
     GameObject* root = scene.CreateRoot("LanguagePage");
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = LoginScreenController::SortingOrder + 5;
     auto* page = root->AddComponent<UI::Page>();
     // A first page, as the sign-in choices are: the back key over it asks to exit.
     page->isStackable = false;
-    GameObject* screen = Localization::BuildLanguageScreen(root, settings);
+    GameObject* screen = Localization::BuildLanguageScreen(root, settings, localizer);
     page->panelRoot = screen;
     screen->SetActive(false);
     auto* controller = screen->GetComponent<Localization::SelectLanguageScreenController>();
-    controller->onOpened.Add([] {
-        if (auto* loading = UI::LoadingScreen::Instance()) loading->Off();
+    controller->OnOpened.Add([loading] {
+        if (loading) loading->Off();
     });
     const Engine::Ref<UI::Page> self(page);
-    controller->onContinue.Add([self](bool english) {
+    controller->OnContinue.Add([self](bool english) {
         Engine::Log::Info("Language chosen, English: ", english ? "yes" : "no");
         if (self) UI::PageStacker::RemovePage(self.Get());
         LoginScreenController::Open();
@@ -351,7 +357,7 @@ bool OpenLanguagePage() {
 }
 
 AccountScreens BuildLoginPage(Engine::Scene& scene, Core::PlayerSettings& settings, SignInForm& signIn,
-                              Core::Session& session) {
+                              Core::Session& session, const Engine::Ref<Localization::Localizer>& localizer) {
     const Engine::BuildScope scope;
     LoginServices::Google();
     GameObject* root = scene.CreateRoot("LoginPage");
@@ -402,9 +408,9 @@ AccountScreens BuildLoginPage(Engine::Scene& scene, Core::PlayerSettings& settin
     screens.dataSync = BuildDataSyncPopup(scene, signIn);
     screens.logout = BuildLogoutPanel(scene, settings, signIn, session);
     BuildPrivacyAndTermsScreen(scene)->onAccepted = [] { LoginScreenController::OpenFirstPage(); };
-    BuildLanguagePage(scene, settings);
+    BuildLanguagePage(scene, settings, signIn.overlays.loading, localizer);
     screens.otp = BuildOtpScreen(scene, signIn);
-    scene.CreateRoot("LoginPageRequests")->AddComponent<LoginPageRequests>();
+    scene.CreateRoot("LoginPageRequests")->AddComponent<LoginPageRequests>(signIn.overlays);
     screens.loginManager =
         scene.CreateRoot("LoginManager")->AddComponent<LoginManager>(settings, signIn, session);
     return screens;

@@ -10,8 +10,6 @@
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "net/WSSocketManager.h"
-#include "ui/GenericPopup.h"
-#include "ui/LoadingScreen.h"
 
 namespace Zorvik::Account {
 
@@ -27,7 +25,7 @@ void LoginSession::StoreLogin(const Core::LoginData& data, Core::Session& sessio
 }
 
 void LoginSession::ClearData(Core::PlayerSettings& settings, SignInForm& signIn, Core::Session& session) {
-    HideOverlay();
+    HideOverlay(signIn.overlays);
     for (const auto key : {PlayerPrefsConstants::IS_BONUS_SCREEN,
                            PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE, PlayerPrefsConstants::LANGUAGE,
                            PlayerPrefsConstants::LOGININ_TYPE, PlayerPrefsConstants::IS_LOGGEDIN,
@@ -39,7 +37,7 @@ void LoginSession::ClearData(Core::PlayerSettings& settings, SignInForm& signIn,
     session.loginData.reset();
     ++session.sessionsEnded;
     Networking::WSSocketManager::Close.Invoke();
-    ReloadMainMenu();
+    ReloadMainMenu(signIn.overlays);
 }
 
 void LoginSession::ClearAfterSessionEnded(Core::PlayerSettings& settings, SignInForm& signIn,
@@ -62,13 +60,13 @@ void LoginSession::ClearAfterSessionEnded(Core::PlayerSettings& settings, SignIn
     ++session.sessionsEnded;
     Networking::WSSocketManager::Close.Invoke();
     signIn.isSceneReload = true;
-    ReloadMainMenu();
+    ReloadMainMenu(signIn.overlays);
 }
 
-void LoginSession::ReloadMainMenu() {
+void LoginSession::ReloadMainMenu(const UI::Overlays& overlays) {
     if (Core::SceneInitializer::LoadScene.Empty()) {
         // No scene switcher (a test scene): the login page of this scene serves.
-        HideOverlay();
+        HideOverlay(overlays);
         LoginScreenController::Open();
         return;
     }
@@ -77,17 +75,17 @@ void LoginSession::ReloadMainMenu() {
 }
 
 void LoginSession::ShowAccountInUse(const std::string& message, SignInForm& signIn) {
-    HideOverlay();
+    HideOverlay(signIn.overlays);
     if (AccountInUsePopup::Open()) return;
-    auto* popup = UI::GenericPopup::Instance();
+    const auto popup = signIn.overlays.popup;
     if (!popup) return;
     popup->ActivatePopup(AccountInUseTitle, message.empty() ? AccountInUseText : message, AccountInUseButton,
                          // The form outlives the popup's scene.
-                         [&signIn] {
-                             if (auto* shown = UI::GenericPopup::Instance()) shown->DeactivatePopup();
+                         [&signIn, popup] {
+                             if (popup) popup->DeactivatePopup();
                              const auto handler = signIn.currentLoginHandler;
                              if (!handler) return;
-                             ShowOverlay();
+                             ShowOverlay(signIn.overlays);
                              handler->SendLoginRequest(true);
                          });
 }
@@ -102,12 +100,12 @@ std::optional<std::string> LoginSession::StoredString(std::string_view key) {
     return Core::SecuredPlayerPrefs::GetString(key);
 }
 
-void LoginSession::ShowOverlay() {
-    if (auto* screen = UI::LoadingScreen::Instance()) screen->On();
+void LoginSession::ShowOverlay(const UI::Overlays& overlays) {
+    if (overlays.loading) overlays.loading->On();
 }
 
-void LoginSession::HideOverlay() {
-    if (auto* screen = UI::LoadingScreen::Instance()) screen->Off();
+void LoginSession::HideOverlay(const UI::Overlays& overlays) {
+    if (overlays.loading) overlays.loading->Off();
 }
 
 }  // namespace Zorvik::Account

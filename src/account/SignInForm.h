@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Enums.h"
+#include "ui/Overlays.h"
 
 namespace Zorvik::Account {
 class LoginHandler;
@@ -23,6 +24,8 @@ struct SignInForm {
     std::shared_ptr<LoginHandler> currentLoginHandler;
     // The main menu is being loaded again after the session ended; the new scene hides the busy overlay.
     bool isSceneReload = false;
+    // The popups and the busy overlay of "Init" that the sign-in shows; set by the init scene's builder.
+    UI::Overlays overlays;
 };
 
 }  // namespace Zorvik::Account

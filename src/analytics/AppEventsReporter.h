@@ -1,9 +1,12 @@
 #pragma once
 
+#include <utility>
+
 #include "core/BuildConfig.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
+#include "ui/LoadingScreen.h"
 
 namespace Zorvik::Analytics {
 
@@ -11,6 +14,8 @@ namespace Zorvik::Analytics {
 // quitting. Lives beside the AnalyticsManager.
 class AppEventsReporter : public Engine::Component {
 public:
+    explicit AppEventsReporter(Engine::Ref<UI::LoadingScreen> loading) : loading_(std::move(loading)) {}
+
     // Whose opening is reported; set by the builder before the reporter wakes.
     Engine::Ref<Core::BuildConfig> buildConfig;
 
@@ -24,6 +29,7 @@ protected:
 private:
     static void ReportPause(bool paused);
 
+    Engine::Ref<UI::LoadingScreen> loading_;
     Engine::EventToken gameOpened_{};
     Engine::EventToken gameLoaded_{};
     Engine::EventToken pageOpened_{};

@@ -124,7 +124,7 @@ Application::Application(CommandLineOptions options)
     engine_.Scenes().sceneUnloaded.Add([](Engine::Scene&) { malloc_trim(0); });
     UseAnalyticsServices();
     if (Engine::Scene* init = engine_.Scenes().LoadScene(Engine::SceneManager::PersistentSceneName))
-        Analytics::BuildAnalyticsRoots(*init, context_.buildConfig);
+        Analytics::BuildAnalyticsRoots(*init, context_.overlays.loading, context_.buildConfig);
     Engine::Log::Info("ludo ", device_.AppVersion(), headless_ ? " headless" : "", ", data in ",
                       options_.dataDir.string());
 }

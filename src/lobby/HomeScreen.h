@@ -18,6 +18,7 @@
 #include "net/TournamentData.h"
 #include "net/WSSocketManager.h"
 #include "net/handlers/GameSocketEventsManager.h"
+#include "ui/GenericPopup.h"
 #include "ui/Page.h"
 #include "wallet/WalletData.h"
 
@@ -52,6 +53,8 @@ public:
     // Opened by the bottom bar's invite tab and by the help button.
     Engine::Ref<UI::Page> referPage;
     Engine::Ref<UI::Page> tutorialPage;
+    // Where the data-sync results show.
+    Engine::Ref<UI::GenericPopup> popup;
     Engine::Ref<Engine::GameObject> noTournamentText;
     Engine::Ref<Engine::GameObject> disabledWallet;
     // The cards shown, in answer order.

@@ -23,7 +23,12 @@
 #include "net/UserDataEventData.h"
 #include "net/WSSocketManager.h"
 #include "net/handlers/GameSocketEventsManager.h"
+#include "ui/Overlays.h"
 #include "wallet/WalletData.h"
+
+namespace Zorvik::Audio {
+class AudioManager;
+}  // namespace Zorvik::Audio
 
 namespace Zorvik::GamePlay {
 struct MatchState;
@@ -64,6 +69,10 @@ public:
     Engine::Ref<Networking::WSSocketManager> socket;
     // Its report of the network coming back retries a failed start-up check; set by the builder.
     Platform::Reachability* reachability = nullptr;
+    // Told to follow the sound switches once they are read.
+    Engine::Ref<Audio::AudioManager> audio;
+    // The popups and the busy overlay of "Init".
+    UI::Overlays overlays;
     // "initial_deposit" was sent for this login; each login clears it.
     bool initialAmountEventCheck = false;
     // The waits between the tries of a start-up check that failed, on the engine's unscaled clock.

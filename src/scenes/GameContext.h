@@ -1,14 +1,17 @@
 #pragma once
 
 #include "account/SignInForm.h"
+#include "audio/AudioManager.h"
 #include "core/BuildConfig.h"
 #include "core/PlayerSettings.h"
 #include "core/Session.h"
 #include "engine/Object.h"
 #include "gameplay/MatchState.h"
+#include "l10n/Localizer.h"
 #include "lobby/LobbyProgress.h"
 #include "net/WSSocketManager.h"
 #include "platform/Reachability.h"
+#include "ui/Overlays.h"
 #include "wallet/WalletData.h"
 
 namespace Zorvik::Scenes {
@@ -32,6 +35,12 @@ struct GameContext {
     Platform::Reachability* reachability = nullptr;
     // The run's one socket, made by the init scene's builder.
     Engine::Ref<Networking::WSSocketManager> socket;
+    // The popups and the busy overlay of "Init", made by its builder.
+    UI::Overlays overlays;
+    // The run's texts in the player's language, made by the init scene's builder.
+    Engine::Ref<Localization::Localizer> localizer;
+    // The run's music and effects, made by the init scene's builder.
+    Engine::Ref<Audio::AudioManager> audio;
 };
 
 }  // namespace Zorvik::Scenes

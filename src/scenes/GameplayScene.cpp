@@ -255,9 +255,9 @@ void BuildGameplayScene(Engine::Scene& scene, GameContext& context) {
     const GamePlay::MatchBoard board = BuildMatchBoard(root, context.match);
     const GamePlay::GameplayPanels panels = GamePlay::BuildGameplayPanels(scene, context.match);
     GamePlay::BuildEmojisAndTauntMessages(scene, context.match);
-    GamePlay::AttachMatchController(root, context.settings, context.match, context.signIn, context.session,
-                                    board, panels, GamePlay::BuildGameOverPanel(scene, context.match),
-                                    context.socket);
+    GamePlay::AttachMatchController(
+        root, context.settings, context.match, context.signIn, context.session, context.overlays, board,
+        panels, GamePlay::BuildGameOverPanel(scene, context.match), context.audio, context.socket);
 }
 
 }  // namespace Zorvik::Scenes

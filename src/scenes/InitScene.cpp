@@ -332,7 +332,7 @@ void BuildInitScene(Engine::Scene& scene, GameContext& context) {
     context.buildConfig =
         Engine::Ref<Core::BuildConfig>(scene.CreateRoot("BuildConfig")->AddComponent<Core::BuildConfig>());
     // Before the loading screen, whose first texts are in the player's language.
-    scene.CreateRoot("Localizer")->AddComponent<Localization::Localizer>();
+    context.localizer = scene.CreateRoot("Localizer")->AddComponent<Localization::Localizer>();
 
     GameObject* root = scene.CreateRoot("LoadingScreen");
     root->Rect().Stretch();
@@ -341,13 +341,17 @@ void BuildInitScene(Engine::Scene& scene, GameContext& context) {
     BuildBusyOverlay(root, *screen);
     BuildSplash(root, *screen);
     BuildConnectionPanels(root, *screen);
-    UI::BuildPersistentPopups(scene).startupCheckPassed = [&progress = context.lobbyProgress] {
+    context.overlays = UI::BuildPersistentPopups(scene);
+    context.overlays.loading = screen;
+    context.signIn.overlays = context.overlays;
+    screen->serverErrorScreen = context.overlays.serverError;
+    context.overlays.serverError->startupCheckPassed = [&progress = context.lobbyProgress] {
         return progress.hasCheckedForceUpdate;
     };
-    Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), context.settings);
+    context.audio = Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), context.settings);
     auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
     rest->session = &context.session;
-    ReportRequestErrorsWithPopups(*rest);
+    ReportRequestErrorsWithPopups(*rest, context.overlays);
     // Lives for the whole run: nothing reopens the socket after a scene switch.
     auto* socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
     socket->session = &context.session;
@@ -356,10 +360,11 @@ void BuildInitScene(Engine::Scene& scene, GameContext& context) {
     rest->socket = context.socket;
     BuildReconnectingBanner(scene, *socket);
     // After the socket manager, which takes its push registrations.
-    scene.CreateRoot("CancelledMatchNotice")->AddComponent<Lobby::CancelledMatchNotice>();
+    scene.CreateRoot("CancelledMatchNotice")->AddComponent<Lobby::CancelledMatchNotice>()->popup =
+        context.overlays.popup;
     auto* ping = scene.CreateRoot("PingHandler")->AddComponent<Networking::PingHandler>();
     ping->reachability = context.reachability;
-    ReportConnectionWithPopups(*ping);
+    ReportConnectionWithPopups(*ping, context.overlays);
 
     // Last: its first switch shows the splash, which must be wired by then.
     screen->FollowSceneSwitches(

@@ -40,13 +40,16 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
 
     UI::AttachBackKeyHandler(root);
     Lobby::HomeScreen* home = Lobby::BuildHomeScreen(scene, context.wallet, context.match, context.session);
+    home->popup = context.overlays.popup;
     home->socket = context.socket;
     const Account::AccountScreens account =
-        Account::BuildLoginPage(scene, context.settings, context.signIn, context.session);
+        Account::BuildLoginPage(scene, context.settings, context.signIn, context.session, context.localizer);
     Account::BuildServerNotices(scene);
-    Lobby::BuildJoinPages(scene, context.match, context.socket);
+    Lobby::BuildJoinPages(scene, context.match, context.overlays, context.audio, context.socket);
     GamePlay::BuildGameStartsInPanel(scene, context.match);
-    home->tutorialPage = Engine::Ref<UI::Page>(Lobby::BuildTournamentTutorial(scene));
+    Lobby::TournamentTutorial* tutorial = Lobby::BuildTournamentTutorial(scene);
+    tutorial->overlays = context.overlays;
+    home->tutorialPage = Engine::Ref<UI::Page>(tutorial);
     Lobby::BuildBonusPage(scene);
     Engine::GameObject* refer = scene.CreateRoot("ReferPage");
     refer->Rect().Stretch();
@@ -59,6 +62,8 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
                                                    context.signIn, context.match, context.session);
     manager->homeScreen = Engine::Ref<Lobby::HomeScreen>(home);
     manager->socket = context.socket;
+    manager->overlays = context.overlays;
+    manager->audio = context.audio;
     manager->reachability = context.reachability;
     account.ConnectHome(Engine::Ref<Account::HomeLink>(manager));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../ui/LoadingScreenFixture.h"
 #include "AnalyticsFixture.h"
 #include "analytics/AppEventsReporter.h"
 #include "core/BuildConfig.h"
@@ -16,13 +17,16 @@ class CatalogueTest : public AnalyticsFixture {
 protected:
     CatalogueTest() {
         const Engine::BuildScope scope;
+        loading = Zorvik::Testing::BuildLoadingScreen(*scene);
         // Asleep: the tests raise its opening themselves.
         Engine::GameObject* config = scene->CreateRoot("BuildConfig");
         config->SetActive(false);
         buildConfig = config->AddComponent<Core::BuildConfig>();
-        scene->CreateRoot("Reporter")->AddComponent<AppEventsReporter>()->buildConfig =
+        scene->CreateRoot("Reporter")->AddComponent<AppEventsReporter>(loading)->buildConfig =
             Engine::Ref<Core::BuildConfig>(buildConfig);
     }
+
+    UI::LoadingScreen* loading = nullptr;
 
     // A page on a root of the test scene, shown or hidden.
     UI::Page* MakePage(const std::string& name, bool shown) {
@@ -62,7 +66,7 @@ TEST_F(CatalogueTest, OnlyTheFirstRunAfterInstallationIsANewInstall) {
 TEST_F(CatalogueTest, TheAppsOwnMomentsReportThePagesOnScreen) {
     MakePage("HomeScreen", true);
     MakePage("WalletScreen", false);
-    UI::LoadingScreen::gameLoaded.Invoke();
+    loading->OnGameLoaded.Invoke();
     UI::Page::pageOpened.Invoke("LoginPage");
     engine.SetApplicationPaused(true);
     AppEventsReporter::ReportQuit();

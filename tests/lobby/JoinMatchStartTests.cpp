@@ -53,7 +53,8 @@ protected:
             Engine::GameObject* holder = menu.CreateRoot("WSSocketManager");
             holder->SetActive(false);
             socketManager = holder->AddComponent<Networking::WSSocketManager>();
-            BuildJoinPages(menu, match, Engine::Ref<Networking::WSSocketManager>(socketManager));
+            BuildJoinPages(menu, match, overlays, nullptr,
+                           Engine::Ref<Networking::WSSocketManager>(socketManager));
             GamePlay::BuildGameStartsInPanel(menu, match);
         });
     }

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "../ui/LoadingScreenFixture.h"
 #include "account/LoginScreenController.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
@@ -59,9 +60,11 @@ protected:
         loginToken = Account::LoginScreenController::loginPageRequested.Add([this] { ++loginRequests; });
         context.reachability = &reachability;
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
-            UI::BuildPersistentPopups(scene);
+            context.overlays = UI::BuildPersistentPopups(scene);
+            context.overlays.loading = Zorvik::Testing::BuildLoadingScreen(scene);
+            context.signIn.overlays = context.overlays;
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
-            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest);
+            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest, context.overlays);
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
         });
@@ -187,7 +190,7 @@ TEST_F(StartupCheckBackoffTest, ARetryOrTheNetworkComingBackChecksAtOnceAndStart
         const char* name;
         std::function<void()> act;
     } cases[] = {
-        {"retry tapped", [] { UI::LoadingScreen::retryRequested.Invoke(); }},
+        {"retry tapped", [this] { context.overlays.loading->OnRetryRequested.Invoke(); }},
         {"network back",
          [this] {
              reachability.SetReachable(false);
@@ -236,7 +239,7 @@ TEST_F(MainMenuStartTest, ChecksTheConfigurationOnceThenOpensTheLoginPage) {
     EXPECT_EQ(loginRequests, 1);
     EXPECT_TRUE(context.lobbyProgress.hasCheckedForceUpdate);
 
-    UI::LoadingScreen::retryRequested.Invoke();
+    context.overlays.loading->OnRetryRequested.Invoke();
     // A fifth of a second of frames: long enough for a request to reach the server on loopback.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
     PumpUntil([until] { return std::chrono::steady_clock::now() >= until; });
@@ -252,8 +255,8 @@ TEST_F(MainMenuStartTest, AFailedCheckRunsAgainOnRetryButNeverTwiceAtOnce) {
     EXPECT_EQ(loginRequests, 0) << "a failed check opens no page";
     EXPECT_FALSE(context.lobbyProgress.hasCheckedForceUpdate);
 
-    UI::LoadingScreen::retryRequested.Invoke();
-    UI::LoadingScreen::retryRequested.Invoke();
+    context.overlays.loading->OnRetryRequested.Invoke();
+    context.overlays.loading->OnRetryRequested.Invoke();
     PumpUntil([this] { return context.lobbyProgress.hasCheckedForceUpdate; });
     EXPECT_EQ(server.RequestCount(), 2u);
     EXPECT_EQ(loginRequests, 1);

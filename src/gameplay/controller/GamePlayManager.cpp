@@ -43,8 +43,8 @@ void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {
 
 GameSceneManager* Scene() { return GameSceneManager::instance; }
 
-void HideLoading() {
-    if (auto* loading = UI::LoadingScreen::Instance()) loading->Off();
+void HideLoading(const Engine::Ref<UI::LoadingScreen>& loading) {
+    if (loading) loading->Off();
 }
 
 // The number a panel's score text shows now.
@@ -145,7 +145,7 @@ void GamePlayManager::StartGame() {
     }
     PublisherEvent::OnGetSkippedCount = [this](int colourIndex) { return SkippedCountOf(colourIndex); };
     match_.playerColorDictionary.clear();
-    HideLoading();
+    HideLoading(loading);
     Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::GAME_OVER_SCREEN_ENABLED, 0);
 
     GameSceneManager* scene = Scene();
@@ -187,8 +187,7 @@ void GamePlayManager::StartGame() {
     SetShown(gameplayScreenTransform, true);
     // The first player's ring has vibrated for a local first turn; a rebuild after a reconnection is
     // the same match going on, without a second start sound.
-    if (auto* audio = Audio::AudioManager::Instance(); audio && !setUp_)
-        audio->PlaySFXSound(Audio::AudioClipsType::GameStart);
+    if (audio && !setUp_) audio->PlaySFXSound(Audio::AudioClipsType::GameStart);
     lastPlayedHouse = match_.currentHouse;
     lastTurnIndex = match_.currentHouse ? static_cast<int>(match_.currentHouse->GetHouseColor()) : 0;
     SendStartAnalytics(gs);
@@ -434,7 +433,7 @@ void GamePlayManager::OnMatchCompleted(const MatchCompleteData& matchComplete) {
 }
 
 void GamePlayManager::OnUserLeftRoom(const UserRoomLeftEventData& userLeft) {
-    HideLoading();
+    HideLoading(loading);
     if (IsLocal(userLeft.user_id)) {
         Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
         if (GameSceneManager* scene = Scene()) {
@@ -456,8 +455,7 @@ void GamePlayManager::OnUserLeftRoom(const UserRoomLeftEventData& userLeft) {
 void GamePlayManager::SetRolledSix(int value) {
     if (value != 1) return;
     Analytics::AnalyticsEventsManager::TriggerSixRolledEvent();
-    if (auto* audio = Audio::AudioManager::Instance())
-        audio->PlaySFXSound(Audio::AudioClipsType::SixDiceRoll);
+    if (audio) audio->PlaySFXSound(Audio::AudioClipsType::SixDiceRoll);
 }
 
 void GamePlayManager::OnDiceRolled() {
@@ -466,7 +464,7 @@ void GamePlayManager::OnDiceRolled() {
 }
 
 void GamePlayManager::OnRoomChat(const RoomChatData& message) {
-    ShowRoomChat(message, PanelOf(message.user_id));
+    ShowRoomChat(message, PanelOf(message.user_id), audio.Get());
 }
 
 int GamePlayManager::SkippedCountOf(int colourIndex) const {

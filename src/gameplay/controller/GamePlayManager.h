@@ -10,6 +10,11 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "gameplay/protocol/MatchEventData.h"
+#include "ui/LoadingScreen.h"
+
+namespace Zorvik::Audio {
+class AudioManager;
+}  // namespace Zorvik::Audio
 
 namespace Zorvik::GamePlay {
 class GameBoardManager;
@@ -23,6 +28,9 @@ struct MatchState;
 // position, capture, score and turn comes from the server.
 class GamePlayManager : public Engine::Component {
 public:
+    // Plays the start, the sixes and the chat; set by the match's builder.
+    Engine::Ref<Audio::AudioManager> audio;
+
     // Blue, Green, Red, Yellow, and the seat panel of each at the same index.
     std::vector<Engine::Ref<House>> houseList;
     std::vector<Engine::Ref<Player>> seatPanels;
@@ -32,6 +40,8 @@ public:
     Engine::Ref<Engine::GameObject> pathsTransform;
     Engine::Ref<Engine::GameObject> gameplayScreenTransform;
     Engine::Ref<Engine::GameObject> playerContainerTransform;
+    // The busy overlay, taken away once the match is set up or left.
+    Engine::Ref<UI::LoadingScreen> loading;
 
     GameStartEventData gameStartGameEventData;
     std::unique_ptr<GameBoardManager> BoardManager;

@@ -8,6 +8,8 @@
 #include "gameplay/controller/GamePlayManager.h"
 #include "gameplay/controller/GameSceneManager.h"
 #include "gameplay/controller/PlayerManager.h"
+#include "gameplay/dice/Dice.h"
+#include "gameplay/panels/GameTimerController.h"
 #include "gameplay/panels/GameplayPanels.h"
 #include "gameplay/panels/GameplayUIController.h"
 #include "gameplay/panels/MiscellaneousPanel.h"
@@ -32,8 +34,9 @@ Player* BuildSeatPanel(House* house, const Core::PlayerSettings& settings, const
 
 GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSettings& settings,
                                         MatchState& matchState, Account::SignInForm& signIn,
-                                        Core::Session& session, const MatchBoard& board,
-                                        const GameplayPanels& panels, GameOverPanel* results,
+                                        Core::Session& session, const UI::Overlays& overlays,
+                                        const MatchBoard& board, const GameplayPanels& panels,
+                                        GameOverPanel* results, const Engine::Ref<Audio::AudioManager>& audio,
                                         const Engine::Ref<Networking::WSSocketManager>& socket,
                                         std::array<Player*, 4> seatPanels) {
     Engine::BuildScope scope;
@@ -47,22 +50,32 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSe
         scene->miscCanvas = panels.overlay->PanelRoot();
     }
     scene->gameOverPanel = results;
+    if (results) results->audio = audio;
+    if (panels.overlay && panels.overlay->gameTimerController)
+        panels.overlay->gameTimerController->audio = audio;
     scene->removedPlayerPanel = panels.removedPage;
     scene->gameplayUIController = panels.ui;
 
     auto* match = root->AddComponent<GamePlayManager>(matchState);
+    match->loading = overlays.loading;
     match->boardTransform = board.board;
     match->pathsTransform = board.paths;
     match->sideMenu = panels.sideMenu;
+    match->audio = audio;
     for (std::size_t i = 0; i < board.houses.size(); ++i) {
-        match->houseList.emplace_back(board.houses[i]);
-        Player* panel = seatPanels[i] ? seatPanels[i] : BuildSeatPanel(board.houses[i], settings, session);
+        House* house = board.houses[i];
+        match->houseList.emplace_back(house);
+        if (house) house->audio = audio;
+        if (house && house->dice) house->dice->audio = audio;
+        Player* panel = seatPanels[i] ? seatPanels[i] : BuildSeatPanel(house, settings, session);
         match->seatPanels.emplace_back(panel);
+        if (panel) panel->audio = audio;
         if (panel) scene->_inactivePlayersMask.emplace_back(panel->_playerMask);
     }
 
     auto* players = root->AddComponent<PlayerManager>(settings, matchState, signIn, session);
     players->gamePlayManager = match;
+    players->overlays = overlays;
     players->socket = socket;
     return scene;
 }

@@ -8,6 +8,11 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "net/WSSocketManager.h"
+#include "ui/Overlays.h"
+
+namespace Zorvik::Audio {
+class AudioManager;
+}  // namespace Zorvik::Audio
 
 namespace Zorvik::GamePlay {
 
@@ -34,12 +39,15 @@ struct MatchBoard {
 // The match controller of a built match scene: GameSceneManager, GamePlayManager and
 // PlayerManager on `root`, wired to the board, the seat panels and the pages. A seat panel left null
 // is built under its house's anchor. The seat panels and the sign-out of a ban use `settings`, the sign-out
-// `signIn` and `session` too; the match is played from `match`; a reconnection of `socket` asks for the room
-// again. Once the scene runs, the controller asks to rejoin the room and builds the match from the answer.
+// `signIn` and `session` too, its popup and the busy overlay come from `overlays`; the match is played from
+// `match`; the controller, tokens, dice, seat panels, clock and results play their sounds on `audio`; a
+// reconnection of `socket` asks for the room again. Once the scene runs, the controller asks to rejoin the
+// room and builds the match from the answer.
 GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSettings& settings,
                                         MatchState& match, Account::SignInForm& signIn,
-                                        Core::Session& session, const MatchBoard& board,
-                                        const GameplayPanels& panels, GameOverPanel* results,
+                                        Core::Session& session, const UI::Overlays& overlays,
+                                        const MatchBoard& board, const GameplayPanels& panels,
+                                        GameOverPanel* results, const Engine::Ref<Audio::AudioManager>& audio,
                                         const Engine::Ref<Networking::WSSocketManager>& socket,
                                         std::array<Player*, 4> seatPanels = {});
 

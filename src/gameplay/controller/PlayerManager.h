@@ -14,6 +14,7 @@
 #include "gameplay/protocol/GamePlaySocketEventsListenerManager.h"
 #include "net/WSSocketManager.h"
 #include "net/handlers/GameSocketEventsManager.h"
+#include "ui/Overlays.h"
 
 namespace Zorvik::GamePlay {
 
@@ -33,6 +34,8 @@ public:
         : settings_(settings), match_(match), signIn_(signIn), session_(session) {}
 
     Engine::Ref<GamePlayManager> gamePlayManager;
+    // The popups and the busy overlay of "Init".
+    UI::Overlays overlays;
     // Its reconnection asks for the room again; set by the builder before the manager wakes.
     Engine::Ref<Networking::WSSocketManager> socket;
     std::unique_ptr<GamePlaySocketEventsListenerManager> gamePlaySocketEventsListenerManager;

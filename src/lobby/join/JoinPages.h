@@ -3,6 +3,11 @@
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "net/WSSocketManager.h"
+#include "ui/Overlays.h"
+
+namespace Zorvik::Audio {
+class AudioManager;
+}  // namespace Zorvik::Audio
 
 namespace Zorvik::GamePlay {
 struct MatchState;
@@ -16,7 +21,8 @@ namespace Zorvik::Lobby {
 //   MatchMakingBanner/Banner/{Title, Status, Fee, WaitingDots}, and the controllers
 //   TournamentRegistration and MatchStartController, which looks for a room to rejoin when `socket`
 //   comes back.
-void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match,
+void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match, const UI::Overlays& overlays,
+                    Engine::Ref<Audio::AudioManager> audio,
                     const Engine::Ref<Networking::WSSocketManager>& socket);
 
 }  // namespace Zorvik::Lobby

@@ -141,14 +141,15 @@ protected:
         State().killedCount = 0;
         engine.SetAudio(&audio);
         engine.Scenes().RegisterScene("Gameplay", [this](Engine::Scene& scene) {
-            Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), playerSettings, ClipList());
+            const Engine::Ref<Audio::AudioManager> sounds =
+                Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), playerSettings, ClipList());
             Engine::GameObject* root = scene.CreateRoot("GameplayCanvas");
             root->Rect().Stretch();
             root->AddComponent<Engine::Canvas>();
             const MatchBoard board = Scenes::BuildMatchBoard(root, State());
             const GameplayPanels panels = BuildGameplayPanels(scene, State());
-            AttachMatchController(root, playerSettings, State(), signIn, session, board, panels,
-                                  BuildGameOverPanel(scene, State()),
+            AttachMatchController(root, playerSettings, State(), signIn, session, overlays, board, panels,
+                                  BuildGameOverPanel(scene, State()), sounds,
                                   Engine::Ref<Networking::WSSocketManager>(socket));
         });
         sceneToken_ = Core::SceneInitializer::LoadScene.Add(
@@ -359,6 +360,22 @@ TEST_F(MatchControllerTest, TheMatchStartPlaysItsSoundOnceAndARebuildDoesNotRepe
     Deliver(9, RoomState("u1", 7));
     RunFrames(2);
     EXPECT_EQ(Played("GameStart"), 0);
+}
+
+// The builder hands the scene's sound manager to the dice and, through their houses, to the tokens.
+TEST_F(MatchControllerTest, TheAnsweredRollAndTheTokenItMovesAreHeard) {
+    JoinRoom();
+    TapLocalDice();
+    AwaitRequest("sockets/dice/throw");
+    Played("DiceRoll");
+    Deliver(3, Dice("u1", 3));
+    EXPECT_EQ(Played("DiceRoll"), 1);
+    AwaitRequest("sockets/token/move");
+    Deliver(4, TurnUpdate({"u1", 1, 1, 4, 7, "u2", {4, 0, 0, 0}, {1, 0, 0, 0}}));
+    FinishWalks();
+    int steps = 0;
+    for (const std::string& call : audio.Take()) steps += call.starts_with("play TokenReachHome") ? 1 : 0;
+    EXPECT_GT(steps, 0) << "the walking token plays its steps";
 }
 
 TEST_F(MatchControllerTest, TheDebugDiceValueReachesTheRollOnlyWhereTheServerAllowsIt) {
@@ -693,7 +710,7 @@ TEST_F(MatchControllerTest, AnInvalidRoomOrARoomNoLongerActiveLeadsToTheLobby) {
         act();
         EXPECT_EQ(sceneRequests, std::vector<std::string>{"MainMenu"}) << what;
     }
-    const auto* errors = UI::ServerErrorScreen::Instance();
+    const auto* errors = overlays.serverError.Get();
     ASSERT_NE(errors, nullptr);
     EXPECT_EQ(errors->errorMessage->Text(), Localization::LocalizationConstants::INVALID_ROOM_ENGLISH)
         << "the server's answer shows the connection is there; the room is what is gone";
@@ -703,7 +720,7 @@ TEST_F(MatchControllerTest, ABanEndsTheSessionOnceThePlayerConfirms) {
     JoinRoom();
     Core::SecuredPlayerPrefs::SetString(Core::PlayerPrefsConstants::IS_LOGGEDIN, "True");
     Deliver(14, json::object());
-    auto* popup = UI::GenericPopup::Instance();
+    auto* popup = overlays.popup.Get();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->IsShowing());
     EXPECT_EQ(popup->title->Text(), "USER BANNED!");

@@ -23,11 +23,14 @@ protected:
     MatchClockTest() {
         initExtras = [this](Engine::Scene& s) {
             auto* rest = s.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
-            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest);
+            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest, UI::Overlays{});
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
         };
-        build = [this](Engine::Scene& s) { panels = BuildGameplayPanels(s, match); };
+        build = [this](Engine::Scene& s) {
+            panels = BuildGameplayPanels(s, match);
+            panels.overlay->gameTimerController->audio = audio;
+        };
         GameStartEventData start;
         start.max_gameplay_time = 300;
         match.gameStartData = std::make_shared<GameStartEventData>(start);

@@ -38,7 +38,10 @@ MatchCompleteEventActivePlayer Entry(const char* id, const char* name, int point
 class GameOverPanelTest : public Testing::MatchPanelsFixture {
 protected:
     GameOverPanelTest() {
-        build = [this](Engine::Scene& s) { page = BuildGameOverPanel(s, match); };
+        build = [this](Engine::Scene& s) {
+            page = BuildGameOverPanel(s, match);
+            page->audio = audio;
+        };
         loadToken = Core::SceneInitializer::LoadScene.Add(
             [this](const std::string& name, Engine::LoadSceneMode) { order.push_back("load " + name); });
         adToken = Analytics::AdsManager::OnShowInterstitialAd.Add([this] { order.push_back("ad"); });

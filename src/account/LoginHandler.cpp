@@ -82,7 +82,7 @@ void LoginHandler::LoginSuccess(const LoginResponse& data) {
     Engine::Log::Info("Logged in with login type ",
                       LoginSession::StoredInt(PlayerPrefsConstants::LOGININ_TYPE).value_or(0));
     OnLoginSuccess(data);
-    Core::LoginData::CallOnReady.Invoke();
+    session.OnReady.Invoke();
     if (home) home->OnLoggedIn();
     if (LoginSession::StoredInt(PlayerPrefsConstants::LOGININ_TYPE) !=
         static_cast<int>(Core::LoginType::PhoneNumber))

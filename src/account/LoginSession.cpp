@@ -9,7 +9,6 @@
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
-#include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
 
 namespace Zorvik::Account {
@@ -36,7 +35,7 @@ void LoginSession::ClearData(Core::PlayerSettings& settings, SignInForm& signIn,
     if (signIn.currentLoginHandler) signIn.currentLoginHandler->SignOut();
     session.isLoggedIn = false;
     session.loginData.reset();
-    Networking::RestApiManager::EndSession();
+    ++session.sessionsEnded;
     Networking::WSSocketManager::Close.Invoke();
     ReloadMainMenu(signIn.overlays);
 }
@@ -58,7 +57,7 @@ void LoginSession::ClearAfterSessionEnded(Core::PlayerSettings& settings, SignIn
     settings.selectedLanguage = Core::Language::None;
     session.isLoggedIn = false;
     session.loginData.reset();
-    Networking::RestApiManager::EndSession();
+    ++session.sessionsEnded;
     Networking::WSSocketManager::Close.Invoke();
     signIn.isSceneReload = true;
     ReloadMainMenu(signIn.overlays);

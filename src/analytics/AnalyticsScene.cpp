@@ -10,13 +10,14 @@
 
 namespace Zorvik::Analytics {
 
-void BuildAnalyticsRoots(Engine::Scene& scene, const Engine::Ref<UI::LoadingScreen>& loading) {
+void BuildAnalyticsRoots(Engine::Scene& scene, const Engine::Ref<UI::LoadingScreen>& loading,
+                         const Engine::Ref<Core::BuildConfig>& buildConfig) {
     const auto& settings = Core::DeploymentSettings::Current();
     const Engine::BuildScope scope;
     Engine::GameObject* analytics = scene.CreateRoot("AnalyticsManager");
     analytics->AddComponent<AnalyticsManager>();
     analytics->AddComponent<SmartlookManager>()->smartlookProjectKey = settings.smartlookProjectKey;
-    analytics->AddComponent<AppEventsReporter>(loading);
+    analytics->AddComponent<AppEventsReporter>(loading)->buildConfig = buildConfig;
     auto* ads = scene.CreateRoot("AdsManager")->AddComponent<AdsManager>();
     ads->gameId = settings.ads.gameId;
     ads->testMode = settings.ads.testMode;

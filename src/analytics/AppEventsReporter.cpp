@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "analytics/AnalyticsEventsManager.h"
-#include "core/BuildConfig.h"
 #include "engine/Engine.h"
 #include "ui/LoadingScreen.h"
 #include "ui/Page.h"
@@ -24,10 +23,12 @@ std::vector<std::string> PagesOnScreen() {
 }  // namespace
 
 void AppEventsReporter::Awake() {
-    gameOpened_ = Core::BuildConfig::gameOpened.Add([] {
-        AnalyticsEventsManager::TriggerGameOpenEvent();
-        AnalyticsEventsManager::TriggerDeviceInfoEvent();
-    });
+    if (buildConfig) {
+        gameOpened_ = buildConfig->OnGameOpened.Add([] {
+            AnalyticsEventsManager::TriggerGameOpenEvent();
+            AnalyticsEventsManager::TriggerDeviceInfoEvent();
+        });
+    }
     if (loading_)
         gameLoaded_ = loading_->OnGameLoaded.Add([] { AnalyticsEventsManager::TriggerLoadTimeEvent(); });
     pageOpened_ = UI::Page::pageOpened.Add(
@@ -36,7 +37,7 @@ void AppEventsReporter::Awake() {
 }
 
 void AppEventsReporter::OnDestroy() {
-    Core::BuildConfig::gameOpened.Remove(gameOpened_);
+    if (buildConfig) buildConfig->OnGameOpened.Remove(gameOpened_);
     if (loading_) loading_->OnGameLoaded.Remove(gameLoaded_);
     UI::Page::pageOpened.Remove(pageOpened_);
     if (Engine::Engine::HasCurrent()) Engine::Engine::Current().applicationPaused.Remove(paused_);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/BuildConfig.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
@@ -14,6 +15,9 @@ namespace Zorvik::Analytics {
 class AppEventsReporter : public Engine::Component {
 public:
     explicit AppEventsReporter(Engine::Ref<UI::LoadingScreen> loading) : loading_(std::move(loading)) {}
+
+    // Whose opening is reported; set by the builder before the reporter wakes.
+    Engine::Ref<Core::BuildConfig> buildConfig;
 
     // "connection_drop" for every page on screen; the app calls it when it quits.
     static void ReportQuit();

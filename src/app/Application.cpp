@@ -23,7 +23,6 @@
 #include "core/SecuredPlayerPrefs.h"
 #include "l10n/Localizer.h"
 #include "lobby/MainMenuManager.h"
-#include "net/PingHandler.h"
 #include "net/RestApiManager.h"
 #include "profile/NativeShareController.h"
 #include "scenes/SceneRegistry.h"
@@ -114,7 +113,7 @@ Application::Application(CommandLineOptions options)
     // A language given on the command line is the player's choice, kept like one made on screen.
     if (const auto language = Localization::Localizer::ParseLanguageName(options_.language))
         Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::LANGUAGE, static_cast<int>(*language));
-    Networking::PingHandler::SetReachability(&reachability_);
+    context_.reachability = &reachability_;
     Lobby::MainMenuManager::appVersion = device_.AppVersion();
     Account::ServerNotices::storeUrl = settings_.links.playStoreUrl;
     Account::ServerNotices::openUrl = [this](const std::string& url) { device_.OpenUrl(url); };
@@ -124,7 +123,7 @@ Application::Application(CommandLineOptions options)
     engine_.Scenes().sceneUnloaded.Add([](Engine::Scene&) { malloc_trim(0); });
     UseAnalyticsServices();
     if (Engine::Scene* init = engine_.Scenes().LoadScene(Engine::SceneManager::PersistentSceneName))
-        Analytics::BuildAnalyticsRoots(*init, context_.overlays.loading);
+        Analytics::BuildAnalyticsRoots(*init, context_.overlays.loading, context_.buildConfig);
     Engine::Log::Info("ludo ", device_.AppVersion(), headless_ ? " headless" : "", ", data in ",
                       options_.dataDir.string());
 }
@@ -134,7 +133,6 @@ Application::~Application() {
     // Scenes go first: their components may still call the services destroyed before the engine.
     engine_.Scenes().UnloadAll();
     ReleaseAnalyticsServices();
-    Networking::PingHandler::SetReachability(nullptr);
     Networking::RestApiManager::UseDevice(nullptr);
     Account::ServerNotices::openUrl = nullptr;
 }

@@ -11,6 +11,6 @@ void BuildConfig::Awake() {
         DeploymentSettings::Current().logsSettings.productionEndpoint.nonEditorLogs);
 }
 
-void BuildConfig::Start() { gameOpened.Invoke(); }
+void BuildConfig::Start() { OnGameOpened.Invoke(); }
 
 }  // namespace Zorvik::Core

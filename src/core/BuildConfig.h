@@ -11,7 +11,7 @@ class BuildConfig : public Engine::Component {
 public:
     // Raised at the first update of the BuildConfig in "Init": the analytics game-open and
     // device-info events hang on it.
-    static inline Engine::Event<> gameOpened;
+    Engine::Event<> OnGameOpened;
 
 protected:
     void Awake() override;

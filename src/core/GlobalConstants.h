@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace Zorvik::Core {
@@ -21,8 +20,8 @@ struct GlobalConstants {
     static constexpr std::string_view isLoggedIn = "isLoggedIn";
     static constexpr std::string_view SixThreeTimesRolled = "3 times six, turn skipped.";
 
-    // The audio source paused while the app is in the background; the audio service may rename it.
-    static inline std::string GENERALAUDIOSOURCENAME = "General";
+    // The audio source paused while the app is in the background.
+    static constexpr std::string_view GENERALAUDIOSOURCENAME = "General";
 };
 
 }  // namespace Zorvik::Core

@@ -4,8 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "engine/Event.h"
-
 namespace Zorvik::Core {
 
 // What every login request answers with, read from the answer's "data" object.
@@ -20,9 +18,6 @@ struct LoginData {
     std::string access_token;
     // The account was created by this login.
     bool is_new_user = false;
-
-    // Invoked by a successful login.
-    static inline Engine::Event<> CallOnReady;
 };
 
 // The answer of the one-time-code check: a login like any other.

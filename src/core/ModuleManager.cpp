@@ -4,24 +4,19 @@
 
 namespace Zorvik::Core {
 
-std::map<std::string, std::shared_ptr<IModule>>& ModuleManager::AllModules() {
-    static std::map<std::string, std::shared_ptr<IModule>> allModules;
-    return allModules;
-}
-
 void ModuleManager::AddModule(const std::shared_ptr<IModule>& module) {
     if (!module) return;
     const IModule& runtime = *module;
-    AllModules()[QualifiedTypeName(typeid(runtime))] = module;
+    allModules_[QualifiedTypeName(typeid(runtime))] = module;
 }
 
 void ModuleManager::RemoveModule(const IModule& module) {
-    AllModules().erase(QualifiedTypeName(typeid(module)));
+    allModules_.erase(QualifiedTypeName(typeid(module)));
 }
 
-IModule* ModuleManager::GetModule(const std::string& name) {
-    const auto it = AllModules().find(name);
-    if (it == AllModules().end()) {
+IModule* ModuleManager::GetModule(const std::string& name) const {
+    const auto it = allModules_.find(name);
+    if (it == allModules_.end()) {
         Engine::Log::Error("no module registered as ", name);
         return nullptr;
     }

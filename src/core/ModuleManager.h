@@ -55,32 +55,33 @@ public:
 
     // Registers under the name of T, replacing any module of that name.
     template <class T>
-    static void AddModule(std::shared_ptr<T> module) {
+    void AddModule(std::shared_ptr<T> module) {
         static_assert(std::is_base_of_v<IModule, T>);
-        if (module) AllModules()[QualifiedTypeName<T>()] = std::move(module);
+        if (module) allModules_[QualifiedTypeName<T>()] = std::move(module);
     }
     // Registers under the name of the module's own type.
-    static void AddModule(const std::shared_ptr<IModule>& module);
+    void AddModule(const std::shared_ptr<IModule>& module);
 
     // The module registered under the name of T; null (logged: the caller asked for a module that
     // was never added) when there is none or it is not a T.
     template <class T>
-    static T* GetModule() {
+    T* GetModule() const {
         return dynamic_cast<T*>(GetModule(QualifiedTypeName<T>()));
     }
 
     template <class T>
-    static void RemoveModule() {
-        AllModules().erase(QualifiedTypeName<T>());
+    void RemoveModule() {
+        allModules_.erase(QualifiedTypeName<T>());
     }
-    static void RemoveModule(const IModule& module);
+    void RemoveModule(const IModule& module);
 
 protected:
     void Awake() override;
 
 private:
-    static IModule* GetModule(const std::string& name);
-    static std::map<std::string, std::shared_ptr<IModule>>& AllModules();
+    IModule* GetModule(const std::string& name) const;
+
+    std::map<std::string, std::shared_ptr<IModule>> allModules_;
 };
 
 }  // namespace Zorvik::Core

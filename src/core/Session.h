@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "core/LoginData.h"
 #include "core/UserDetails.h"
+#include "engine/Event.h"
 
 namespace Zorvik::Core {
 
@@ -16,6 +18,12 @@ struct Session {
     bool isLoggedIn = false;
     // The "user_details" of the last user data answer.
     UserDetails playerDetail;
+    // Sessions ended in this run (logout, ban, the server's logout): answers to requests sent before
+    // the last end carry a token the server no longer knows and are dropped.
+    std::uint64_t sessionsEnded = 0;
+    // Raised once a successful login is stored and its token can go with requests. Mutable: those
+    // handed the session to read may still wait for it.
+    mutable Engine::Event<> OnReady;
 };
 
 }  // namespace Zorvik::Core

@@ -80,7 +80,12 @@ void HomeScreen::Awake() {
     unsubscribe_.push_back(MainMenuManager::OnCancelTournament.Subscribe([this] { OnCancelTournament(); }));
     unsubscribe_.push_back(MainMenuManager::TournamentJoinProcessInitiated.Subscribe(
         [this](bool started) { tournamentJoinProcessStarted = started; }));
-    unsubscribe_.push_back(Networking::WSSocketManager::OnReconnected.Subscribe([this] { OnReconnected(); }));
+    if (socket) {
+        const Engine::EventToken token = socket->OnReconnected.Add([this] { OnReconnected(); });
+        unsubscribe_.push_back([socket = socket, token] {
+            if (socket) socket->OnReconnected.Remove(token);
+        });
+    }
     unsubscribe_.push_back(
         TournamentJoinEvents::RefreshTournamentList.Subscribe([this] { InitialiseLeagueData(); }));
     using Account::LoginHandler;

@@ -16,6 +16,7 @@
 #include "lobby/filter/FilterController.h"
 #include "lobby/filter/FilterPanel.h"
 #include "net/TournamentData.h"
+#include "net/WSSocketManager.h"
 #include "net/handlers/GameSocketEventsManager.h"
 #include "ui/GenericPopup.h"
 #include "ui/Page.h"
@@ -45,6 +46,8 @@ public:
     Engine::Ref<Engine::Label> walletText;
     Engine::Ref<Engine::Label> playerName;
     Engine::Ref<FilterController> filterController;
+    // Its reconnection fetches the list again; set by the builder before the page wakes.
+    Engine::Ref<Networking::WSSocketManager> socket;
     Engine::Ref<FilterPanel> filterPanel;
     Engine::Ref<UI::Page> settingsPage;
     // Opened by the bottom bar's invite tab and by the help button.

@@ -69,7 +69,8 @@ void MainMenuManager::Subscribe() {
             if (errors) errors->OnStartupCheckRequested.Remove(token);
         });
     }
-    networkReturn_ = std::make_unique<Networking::NetworkReturnHook>([this] { RetryCheckNow(); });
+    networkReturn_ =
+        std::make_unique<Networking::NetworkReturnHook>(reachability, [this] { RetryCheckNow(); });
     unsubscribe_.push_back(socketEvents_->OnServerMaintenance.Subscribe(
         [this](bool started, std::int64_t startTime) { OnServerMaintenance(started, startTime); }));
     unsubscribe_.push_back(socketEvents_->OnUpdateAvailable.Subscribe([] {

@@ -67,6 +67,8 @@ public:
     Engine::Ref<HomeScreen> homeScreen;
     // The run's socket; the user data takes the busy overlay away once it has been up.
     Engine::Ref<Networking::WSSocketManager> socket;
+    // Its report of the network coming back retries a failed start-up check; set by the builder.
+    Platform::Reachability* reachability = nullptr;
     // Told to follow the sound switches once they are read.
     Engine::Ref<Audio::AudioManager> audio;
     // The popups and the busy overlay of "Init".

@@ -2,13 +2,12 @@
 
 #include <utility>
 
-#include "net/PingHandler.h"
 #include "platform/Reachability.h"
 
 namespace Zorvik::Networking {
 
-NetworkReturnHook::NetworkReturnHook(std::function<void()> action)
-    : reachability_(PingHandler::RegisteredReachability()) {
+NetworkReturnHook::NetworkReturnHook(Platform::Reachability* reachability, std::function<void()> action)
+    : reachability_(reachability) {
     if (!reachability_) return;
     token_ = reachability_->changed.Add([action = std::move(action)](bool reachable) {
         if (reachable) action();

@@ -11,10 +11,10 @@ class Reachability;
 namespace Zorvik::Networking {
 
 // Runs an action each time the platform reports the network back, for as long as it lives. It listens
-// to the reachability service registered with the ping monitor at its construction; none, nothing.
+// to the reachability service it is given, which outlives it; none, nothing.
 class NetworkReturnHook {
 public:
-    explicit NetworkReturnHook(std::function<void()> action);
+    NetworkReturnHook(Platform::Reachability* reachability, std::function<void()> action);
     ~NetworkReturnHook();
     NetworkReturnHook(const NetworkReturnHook&) = delete;
     NetworkReturnHook& operator=(const NetworkReturnHook&) = delete;

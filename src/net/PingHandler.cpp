@@ -15,9 +15,7 @@
 
 namespace Zorvik::Networking {
 
-bool PingHandler::IsInternetAvailable() { return !reachability_ || reachability_->IsReachable(); }
-
-void PingHandler::SetReachability(Platform::Reachability* reachability) { reachability_ = reachability; }
+bool PingHandler::IsInternetAvailable() const { return !reachability || reachability->IsReachable(); }
 
 void PingHandler::ReportSlow(bool slow) const {
     if (connectionListener) connectionListener->OnSlowConnection(slow);

@@ -48,15 +48,14 @@ public:
     Fetcher fetch;
     // Told what each measurement concluded; without one the measurements are only logged.
     std::unique_ptr<ConnectionListener> connectionListener;
+    // The platform's report of the network, handed on by the scene's builder and outliving the handler.
+    Platform::Reachability* reachability = nullptr;
 
     // A fetch slower than this is abandoned; it is slow long before.
     static constexpr int FetchTimeoutSeconds = 10;
 
-    // Whether the platform reports any network; true when no reachability service is registered.
-    static bool IsInternetAvailable();
-    // The service IsInternetAvailable asks; null forgets it. The app registers its own.
-    static void SetReachability(Platform::Reachability* reachability);
-    static Platform::Reachability* RegisteredReachability() { return reachability_; }
+    // Whether the platform reports any network; true without a reachability service.
+    bool IsInternetAvailable() const;
 
     // Judges one measurement and tells the listener. A failed fetch is a lost connection, however
     // quickly it failed, not a slow one: the connection stays lost until a fetch is answered again.
@@ -75,8 +74,6 @@ private:
     std::unique_ptr<Platform::HttpClient> http_;
     // Whether the fetch in flight was answered; empty until it ends.
     std::optional<bool> outcome_;
-
-    static inline Platform::Reachability* reachability_ = nullptr;
 };
 
 }  // namespace Zorvik::Networking

@@ -75,13 +75,14 @@ int StateOf(const Platform::HttpResponse& response) {
     return static_cast<int>(RequestState::ConnectionError);
 }
 
-void OnServerError(const ResponseString& envelope, const std::string& text, RequestErrorListener* listener) {
+void OnServerError(const ResponseString& envelope, const std::string& text, RequestErrorListener* listener,
+                   WSSocketManager* socket) {
     if (listener) listener->OnServerError(envelope.responseCode, envelope.responseMessage.value_or(text));
     Engine::Log::Error("RestAPI Encrypted Error Response: ", text);
     Engine::Log::Error("<color=red>Is Error: True,Response Code: ", envelope.responseCode, "</color>");
     if (envelope.hasData) Engine::Log::Error("RestAPI  Decrypted responseData Error: ", envelope.data.dump());
-    // Nobody listens when there is no socket manager: the request is skipped.
-    if (envelope.responseCode == WebSocketDisconnected) WSSocketManager::ReConnect.Invoke();
+    // Without a socket manager there is nothing to reconnect.
+    if (envelope.responseCode == WebSocketDisconnected && socket) socket->ReConnectSocket();
 }
 
 void LogPayload(const ResponseString& envelope) {
@@ -196,9 +197,10 @@ void RestApiManager::Send(Platform::HttpRequest request,
         return;
     }
     std::string url = request.url;
+    const std::uint64_t ended = session ? session->sessionsEnded : 0;
     http_->Send(std::move(request), [completion = std::move(completion), url = std::move(url),
-                                     session = session_](const Platform::HttpResponse& response) {
-        if (session != session_) {
+                                     session = session, ended](const Platform::HttpResponse& response) {
+        if (session && session->sessionsEnded != ended) {
             Engine::Log::Info("Rest API answer dropped, its session has ended: ", url);
             return;
         }
@@ -206,10 +208,9 @@ void RestApiManager::Send(Platform::HttpRequest request,
     });
 }
 
-void RestApiManager::EndSession() { ++session_; }
-
 void RestApiManager::ReadAnswer(const Platform::HttpResponse& response, const std::string& url,
-                                RequestErrorListener* listener, ResponseMessage& result,
+                                RequestErrorListener* listener, WSSocketManager* socket,
+                                ResponseMessage& result,
                                 void (*read)(const nlohmann::json& data, ResponseMessage& record)) {
     const auto notCompleted = [&] {
         result.isError = true;
@@ -225,7 +226,7 @@ void RestApiManager::ReadAnswer(const Platform::HttpResponse& response, const st
         result.infoMessage = envelope->responseMessage.value_or(response.body);
         result.lastRequest = url;
         result.SetState(StateOf(response));
-        OnServerError(*envelope, response.body, listener);
+        OnServerError(*envelope, response.body, listener, socket);
         return;
     }
     LogPayload(*envelope);

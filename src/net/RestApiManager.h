@@ -21,6 +21,7 @@
 #include "net/RequestErrorListener.h"
 #include "net/RequestParameters.h"
 #include "net/ResponseMessage.h"
+#include "net/WSSocketManager.h"
 #include "platform/Http.h"
 
 namespace Zorvik::Platform {
@@ -47,10 +48,13 @@ public:
     std::chrono::milliseconds connectTimeout{
         std::chrono::seconds(Core::RESTApiConstants::maxConnectTimeoutSeconds)};
     // Whose token authorises the requests; handed on by the scene's builder and outliving the
-    // manager. Without one the requests go without a token.
+    // manager. Without one the requests go without a token. An answer to a request sent before the
+    // session ended is dropped, with no callback and no error popup.
     const Core::Session* session = nullptr;
     // Told of every error answer of the server; without one the errors are only logged.
     std::unique_ptr<RequestErrorListener> errorListener;
+    // Asked to reconnect when the server reports the socket gone; set by the scene's builder.
+    Engine::Ref<WSSocketManager> socket;
 
     // The device whose id and version the requests carry. Without one the stored "device_id" stands
     // in for the device id.
@@ -81,15 +85,16 @@ public:
     // hears of them, 1012 asks the socket to reconnect.
     template <class T>
     static T GetResponse(const Platform::HttpResponse& response, const std::string& url = {},
-                         RequestErrorListener* listener = nullptr) {
+                         RequestErrorListener* listener = nullptr, WSSocketManager* socket = nullptr) {
         static_assert(std::is_base_of_v<ResponseMessage, T>);
         T result{};
-        ReadAnswer(response, url, listener, result, [](const nlohmann::json& data, ResponseMessage& record) {
-            // Into a fresh record: one refused half-way leaves none of its members behind.
-            T read{};
-            from_json(data, read);
-            static_cast<T&>(record) = std::move(read);
-        });
+        ReadAnswer(response, url, listener, socket, result,
+                   [](const nlohmann::json& data, ResponseMessage& record) {
+                       // Into a fresh record: one refused half-way leaves none of its members behind.
+                       T read{};
+                       from_json(data, read);
+                       static_cast<T&>(record) = std::move(read);
+                   });
         return result;
     }
 
@@ -105,10 +110,6 @@ public:
 
     std::size_t RequestsInFlight() const;
 
-    // The signed-in session ended (logout, ban, the server's logout): answers to requests sent before
-    // carry a token the server no longer knows; they are dropped, with no callback and no error popup.
-    static void EndSession();
-
 protected:
     void Awake() override;
     void OnDestroy() override;
@@ -119,7 +120,9 @@ private:
                                                                                       Callback<T> fail) {
         return [self = Engine::Ref<RestApiManager>(this), success = std::move(success),
                 fail = std::move(fail)](const Platform::HttpResponse& response, const std::string& url) {
-            const T result = GetResponse<T>(response, url, self ? self->errorListener.get() : nullptr);
+            const T result =
+                self ? GetResponse<T>(response, url, self->errorListener.get(), self->socket.Get())
+                     : GetResponse<T>(response, url);
             if (result.isError) {
                 LogFailure(result.infoMessage);
                 if (fail) fail(result);
@@ -140,13 +143,12 @@ private:
 
     // Fills `result` from the answer: its "data" through `read`, or the error it carries.
     static void ReadAnswer(const Platform::HttpResponse& response, const std::string& url,
-                           RequestErrorListener* listener, ResponseMessage& result,
+                           RequestErrorListener* listener, WSSocketManager* socket, ResponseMessage& result,
                            void (*read)(const nlohmann::json& data, ResponseMessage& record));
     static void LogFailure(const std::string& infoMessage);
 
     std::unique_ptr<Platform::HttpClient> http_;
     std::optional<Engine::EventToken> pollToken_;
-    static inline std::uint64_t session_ = 0;
 };
 
 }  // namespace Zorvik::Networking

@@ -19,16 +19,6 @@ namespace {
 
 using Engine::Log;
 
-WSSocketManager::SocketFactory& Factory() {
-    static WSSocketManager::SocketFactory factory;
-    return factory;
-}
-
-std::unique_ptr<Platform::WebSocket> CreateSocket() {
-    if (Factory()) return Factory()();
-    return Platform::CreateBeastWebSocket(Core::DeploymentSettings::Current().caBundlePath);
-}
-
 // The logged copy of a request: every "access_token" member left out, wherever it sits.
 void StripTokens(nlohmann::ordered_json& value) {
     if (value.is_object()) {
@@ -175,7 +165,10 @@ std::string EventTypeName(int value) {
     return std::to_string(value);
 }
 
-void WSSocketManager::SetSocketFactory(SocketFactory factory) { Factory() = std::move(factory); }
+std::unique_ptr<Platform::WebSocket> WSSocketManager::CreateSocket() const {
+    if (socketFactory) return socketFactory();
+    return Platform::CreateBeastWebSocket(Core::DeploymentSettings::Current().caBundlePath);
+}
 
 std::optional<int> WSSocketManager::ReadEventType(std::string_view text) {
     EventTypeReader reader;
@@ -187,7 +180,7 @@ void WSSocketManager::Awake() {
     isDestroyed_ = false;
     BindEntryPoints();
     beforeUpdateToken_ = Engine::Engine::Current().beforeUpdate.Add([this] { BeforeUpdate(); });
-    networkReturn_ = std::make_unique<NetworkReturnHook>([this] { RetryNow(); });
+    networkReturn_ = std::make_unique<NetworkReturnHook>(reachability, [this] { RetryNow(); });
     // A push that arrives while the loop waits for the next frame is handled at once.
     wakeToken_ = Engine::Engine::Current().AddWakeSource(
         {[this] { return webSocket_ ? webSocket_->Descriptor() : -1; },

@@ -106,21 +106,23 @@ public:
     static inline Engine::Event<const std::string&, const SocketCallback&> AddEvent;
     static inline Engine::Event<const std::string&, const SocketCallback&> RemoveEvent;
     // Raised after a reconnection.
-    static inline Engine::Event<> OnReconnected;
+    Engine::Event<> OnReconnected;
     // Raised on a reconnection open to look for a room to rejoin; the main menu binds it.
-    static inline Engine::Event<> OnRejoinRoomCheck;
-
-    // Sockets come from here; by default the desktop Beast socket. Tests may substitute their own.
-    static void SetSocketFactory(SocketFactory factory);
+    Engine::Event<> OnRejoinRoomCheck;
 
     // Silence after which the socket is closed.
     static constexpr double IdleTimeoutSeconds = 3600;
 
     // The waits of the reconnection watchdog, on the engine's unscaled clock.
     RetryBackoff reconnectBackoff;
+    // Sockets come from here; when empty, the desktop Beast socket. Tests may substitute their own.
+    SocketFactory socketFactory;
     // Whose token opens the socket and goes with each queued request; handed on by the scene's
     // builder and outliving the manager. Without one the socket goes without a token.
     const Core::Session* session = nullptr;
+    // Its report of the network coming back retries a waiting reconnection at once; handed on by the
+    // scene's builder before the manager wakes, and outliving it.
+    Platform::Reachability* reachability = nullptr;
 
     void ConnectSocket();
     void ReConnectSocket();
@@ -173,6 +175,7 @@ private:
     Engine::Routine Watchdog();
     bool ShouldReconnect() const;
     void DropSocket();
+    std::unique_ptr<Platform::WebSocket> CreateSocket() const;
     // The session's token, empty while signed out.
     std::string LoginToken() const;
 

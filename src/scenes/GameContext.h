@@ -4,6 +4,7 @@
 
 #include "account/SignInForm.h"
 #include "audio/AudioManager.h"
+#include "core/BuildConfig.h"
 #include "core/PlayerSettings.h"
 #include "core/Session.h"
 #include "engine/Object.h"
@@ -11,6 +12,7 @@
 #include "l10n/Localizer.h"
 #include "lobby/LobbyProgress.h"
 #include "net/WSSocketManager.h"
+#include "platform/Reachability.h"
 #include "ui/Overlays.h"
 #include "wallet/WalletData.h"
 
@@ -29,6 +31,10 @@ struct GameContext {
     Wallet::WalletData wallet;
     Lobby::LobbyProgress lobbyProgress;
     GamePlay::MatchState match;
+    // Announces the app's opening; made by the init scene's builder.
+    Engine::Ref<Core::BuildConfig> buildConfig;
+    // The platform's report of the network, handed by the application; none counts as reachable.
+    Platform::Reachability* reachability = nullptr;
     // The run's one socket, made by the init scene's builder.
     Engine::Ref<Networking::WSSocketManager> socket;
     // The popups and the busy overlay of "Init", made by its builder.

@@ -264,9 +264,10 @@ void BuildGameplayScene(Engine::Scene& scene, GameContext& context) {
     const GamePlay::GameplayPanels panels =
         GamePlay::BuildGameplayPanels(scene, context.match, *board.events);
     GamePlay::BuildEmojisAndTauntMessages(scene, context.match);
-    GamePlay::AttachMatchController(
-        root, context.settings, context.match, context.signIn, context.session, context.overlays, board,
-        panels, GamePlay::BuildGameOverPanel(scene, context.match), context.audio, context.vibrate);
+    GamePlay::AttachMatchController(root, context.settings, context.match, context.signIn, context.session,
+                                    context.overlays, board, panels,
+                                    GamePlay::BuildGameOverPanel(scene, context.match), context.audio,
+                                    context.socket, context.vibrate);
 }
 
 }  // namespace Zorvik::Scenes

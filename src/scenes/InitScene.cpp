@@ -329,7 +329,8 @@ void BuildReconnectingBanner(Engine::Scene& scene, Networking::WSSocketManager& 
 }  // namespace
 
 void BuildInitScene(Engine::Scene& scene, GameContext& context) {
-    scene.CreateRoot("BuildConfig")->AddComponent<Core::BuildConfig>();
+    context.buildConfig =
+        Engine::Ref<Core::BuildConfig>(scene.CreateRoot("BuildConfig")->AddComponent<Core::BuildConfig>());
     // Before the loading screen, whose first texts are in the player's language.
     context.localizer = scene.CreateRoot("Localizer")->AddComponent<Localization::Localizer>();
 
@@ -354,13 +355,16 @@ void BuildInitScene(Engine::Scene& scene, GameContext& context) {
     // Lives for the whole run: nothing reopens the socket after a scene switch.
     auto* socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
     socket->session = &context.session;
+    socket->reachability = context.reachability;
     context.socket = Engine::Ref<Networking::WSSocketManager>(socket);
+    rest->socket = context.socket;
     BuildReconnectingBanner(scene, *socket);
     // After the socket manager, which takes its push registrations.
     scene.CreateRoot("CancelledMatchNotice")->AddComponent<Lobby::CancelledMatchNotice>()->popup =
         context.overlays.popup;
-    ReportConnectionWithPopups(*scene.CreateRoot("PingHandler")->AddComponent<Networking::PingHandler>(),
-                               context.overlays);
+    auto* ping = scene.CreateRoot("PingHandler")->AddComponent<Networking::PingHandler>();
+    ping->reachability = context.reachability;
+    ReportConnectionWithPopups(*ping, context.overlays);
 
     // Last: its first switch shows the splash, which must be wired by then.
     screen->FollowSceneSwitches(

@@ -41,10 +41,11 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     UI::AttachBackKeyHandler(root);
     Lobby::HomeScreen* home = Lobby::BuildHomeScreen(scene, context.wallet, context.match, context.session);
     home->popup = context.overlays.popup;
+    home->socket = context.socket;
     const Account::AccountScreens account =
         Account::BuildLoginPage(scene, context.settings, context.signIn, context.session, context.localizer);
     Account::BuildServerNotices(scene);
-    Lobby::BuildJoinPages(scene, context.match, context.overlays, context.audio);
+    Lobby::BuildJoinPages(scene, context.match, context.overlays, context.audio, context.socket);
     GamePlay::BuildGameStartsInPanel(scene, context.match);
     Lobby::TournamentTutorial* tutorial = Lobby::BuildTournamentTutorial(scene);
     tutorial->overlays = context.overlays;
@@ -63,6 +64,7 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     manager->socket = context.socket;
     manager->overlays = context.overlays;
     manager->audio = context.audio;
+    manager->reachability = context.reachability;
     account.ConnectHome(Engine::Ref<Account::HomeLink>(manager));
 }
 

@@ -21,9 +21,9 @@
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
 #include "platform/GoogleSignIn.h"
-#include "platform/WebSocket.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/NetworkPopupWiring.h"
+#include "support/IdleSocket.h"
 #include "support/RecordingEventLog.h"
 #include "support/SceneContext.h"
 #include "support/ScriptedHttpServer.h"
@@ -31,20 +31,6 @@
 #include "ui/PopupBuilders.h"
 
 namespace Zorvik::Testing {
-
-// A socket that never opens: the manager exists, so pushes can be handed to it, but nothing leaves.
-class IdleSocket : public Platform::WebSocket {
-public:
-    void Open(const std::string&, const Platform::WebSocketHeaders&) override { state_ = State::Connecting; }
-    bool Send(std::string) override { return false; }
-    void Close(std::uint16_t, const std::string&) override { state_ = State::Closed; }
-    void SetIdleTimeout(double) override {}
-    State GetState() const override { return state_; }
-    void Poll() override {}
-
-private:
-    State state_ = State::Idle;
-};
 
 class ScriptedGoogle : public Platform::GoogleSignIn {
 public:
@@ -73,7 +59,6 @@ protected:
         Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         ResetSession();
         Account::LoginServices::SetGoogle(&google);
-        Networking::WSSocketManager::SetSocketFactory([] { return std::make_unique<IdleSocket>(); });
         connectToken_ = Networking::WSSocketManager::Connect.Add([this] { ++connects; });
         closeToken_ = Networking::WSSocketManager::Close.Add([this] { ++closes; });
         server.SetDefaultReply({200, TokenAnswer});
@@ -87,6 +72,7 @@ protected:
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
             socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
             socket->session = &context.session;
+            socket->socketFactory = [] { return std::make_unique<IdleSocket>(); };
         });
         engine.Scenes().RegisterScene("MainMenu", Testing::WithContext(Scenes::BuildMainMenuScene, context));
         engine.Scenes().LoadScene("Init");
@@ -95,7 +81,6 @@ protected:
         engine.Scenes().UnloadAll();
         ResetSession();
         Account::LoginServices::SetGoogle(nullptr);
-        Networking::WSSocketManager::SetSocketFactory({});
         Networking::WSSocketManager::Connect.Remove(connectToken_);
         Networking::WSSocketManager::Close.Remove(closeToken_);
         Engine::Prefs::SetCurrent(nullptr);

@@ -18,7 +18,12 @@ protected:
     CatalogueTest() {
         const Engine::BuildScope scope;
         loading = Zorvik::Testing::BuildLoadingScreen(*scene);
-        scene->CreateRoot("Reporter")->AddComponent<AppEventsReporter>(loading);
+        // Asleep: the tests raise its opening themselves.
+        Engine::GameObject* config = scene->CreateRoot("BuildConfig");
+        config->SetActive(false);
+        buildConfig = config->AddComponent<Core::BuildConfig>();
+        scene->CreateRoot("Reporter")->AddComponent<AppEventsReporter>(loading)->buildConfig =
+            Engine::Ref<Core::BuildConfig>(buildConfig);
     }
 
     UI::LoadingScreen* loading = nullptr;
@@ -33,10 +38,12 @@ protected:
         page->panelRoot = panel;
         return page;
     }
+
+    Core::BuildConfig* buildConfig = nullptr;
 };
 
 TEST_F(CatalogueTest, OnlyTheFirstRunAfterInstallationIsANewInstall) {
-    Core::BuildConfig::gameOpened.Invoke();
+    buildConfig->OnGameOpened.Invoke();
     ASSERT_EQ(eventLog.Names(), (Names{"game_open", "device_info"}));
     EXPECT_EQ(eventLog.Keys(0), (Names{"user_type", "load_time", "wifi", "session_id"}));
     EXPECT_EQ(eventLog.Param(0, "user_type"), "True");
@@ -50,7 +57,7 @@ TEST_F(CatalogueTest, OnlyTheFirstRunAfterInstallationIsANewInstall) {
     AnalyticsEventsManager::newInstall = false;
     reachability.reachable = false;
     eventLog.sent.clear();
-    Core::BuildConfig::gameOpened.Invoke();
+    buildConfig->OnGameOpened.Invoke();
     EXPECT_EQ(eventLog.Param(0, "user_type"), "False");
     EXPECT_EQ(eventLog.Param(0, "wifi"), "No");
     EXPECT_EQ(eventLog.Param(1, "new_install"), "False");

@@ -42,7 +42,7 @@ protected:
         auto* created = object->AddComponent<TAudioManager>();
         created->audioGroupMasterData = Groups();
         const std::pair<std::string, std::string_view> players[] = {
-            {Core::GlobalConstants::GENERALAUDIOSOURCENAME, TAudioManager::MusicCategory},
+            {std::string(Core::GlobalConstants::GENERALAUDIOSOURCENAME), TAudioManager::MusicCategory},
             {"Effects", TAudioManager::SfxCategory},
             {"Voice", TAudioManager::SfxCategory}};
         for (const auto& [playerName, category] : players) {

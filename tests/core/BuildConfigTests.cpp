@@ -17,14 +17,16 @@ protected:
     }
 
     // Loads an Init scene holding a BuildConfig under the given log switches.
-    void Start(Engine::Engine& engine, bool productionLogs, bool testLogs) {
+    BuildConfig* Start(Engine::Engine& engine, bool productionLogs, bool testLogs) {
         settings_.logsSettings.productionEndpoint.nonEditorLogs = productionLogs;
         settings_.logsSettings.testEndpoint.nonEditorLogs = testLogs;
         DeploymentSettings::SetCurrent(&settings_);
-        engine.Scenes().RegisterScene("Init", [](Engine::Scene& scene) {
-            scene.CreateRoot("BuildConfig")->AddComponent<BuildConfig>();
+        BuildConfig* made = nullptr;
+        engine.Scenes().RegisterScene("Init", [&made](Engine::Scene& scene) {
+            made = scene.CreateRoot("BuildConfig")->AddComponent<BuildConfig>();
         });
         engine.Scenes().LoadScene("Init");
+        return made;
     }
 
     DeploymentSettings settings_;
@@ -47,15 +49,13 @@ TEST_F(BuildConfigTest, TheProductionSwitchDecidesWhetherTheLogWrites) {
 
 TEST_F(BuildConfigTest, TheOpeningIsAnnouncedAtTheFirstUpdateOnly) {
     int opened = 0;
-    const auto token = BuildConfig::gameOpened.Add([&] { ++opened; });
     Engine::Engine engine;
-    Start(engine, true, true);
+    Start(engine, true, true)->OnGameOpened.Add([&] { ++opened; });
     EXPECT_EQ(opened, 0);
     engine.Frame(1.0 / 60);
     EXPECT_EQ(opened, 1);
     engine.Frame(1.0 / 60);
     EXPECT_EQ(opened, 1);
-    BuildConfig::gameOpened.Remove(token);
 }
 
 }  // namespace

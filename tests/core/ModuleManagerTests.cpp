@@ -34,11 +34,19 @@ class SpecialStore : public StoreModule {};
 class ModuleManagerTest : public testing::Test {
 protected:
     void SetUp() override { initOrder.clear(); }
-    void TearDown() override {
-        ModuleManager::RemoveModule<AdsModule>();
-        ModuleManager::RemoveModule<StoreModule>();
-        ModuleManager::RemoveModule<SpecialStore>();
+
+    // A manager of its own, in a fresh "Init".
+    ModuleManager& Load(std::shared_ptr<GameConfig> config = nullptr) {
+        engine.Scenes().RegisterScene("Init", [this, config](Engine::Scene& scene) {
+            manager = scene.CreateRoot("Modules")->AddComponent<ModuleManager>();
+            manager->config = config;
+        });
+        engine.Scenes().LoadScene("Init");
+        return *manager;
     }
+
+    Engine::Engine engine;
+    ModuleManager* manager = nullptr;
 };
 
 TEST_F(ModuleManagerTest, CreationMakesEveryConfiguredModuleInOrder) {
@@ -47,18 +55,14 @@ TEST_F(ModuleManagerTest, CreationMakesEveryConfiguredModuleInOrder) {
     auto config = std::make_shared<GameConfig>();
     config->allConfigs = {store, nullptr, ads};
 
-    Engine::Engine engine;
-    engine.Scenes().RegisterScene("Init", [&](Engine::Scene& scene) {
-        scene.CreateRoot("Modules")->AddComponent<ModuleManager>()->config = config;
-    });
-    engine.Scenes().LoadScene("Init");
+    const ModuleManager& modules = Load(config);
 
     EXPECT_EQ(initOrder, (std::vector<std::string>{"store", "ads"}));
-    AdsModule* made = ModuleManager::GetModule<AdsModule>();
+    AdsModule* made = modules.GetModule<AdsModule>();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made, ads->module.get());
     EXPECT_EQ(made->setUpBy, ads.get());
-    EXPECT_NE(ModuleManager::GetModule<StoreModule>(), nullptr);
+    EXPECT_NE(modules.GetModule<StoreModule>(), nullptr);
 }
 
 TEST_F(ModuleManagerTest, AConfigMakesItsModuleOnceAndSetsItUpEachTime) {
@@ -70,22 +74,23 @@ TEST_F(ModuleManagerTest, AConfigMakesItsModuleOnceAndSetsItUpEachTime) {
 }
 
 TEST_F(ModuleManagerTest, ModulesAreFoundByTheNameTheyWereAddedUnder) {
+    ModuleManager& modules = Load();
     auto special = std::make_shared<SpecialStore>();
-    ModuleManager::AddModule(std::static_pointer_cast<IModule>(special));
-    EXPECT_EQ(ModuleManager::GetModule<SpecialStore>(), special.get()) << "its own type's name";
-    EXPECT_EQ(ModuleManager::GetModule<StoreModule>(), nullptr);
+    modules.AddModule(std::static_pointer_cast<IModule>(special));
+    EXPECT_EQ(modules.GetModule<SpecialStore>(), special.get()) << "its own type's name";
+    EXPECT_EQ(modules.GetModule<StoreModule>(), nullptr);
 
-    ModuleManager::AddModule<StoreModule>(special);
-    EXPECT_EQ(ModuleManager::GetModule<StoreModule>(), special.get()) << "the name it was added under";
+    modules.AddModule<StoreModule>(special);
+    EXPECT_EQ(modules.GetModule<StoreModule>(), special.get()) << "the name it was added under";
     auto replacement = std::make_shared<StoreModule>();
-    ModuleManager::AddModule<StoreModule>(replacement);
-    EXPECT_EQ(ModuleManager::GetModule<StoreModule>(), replacement.get()) << "replaced";
+    modules.AddModule<StoreModule>(replacement);
+    EXPECT_EQ(modules.GetModule<StoreModule>(), replacement.get()) << "replaced";
 
-    ModuleManager::RemoveModule(*special);
-    EXPECT_EQ(ModuleManager::GetModule<SpecialStore>(), nullptr);
-    EXPECT_EQ(ModuleManager::GetModule<StoreModule>(), replacement.get());
-    ModuleManager::RemoveModule<StoreModule>();
-    EXPECT_EQ(ModuleManager::GetModule<StoreModule>(), nullptr) << "a missing module is null, not a crash";
+    modules.RemoveModule(*special);
+    EXPECT_EQ(modules.GetModule<SpecialStore>(), nullptr);
+    EXPECT_EQ(modules.GetModule<StoreModule>(), replacement.get());
+    modules.RemoveModule<StoreModule>();
+    EXPECT_EQ(modules.GetModule<StoreModule>(), nullptr) << "a missing module is null, not a crash";
 }
 
 }  // namespace

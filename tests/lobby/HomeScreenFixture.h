@@ -80,6 +80,7 @@ protected:
         });
         engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
             home = BuildHomeScreen(scene, wallet, match, session);
+            home->socket = Engine::Ref<Networking::WSSocketManager>(socket);
         });
         engine.Scenes().LoadScene("Init");
         menu = engine.Scenes().LoadScene("MainMenu");

@@ -226,7 +226,7 @@ TEST_F(HomeScreenTest, AReconnectionRefetchesOnlyWhenSignedIn) {
             Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, c.stored);
         else
             Core::SecuredPlayerPrefs::DeleteKey(PlayerPrefsConstants::IS_LOGGEDIN);
-        Networking::WSSocketManager::OnReconnected.Invoke();
+        socket->OnReconnected.Invoke();
         Settle();
         EXPECT_EQ(ListRequests().size(), c.requests);
     }

@@ -48,7 +48,12 @@ protected:
         });
         notActiveToken = match.OnRoomNotActive.Add([this] { ++roomNotActive; });
         LoadScene("MainMenu", [this](Engine::Scene& menu) {
-            BuildJoinPages(menu, match, overlays, nullptr);
+            // Never opened: the tests raise its reconnection themselves.
+            Engine::GameObject* holder = menu.CreateRoot("WSSocketManager");
+            holder->SetActive(false);
+            socketManager = holder->AddComponent<Networking::WSSocketManager>();
+            BuildJoinPages(menu, match, overlays, nullptr,
+                           Engine::Ref<Networking::WSSocketManager>(socketManager));
             GamePlay::BuildGameStartsInPanel(menu, match);
         });
     }
@@ -69,6 +74,7 @@ protected:
     }
 
     Testing::FakeSocket socket;
+    Networking::WSSocketManager* socketManager = nullptr;
     std::vector<std::string> switches;
     int countdownsOpened = 0;
     int roomNotActive = 0;
@@ -91,7 +97,7 @@ TEST_F(MatchStartTest, GameStartHandsTheMatchOverThroughOneCountdown) {
     socket.Push(SocketResponseGameEventType::GameStart, GameStart(11, 3));
     Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, PlayerPrefsConstants::TRUE);
     server.Script({200, R"({"responseCode":100001,"data":{"room_id":11}})"});
-    Networking::WSSocketManager::OnRejoinRoomCheck.Invoke();
+    socketManager->OnRejoinRoomCheck.Invoke();
     PumpUntilRequests(1);
     Seconds(4);
     EXPECT_EQ(countdownsOpened, 1);
@@ -167,7 +173,7 @@ TEST_F(MatchStartTest, ARejoinWhoseRoomStateNeverCameIsAskedAgain) {
     EXPECT_EQ(Emitted("sockets/room/rejoin"), 2u) << "no answer came: the next user data asks again";
 
     // A request sent before a reconnection is answered on no connection.
-    Networking::WSSocketManager::OnRejoinRoomCheck.Invoke();
+    socketManager->OnRejoinRoomCheck.Invoke();
     MainMenuManager::userProfileData.Invoke(UserData(12));
     EXPECT_EQ(Emitted("sockets/room/rejoin"), 3u);
 
@@ -202,7 +208,7 @@ TEST_F(MatchStartTest, ReconnectionChecksTheRoomOnlyWhileSignedIn) {
         SCOPED_TRACE(std::string(c.loggedIn) + " " + (c.answer ? c.answer : ""));
         Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, c.loggedIn);
         if (c.answer) server.Script({200, c.answer});
-        Networking::WSSocketManager::OnRejoinRoomCheck.Invoke();
+        socketManager->OnRejoinRoomCheck.Invoke();
         PumpUntilRequests(c.requests);
         EXPECT_EQ(RequestsTo("room/active"), c.requests);
         EXPECT_EQ(!switches.empty(), c.loadsGameplay);

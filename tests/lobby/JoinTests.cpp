@@ -42,7 +42,7 @@ protected:
             menu.CreateRoot("MainMenuManager")
                 ->AddComponent<MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn, match, session)
                 ->overlays = overlays;
-            BuildJoinPages(menu, match, overlays, nullptr);
+            BuildJoinPages(menu, match, overlays, nullptr, {});
         });
     }
     ~JoinTest() override {
@@ -241,7 +241,7 @@ TEST_F(CancelledMatchNoticeTest, ALostMatchIsToldWhereverThePlayerIsAndACancelle
     EXPECT_FALSE(Popup().IsShowing());
 
     lobby = LoadScene("MainMenu",
-                      [this](Engine::Scene& menu) { BuildJoinPages(menu, match, overlays, nullptr); });
+                      [this](Engine::Scene& menu) { BuildJoinPages(menu, match, overlays, nullptr, {}); });
     socket.Push(Networking::SocketResponseGameEventType::TournamentCancel, lostMatch);
     Frames(1);
     EXPECT_TRUE(Popup().IsShowing());

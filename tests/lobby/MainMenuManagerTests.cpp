@@ -18,7 +18,6 @@
 #include "engine/Time.h"
 #include "lobby/MainMenuManager.h"
 #include "lobby/VersionCheck.h"
-#include "net/PingHandler.h"
 #include "net/RestApiManager.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/NetworkPopupWiring.h"
@@ -59,7 +58,7 @@ protected:
         Engine::Prefs::SetCurrent(&prefs);
         Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         loginToken = Account::LoginScreenController::loginPageRequested.Add([this] { ++loginRequests; });
-        Networking::PingHandler::SetReachability(&reachability);
+        context.reachability = &reachability;
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             context.overlays = UI::BuildPersistentPopups(scene);
             context.overlays.loading = Zorvik::Testing::BuildLoadingScreen(scene);
@@ -75,7 +74,6 @@ protected:
     ~MainMenuStartTest() override {
         Account::LoginScreenController::loginPageRequested.Remove(loginToken);
         engine.Scenes().UnloadAll();
-        Networking::PingHandler::SetReachability(nullptr);
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
     }

@@ -44,14 +44,13 @@ protected:
         loading = Zorvik::Testing::BuildLoadingScreen(*scene);
         loading->serverErrorScreen = overlays.serverError;
         overlays.loading = loading;
-        PingHandler::SetReachability(&reachability);
         const Engine::BuildScope scope;
         ping = scene->CreateRoot("PingHandler")->AddComponent<PingHandler>();
         ping->pingAddress = "http://127.0.0.1:9/ping";
         ping->fetch = fetch.Fetcher();
+        ping->reachability = &reachability;
         Scenes::ReportConnectionWithPopups(*ping, overlays);
     }
-    void TearDown() override { PingHandler::SetReachability(nullptr); }
 
     bool SlowShown() const { return loading->slowInternetScreen->ActiveSelf(); }
     bool NoInternetShown() const { return overlays.serverError->IsInternetPopupShowing(); }

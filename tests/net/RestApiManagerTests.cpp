@@ -24,6 +24,7 @@
 #include "net/UserDataEventData.h"
 #include "net/WSSocketManager.h"
 #include "scenes/NetworkPopupWiring.h"
+#include "support/IdleSocket.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TlsTestServer.h"
 #include "ui/GenericPopup.h"
@@ -613,11 +614,16 @@ TEST_F(RestApiTest, SocketDisconnectedAsksForOneReconnectWhenASocketListens) {
     EXPECT_EQ(alone.failures, 1);
     EXPECT_EQ(alone.record.responseCode, 1012);
 
+    // Each reconnection opens a new socket.
     int reconnects = 0;
-    const Engine::EventToken token = WSSocketManager::ReConnect.Add([&] { ++reconnects; });
+    auto* socket = scene->CreateRoot("WSSocketManager")->AddComponent<WSSocketManager>();
+    socket->socketFactory = [&reconnects] {
+        ++reconnects;
+        return std::make_unique<Testing::IdleSocket>();
+    };
+    manager->socket = Engine::Ref<WSSocketManager>(socket);
     server.Script({200, answer});
     const Outcome withSocket = Get(Method("game/join"));
-    WSSocketManager::ReConnect.Remove(token);
     EXPECT_EQ(withSocket.failures, 1);
     EXPECT_EQ(reconnects, 1);
 }
@@ -630,7 +636,7 @@ TEST_F(RestApiTest, AnswersFromAnEndedSessionAreDropped) {
     RequestParameters parameters = Method("tournament/list");
     manager->CreateRequestGet<TestRecord>(parameters, Recorder(outcome, true), Recorder(outcome, false), 0, 1,
                                           0, 0);
-    RestApiManager::EndSession();
+    ++session.sessionsEnded;
     PumpUntil([&] { return manager->RequestsInFlight() == 0; });
     for (int i = 0; i < 5; ++i) engine.Frame(Dt);
     EXPECT_EQ(outcome.successes + outcome.failures, 0);

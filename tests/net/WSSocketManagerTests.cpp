@@ -26,7 +26,6 @@
 #include "gameplay/MatchState.h"
 #include "lobby/LobbyProgress.h"
 #include "lobby/MainMenuManager.h"
-#include "net/PingHandler.h"
 #include "net/WSSocketManager.h"
 #include "net/handlers/GameSocketEventsManager.h"
 #include "support/ScriptedHttpServer.h"
@@ -58,10 +57,10 @@ protected:
         settings.server.socketUrl = server.Url();
         Core::DeploymentSettings::SetCurrent(&settings);
         session.loginData = std::make_shared<Core::LoginData>("u1", Token);
-        PingHandler::SetReachability(&reachability);
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             manager = scene.CreateRoot("WSSocketManager")->AddComponent<WSSocketManager>();
             manager->session = &session;
+            manager->reachability = &reachability;
         });
         engine.Scenes().LoadScene("Init");
         for (const char* name : {SocketEvents::Connection, SocketEvents::Reconnection,
@@ -74,7 +73,6 @@ protected:
     }
 
     void TearDown() override {
-        PingHandler::SetReachability(nullptr);
         Core::DeploymentSettings::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
     }

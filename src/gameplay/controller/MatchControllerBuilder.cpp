@@ -38,6 +38,7 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSe
                                         Core::Session& session, const UI::Overlays& overlays,
                                         const MatchBoard& board, const GameplayPanels& panels,
                                         GameOverPanel* results, const Engine::Ref<Audio::AudioManager>& audio,
+                                        const Engine::Ref<Networking::WSSocketManager>& socket,
                                         const std::function<void()>& vibrate,
                                         std::array<Player*, 4> seatPanels) {
     Engine::BuildScope scope;
@@ -86,6 +87,7 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSe
     players->events = board.events;
     players->scene = scene;
     players->overlays = overlays;
+    players->socket = socket;
     return scene;
 }
 

@@ -8,6 +8,7 @@
 #include "core/Session.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "net/WSSocketManager.h"
 #include "ui/Overlays.h"
 
 namespace Zorvik::Audio {
@@ -43,14 +44,16 @@ struct MatchBoard {
 // PlayerManager on `root`, wired to the board, the seat panels and the pages. A seat panel left null
 // is built under its house's anchor. The seat panels and the sign-out of a ban use `settings`, the sign-out
 // `signIn` and `session` too, its popup and the busy overlay come from `overlays`; the match is played from
-// `match`; the controller, tokens, dice, seat panels, clock and results play their sounds on `audio`. Once
-// the scene runs, the controller asks to rejoin the room and builds the match from the answer. `vibrate`,
-// when given, answers each seat panel's vibration request.
+// `match`; the controller, tokens, dice, seat panels, clock and results play their sounds on `audio`; a
+// reconnection of `socket` asks for the room again. Once the scene runs, the controller asks to rejoin the
+// room and builds the match from the answer. `vibrate`, when given, answers each seat panel's vibration
+// request.
 GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSettings& settings,
                                         MatchState& match, Account::SignInForm& signIn,
                                         Core::Session& session, const UI::Overlays& overlays,
                                         const MatchBoard& board, const GameplayPanels& panels,
                                         GameOverPanel* results, const Engine::Ref<Audio::AudioManager>& audio,
+                                        const Engine::Ref<Networking::WSSocketManager>& socket,
                                         const std::function<void()>& vibrate = {},
                                         std::array<Player*, 4> seatPanels = {});
 

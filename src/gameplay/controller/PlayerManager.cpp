@@ -74,11 +74,16 @@ void PlayerManager::Awake() {
     if (events) leaveToken_ = events->OnLeavePanel.Add([this] { LeaveRoom(); });
     unsubscribe_.push_back(match_.OnRoomNotActive.Subscribe([this] { OnRoomNotActive(); }));
     // After a lost connection the room state is asked again; the board is rebuilt from it in place.
-    unsubscribe_.push_back(Networking::WSSocketManager::OnReconnected.Subscribe([this] {
-        Engine::Log::Info("Reconnected during the match: asking for the room again");
-        if (gamePlaySocketEventDispatcherManager)
-            gamePlaySocketEventDispatcherManager->SendRoomRejoinRequest();
-    }));
+    if (socket) {
+        const Engine::EventToken token = socket->OnReconnected.Add([this] {
+            Engine::Log::Info("Reconnected during the match: asking for the room again");
+            if (gamePlaySocketEventDispatcherManager)
+                gamePlaySocketEventDispatcherManager->SendRoomRejoinRequest();
+        });
+        unsubscribe_.push_back([socket = socket, token] {
+            if (socket) socket->OnReconnected.Remove(token);
+        });
+    }
 }
 
 void PlayerManager::Start() { gamePlaySocketEventDispatcherManager->SendRoomRejoinRequest(); }

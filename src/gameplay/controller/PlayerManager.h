@@ -12,6 +12,7 @@
 #include "engine/Object.h"
 #include "gameplay/protocol/GamePlaySocketEventDispatcherManager.h"
 #include "gameplay/protocol/GamePlaySocketEventsListenerManager.h"
+#include "net/WSSocketManager.h"
 #include "net/handlers/GameSocketEventsManager.h"
 #include "ui/Overlays.h"
 
@@ -34,6 +35,8 @@ public:
     Engine::Ref<GamePlayManager> gamePlayManager;
     // The popups and the busy overlay of "Init".
     UI::Overlays overlays;
+    // Its reconnection asks for the room again; set by the builder before the manager wakes.
+    Engine::Ref<Networking::WSSocketManager> socket;
     std::unique_ptr<GamePlaySocketEventsListenerManager> gamePlaySocketEventsListenerManager;
     std::unique_ptr<GamePlaySocketEventDispatcherManager> gamePlaySocketEventDispatcherManager;
     std::unique_ptr<Networking::GameSocketEventsManager> _gameSocketEventsManager;

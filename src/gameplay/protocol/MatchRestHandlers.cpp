@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/JsonFields.h"
-#include "core/LoginData.h"
+#include "core/Session.h"
 #include "gameplay/MatchState.h"
 
 namespace Zorvik::GamePlay {
@@ -34,8 +34,8 @@ void RoomActiveEventHandler::RequestRoomActive(Callback onSuccess, Callback onFa
         SendGetRequest();
         return;
     }
-    if (IsWaitingForLogin()) return;
-    loginToken_ = Core::LoginData::CallOnReady.Add([this] {
+    if (IsWaitingForLogin() || !match_.session) return;
+    loginToken_ = match_.session->OnReady.Add([this] {
         StopWaiting();
         SendGetRequest();
     });
@@ -49,7 +49,7 @@ void RoomActiveEventHandler::SendGetRequest() {
 
 void RoomActiveEventHandler::StopWaiting() {
     if (loginToken_ == 0) return;
-    Core::LoginData::CallOnReady.Remove(loginToken_);
+    if (match_.session) match_.session->OnReady.Remove(loginToken_);
     loginToken_ = 0;
 }
 

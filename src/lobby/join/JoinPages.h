@@ -2,6 +2,7 @@
 
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "net/WSSocketManager.h"
 #include "ui/Overlays.h"
 
 namespace Zorvik::Audio {
@@ -18,8 +19,10 @@ namespace Zorvik::Lobby {
 //   JoinLeagueConfirmationPopup, LowWalletBalancePopup, CancelTournamentPopup, CanceledTournamentPopup,
 //   TournamentCancelledPanel (each <root>/Popup/Panel/{Ribbon/Title, Text, ConfirmButton, ...}),
 //   MatchMakingBanner/Banner/{Title, Status, Fee, WaitingDots}, and the controllers
-//   TournamentRegistration and MatchStartController.
+//   TournamentRegistration and MatchStartController, which looks for a room to rejoin when `socket`
+//   comes back.
 void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match, const UI::Overlays& overlays,
-                    Engine::Ref<Audio::AudioManager> audio);
+                    Engine::Ref<Audio::AudioManager> audio,
+                    const Engine::Ref<Networking::WSSocketManager>& socket);
 
 }  // namespace Zorvik::Lobby

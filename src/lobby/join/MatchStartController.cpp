@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/LoginData.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
+#include "core/Session.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -58,15 +58,17 @@ void MatchStartController::Awake() {
     userDataToken_ = MainMenuManager::userProfileData.Add([self](const Networking::UserDataEventData& data) {
         if (self) self->CheckRoomActiveData(data);
     });
-    reconnectToken_ = Networking::WSSocketManager::OnRejoinRoomCheck.Add([self] {
-        if (self) self->CheckForRoomRejoin();
-    });
+    if (socket) {
+        reconnectToken_ = socket->OnRejoinRoomCheck.Add([self] {
+            if (self) self->CheckForRoomRejoin();
+        });
+    }
 }
 
 void MatchStartController::OnDestroy() {
     MainMenuManager::userProfileData.Remove(userDataToken_);
-    Networking::WSSocketManager::OnRejoinRoomCheck.Remove(reconnectToken_);
-    if (rejoinOnReady_) Core::LoginData::CallOnReady.Remove(*rejoinOnReady_);
+    if (socket) socket->OnRejoinRoomCheck.Remove(reconnectToken_);
+    if (rejoinOnReady_ && match_.session) match_.session->OnReady.Remove(*rejoinOnReady_);
     rejoinOnReady_.reset();
     listeners_.reset();
     if (instance_.Get() == this) instance_ = {};
@@ -120,11 +122,11 @@ void MatchStartController::CheckForRoomRejoin() {
     if (!IsSignedIn()) return;
     // Before the stored login has been renewed the request would go without a token: it waits for it.
     if (!match_.Login()) {
-        if (rejoinOnReady_) return;
+        if (rejoinOnReady_ || !match_.session) return;
         const Engine::Ref<MatchStartController> self(this);
-        rejoinOnReady_ = Core::LoginData::CallOnReady.Add([self] {
+        rejoinOnReady_ = match_.session->OnReady.Add([self] {
             if (!self) return;
-            Core::LoginData::CallOnReady.Remove(*self->rejoinOnReady_);
+            self->match_.session->OnReady.Remove(*self->rejoinOnReady_);
             self->rejoinOnReady_.reset();
             self->CheckForRoomRejoin();
         });

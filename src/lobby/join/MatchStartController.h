@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
+#include "net/WSSocketManager.h"
 
 namespace Zorvik::GamePlay {
 struct MatchState;
@@ -32,6 +33,9 @@ namespace Zorvik::Lobby {
 class MatchStartController : public Engine::Component {
 public:
     explicit MatchStartController(GamePlay::MatchState& match);
+
+    // Its reconnection looks for a room to rejoin; set by the builder before the controller wakes.
+    Engine::Ref<Networking::WSSocketManager> socket;
     ~MatchStartController() override;
 
     // Seconds a rejoin request waits for its room state before the next user data asks again: the state

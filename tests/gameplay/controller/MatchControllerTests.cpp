@@ -148,7 +148,8 @@ protected:
             const MatchBoard board = Scenes::BuildMatchBoard(root, State());
             const GameplayPanels panels = BuildGameplayPanels(scene, State(), *board.events);
             AttachMatchController(root, playerSettings, State(), signIn, session, overlays, board, panels,
-                                  BuildGameOverPanel(scene, State()), sounds);
+                                  BuildGameOverPanel(scene, State()), sounds,
+                                  Engine::Ref<Networking::WSSocketManager>(socket));
         });
         sceneToken_ = Core::SceneInitializer::LoadScene.Add(
             [this](const std::string& name, Engine::LoadSceneMode) { sceneRequests.push_back(name); });

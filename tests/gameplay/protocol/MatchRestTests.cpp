@@ -83,8 +83,8 @@ TEST_F(MatchRestTest, RoomActiveAskedBeforeTheLoginIsSentOnceTheLoginIsReady) {
     EXPECT_TRUE(handler.IsWaitingForLogin());
 
     session.loginData = login;
-    Core::LoginData::CallOnReady.Invoke();
-    Core::LoginData::CallOnReady.Invoke();
+    session.OnReady.Invoke();
+    session.OnReady.Invoke();
     WaitFor(answers, 1);
     EXPECT_EQ(httpServer.RequestCount(), 1u)
         << "sent once, however often it was asked or the login was ready";
@@ -98,7 +98,7 @@ TEST_F(MatchRestTest, AHandlerGoneBeforeTheLoginSendsNothing) {
         handler.RequestRoomActive(nullptr, nullptr);
     }
     session.loginData = std::make_shared<Core::LoginData>("u1", MatchToken);
-    Core::LoginData::CallOnReady.Invoke();
+    session.OnReady.Invoke();
     RunFrames(10);
     EXPECT_EQ(httpServer.RequestCount(), 0u);
 }

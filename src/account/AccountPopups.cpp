@@ -76,13 +76,13 @@ void DataSyncPopup::OnPageOpened() {
 
 void DataSyncPopup::OnLogoutClicked() {
     UI::PageStacker::RemovePage(this);
-    LoginHandler::LinkType = 1;
+    signIn_.linkType = 1;
     ResendForced(signIn_);
 }
 
 void DataSyncPopup::OnCloseClicked() {
-    LoginHandler::IsDataSync = false;
-    LoginHandler::LinkType = 0;
+    signIn_.isDataSync = false;
+    signIn_.linkType = 0;
     UI::PageStacker::RemovePage(this);
     if (home) home->OpenHomePage();
 }

@@ -40,11 +40,8 @@ public:
     LoginCallback OnLoginSuccess;
     LoginCallback OnLoginFail;
 
-    static inline float phoneStartTime = 0;
     // Real time since the last phone sign-in request was sent.
-    static float SecondsSincePhoneStart();
-    static inline int LinkType = 0;
-    static inline bool IsDataSync = false;
+    float SecondsSincePhoneStart() const;
     static inline Engine::Event<Core::LoginType> ConnectGuestLogin;
     static inline Engine::Event<> DataSyncSuccessful;
     static inline Engine::Event<> DataSyncFailed;

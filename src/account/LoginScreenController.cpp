@@ -74,9 +74,9 @@ bool LoginScreenController::OpenFirstPage() {
 }
 
 void LoginScreenController::StartLinking(LoginType type) {
-    LoginHandler::IsDataSync = true;
-    LoginHandler::LinkType = 0;
-    if (HomeLink* home = instance ? instance->home.Get() : nullptr) home->CloseHomePage();
+    signIn_.isDataSync = true;
+    signIn_.linkType = 0;
+    if (home) home->CloseHomePage();
     if (type == LoginType::PhoneNumber)
         Open();
     else if (auto* screen = UI::LoadingScreen::Instance())
@@ -130,8 +130,8 @@ void LoginScreenController::ShowLinkPanel(bool show) {
 }
 
 void LoginScreenController::OnLinkClosed() {
-    LoginHandler::IsDataSync = false;
-    LoginHandler::LinkType = 0;
+    signIn_.isDataSync = false;
+    signIn_.linkType = 0;
     UI::PageStacker::RemovePage(this);
     if (home) home->OpenHomePage();
 }
@@ -145,7 +145,7 @@ void LoginScreenController::OnNewNumberSelected() {
 }
 
 void LoginScreenController::DecideSignInState() {
-    if (LoginHandler::IsDataSync) return;
+    if (signIn_.isDataSync) return;
     signIn_.isSilentLogin = false;
     if (session_.isLoggedIn && session_.loginData) {
         Engine::Log::Info("Already LoggedIn");
@@ -401,6 +401,7 @@ AccountScreens BuildLoginPage(Engine::Scene& scene, Core::PlayerSettings& settin
     BuildAccountInUsePopup(scene, signIn);
     screens.dataSync = BuildDataSyncPopup(scene, signIn);
     screens.logout = BuildLogoutPanel(scene, settings, signIn, session);
+    screens.logout->loginPage = Engine::Ref<LoginScreenController>(page);
     BuildPrivacyAndTermsScreen(scene)->onAccepted = [] { LoginScreenController::OpenFirstPage(); };
     BuildLanguagePage(scene, settings);
     screens.otp = BuildOtpScreen(scene, signIn);

@@ -72,7 +72,7 @@ public:
     static bool OpenFirstPage();
     // A guest keeps the progress by signing in with a phone number (the link panel of this page) or a
     // Google account; the home screen gives way meanwhile.
-    static void StartLinking(Core::LoginType type);
+    void StartLinking(Core::LoginType type);
 
     // The lobby that opens after a sign-in; null while the main menu has none.
     Engine::Ref<HomeLink> home;

@@ -62,12 +62,12 @@ void LogoutPanel::OnCloseClicked() { UI::PageStacker::RemovePage(this); }
 
 void LogoutPanel::OnLinkPhoneClicked() {
     UI::PageStacker::RemovePage(this);
-    LoginScreenController::StartLinking(LoginType::PhoneNumber);
+    if (loginPage) loginPage->StartLinking(LoginType::PhoneNumber);
 }
 
 void LogoutPanel::OnLinkGoogleClicked() {
     UI::PageStacker::RemovePage(this);
-    LoginScreenController::StartLinking(LoginType::Google);
+    if (loginPage) loginPage->StartLinking(LoginType::Google);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "ui/Page.h"
 
 namespace Zorvik::Account {
+class LoginScreenController;
 
 // The account panel of the lobby: log out (through "user/logout"), and for a guest the two ways to keep
 // the progress by linking it to a phone number or a Google account.
@@ -27,6 +28,8 @@ public:
     Engine::Ref<Engine::GameObject> linkGroup;
     // The lobby; null while the main menu has none.
     Engine::Ref<HomeLink> home;
+    // Where a guest links the progress; set by the login page's builder.
+    Engine::Ref<LoginScreenController> loginPage;
 
     LogoutPanel(Core::PlayerSettings& settings, SignInForm& signIn, Core::Session& session)
         : settings_(settings), signIn_(signIn), session_(session) {}

@@ -23,6 +23,12 @@ struct SignInForm {
     std::shared_ptr<LoginHandler> currentLoginHandler;
     // The main menu is being loaded again after the session ended; the new scene hides the busy overlay.
     bool isSceneReload = false;
+    // Real time at which the last phone sign-in request was sent.
+    float phoneStartTime = 0;
+    // A guest is linking the progress to a phone number or Google account.
+    bool isDataSync = false;
+    // Sent as "link_type": 1 once the player chose to log out the other account's data.
+    int linkType = 0;
 };
 
 }  // namespace Zorvik::Account

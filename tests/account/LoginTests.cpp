@@ -62,8 +62,6 @@ protected:
         Engine::Prefs::SetCurrent(&prefs);
         Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         form.mobileNumber = "9876543210";
-        LoginHandler::IsDataSync = false;
-        LoginHandler::LinkType = 0;
         google.next.status = Platform::SignInStatus::Success;
         google.next.account = {"g-7", "a@b.in", "Asha", "id.token.sig"};
         LoginServices::SetGoogle(&google);

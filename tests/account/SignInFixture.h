@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "account/LoginHandler.h"
+#include "account/LoginScreenController.h"
 #include "account/LoginServices.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
@@ -112,8 +113,8 @@ protected:
         context.signIn.referCode.clear();
         context.signIn.mobileNumber.clear();
         context.signIn.OTPState = Core::OTPState::None;
-        Account::LoginHandler::IsDataSync = false;
-        Account::LoginHandler::LinkType = 0;
+        context.signIn.isDataSync = false;
+        context.signIn.linkType = 0;
     }
 
     // The terms were accepted and a language chosen: the main menu goes straight to the login page.
@@ -169,6 +170,10 @@ protected:
     }
 
     Engine::GameObject* At(const std::string& path) { return engine.Scenes().FindByPath(path); }
+    // The loaded main menu's login page, as its builder made it.
+    Account::LoginScreenController& LoginPage() {
+        return *At("MainMenu/LoginPage")->GetComponent<Account::LoginScreenController>();
+    }
     bool Shown(const std::string& path) {
         Engine::GameObject* object = At(path);
         return object && object->ActiveInHierarchy();

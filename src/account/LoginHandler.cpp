@@ -63,7 +63,7 @@ void LoginHandler::LoginSuccess(const LoginResponse& data) {
     if (data.responseCode == AlreadyHandledCode) return;
     if (data.responseCode == OtpSentCode) {
         LoginSession::HideOverlay();
-        OtpRequested.Invoke();
+        form.OnOtpRequested.Invoke();
         OnLoginSuccess(data);
         return;
     }
@@ -74,7 +74,7 @@ void LoginHandler::LoginSuccess(const LoginResponse& data) {
     if (form.isDataSync) {
         session.loginData = std::make_shared<Core::LoginData>(data);
         if (home) home->OpenHomePage();
-        DataSyncSuccessful.Invoke();
+        form.OnDataSyncSuccessful.Invoke();
         form.isDataSync = false;
         form.linkType = 0;
     }
@@ -119,7 +119,7 @@ void LoginHandler::LoginFail(const LoginResponse& data) {
         return;
     }
     if (data.responseCode == DataSyncCode) {
-        DataSyncRequested.Invoke();
+        form.OnDataSyncRequested.Invoke();
         return;
     }
     if (data.responseCode == WrongOtpCode) return;
@@ -133,7 +133,7 @@ void LoginHandler::ForgetRefusedToken() {
 void LoginHandler::CheckForDataSync() {
     if (!form.isDataSync) return;
     if (home) home->OpenHomePage();
-    DataSyncFailed.Invoke();
+    form.OnDataSyncFailed.Invoke();
     form.isDataSync = false;
     form.linkType = 0;
 }

@@ -42,15 +42,6 @@ public:
 
     // Real time since the last phone sign-in request was sent.
     float SecondsSincePhoneStart() const;
-    static inline Engine::Event<Core::LoginType> ConnectGuestLogin;
-    static inline Engine::Event<> DataSyncSuccessful;
-    static inline Engine::Event<> DataSyncFailed;
-    // An answer with code 1005: the one-time code was sent and the code popup must open.
-    static inline Engine::Event<> OtpRequested;
-    // Code 1058: the linked account has data of its own and the player must choose.
-    static inline Engine::Event<> DataSyncRequested;
-
-    static void OnConnectGuestLogin(Core::LoginType loginType) { ConnectGuestLogin.Invoke(loginType); }
     // The "login" analytics event of this attempt; failure empty on success.
     void ReportLogin(Core::LoginType type, bool success, const std::string& failure,
                      float phoneLoginSeconds = 0, const std::string& otpVerifiedAt = {}) const;

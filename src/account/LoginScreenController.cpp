@@ -81,7 +81,7 @@ void LoginScreenController::StartLinking(LoginType type) {
         Open();
     else if (auto* screen = UI::LoadingScreen::Instance())
         screen->SetSplashScreen(true, false);
-    LoginHandler::OnConnectGuestLogin(type);
+    signIn_.OnConnectGuestLogin.Invoke(type);
 }
 
 void LoginScreenController::Awake() {
@@ -103,7 +103,7 @@ void LoginScreenController::OnPageOpened() {
     signIn_.isNewNumber = false;
     if (!connectBound_) {
         const Engine::Ref<LoginScreenController> self(this);
-        connectToken_ = LoginHandler::ConnectGuestLogin.Add([self](LoginType type) {
+        connectToken_ = signIn_.OnConnectGuestLogin.Add([self](LoginType type) {
             if (self) self->OnConnectGuestLogin(type);
         });
         connectBound_ = true;
@@ -112,7 +112,7 @@ void LoginScreenController::OnPageOpened() {
 }
 
 void LoginScreenController::OnPageClosed() {
-    if (connectBound_) LoginHandler::ConnectGuestLogin.Remove(connectToken_);
+    if (connectBound_) signIn_.OnConnectGuestLogin.Remove(connectToken_);
     connectBound_ = false;
     Page::OnPageClosed();
 }
@@ -245,22 +245,26 @@ namespace {
 // Opens the first page when the main menu asks for it, the code popup when the server sent a code and the
 // data-sync choice on 1058; lives on an active root since the pages start hidden.
 class LoginPageRequests : public Engine::Component {
+public:
+    explicit LoginPageRequests(SignInForm& signIn) : signIn_(signIn) {}
+
 protected:
     void Awake() override {
         // The login page decides about the splash itself; a page before it shows at once.
         pageToken_ = LoginScreenController::loginPageRequested.Add([] {
             if (!LoginScreenController::OpenFirstPage()) LoginSession::HideOverlay();
         });
-        otpToken_ = LoginHandler::OtpRequested.Add([] { EnterOtpPopup::Open(); });
-        syncToken_ = LoginHandler::DataSyncRequested.Add([] { DataSyncPopup::Open(); });
+        otpToken_ = signIn_.OnOtpRequested.Add([] { EnterOtpPopup::Open(); });
+        syncToken_ = signIn_.OnDataSyncRequested.Add([] { DataSyncPopup::Open(); });
     }
     void OnDestroy() override {
         LoginScreenController::loginPageRequested.Remove(pageToken_);
-        LoginHandler::OtpRequested.Remove(otpToken_);
-        LoginHandler::DataSyncRequested.Remove(syncToken_);
+        signIn_.OnOtpRequested.Remove(otpToken_);
+        signIn_.OnDataSyncRequested.Remove(syncToken_);
     }
 
 private:
+    SignInForm& signIn_;
     Engine::EventToken pageToken_ = 0;
     Engine::EventToken otpToken_ = 0;
     Engine::EventToken syncToken_ = 0;
@@ -405,7 +409,7 @@ AccountScreens BuildLoginPage(Engine::Scene& scene, Core::PlayerSettings& settin
     BuildPrivacyAndTermsScreen(scene)->onAccepted = [] { LoginScreenController::OpenFirstPage(); };
     BuildLanguagePage(scene, settings);
     screens.otp = BuildOtpScreen(scene, signIn);
-    scene.CreateRoot("LoginPageRequests")->AddComponent<LoginPageRequests>();
+    scene.CreateRoot("LoginPageRequests")->AddComponent<LoginPageRequests>(signIn);
     screens.loginManager =
         scene.CreateRoot("LoginManager")->AddComponent<LoginManager>(settings, signIn, session);
     return screens;

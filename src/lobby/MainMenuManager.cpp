@@ -70,8 +70,8 @@ void MainMenuManager::Subscribe() {
     }));
     unsubscribe_.push_back(socketEvents_->OnWalletBalanceUpdated.Subscribe(
         [this](const nlohmann::json& data) { OnWalletBalanceUpdated(data); }));
-    unsubscribe_.push_back(Account::LoginHandler::ConnectGuestLogin.Subscribe(
-        [this](Core::LoginType type) { OnConnectGuestLogin(type); }));
+    unsubscribe_.push_back(
+        signIn_.OnConnectGuestLogin.Subscribe([this](Core::LoginType type) { OnConnectGuestLogin(type); }));
 }
 
 void MainMenuManager::OnDestroy() {

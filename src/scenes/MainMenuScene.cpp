@@ -40,6 +40,7 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
 
     UI::AttachBackKeyHandler(root);
     Lobby::HomeScreen* home = Lobby::BuildHomeScreen(scene, context.wallet, context.match, context.session);
+    home->signIn = &context.signIn;
     const Account::AccountScreens account =
         Account::BuildLoginPage(scene, context.settings, context.signIn, context.session);
     Account::BuildServerNotices(scene);

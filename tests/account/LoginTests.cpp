@@ -67,7 +67,7 @@ protected:
         LoginServices::SetGoogle(&google);
         connectToken = Networking::WSSocketManager::Connect.Add([this] { ++connects; });
         closeToken = Networking::WSSocketManager::Close.Add([this] { ++closes; });
-        otpToken = LoginHandler::OtpRequested.Add([this] { ++otpRequests; });
+        otpToken = form.OnOtpRequested.Add([this] { ++otpRequests; });
         engine.Scenes().RegisterScene("Test", [this](Engine::Scene& scene) {
             UI::BuildPersistentPopups(scene);
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
@@ -82,7 +82,7 @@ protected:
         LoginServices::SetGoogle(nullptr);
         Networking::WSSocketManager::Connect.Remove(connectToken);
         Networking::WSSocketManager::Close.Remove(closeToken);
-        LoginHandler::OtpRequested.Remove(otpToken);
+        form.OnOtpRequested.Remove(otpToken);
         engine.Scenes().UnloadAll();
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);

@@ -67,7 +67,7 @@ bool LoginScreenController::Open() {
 }
 
 bool LoginScreenController::OpenFirstPage() {
-    if (PrivacyAndTermsScreen::OpenIfNeeded()) return false;
+    if (instance && instance->termsPage_ && instance->termsPage_->OpenIfNeeded()) return false;
     const HomeLink* home = instance ? instance->home.Get() : nullptr;
     if (home && !home->LanguageChosen() && OpenLanguagePage()) return false;
     return Open();
@@ -406,7 +406,9 @@ AccountScreens BuildLoginPage(Engine::Scene& scene, Core::PlayerSettings& settin
     screens.dataSync = BuildDataSyncPopup(scene, signIn);
     screens.logout = BuildLogoutPanel(scene, settings, signIn, session);
     screens.logout->loginPage = Engine::Ref<LoginScreenController>(page);
-    BuildPrivacyAndTermsScreen(scene)->onAccepted = [] { LoginScreenController::OpenFirstPage(); };
+    screens.terms = BuildPrivacyAndTermsScreen(scene);
+    screens.terms->onAccepted = [] { LoginScreenController::OpenFirstPage(); };
+    page->termsPage_ = Engine::Ref<PrivacyAndTermsScreen>(screens.terms);
     BuildLanguagePage(scene, settings);
     screens.otp = BuildOtpScreen(scene, signIn);
     scene.CreateRoot("LoginPageRequests")->AddComponent<LoginPageRequests>(signIn);

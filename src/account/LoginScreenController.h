@@ -32,6 +32,7 @@ class EnterOtpPopup;
 class LoginScreenController;
 class DataSyncPopup;
 class LogoutPanel;
+class PrivacyAndTermsScreen;
 
 // The account screens of the main menu that ask the lobby for something.
 struct AccountScreens {
@@ -41,6 +42,7 @@ struct AccountScreens {
     LogoutPanel* logout = nullptr;
     OtpScreen* otp = nullptr;
     LoginManager* loginManager = nullptr;
+    PrivacyAndTermsScreen* terms = nullptr;
 
     // Hands them the lobby, which the main menu builds after them.
     void ConnectHome(const Engine::Ref<HomeLink>& home) const;
@@ -109,6 +111,8 @@ private:
                                          SignInForm& signIn, Core::Session& session);
     SignInForm& signIn_;
     Core::Session& session_;
+    // The terms of a first start, opened before this page while not accepted.
+    Engine::Ref<PrivacyAndTermsScreen> termsPage_;
     static inline Engine::Ref<LoginScreenController> instance;
 
     void DecideSignInState();

@@ -117,8 +117,8 @@ Application::Application(CommandLineOptions options)
         Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::LANGUAGE, static_cast<int>(*language));
     Networking::PingHandler::SetReachability(&reachability_);
     Lobby::MainMenuManager::appVersion = device_.AppVersion();
-    Account::ServerNotices::storeUrl = settings_.links.playStoreUrl;
-    Account::ServerNotices::openUrl = [this](const std::string& url) { device_.OpenUrl(url); };
+    context_.storeUrl = settings_.links.playStoreUrl;
+    context_.openUrl = [this](const std::string& url) { device_.OpenUrl(url); };
     vibrationToken_ = GamePlay::Player::vibrationRequested.Add([this] { device_.Vibrate(); });
     Scenes::RegisterScenes(engine_.Scenes(), context_);
     // A scene leaves its many small objects' memory spread through the heap; the pages it freed go back.
@@ -137,7 +137,6 @@ Application::~Application() {
     ReleaseAnalyticsServices();
     Networking::PingHandler::SetReachability(nullptr);
     Networking::RestApiManager::UseDevice(nullptr);
-    Account::ServerNotices::openUrl = nullptr;
     GamePlay::Player::vibrationRequested.Remove(vibrationToken_);
 }
 

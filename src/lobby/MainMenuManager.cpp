@@ -65,8 +65,8 @@ void MainMenuManager::Subscribe() {
     networkReturn_ = std::make_unique<Networking::NetworkReturnHook>([this] { RetryCheckNow(); });
     unsubscribe_.push_back(socketEvents_->OnServerMaintenance.Subscribe(
         [this](bool started, std::int64_t startTime) { OnServerMaintenance(started, startTime); }));
-    unsubscribe_.push_back(socketEvents_->OnUpdateAvailable.Subscribe([] {
-        if (auto* notices = Account::ServerNotices::Instance()) notices->ShowUpdateAvailable();
+    unsubscribe_.push_back(socketEvents_->OnUpdateAvailable.Subscribe([this] {
+        if (notices) notices->ShowUpdateAvailable();
     }));
     unsubscribe_.push_back(socketEvents_->OnWalletBalanceUpdated.Subscribe(
         [this](const nlohmann::json& data) { OnWalletBalanceUpdated(data); }));
@@ -150,7 +150,7 @@ void MainMenuManager::OnForceUpdatePassed(const Networking::ForceUpdateEventData
                       updateRequired ? ", update required" : "");
     Analytics::AnalyticsEventsManager::TriggerAppUpdateEvent(updateRequired, data.android_build_version);
     if (!updateRequired) return;
-    if (auto* notices = Account::ServerNotices::Instance()) notices->ShowForcedUpdate();
+    if (notices) notices->ShowForcedUpdate();
 }
 
 void MainMenuManager::OnForceUpdateFailed(const Networking::ForceUpdateEventData& data) {
@@ -260,8 +260,7 @@ void MainMenuManager::OnUserProfileSuccess(const Networking::UserDataEventData& 
     progress_.isStateBlocked = data.user_details.is_state_blocked == 1;
     if (progress_.isStateBlocked) {
         Engine::Log::Info("####", data.user_details.region, " State is blocked");
-        if (auto* notices = Account::ServerNotices::Instance())
-            notices->ShowOutsideRegion(data.user_details.region);
+        if (notices) notices->ShowOutsideRegion(data.user_details.region);
     }
     StoredIntOr(PlayerPrefsConstants::IS_BONUS_SCREEN, 0);
     if (newUser) BonusPage::ShowOnce(data.user_details.cash_bonus);
@@ -373,7 +372,7 @@ void MainMenuManager::SignOutBanned() {
 }
 
 void MainMenuManager::OnServerMaintenance(bool started, std::int64_t startTime) {
-    if (auto* notices = Account::ServerNotices::Instance()) notices->SetMaintenancePopup(started, startTime);
+    if (notices) notices->SetMaintenancePopup(started, startTime);
 }
 
 void MainMenuManager::OnWalletBalanceUpdated(const nlohmann::json& data) {

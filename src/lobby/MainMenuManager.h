@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "account/HomeLink.h"
+#include "account/ServerNotices.h"
 #include "account/SignInForm.h"
 #include "core/Enums.h"
 #include "core/PlayerSettings.h"
@@ -62,6 +63,8 @@ public:
     Engine::Ref<HomeScreen> homeScreen;
     // The run's socket; the user data takes the busy overlay away once it has been up.
     Engine::Ref<Networking::WSSocketManager> socket;
+    // The server's notices of this scene; null while it has none.
+    Engine::Ref<Account::ServerNotices> notices;
     // "initial_deposit" was sent for this login; each login clears it.
     bool initialAmountEventCheck = false;
     // The waits between the tries of a start-up check that failed, on the engine's unscaled clock.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "account/SignInForm.h"
 #include "core/PlayerSettings.h"
 #include "core/Session.h"
@@ -26,6 +29,9 @@ struct GameContext {
     GamePlay::MatchState match;
     // The run's one socket, made by the init scene's builder.
     Engine::Ref<Networking::WSSocketManager> socket;
+    // Opens a web address in the device's browser, and the store listing; set by the application.
+    std::function<void(const std::string&)> openUrl;
+    std::string storeUrl;
 };
 
 }  // namespace Zorvik::Scenes

@@ -1,6 +1,7 @@
 #include "scenes/MainMenuScene.h"
 
 #include "account/LoginScreenController.h"
+#include "account/PrivacyAndTermsScreen.h"
 #include "account/ServerNotices.h"
 #include "art/SplashArt.h"
 #include "engine/Graphic.h"
@@ -43,7 +44,10 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     home->signIn = &context.signIn;
     const Account::AccountScreens account =
         Account::BuildLoginPage(scene, context.settings, context.signIn, context.session);
-    Account::BuildServerNotices(scene);
+    Account::ServerNotices* notices = Account::BuildServerNotices(scene);
+    notices->openUrl = context.openUrl;
+    notices->storeUrl = context.storeUrl;
+    account.terms->openUrl = context.openUrl;
     Lobby::BuildJoinPages(scene, context.match);
     GamePlay::BuildGameStartsInPanel(scene, context.match);
     home->tutorialPage = Engine::Ref<UI::Page>(Lobby::BuildTournamentTutorial(scene));
@@ -59,6 +63,7 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
                                                    context.signIn, context.match, context.session);
     manager->homeScreen = Engine::Ref<Lobby::HomeScreen>(home);
     manager->socket = context.socket;
+    manager->notices = Engine::Ref<Account::ServerNotices>(notices);
     account.ConnectHome(Engine::Ref<Account::HomeLink>(manager));
 }
 

@@ -37,12 +37,7 @@ UI::Page* Modal(UI::Page* page, const UI::Frame& frame) {
 
 }  // namespace
 
-bool AccountInUsePopup::Open() {
-    AccountInUsePopup* popup = Instance();
-    if (!popup) return false;
-    UI::PageStacker::AddPage(popup);
-    return true;
-}
+void AccountInUsePopup::Open() { UI::PageStacker::AddPage(this); }
 
 void AccountInUsePopup::Awake() { BindClick(logoutButton, this, &AccountInUsePopup::OnLogoutClicked); }
 
@@ -57,12 +52,7 @@ void AccountInUsePopup::OnLogoutClicked() {
     ResendForced(signIn_);
 }
 
-bool DataSyncPopup::Open() {
-    DataSyncPopup* popup = Instance();
-    if (!popup) return false;
-    UI::PageStacker::AddPage(popup);
-    return true;
-}
+void DataSyncPopup::Open() { UI::PageStacker::AddPage(this); }
 
 void DataSyncPopup::Awake() {
     BindClick(logoutButton, this, &DataSyncPopup::OnLogoutClicked);
@@ -95,7 +85,6 @@ AccountInUsePopup* BuildAccountInUsePopup(Engine::Scene& scene, SignInForm& sign
     Modal(popup, frame);
     popup->logoutButton =
         BuildLocalizedButton(frame.panel, "LogoutButton", "LOGIN_HERE", UI::Green, {0, 150}, {360, 96});
-    AccountInUsePopup::instance = Engine::Ref<AccountInUsePopup>(popup);
     return popup;
 }
 
@@ -109,7 +98,6 @@ DataSyncPopup* BuildDataSyncPopup(Engine::Scene& scene, SignInForm& signIn) {
                                                {-140, 160}, {260, 96});
     popup->closeButton =
         BuildLocalizedButton(frame.panel, "CloseButton", "KEEP_GUEST", UI::Red, {140, 160}, {260, 96});
-    DataSyncPopup::instance = Engine::Ref<DataSyncPopup>(popup);
     return popup;
 }
 

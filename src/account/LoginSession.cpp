@@ -9,6 +9,7 @@
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
+#include "engine/Engine.h"
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
 #include "ui/GenericPopup.h"
@@ -70,27 +71,33 @@ void LoginSession::ReloadMainMenu() {
     if (Core::SceneInitializer::LoadScene.Empty()) {
         // No scene switcher (a test scene): the login page of this scene serves.
         HideOverlay();
-        LoginScreenController::Open();
+        for (auto* page : Engine::Engine::Current().Scenes().FindObjectsOfType<LoginScreenController>(true))
+            page->Open();
         return;
     }
     Core::SceneInitializer::LoadScene.Invoke(std::string(Core::GlobalConstants::MAIN_MENU_SCENE_NAME),
                                              Engine::LoadSceneMode::Additive);
 }
 
-void LoginSession::ShowAccountInUse(const std::string& message, SignInForm& signIn) {
+void LoginSession::ShowAccountInUse(const std::string& message, SignInForm& signIn,
+                                    AccountInUsePopup* popup) {
     HideOverlay();
-    if (AccountInUsePopup::Open()) return;
-    auto* popup = UI::GenericPopup::Instance();
-    if (!popup) return;
-    popup->ActivatePopup(AccountInUseTitle, message.empty() ? AccountInUseText : message, AccountInUseButton,
-                         // The form outlives the popup's scene.
-                         [&signIn] {
-                             if (auto* shown = UI::GenericPopup::Instance()) shown->DeactivatePopup();
-                             const auto handler = signIn.currentLoginHandler;
-                             if (!handler) return;
-                             ShowOverlay();
-                             handler->SendLoginRequest(true);
-                         });
+    if (popup) {
+        popup->Open();
+        return;
+    }
+    auto* generic = UI::GenericPopup::Instance();
+    if (!generic) return;
+    generic->ActivatePopup(AccountInUseTitle, message.empty() ? AccountInUseText : message,
+                           AccountInUseButton,
+                           // The form outlives the popup's scene.
+                           [&signIn] {
+                               if (auto* shown = UI::GenericPopup::Instance()) shown->DeactivatePopup();
+                               const auto handler = signIn.currentLoginHandler;
+                               if (!handler) return;
+                               ShowOverlay();
+                               handler->SendLoginRequest(true);
+                           });
 }
 
 std::optional<int> LoginSession::StoredInt(std::string_view key) {

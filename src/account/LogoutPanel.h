@@ -34,10 +34,8 @@ public:
     LogoutPanel(Core::PlayerSettings& settings, SignInForm& signIn, Core::Session& session)
         : settings_(settings), signIn_(signIn), session_(session) {}
 
-    static LogoutPanel* Instance() { return instance.Get(); }
-    // Opens the panel of the loaded main menu; false when there is none. The home screen's account or
-    // settings button calls this.
-    static bool Open();
+    // The home screen's account or settings button calls this.
+    void Open();
 
     void OnPageOpened() override;
     void OnYesButtonClicked();
@@ -54,7 +52,6 @@ private:
     Core::PlayerSettings& settings_;
     SignInForm& signIn_;
     Core::Session& session_;
-    static inline Engine::Ref<LogoutPanel> instance;
 };
 
 LogoutPanel* BuildLogoutPanel(Engine::Scene& scene, Core::PlayerSettings& settings, SignInForm& signIn,

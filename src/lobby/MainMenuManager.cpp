@@ -193,7 +193,7 @@ void MainMenuManager::SetStartScreen() {
     // A mark left by a process that closed during a match finds no session to stay in: sign in again.
     if (fromGameplay == 0 || !session_.isLoggedIn) {
         Engine::Log::Info("Opening the login page");
-        Account::LoginScreenController::loginPageRequested.Invoke();
+        if (loginPage) loginPage->OpenStartPage();
     } else {
         // Back from a first match: the tutorial opens over the lobby, once the user data has opened it.
         tutorialDue_ = true;
@@ -327,10 +327,10 @@ void MainMenuManager::OnConnectGuestLogin(Core::LoginType type) {
             self->LoadUserDetail(true);
         },
         // The form outlives this manager, which a scene switch may destroy before the answer.
-        [signIn = &signIn_](const Account::LoginResponse& data) {
+        [signIn = &signIn_, popup = accountInUsePopup](const Account::LoginResponse& data) {
             LoadingOff();
             if (data.responseCode == Account::LoginHandler::AccountInUseCode)
-                Account::LoginSession::ShowAccountInUse(data.infoMessage, *signIn);
+                Account::LoginSession::ShowAccountInUse(data.infoMessage, *signIn, popup.Get());
         },
         type);
 }

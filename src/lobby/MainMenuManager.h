@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "account/AccountPopups.h"
 #include "account/HomeLink.h"
+#include "account/LoginScreenController.h"
 #include "account/ServerNotices.h"
 #include "account/SignInForm.h"
 #include "core/Enums.h"
@@ -65,6 +67,9 @@ public:
     Engine::Ref<Networking::WSSocketManager> socket;
     // The server's notices of this scene; null while it has none.
     Engine::Ref<Account::ServerNotices> notices;
+    // The sign-in pages of this scene; null while it has none.
+    Engine::Ref<Account::LoginScreenController> loginPage;
+    Engine::Ref<Account::AccountInUsePopup> accountInUsePopup;
     // "initial_deposit" was sent for this login; each login clears it.
     bool initialAmountEventCheck = false;
     // The waits between the tries of a start-up check that failed, on the engine's unscaled clock.

@@ -1,5 +1,6 @@
 #include "scenes/MainMenuScene.h"
 
+#include "account/AccountPopups.h"
 #include "account/LoginScreenController.h"
 #include "account/PrivacyAndTermsScreen.h"
 #include "account/ServerNotices.h"
@@ -64,6 +65,8 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     manager->homeScreen = Engine::Ref<Lobby::HomeScreen>(home);
     manager->socket = context.socket;
     manager->notices = Engine::Ref<Account::ServerNotices>(notices);
+    manager->loginPage = Engine::Ref<Account::LoginScreenController>(account.login);
+    manager->accountInUsePopup = Engine::Ref<Account::AccountInUsePopup>(account.accountInUse);
     account.ConnectHome(Engine::Ref<Account::HomeLink>(manager));
 }
 

@@ -279,7 +279,7 @@ TEST_F(LoginTest, FactoryOffersOnlyTheThreeMethods) {
 TEST_F(LoginTest, ResendTimerCountsTheTimeSpentInTheBackground) {
     form.OTPState = Core::OTPState::PhoneLogin;
     EnterOtpPopup* popup = BuildEnterOtpPopup(*scene, form, session);
-    EnterOtpPopup::Open();
+    popup->Open();
     for (int i = 0; i < 600; ++i) engine.Frame(Dt);
     EXPECT_EQ(popup->RemainingResendSeconds(), 50);
     EXPECT_FALSE(popup->resendButton->interactable);
@@ -301,7 +301,7 @@ TEST_F(LoginTest, AccountInUseOffersToTakeTheSessionOverWithAForcedLogin) {
     handler->SignIn();
     PumpUntilAnswers(1);
     ASSERT_EQ(failures.back().responseCode, 1004);
-    LoginSession::ShowAccountInUse(failures.back().infoMessage, form);
+    LoginSession::ShowAccountInUse(failures.back().infoMessage, form, nullptr);
     auto* popup = UI::GenericPopup::Instance();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->IsShowing());

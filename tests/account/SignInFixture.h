@@ -11,6 +11,7 @@
 #include "account/LoginHandler.h"
 #include "account/LoginScreenController.h"
 #include "account/LoginServices.h"
+#include "account/LogoutPanel.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Button.h"
@@ -170,9 +171,12 @@ protected:
     }
 
     Engine::GameObject* At(const std::string& path) { return engine.Scenes().FindByPath(path); }
-    // The loaded main menu's login page, as its builder made it.
+    // The loaded main menu's login page and account panel, as its builder made them.
     Account::LoginScreenController& LoginPage() {
         return *At("MainMenu/LoginPage")->GetComponent<Account::LoginScreenController>();
+    }
+    Account::LogoutPanel& LogoutPanel() {
+        return *At("MainMenu/LogoutPanel")->GetComponent<Account::LogoutPanel>();
     }
     bool Shown(const std::string& path) {
         Engine::GameObject* object = At(path);

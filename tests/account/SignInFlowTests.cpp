@@ -339,12 +339,12 @@ TEST_F(SignInFlowTest, EachSignOutPathLeavesOnlyWhatItKeeps) {
 
         switch (c.path) {
             case Path::UserLogout:
-                ASSERT_TRUE(Account::LogoutPanel::Open());
+                LogoutPanel().Open();
                 Tap("MainMenu/LogoutPanel/LogoutPanel/Panel/YesButton");
                 break;
             case Path::DeviceToken:
             case Path::GuestDeviceToken:
-                Account::LoginManager::Instance()->LogOut();
+                At("MainMenu/LoginManager")->GetComponent<Account::LoginManager>()->LogOut();
                 break;
             case Path::LogoutPush:
                 ASSERT_TRUE(socket->DispatchMessage(
@@ -383,7 +383,7 @@ TEST_F(SignInFlowTest, AFailedLogoutKeepsTheSession) {
     Tap(std::string(Login) + "/GuestLoginButton");
     ASSERT_TRUE(PumpUntil([this] { return Shown("MainMenu/HomeScreen"); }));
     server.ScriptFor("user/logout", {200, R"({"responseCode":500,"responseMessage":"try later","data":{}})"});
-    ASSERT_TRUE(Account::LogoutPanel::Open());
+    LogoutPanel().Open();
     Tap("MainMenu/LogoutPanel/LogoutPanel/Panel/YesButton");
     ASSERT_TRUE(PumpUntil([this] { return !RequestsTo("user/logout").empty(); }));
     PumpFrames(30);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/Component.h"
@@ -19,19 +20,20 @@ public:
 
     using Callback = std::function<void()>;
 
-    static inline bool bannerAdLoaded = false;
-    static inline bool interstitialAdLoaded = false;
-    static inline bool rewardedAdLoaded = false;
+    bool bannerAdLoaded = false;
+    bool interstitialAdLoaded = false;
+    bool rewardedAdLoaded = false;
 
-    static inline Engine::Event<> OnBannerAdFinished;
-    static inline Engine::Event<> OnBannerAdSkipped;
-    static inline Engine::Event<> OnBannerAdFailed;
-    static inline Engine::Event<> OnInterstitialAdFinished;
-    static inline Engine::Event<> OnInterstitialAdSkipped;
-    static inline Engine::Event<> OnInterstitialAdFailed;
-    static inline Engine::Event<> OnRewardedAdFinished;
-    static inline Engine::Event<> OnRewardedAdSkipped;
-    static inline Engine::Event<> OnRewardedAdFailed;
+    // How the last shown ad of each placement ended; each show replaces their listeners.
+    Engine::Event<> OnBannerAdFinished;
+    Engine::Event<> OnBannerAdSkipped;
+    Engine::Event<> OnBannerAdFailed;
+    Engine::Event<> OnInterstitialAdFinished;
+    Engine::Event<> OnInterstitialAdSkipped;
+    Engine::Event<> OnInterstitialAdFailed;
+    Engine::Event<> OnRewardedAdFinished;
+    Engine::Event<> OnRewardedAdSkipped;
+    Engine::Event<> OnRewardedAdFailed;
     // Raised by whoever wants an interstitial now: the game-over panel as it closes.
     static inline Engine::Event<> OnShowInterstitialAd;
 
@@ -47,9 +49,9 @@ public:
     void InterstitialAd(Callback onAdFinished, Callback onAdSkipped, Callback onAdFailed);
     void ShowInterstitialAd();
     void ShowRewardedAd(Callback onAdFinished, Callback onAdSkipped, Callback onAdFailed);
-    static bool IsRewardAdLoaded();
+    bool IsRewardAdLoaded() const;
     void LoadAds();
-    static void ResetAdLoadedValues();
+    void ResetAdLoadedValues();
 
     void OnInitializationComplete() override;
     void OnInitializationFailed(const std::string& error, const std::string& message) override;
@@ -67,6 +69,14 @@ protected:
     void OnDestroy() override;
 
 private:
+    struct Outcomes {
+        Engine::Event<>& finished;
+        Engine::Event<>& skipped;
+        Engine::Event<>& failed;
+    };
+    // None for a placement this component does not know.
+    std::optional<Outcomes> OutcomesOf(const std::string& placementId);
+    void ReplaceAll(const std::string& placementId, Callback finished, Callback skipped, Callback failed);
     void OnSceneLoaded(const std::string& sceneName);
     void OnSceneUnloaded(const std::string& sceneName);
 

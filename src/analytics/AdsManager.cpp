@@ -67,9 +67,6 @@ void AdsManager::ReplaceAll(const std::string& placementId, Callback finished, C
 
 void AdsManager::Awake() {
     const Engine::Ref<AdsManager> self(this);
-    showInterstitial_ = OnShowInterstitialAd.Add([self] {
-        if (AdsManager* live = self.Get()) live->ShowInterstitialAd();
-    });
     auto& scenes = Engine::Engine::Current().Scenes();
     sceneLoaded_ = scenes.sceneLoaded.Add([self](Engine::Scene& scene, Engine::LoadSceneMode) {
         if (AdsManager* live = self.Get()) live->OnSceneLoaded(scene.Name());
@@ -81,7 +78,6 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::OnDestroy() {
-    OnShowInterstitialAd.Remove(showInterstitial_);
     if (Engine::Engine::HasCurrent()) {
         auto& scenes = Engine::Engine::Current().Scenes();
         scenes.sceneLoaded.Remove(sceneLoaded_);

@@ -34,8 +34,6 @@ public:
     Engine::Event<> OnRewardedAdFinished;
     Engine::Event<> OnRewardedAdSkipped;
     Engine::Event<> OnRewardedAdFailed;
-    // Raised by whoever wants an interstitial now: the game-over panel as it closes.
-    static inline Engine::Event<> OnShowInterstitialAd;
 
     // The app sets it before "Init" loads and clears it before the network goes.
     static void UseNetwork(Platform::AdNetwork* network);
@@ -80,7 +78,6 @@ private:
     void OnSceneLoaded(const std::string& sceneName);
     void OnSceneUnloaded(const std::string& sceneName);
 
-    Engine::EventToken showInterstitial_{};
     Engine::EventToken sceneLoaded_{};
     Engine::EventToken sceneUnloaded_{};
 };

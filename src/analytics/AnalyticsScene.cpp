@@ -10,7 +10,7 @@
 
 namespace Zorvik::Analytics {
 
-void BuildAnalyticsRoots(Engine::Scene& scene) {
+AdsManager* BuildAnalyticsRoots(Engine::Scene& scene) {
     const auto& settings = Core::DeploymentSettings::Current();
     const Engine::BuildScope scope;
     Engine::GameObject* analytics = scene.CreateRoot("AnalyticsManager");
@@ -21,6 +21,7 @@ void BuildAnalyticsRoots(Engine::Scene& scene) {
     ads->gameId = settings.ads.gameId;
     ads->testMode = settings.ads.testMode;
     BuildAdPlaceholder(scene.CreateRoot("AdPlaceholder"));
+    return ads;
 }
 
 }  // namespace Zorvik::Analytics

@@ -124,8 +124,12 @@ Application::Application(CommandLineOptions options)
     // A scene leaves its many small objects' memory spread through the heap; the pages it freed go back.
     engine_.Scenes().sceneUnloaded.Add([](Engine::Scene&) { malloc_trim(0); });
     UseAnalyticsServices();
-    if (Engine::Scene* init = engine_.Scenes().LoadScene(Engine::SceneManager::PersistentSceneName))
-        Analytics::BuildAnalyticsRoots(*init);
+    if (Engine::Scene* init = engine_.Scenes().LoadScene(Engine::SceneManager::PersistentSceneName)) {
+        const Engine::Ref<Analytics::AdsManager> ads(Analytics::BuildAnalyticsRoots(*init));
+        context_.showInterstitialAd = [ads] {
+            if (ads) ads->ShowInterstitialAd();
+        };
+    }
     Engine::Log::Info("ludo ", device_.AppVersion(), headless_ ? " headless" : "", ", data in ",
                       options_.dataDir.string());
 }

@@ -32,6 +32,8 @@ struct GameContext {
     // Opens a web address in the device's browser, and the store listing; set by the application.
     std::function<void(const std::string&)> openUrl;
     std::string storeUrl;
+    // Shows an interstitial through the init scene's ads manager; set by the application.
+    std::function<void()> showInterstitialAd;
 };
 
 }  // namespace Zorvik::Scenes

@@ -255,8 +255,10 @@ void BuildGameplayScene(Engine::Scene& scene, GameContext& context) {
     const GamePlay::MatchBoard board = BuildMatchBoard(root, context.match);
     const GamePlay::GameplayPanels panels = GamePlay::BuildGameplayPanels(scene, context.match);
     GamePlay::BuildEmojisAndTauntMessages(scene, context.match);
+    GamePlay::GameOverPanel* results = GamePlay::BuildGameOverPanel(scene, context.match);
+    results->showInterstitialAd = context.showInterstitialAd;
     GamePlay::AttachMatchController(root, context.settings, context.match, context.signIn, context.session,
-                                    board, panels, GamePlay::BuildGameOverPanel(scene, context.match));
+                                    board, panels, results);
 }
 
 }  // namespace Zorvik::Scenes

@@ -147,7 +147,7 @@ TEST_F(AdsTest, TheResultPagesRequestHidesTheBannerBeforeTheInterstitialAndClose
     ASSERT_TRUE(network.BannerShowing());
     int finished = 0;
     manager->OnInterstitialAdFinished.Add([&] { ++finished; });
-    AdsManager::OnShowInterstitialAd.Invoke();
+    manager->ShowInterstitialAd();
     EXPECT_FALSE(network.BannerShowing());
     Frame();
     ASSERT_TRUE(placeholder->fullScreen->ActiveSelf());

@@ -12,8 +12,6 @@ namespace {
 
 using C = AnalyticsConstants;
 
-Platform::AdNetwork* network = nullptr;
-
 void Replace(Engine::Event<>& event, AdsManager::Callback callback) {
     event.Clear();
     if (callback) event.Add(std::move(callback));
@@ -44,8 +42,6 @@ bool IsGameplay(const std::string& sceneName) {
 }
 
 }  // namespace
-
-void AdsManager::UseNetwork(Platform::AdNetwork* given) { network = given; }
 
 std::optional<AdsManager::Outcomes> AdsManager::OutcomesOf(const std::string& placementId) {
     if (placementId == BannerPlacement)

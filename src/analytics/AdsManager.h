@@ -35,10 +35,8 @@ public:
     Engine::Event<> OnRewardedAdSkipped;
     Engine::Event<> OnRewardedAdFailed;
 
-    // The app sets it before "Init" loads and clears it before the network goes.
-    static void UseNetwork(Platform::AdNetwork* network);
-
-    // Set before the component wakes.
+    // Set before the component wakes; the network outlives the component.
+    Platform::AdNetwork* network = nullptr;
     std::string gameId;
     bool testMode = true;
 

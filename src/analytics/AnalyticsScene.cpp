@@ -10,7 +10,7 @@
 
 namespace Zorvik::Analytics {
 
-AdsManager* BuildAnalyticsRoots(Engine::Scene& scene) {
+AdsManager* BuildAnalyticsRoots(Engine::Scene& scene, Platform::AdNetwork* network) {
     const auto& settings = Core::DeploymentSettings::Current();
     const Engine::BuildScope scope;
     Engine::GameObject* analytics = scene.CreateRoot("AnalyticsManager");
@@ -18,6 +18,7 @@ AdsManager* BuildAnalyticsRoots(Engine::Scene& scene) {
     analytics->AddComponent<SmartlookManager>()->smartlookProjectKey = settings.smartlookProjectKey;
     analytics->AddComponent<AppEventsReporter>();
     auto* ads = scene.CreateRoot("AdsManager")->AddComponent<AdsManager>();
+    ads->network = network;
     ads->gameId = settings.ads.gameId;
     ads->testMode = settings.ads.testMode;
     BuildAdPlaceholder(scene.CreateRoot("AdPlaceholder"));

@@ -125,7 +125,7 @@ Application::Application(CommandLineOptions options)
     engine_.Scenes().sceneUnloaded.Add([](Engine::Scene&) { malloc_trim(0); });
     UseAnalyticsServices();
     if (Engine::Scene* init = engine_.Scenes().LoadScene(Engine::SceneManager::PersistentSceneName)) {
-        const Engine::Ref<Analytics::AdsManager> ads(Analytics::BuildAnalyticsRoots(*init));
+        const Engine::Ref<Analytics::AdsManager> ads(Analytics::BuildAnalyticsRoots(*init, &ads_));
         context_.showInterstitialAd = [ads] {
             if (ads) ads->ShowInterstitialAd();
         };
@@ -147,7 +147,6 @@ Application::~Application() {
 void Application::UseAnalyticsServices() {
     Analytics::AnalyticsManager::UseServices(
         {&analytics_, &analyticsEngine_, &screenRecorder_, &reachability_, &context_.session});
-    Analytics::AdsManager::UseNetwork(&ads_);
     Analytics::AdPlaceholder::UseSandbox(&ads_);
     servicesTick_ = engine_.beforeUpdate.Add([this] {
         ads_.Advance(Engine::Time::unscaledDeltaTime());
@@ -163,7 +162,6 @@ void Application::UseAnalyticsServices() {
 void Application::ReleaseAnalyticsServices() {
     engine_.beforeUpdate.Remove(servicesTick_);
     Analytics::AnalyticsManager::UseServices({});
-    Analytics::AdsManager::UseNetwork(nullptr);
     Analytics::AdPlaceholder::UseSandbox(nullptr);
     Profile::NativeShareController::UseShareSheet(nullptr);
     Profile::NativeShareController::UseClipboard(nullptr);

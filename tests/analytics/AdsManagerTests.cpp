@@ -18,20 +18,19 @@ class AdsTest : public AnalyticsFixture {
 protected:
     AdsTest() {
         tick = engine.beforeUpdate.Add([this] { network.Advance(Dt); });
-        AdsManager::UseNetwork(&network);
         AdPlaceholder::UseSandbox(&network);
         engine.Scenes().RegisterScene("Gameplay", [](Engine::Scene&) {});
     }
     ~AdsTest() override {
         engine.Scenes().UnloadAll();
         engine.beforeUpdate.Remove(tick);
-        AdsManager::UseNetwork(nullptr);
         AdPlaceholder::UseSandbox(nullptr);
     }
 
     void Start() {
         const Engine::BuildScope scope;
         manager = scene->CreateRoot("AdsManager")->AddComponent<AdsManager>();
+        manager->network = &network;
         placeholder = BuildAdPlaceholder(scene->CreateRoot("AdPlaceholder"));
     }
     void StartAndLoad() {

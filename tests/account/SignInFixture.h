@@ -171,12 +171,14 @@ protected:
     }
 
     Engine::GameObject* At(const std::string& path) { return engine.Scenes().FindByPath(path); }
-    // The loaded main menu's login page and account panel, as its builder made them.
-    Account::LoginScreenController& LoginPage() {
-        return *At("MainMenu/LoginPage")->GetComponent<Account::LoginScreenController>();
+    // The loaded main menu's login page and account panel, as its builder made them; null without one.
+    Account::LoginScreenController* LoginPage() {
+        Engine::GameObject* root = At("MainMenu/LoginPage");
+        return root ? root->GetComponent<Account::LoginScreenController>() : nullptr;
     }
-    Account::LogoutPanel& LogoutPanel() {
-        return *At("MainMenu/LogoutPanel")->GetComponent<Account::LogoutPanel>();
+    Account::LogoutPanel* LogoutPanel() {
+        Engine::GameObject* root = At("MainMenu/LogoutPanel");
+        return root ? root->GetComponent<Account::LogoutPanel>() : nullptr;
     }
     bool Shown(const std::string& path) {
         Engine::GameObject* object = At(path);

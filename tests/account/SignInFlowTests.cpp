@@ -209,7 +209,8 @@ TEST_F(SignInFlowTest, DataSyncEitherSwitchesToTheLinkedAccountOrKeepsTheGuest) 
         ASSERT_TRUE(StartAsGuest());
 
         server.ScriptFor("user/login", {200, c.method == LoginType::Google ? DataSyncAnswer : OtpSentAnswer});
-        LoginPage().StartLinking(c.method);
+        ASSERT_NE(LoginPage(), nullptr);
+        LoginPage()->StartLinking(c.method);
         if (c.method == LoginType::PhoneNumber) {
             ASSERT_TRUE(Shown(std::string(Login) + "/PhonePopup"));
             EXPECT_FALSE(Shown(std::string(Login) + "/GuestLoginButton"));
@@ -279,7 +280,8 @@ TEST_F(SignInFlowTest, ALinkShowsItsOutcomeOnTheHomeScreen) {
         const char* linked = R"({"responseCode":100001,"data":{"user_id":"77","access_token":"tok-77"}})";
         server.ScriptFor(c.method == LoginType::Google ? "user/login" : "user/phone/verify", {200, linked});
         if (c.method == LoginType::PhoneNumber) server.ScriptFor("user/login", {200, OtpSentAnswer});
-        LoginPage().StartLinking(c.method);
+        ASSERT_NE(LoginPage(), nullptr);
+        LoginPage()->StartLinking(c.method);
         if (c.method == LoginType::PhoneNumber) {
             At(std::string(Login) + "/PhonePopup/LinkPhoneField")
                 ->GetComponent<Engine::InputField>()
@@ -339,7 +341,8 @@ TEST_F(SignInFlowTest, EachSignOutPathLeavesOnlyWhatItKeeps) {
 
         switch (c.path) {
             case Path::UserLogout:
-                LogoutPanel().Open();
+                ASSERT_NE(LogoutPanel(), nullptr);
+                LogoutPanel()->Open();
                 Tap("MainMenu/LogoutPanel/LogoutPanel/Panel/YesButton");
                 break;
             case Path::DeviceToken:
@@ -383,7 +386,8 @@ TEST_F(SignInFlowTest, AFailedLogoutKeepsTheSession) {
     Tap(std::string(Login) + "/GuestLoginButton");
     ASSERT_TRUE(PumpUntil([this] { return Shown("MainMenu/HomeScreen"); }));
     server.ScriptFor("user/logout", {200, R"({"responseCode":500,"responseMessage":"try later","data":{}})"});
-    LogoutPanel().Open();
+    ASSERT_NE(LogoutPanel(), nullptr);
+    LogoutPanel()->Open();
     Tap("MainMenu/LogoutPanel/LogoutPanel/Panel/YesButton");
     ASSERT_TRUE(PumpUntil([this] { return !RequestsTo("user/logout").empty(); }));
     PumpFrames(30);

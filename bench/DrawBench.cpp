@@ -164,7 +164,7 @@ void BM_SplashFrameDrawn(benchmark::State& state) {
     Scenes::BuildInitScene(engine.Scenes().PersistentScene(), context);
     engine.Frame(Dt, &screen.Renderer());
     // The first scene switch shows it in the game; no other scene is registered here.
-    UI::LoadingScreen::Instance()->SetSplashScreen(true, true);
+    context.overlays.loading->SetSplashScreen(true, true);
     for (int i = 0; i < 10; ++i) engine.Frame(Dt, &screen.Renderer());
     for (auto _ : state) engine.Frame(Dt, &screen.Renderer());
     engine.Scenes().UnloadAll();

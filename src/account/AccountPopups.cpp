@@ -6,15 +6,14 @@
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "ui/BindClick.h"
-#include "ui/LoadingScreen.h"
 #include "ui/PageStacker.h"
 
 namespace Zorvik::Account {
 
 namespace {
 
-void ShowSplash() {
-    if (auto* screen = UI::LoadingScreen::Instance()) screen->SetSplashScreen(true, false);
+void ShowSplash(const UI::Overlays& overlays) {
+    if (overlays.loading) overlays.loading->SetSplashScreen(true, false);
 }
 
 // Sends the current attempt again as a forced login; without one the player is back at the choices.
@@ -22,10 +21,10 @@ void ResendForced(const SignInForm& signIn) {
     const auto handler = signIn.currentLoginHandler;
     if (!handler) {
         Engine::Log::Warning("No login to resend");
-        LoginSession::HideOverlay();
+        LoginSession::HideOverlay(signIn.overlays);
         return;
     }
-    ShowSplash();
+    ShowSplash(signIn.overlays);
     handler->SendLoginRequest(true);
 }
 
@@ -43,7 +42,7 @@ void AccountInUsePopup::Awake() { BindClick(logoutButton, this, &AccountInUsePop
 
 void AccountInUsePopup::OnPageOpened() {
     allowBackButton = false;
-    LoginSession::HideOverlay();
+    LoginSession::HideOverlay(signIn_.overlays);
     Page::OnPageOpened();
 }
 
@@ -60,7 +59,7 @@ void DataSyncPopup::Awake() {
 }
 
 void DataSyncPopup::OnPageOpened() {
-    LoginSession::HideOverlay();
+    LoginSession::HideOverlay(signIn_.overlays);
     Page::OnPageOpened();
 }
 

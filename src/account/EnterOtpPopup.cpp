@@ -105,7 +105,7 @@ void EnterOtpPopup::StartSmsRetriever() {
         Engine::Log::Info("OTP received from SMS");
         if (!self || code.size() != 4 || !self->otpInputField) return;
         self->otpInputField->SetText(code);
-        LoginSession::ShowOverlay();
+        LoginSession::ShowOverlay(self->form_.overlays);
         self->autoVerify_ = self->StartRoutine(self->VerifyAfterDelay());
     });
 }
@@ -125,11 +125,11 @@ void EnterOtpPopup::ShowError(const std::string& text) {
 void EnterOtpPopup::OnClick_VerifyButton() {
     const std::string code = otpInputField ? otpInputField->Text() : std::string();
     if (const auto error = ValidateOTP(code.size(), form_.OTPState)) {
-        LoginSession::HideOverlay();
+        LoginSession::HideOverlay(form_.overlays);
         ShowError(*error);
         return;
     }
-    LoginSession::ShowOverlay();
+    LoginSession::ShowOverlay(form_.overlays);
     form_.otp = code;
     const Engine::Ref<EnterOtpPopup> self(this);
     auto handler = std::make_shared<MobileOtpVerifyHandler>(
@@ -159,7 +159,7 @@ void EnterOtpPopup::OnOtpVerified(const LoginResponse& data) {
 }
 
 void EnterOtpPopup::OnOtpVerifyFailed(const LoginResponse& data) {
-    LoginSession::HideOverlay();
+    LoginSession::HideOverlay(form_.overlays);
     if (data.responseCode == LoginHandler::WrongOtpCode) {
         // The popup stays for another try, with the reason under the field.
         if (otpInputField) otpInputField->SetTextWithoutNotify("");
@@ -172,18 +172,18 @@ void EnterOtpPopup::OnOtpVerifyFailed(const LoginResponse& data) {
 }
 
 void EnterOtpPopup::OnClick_ResendButton() {
-    LoginSession::ShowOverlay();
+    LoginSession::ShowOverlay(form_.overlays);
     const Engine::Ref<EnterOtpPopup> self(this);
     auto handler = LoginHandlerFactory::GetLoginHandler(
         form_, session_,
-        [self](const LoginResponse&) {
-            LoginSession::HideOverlay();
+        [self, overlays = form_.overlays](const LoginResponse&) {
+            LoginSession::HideOverlay(overlays);
             if (!self) return;
             if (self->newOtpPopup) self->newOtpPopup->SetActive(true);
             self->StartResendTimer();
         },
-        [self](const LoginResponse& data) {
-            LoginSession::HideOverlay();
+        [self, overlays = form_.overlays](const LoginResponse& data) {
+            LoginSession::HideOverlay(overlays);
             if (!self || data.responseCode != LoginHandler::AlreadyHandledCode) return;
             UI::PageStacker::RemovePage(self.Get());
             self->Open();

@@ -62,7 +62,7 @@ void LoginHandler::SignOut() {
 void LoginHandler::LoginSuccess(const LoginResponse& data) {
     if (data.responseCode == AlreadyHandledCode) return;
     if (data.responseCode == OtpSentCode) {
-        LoginSession::HideOverlay();
+        LoginSession::HideOverlay(form.overlays);
         form.OnOtpRequested.Invoke();
         OnLoginSuccess(data);
         return;

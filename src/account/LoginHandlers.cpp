@@ -89,7 +89,7 @@ void GoogleLoginHandler::OnSignInFinished(const Platform::SignInResult& result) 
         else
             Engine::Log::Warning("Google sign-in failed: ", result.error);
         if (result.status == Platform::SignInStatus::Failed) LoginServices::Google().SignOut();
-        LoginSession::HideOverlay();
+        LoginSession::HideOverlay(form.overlays);
         LoginResponse failure;
         failure.isError = true;
         failure.infoMessage =

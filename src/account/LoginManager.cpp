@@ -39,16 +39,16 @@ void LoginManager::Awake() { logoutEvents_ = std::make_unique<LogoutEventHandler
 void LoginManager::Start() {
     if (!signIn_.isSceneReload) return;
     signIn_.isSceneReload = false;
-    LoginSession::HideOverlay();
+    LoginSession::HideOverlay(signIn_.overlays);
 }
 
 void LoginManager::OnDestroy() { logoutEvents_.reset(); }
 
 void LoginManager::LogOut() {
-    LoginSession::ShowOverlay();
+    LoginSession::ShowOverlay(signIn_.overlays);
     const auto type = LoginSession::StoredInt(PlayerPrefsConstants::LOGININ_TYPE);
     if (!type) {
-        LoginSession::HideOverlay();
+        LoginSession::HideOverlay(signIn_.overlays);
         return;
     }
     if (*type == static_cast<int>(Core::LoginType::Guest)) {
@@ -57,7 +57,7 @@ void LoginManager::LogOut() {
     }
     HomeLink* lobby = home.Get();
     if (!lobby) {
-        LoginSession::HideOverlay();
+        LoginSession::HideOverlay(signIn_.overlays);
         return;
     }
     const Engine::Ref<LoginManager> self(this);
@@ -65,15 +65,15 @@ void LoginManager::LogOut() {
         [self](const Networking::EmptyEventData& data) {
             if (self) self->OnDeviceTokenDeleted(data);
         },
-        [](const Networking::EmptyEventData& data) {
+        [overlays = signIn_.overlays](const Networking::EmptyEventData& data) {
             Engine::Log::Warning("Device token not cleared: ", data.infoMessage);
-            LoginSession::HideOverlay();
+            LoginSession::HideOverlay(overlays);
         });
 }
 
 void LoginManager::OnLogoutEventReceived(const LogoutGameEventData&) {
     Engine::Log::Info("Logout pushed by the server");
-    LoginSession::ShowOverlay();
+    LoginSession::ShowOverlay(signIn_.overlays);
     OnDeviceTokenDeleted({});
 }
 

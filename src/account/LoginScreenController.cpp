@@ -70,7 +70,7 @@ bool LoginScreenController::OpenFirstPage() {
 }
 
 void LoginScreenController::OpenStartPage() {
-    if (!OpenFirstPage()) LoginSession::HideOverlay();
+    if (!OpenFirstPage()) LoginSession::HideOverlay(signIn_.overlays);
 }
 
 void LoginScreenController::ShowAccountInUse(const std::string& message) {
@@ -83,7 +83,7 @@ void LoginScreenController::StartLinking(LoginType type) {
     if (home) home->CloseHomePage();
     if (type == LoginType::PhoneNumber)
         Open();
-    else if (auto* screen = UI::LoadingScreen::Instance())
+    else if (auto* screen = signIn_.overlays.loading.Get())
         screen->SetSplashScreen(true, false);
     signIn_.OnConnectGuestLogin.Invoke(type);
 }
@@ -162,12 +162,12 @@ void LoginScreenController::DecideSignInState() {
     const bool stored = LoginSession::StoredString(PlayerPrefsConstants::IS_LOGGEDIN) ==
                         std::string(PlayerPrefsConstants::TRUE);
     if (stored && storedType) {
-        if (auto* screen = UI::LoadingScreen::Instance()) screen->SetSplashScreen(true, false);
+        if (auto* screen = signIn_.overlays.loading.Get()) screen->SetSplashScreen(true, false);
         signIn_.isSilentLogin = true;
         RequestLogin(static_cast<LoginType>(*storedType), true);
         return;
     }
-    LoginSession::HideOverlay();
+    LoginSession::HideOverlay(signIn_.overlays);
 }
 
 void LoginScreenController::RequestLogin(LoginType type, bool silent) {
@@ -185,7 +185,7 @@ void LoginScreenController::RequestLogin(LoginType type, bool silent) {
         // A stored login this client cannot renew: the player chooses again.
         Engine::Log::Warning("No sign-in for login type ", static_cast<int>(type));
         signIn_.isSilentLogin = false;
-        LoginSession::HideOverlay();
+        LoginSession::HideOverlay(signIn_.overlays);
         return;
     }
     handler->home = home;
@@ -198,7 +198,7 @@ void LoginScreenController::RequestLogin(LoginType type, bool silent) {
 
 void LoginScreenController::OnLoginSucceeded(const LoginResponse& data) {
     if (data.access_token.empty()) {
-        LoginSession::HideOverlay();
+        LoginSession::HideOverlay(signIn_.overlays);
         return;
     }
     session_.loginData = std::make_shared<Core::LoginData>(data);
@@ -209,18 +209,18 @@ void LoginScreenController::OnLoginSucceeded(const LoginResponse& data) {
 
 void LoginScreenController::OnLoginFailed(const LoginResponse& data) {
     Engine::Log::Warning("Login failed with code ", data.responseCode);
-    LoginSession::HideOverlay();
+    LoginSession::HideOverlay(signIn_.overlays);
     if (data.responseCode == LoginHandler::AccountInUseCode) ShowAccountInUse(data.infoMessage);
 }
 
 void LoginScreenController::OnGuestLogin() {
-    if (auto* screen = UI::LoadingScreen::Instance()) screen->SetSplashScreen(true, false);
+    if (auto* screen = signIn_.overlays.loading.Get()) screen->SetSplashScreen(true, false);
     ReportAttempt(LoginType::Guest);
     RequestLogin(LoginType::Guest, false);
 }
 
 void LoginScreenController::OnGoogleLogin() {
-    if (auto* screen = UI::LoadingScreen::Instance()) screen->SetSplashScreen(true, false);
+    if (auto* screen = signIn_.overlays.loading.Get()) screen->SetSplashScreen(true, false);
     ReportAttempt(LoginType::Google);
     RequestLogin(LoginType::Google, false);
 }
@@ -237,7 +237,7 @@ void LoginScreenController::SignInWithNumber(const std::string& number) {
     if (number.size() != MobileNumberLength) return;
     signIn_.OTPState = Core::OTPState::PhoneLogin;
     signIn_.mobileNumber = number;
-    LoginSession::ShowOverlay();
+    LoginSession::ShowOverlay(signIn_.overlays);
     ReportAttempt(LoginType::PhoneNumber);
     RequestLogin(LoginType::PhoneNumber, false);
 }
@@ -324,7 +324,7 @@ void BuildLinkPanel(GameObject* root, LoginScreenController* page) {
 
 // The language page of a first start: <scene>/LanguagePage/LanguageScreen; continue opens the login page.
 UI::Page* BuildLanguagePage(Engine::Scene& scene, Core::PlayerSettings& settings,
-                            LoginScreenController* login) {
+                            const Engine::Ref<UI::LoadingScreen>& loading, LoginScreenController* login) {
     GameObject* root = scene.CreateRoot("LanguagePage");
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = LoginScreenController::SortingOrder + 5;
@@ -335,8 +335,8 @@ UI::Page* BuildLanguagePage(Engine::Scene& scene, Core::PlayerSettings& settings
     page->panelRoot = screen;
     screen->SetActive(false);
     auto* controller = screen->GetComponent<Localization::SelectLanguageScreenController>();
-    controller->onOpened.Add([] {
-        if (auto* loading = UI::LoadingScreen::Instance()) loading->Off();
+    controller->onOpened.Add([loading] {
+        if (loading) loading->Off();
     });
     const Engine::Ref<UI::Page> self(page);
     controller->onContinue.Add([self, login = Engine::Ref<LoginScreenController>(login)](bool english) {
@@ -409,7 +409,8 @@ AccountScreens BuildLoginPage(Engine::Scene& scene, Core::PlayerSettings& settin
         if (login) login->OpenFirstPage();
     };
     page->termsPage_ = Engine::Ref<PrivacyAndTermsScreen>(screens.terms);
-    page->languagePage_ = Engine::Ref<UI::Page>(BuildLanguagePage(scene, settings, page));
+    page->languagePage_ =
+        Engine::Ref<UI::Page>(BuildLanguagePage(scene, settings, signIn.overlays.loading, page));
     screens.otp = BuildOtpScreen(scene, signIn);
     scene.CreateRoot("LoginPageRequests")
         ->AddComponent<LoginPageRequests>(signIn, screens.enterOtp, screens.dataSync);

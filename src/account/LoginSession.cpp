@@ -12,8 +12,6 @@
 #include "engine/Engine.h"
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
-#include "ui/GenericPopup.h"
-#include "ui/LoadingScreen.h"
 
 namespace Zorvik::Account {
 
@@ -29,7 +27,7 @@ void LoginSession::StoreLogin(const Core::LoginData& data, Core::Session& sessio
 }
 
 void LoginSession::ClearData(Core::PlayerSettings& settings, SignInForm& signIn, Core::Session& session) {
-    HideOverlay();
+    HideOverlay(signIn.overlays);
     for (const auto key : {PlayerPrefsConstants::IS_BONUS_SCREEN,
                            PlayerPrefsConstants::IS_TUTORIALSHOWN_LEAGUE, PlayerPrefsConstants::LANGUAGE,
                            PlayerPrefsConstants::LOGININ_TYPE, PlayerPrefsConstants::IS_LOGGEDIN,
@@ -41,7 +39,7 @@ void LoginSession::ClearData(Core::PlayerSettings& settings, SignInForm& signIn,
     session.loginData.reset();
     Networking::RestApiManager::EndSession();
     Networking::WSSocketManager::Close.Invoke();
-    ReloadMainMenu();
+    ReloadMainMenu(signIn.overlays);
 }
 
 void LoginSession::ClearAfterSessionEnded(Core::PlayerSettings& settings, SignInForm& signIn,
@@ -64,13 +62,13 @@ void LoginSession::ClearAfterSessionEnded(Core::PlayerSettings& settings, SignIn
     Networking::RestApiManager::EndSession();
     Networking::WSSocketManager::Close.Invoke();
     signIn.isSceneReload = true;
-    ReloadMainMenu();
+    ReloadMainMenu(signIn.overlays);
 }
 
-void LoginSession::ReloadMainMenu() {
+void LoginSession::ReloadMainMenu(const UI::Overlays& overlays) {
     if (Core::SceneInitializer::LoadScene.Empty()) {
         // No scene switcher (a test scene): the login page of this scene serves.
-        HideOverlay();
+        HideOverlay(overlays);
         for (auto* page : Engine::Engine::Current().Scenes().FindObjectsOfType<LoginScreenController>(true))
             page->Open();
         return;
@@ -80,24 +78,23 @@ void LoginSession::ReloadMainMenu() {
 }
 
 void LoginSession::ShowAccountInUse(const std::string& message, SignInForm& signIn,
-                                    AccountInUsePopup* popup) {
-    HideOverlay();
-    if (popup) {
-        popup->Open();
+                                    AccountInUsePopup* accountInUse) {
+    HideOverlay(signIn.overlays);
+    if (accountInUse) {
+        accountInUse->Open();
         return;
     }
-    auto* generic = UI::GenericPopup::Instance();
-    if (!generic) return;
-    generic->ActivatePopup(AccountInUseTitle, message.empty() ? AccountInUseText : message,
-                           AccountInUseButton,
-                           // The form outlives the popup's scene.
-                           [&signIn] {
-                               if (auto* shown = UI::GenericPopup::Instance()) shown->DeactivatePopup();
-                               const auto handler = signIn.currentLoginHandler;
-                               if (!handler) return;
-                               ShowOverlay();
-                               handler->SendLoginRequest(true);
-                           });
+    const auto popup = signIn.overlays.popup;
+    if (!popup) return;
+    popup->ActivatePopup(AccountInUseTitle, message.empty() ? AccountInUseText : message, AccountInUseButton,
+                         // The form outlives the popup's scene.
+                         [&signIn, popup] {
+                             if (popup) popup->DeactivatePopup();
+                             const auto handler = signIn.currentLoginHandler;
+                             if (!handler) return;
+                             ShowOverlay(signIn.overlays);
+                             handler->SendLoginRequest(true);
+                         });
 }
 
 std::optional<int> LoginSession::StoredInt(std::string_view key) {
@@ -110,12 +107,12 @@ std::optional<std::string> LoginSession::StoredString(std::string_view key) {
     return Core::SecuredPlayerPrefs::GetString(key);
 }
 
-void LoginSession::ShowOverlay() {
-    if (auto* screen = UI::LoadingScreen::Instance()) screen->On();
+void LoginSession::ShowOverlay(const UI::Overlays& overlays) {
+    if (overlays.loading) overlays.loading->On();
 }
 
-void LoginSession::HideOverlay() {
-    if (auto* screen = UI::LoadingScreen::Instance()) screen->Off();
+void LoginSession::HideOverlay(const UI::Overlays& overlays) {
+    if (overlays.loading) overlays.loading->Off();
 }
 
 }  // namespace Zorvik::Account

@@ -8,6 +8,7 @@
 #include "core/LoginData.h"
 #include "core/PlayerSettings.h"
 #include "core/Session.h"
+#include "ui/Overlays.h"
 
 namespace Zorvik::Account {
 class AccountInUsePopup;
@@ -29,7 +30,7 @@ public:
     static void ClearAfterSessionEnded(Core::PlayerSettings& settings, SignInForm& signIn,
                                        Core::Session& session);
     // Loads the main menu again; with no scene switcher, opens this scene's login page.
-    static void ReloadMainMenu();
+    static void ReloadMainMenu(const UI::Overlays& overlays);
     // The account is signed in on another device: the player may take the session over, which resends
     // the current login with "is_force_login". Without the scene's popup the generic popup asks.
     static void ShowAccountInUse(const std::string& message, SignInForm& signIn, AccountInUsePopup* popup);
@@ -37,8 +38,8 @@ public:
     // would store "0" under it.
     static std::optional<int> StoredInt(std::string_view key);
     static std::optional<std::string> StoredString(std::string_view key);
-    static void ShowOverlay();
-    static void HideOverlay();
+    static void ShowOverlay(const UI::Overlays& overlays);
+    static void HideOverlay(const UI::Overlays& overlays);
 };
 
 }  // namespace Zorvik::Account

@@ -39,7 +39,7 @@ void LogoutPanel::OnYesButtonClicked() {
     HomeLink* lobby = home.Get();
     UI::PageStacker::RemovePage(this);
     if (!lobby) return;
-    LoginSession::ShowOverlay();
+    LoginSession::ShowOverlay(signIn_.overlays);
     lobby->RequestUserLogout(
         // The records outlive the panel, which a scene switch may destroy before the answer.
         [settings = &settings_, signIn = &signIn_,
@@ -47,9 +47,9 @@ void LogoutPanel::OnYesButtonClicked() {
             Engine::Log::Info("Response on Success : ", data.infoMessage);
             LoginSession::ClearData(*settings, *signIn, *session);
         },
-        [](const Networking::EmptyEventData& data) {
+        [overlays = signIn_.overlays](const Networking::EmptyEventData& data) {
             Engine::Log::Info("Response on Failure : ", data.infoMessage);
-            LoginSession::HideOverlay();
+            LoginSession::HideOverlay(overlays);
         });
 }
 

@@ -100,7 +100,7 @@ void OtpScreen::OnVerifyClicked() {
                                                           LocalizationConstants::OTP_4_ERROR_HINDI));
         return;
     }
-    LoginSession::ShowOverlay();
+    LoginSession::ShowOverlay(form_.overlays);
     if (!verifyRequest) {
         Engine::Log::Warning("Wallet code check is not available");
         Networking::ResponseMessage unsent;
@@ -114,11 +114,11 @@ void OtpScreen::OnVerifyClicked() {
         [self](const Networking::ResponseMessage&) {
             if (self) self->OnVerified();
         },
-        [self](const Networking::ResponseMessage& answer) {
+        [self, overlays = form_.overlays](const Networking::ResponseMessage& answer) {
             if (self)
                 self->OnVerifyFailed(answer);
             else
-                LoginSession::HideOverlay();
+                LoginSession::HideOverlay(overlays);
         });
     form_.otp.clear();
 }
@@ -128,11 +128,11 @@ void OtpScreen::OnVerified() {
     if (home)
         home->RefreshUserDetail();
     else
-        LoginSession::HideOverlay();
+        LoginSession::HideOverlay(form_.overlays);
 }
 
 void OtpScreen::OnVerifyFailed(const Networking::ResponseMessage& answer) {
-    LoginSession::HideOverlay();
+    LoginSession::HideOverlay(form_.overlays);
     if (answer.responseCode == WrongOtpCode) ShowPanels(true);
 }
 
@@ -144,14 +144,16 @@ void OtpScreen::OnResendClicked() {
         Engine::Log::Warning("Wallet code resend is not available");
         return;
     }
-    LoginSession::ShowOverlay();
+    LoginSession::ShowOverlay(form_.overlays);
     const Engine::Ref<OtpScreen> self(this);
     resendRequest(
-        [self](const Networking::ResponseMessage&) {
-            LoginSession::HideOverlay();
+        [self, overlays = form_.overlays](const Networking::ResponseMessage&) {
+            LoginSession::HideOverlay(overlays);
             if (self) self->StartResendTimer();
         },
-        [](const Networking::ResponseMessage&) { LoginSession::HideOverlay(); });
+        [overlays = form_.overlays](const Networking::ResponseMessage&) {
+            LoginSession::HideOverlay(overlays);
+        });
 }
 
 void OtpScreen::OnTryAgainClicked() {

@@ -5,6 +5,7 @@
 
 #include "core/Enums.h"
 #include "engine/Event.h"
+#include "ui/Overlays.h"
 
 namespace Zorvik::Account {
 class LoginHandler;
@@ -24,6 +25,8 @@ struct SignInForm {
     std::shared_ptr<LoginHandler> currentLoginHandler;
     // The main menu is being loaded again after the session ended; the new scene hides the busy overlay.
     bool isSceneReload = false;
+    // The popups and the busy overlay of "Init" that the sign-in shows; set by the init scene's builder.
+    UI::Overlays overlays;
     // Real time at which the last phone sign-in request was sent.
     float phoneStartTime = 0;
     // A guest is linking the progress to a phone number or Google account.

@@ -10,13 +10,14 @@
 
 namespace Zorvik::Analytics {
 
-AdsManager* BuildAnalyticsRoots(Engine::Scene& scene, Platform::AdNetwork* network) {
+AdsManager* BuildAnalyticsRoots(Engine::Scene& scene, const Engine::Ref<UI::LoadingScreen>& loading,
+                                Platform::AdNetwork* network) {
     const auto& settings = Core::DeploymentSettings::Current();
     const Engine::BuildScope scope;
     Engine::GameObject* analytics = scene.CreateRoot("AnalyticsManager");
     analytics->AddComponent<AnalyticsManager>();
     analytics->AddComponent<SmartlookManager>()->smartlookProjectKey = settings.smartlookProjectKey;
-    analytics->AddComponent<AppEventsReporter>();
+    analytics->AddComponent<AppEventsReporter>(loading);
     auto* ads = scene.CreateRoot("AdsManager")->AddComponent<AdsManager>();
     ads->network = network;
     ads->gameId = settings.ads.gameId;

@@ -28,7 +28,8 @@ void AppEventsReporter::Awake() {
         AnalyticsEventsManager::TriggerGameOpenEvent();
         AnalyticsEventsManager::TriggerDeviceInfoEvent();
     });
-    gameLoaded_ = UI::LoadingScreen::gameLoaded.Add([] { AnalyticsEventsManager::TriggerLoadTimeEvent(); });
+    if (loading_)
+        gameLoaded_ = loading_->OnGameLoaded.Add([] { AnalyticsEventsManager::TriggerLoadTimeEvent(); });
     pageOpened_ = UI::Page::pageOpened.Add(
         [](const std::string& name) { AnalyticsEventsManager::TriggerScreenNameEvent(name); });
     paused_ = Engine::Engine::Current().applicationPaused.Add(&AppEventsReporter::ReportPause);
@@ -36,7 +37,7 @@ void AppEventsReporter::Awake() {
 
 void AppEventsReporter::OnDestroy() {
     Core::BuildConfig::gameOpened.Remove(gameOpened_);
-    UI::LoadingScreen::gameLoaded.Remove(gameLoaded_);
+    if (loading_) loading_->OnGameLoaded.Remove(gameLoaded_);
     UI::Page::pageOpened.Remove(pageOpened_);
     if (Engine::Engine::HasCurrent()) Engine::Engine::Current().applicationPaused.Remove(paused_);
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <utility>
+
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Object.h"
+#include "ui/LoadingScreen.h"
 
 namespace Zorvik::Analytics {
 
@@ -9,6 +13,8 @@ namespace Zorvik::Analytics {
 // quitting. Lives beside the AnalyticsManager.
 class AppEventsReporter : public Engine::Component {
 public:
+    explicit AppEventsReporter(Engine::Ref<UI::LoadingScreen> loading) : loading_(std::move(loading)) {}
+
     // "connection_drop" for every page on screen; the app calls it when it quits.
     static void ReportQuit();
 
@@ -19,6 +25,7 @@ protected:
 private:
     static void ReportPause(bool paused);
 
+    Engine::Ref<UI::LoadingScreen> loading_;
     Engine::EventToken gameOpened_{};
     Engine::EventToken gameLoaded_{};
     Engine::EventToken pageOpened_{};

@@ -125,7 +125,8 @@ Application::Application(CommandLineOptions options)
     engine_.Scenes().sceneUnloaded.Add([](Engine::Scene&) { malloc_trim(0); });
     UseAnalyticsServices();
     if (Engine::Scene* init = engine_.Scenes().LoadScene(Engine::SceneManager::PersistentSceneName)) {
-        const Engine::Ref<Analytics::AdsManager> ads(Analytics::BuildAnalyticsRoots(*init, &ads_));
+        const Engine::Ref<Analytics::AdsManager> ads(
+            Analytics::BuildAnalyticsRoots(*init, context_.overlays.loading, &ads_));
         context_.showInterstitialAd = [ads] {
             if (ads) ads->ShowInterstitialAd();
         };

@@ -47,6 +47,8 @@ public:
 
     bool Headless() const { return headless_; }
     Engine::Engine& GetEngine() { return engine_; }
+    // The records and services the scene builders hand on.
+    Scenes::GameContext& Context() { return context_; }
     Backends::Backend& GetBackend() { return *backend_; }
     Platform::PlatformRecorder& Recorder() { return recorder_; }
     Engine::Prefs& Preferences() { return prefs_; }

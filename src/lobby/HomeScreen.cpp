@@ -27,7 +27,6 @@
 #include "ui/BindClick.h"
 #include "ui/CustomButton.h"
 #include "ui/Decor.h"
-#include "ui/GenericPopup.h"
 #include "ui/PageStacker.h"
 #include "ui/PopupArt.h"
 
@@ -260,14 +259,14 @@ std::string Text(const char* key) {
 }  // namespace
 
 void HomeScreen::OnDataSyncSuccessful() {
-    auto* popup = UI::GenericPopup::Instance();
+    const auto popup = this->popup;
     if (!popup) return;
     const bool phone = Account::LoginSession::StoredInt(Core::PlayerPrefsConstants::LOGININ_TYPE) ==
                        static_cast<int>(Core::LoginType::PhoneNumber);
     popup->ActivatePopup(Text("DATA_SYNC_SUCCESS_TITLE"),
                          Text(phone ? "DATA_SYNC_PHONE_DESC" : "DATA_SYNC_GOOGLE_DESC"), Text("CLOSE_BUTTON"),
-                         [] {
-                             if (auto* shown = UI::GenericPopup::Instance()) shown->DeactivatePopup();
+                         [popup] {
+                             if (popup) popup->DeactivatePopup();
                              // The socket still speaks for the guest's session.
                              Networking::WSSocketManager::ReConnect.Invoke();
                          });
@@ -275,7 +274,7 @@ void HomeScreen::OnDataSyncSuccessful() {
 
 Engine::Routine HomeScreen::ShowDataSyncFailedNextFrame() {
     co_await Engine::NextFrame{};
-    if (auto* popup = UI::GenericPopup::Instance())
+    if (popup)
         popup->ActivatePopup(Text("DATA_SYNC_FAILED_TITLE"), Text("DATA_SYNC_FAILED_TEXT"),
                              Text("CLOSE_BUTTON"), nullptr);
 }

@@ -18,6 +18,7 @@
 #include "lobby/filter/FilterPanel.h"
 #include "net/TournamentData.h"
 #include "net/handlers/GameSocketEventsManager.h"
+#include "ui/GenericPopup.h"
 #include "ui/Page.h"
 #include "wallet/WalletData.h"
 
@@ -52,6 +53,8 @@ public:
     Engine::Ref<UI::Page> tutorialPage;
     // The sign-in whose account linking the page reports; set by the builder.
     Account::SignInForm* signIn = nullptr;
+    // Where the data-sync results show.
+    Engine::Ref<UI::GenericPopup> popup;
     Engine::Ref<Engine::GameObject> noTournamentText;
     Engine::Ref<Engine::GameObject> disabledWallet;
     // The cards shown, in answer order.

@@ -32,10 +32,8 @@ namespace {
 using Core::PlayerPrefsConstants;
 using Core::SecuredPlayerPrefs;
 
-UI::LoadingScreen* Loading() { return UI::LoadingScreen::Instance(); }
-
-void LoadingOff() {
-    if (auto* loading = Loading()) loading->Off();
+void LoadingOff(const Engine::Ref<UI::LoadingScreen>& loading) {
+    if (loading) loading->Off();
 }
 
 // The stored int, or `fallback` stored first when the key is absent (reading an absent key would store 0).
@@ -59,9 +57,18 @@ void MainMenuManager::Start() {
 void MainMenuManager::Subscribe() {
     unsubscribe_.push_back(
         socketEvents_->PlayerBanned.Subscribe([this](const nlohmann::json&) { OnPlayerBanned(); }));
-    unsubscribe_.push_back(UI::LoadingScreen::retryRequested.Subscribe([this] { RetryCheckNow(); }));
-    unsubscribe_.push_back(
-        UI::ServerErrorScreen::startupCheckRequested.Subscribe([this] { RetryCheckNow(); }));
+    if (const auto loading = overlays.loading) {
+        const auto token = loading->OnRetryRequested.Add([this] { RetryCheckNow(); });
+        unsubscribe_.push_back([loading, token] {
+            if (loading) loading->OnRetryRequested.Remove(token);
+        });
+    }
+    if (const auto errors = overlays.serverError) {
+        const auto token = errors->OnStartupCheckRequested.Add([this] { RetryCheckNow(); });
+        unsubscribe_.push_back([errors, token] {
+            if (errors) errors->OnStartupCheckRequested.Remove(token);
+        });
+    }
     networkReturn_ = std::make_unique<Networking::NetworkReturnHook>([this] { RetryCheckNow(); });
     unsubscribe_.push_back(socketEvents_->OnServerMaintenance.Subscribe(
         [this](bool started, std::int64_t startTime) { OnServerMaintenance(started, startTime); }));
@@ -119,7 +126,7 @@ void MainMenuManager::CheckForForceUpdate() {
     if (checking_ || progress_.hasCheckedForceUpdate || !restApi_) return;
     checking_ = true;
     checkBackoff.Started();
-    if (auto* loading = Loading()) loading->On();
+    if (auto* loading = overlays.loading.Get()) loading->On();
     Engine::Log::Info("Checking the server configuration");
     // The answer may come after the scene is gone.
     const Engine::Ref<MainMenuManager> self(this);
@@ -138,7 +145,7 @@ void MainMenuManager::OnForceUpdatePassed(const Networking::ForceUpdateEventData
     progress_.hasCheckedForceUpdate = true;
     Analytics::AnalyticsEventsManager::TriggerFirstApiEvent({}, true);
     if (std::exchange(retryPanelShown_, false))
-        if (auto* loading = Loading()) loading->SetInternetRetryPopup(false);
+        if (auto* loading = overlays.loading.Get()) loading->SetInternetRetryPopup(false);
     if (data.server_maintenance_start_time != 0)
         OnServerMaintenance(data.current_time >= data.server_maintenance_start_time,
                             data.server_maintenance_start_time);
@@ -167,21 +174,21 @@ void MainMenuManager::OnForceUpdateFailed(const Networking::ForceUpdateEventData
     checkBackoff.Failed(Engine::Time::realtimeSinceStartup());
     // A server error has shown its own popup; no answer, or none that could be read, offers the retry.
     if (data.responseCode != 0) return;
-    if (auto* loading = Loading()) {
+    if (auto* loading = overlays.loading.Get()) {
         loading->SetInternetRetryPopup(true);
         retryPanelShown_ = true;
     }
 }
 
 void MainMenuManager::ShowRetry(const std::string& text, const std::function<void()>& retry) {
-    auto* popup = UI::GenericPopup::Instance();
+    const auto popup = overlays.popup;
     if (!popup) return;
     const Engine::Ref<MainMenuManager> self(this);
     popup->ActivatePopup(Localization::LocaliserKeyConstants::ERROR(), text,
-                         Localization::LocaliserKeyConstants::TRY_AGAIN(), [self, retry] {
-                             if (auto* open = UI::GenericPopup::Instance()) open->DeactivatePopup();
+                         Localization::LocaliserKeyConstants::TRY_AGAIN(), [self, popup, retry] {
+                             if (popup) popup->DeactivatePopup();
                              if (!self) return;
-                             if (auto* loading = Loading()) loading->On();
+                             if (auto* loading = self->overlays.loading.Get()) loading->On();
                              retry();
                          });
 }
@@ -240,7 +247,7 @@ void MainMenuManager::LoadUserDetail(bool deepLink) {
 }
 
 void MainMenuManager::OnUserProfileSuccess(const Networking::UserDataEventData& data) {
-    if (socket && socket->HasConnected()) LoadingOff();
+    if (socket && socket->HasConnected()) LoadingOff(overlays.loading);
     session_.playerDetail = data.user_details;
     wallet_.balance.total_winnings = data.user_details.total_winnings;
     wallet_.balance.amount_added = data.user_details.amount_added;
@@ -272,7 +279,7 @@ void MainMenuManager::OnUserProfileSuccess(const Networking::UserDataEventData& 
 }
 
 void MainMenuManager::OnUserProfileFailed(const Networking::UserDataEventData& data) {
-    LoadingOff();
+    LoadingOff(overlays.loading);
     Engine::Log::Warning("User data failed: ", data.infoMessage);
     // In the lobby the figures it shows stay; before it, nothing else would ever leave the empty screen.
     if (homeScreen && homeScreen->IsActive()) return;
@@ -294,11 +301,11 @@ void MainMenuManager::CloseHomePage() {
 void MainMenuManager::RefreshUserDetail() {
     restApi_->GetUserData(
         // The record outlives this manager, which a scene switch may destroy before the answer.
-        [session = &session_](const Networking::UserDataEventData& data) {
+        [session = &session_, loading = overlays.loading](const Networking::UserDataEventData& data) {
             session->playerDetail = data.user_details;
-            LoadingOff();
+            LoadingOff(loading);
         },
-        [](const Networking::UserDataEventData&) { LoadingOff(); });
+        [loading = overlays.loading](const Networking::UserDataEventData&) { LoadingOff(loading); });
 }
 
 const UI::Page* MainMenuManager::HomePage() const { return homeScreen.Get(); }
@@ -327,8 +334,9 @@ void MainMenuManager::OnConnectGuestLogin(Core::LoginType type) {
             self->LoadUserDetail(true);
         },
         // The form outlives this manager, which a scene switch may destroy before the answer.
-        [signIn = &signIn_, popup = accountInUsePopup](const Account::LoginResponse& data) {
-            LoadingOff();
+        [signIn = &signIn_, popup = accountInUsePopup,
+         loading = overlays.loading](const Account::LoginResponse& data) {
+            LoadingOff(loading);
             if (data.responseCode == Account::LoginHandler::AccountInUseCode)
                 Account::LoginSession::ShowAccountInUse(data.infoMessage, *signIn, popup.Get());
         },
@@ -346,7 +354,7 @@ void MainMenuManager::SendHomeScreenReached() {
 }
 
 void MainMenuManager::OnPlayerBanned() {
-    auto* popup = UI::GenericPopup::Instance();
+    const auto popup = overlays.popup;
     if (!popup) {
         SignOutBanned();
         return;
@@ -358,14 +366,14 @@ void MainMenuManager::OnPlayerBanned() {
                                                      LocalizationConstants::BANNED_MESSAGE_HINDI),
                          LocalizationConstants::PickShaped(LocalizationConstants::EXIT_ENGLISH,
                                                            LocalizationConstants::EXIT_HINDI),
-                         [] {
-                             if (auto* open = UI::GenericPopup::Instance()) open->DeactivatePopup();
+                         [popup] {
+                             if (popup) popup->DeactivatePopup();
                              if (auto* self = Instance()) self->SignOutBanned();
                          });
 }
 
 void MainMenuManager::SignOutBanned() {
-    LoadingOff();
+    LoadingOff(overlays.loading);
     // The token and user id go too: a banned session must not be resumed from disk.
     match_.hasJoinedTournament = false;
     Account::LoginSession::ClearData(settings_, signIn_, session_);
@@ -387,7 +395,7 @@ void MainMenuManager::OnWalletBalanceUpdated(const nlohmann::json& data) {
 
 void MainMenuManager::OnInternetConnected() {
     Engine::Log::Info("MainMenuManager, OnConnect");
-    LoadingOff();
+    LoadingOff(overlays.loading);
 }
 
 void MainMenuManager::OnInternetDisconnected() {

@@ -26,6 +26,7 @@
 #include "net/UserDataEventData.h"
 #include "net/WSSocketManager.h"
 #include "net/handlers/GameSocketEventsManager.h"
+#include "ui/Overlays.h"
 #include "wallet/WalletData.h"
 
 namespace Zorvik::GamePlay {
@@ -70,6 +71,8 @@ public:
     // The sign-in pages of this scene; null while it has none.
     Engine::Ref<Account::LoginScreenController> loginPage;
     Engine::Ref<Account::AccountInUsePopup> accountInUsePopup;
+    // The popups and the busy overlay of "Init".
+    UI::Overlays overlays;
     // "initial_deposit" was sent for this login; each login clears it.
     bool initialAmountEventCheck = false;
     // The waits between the tries of a start-up check that failed, on the engine's unscaled clock.

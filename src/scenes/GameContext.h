@@ -10,6 +10,7 @@
 #include "gameplay/MatchState.h"
 #include "lobby/LobbyProgress.h"
 #include "net/WSSocketManager.h"
+#include "ui/Overlays.h"
 #include "wallet/WalletData.h"
 
 namespace Zorvik::Scenes {
@@ -34,6 +35,8 @@ struct GameContext {
     std::string storeUrl;
     // Shows an interstitial through the init scene's ads manager; set by the application.
     std::function<void()> showInterstitialAd;
+    // The popups and the busy overlay of "Init", made by its builder.
+    UI::Overlays overlays;
 };
 
 }  // namespace Zorvik::Scenes

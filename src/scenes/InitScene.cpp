@@ -340,21 +340,27 @@ void BuildInitScene(Engine::Scene& scene, GameContext& context) {
     BuildBusyOverlay(root, *screen);
     BuildSplash(root, *screen);
     BuildConnectionPanels(root, *screen);
-    UI::BuildPersistentPopups(scene).startupCheckPassed = [&progress = context.lobbyProgress] {
+    context.overlays = UI::BuildPersistentPopups(scene);
+    context.overlays.loading = screen;
+    context.signIn.overlays = context.overlays;
+    screen->serverErrorScreen = context.overlays.serverError;
+    context.overlays.serverError->startupCheckPassed = [&progress = context.lobbyProgress] {
         return progress.hasCheckedForceUpdate;
     };
     Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), context.settings);
     auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
     rest->session = &context.session;
-    ReportRequestErrorsWithPopups(*rest);
+    ReportRequestErrorsWithPopups(*rest, context.overlays);
     // Lives for the whole run: nothing reopens the socket after a scene switch.
     auto* socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
     socket->session = &context.session;
     context.socket = Engine::Ref<Networking::WSSocketManager>(socket);
     BuildReconnectingBanner(scene, *socket);
     // After the socket manager, which takes its push registrations.
-    scene.CreateRoot("CancelledMatchNotice")->AddComponent<Lobby::CancelledMatchNotice>();
-    ReportConnectionWithPopups(*scene.CreateRoot("PingHandler")->AddComponent<Networking::PingHandler>());
+    scene.CreateRoot("CancelledMatchNotice")->AddComponent<Lobby::CancelledMatchNotice>()->popup =
+        context.overlays.popup;
+    ReportConnectionWithPopups(*scene.CreateRoot("PingHandler")->AddComponent<Networking::PingHandler>(),
+                               context.overlays);
 
     // Last: its first switch shows the splash, which must be wired by then.
     screen->FollowSceneSwitches(

@@ -43,15 +43,18 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     UI::AttachBackKeyHandler(root);
     Lobby::HomeScreen* home = Lobby::BuildHomeScreen(scene, context.wallet, context.match, context.session);
     home->signIn = &context.signIn;
+    home->popup = context.overlays.popup;
     const Account::AccountScreens account =
         Account::BuildLoginPage(scene, context.settings, context.signIn, context.session);
     Account::ServerNotices* notices = Account::BuildServerNotices(scene);
     notices->openUrl = context.openUrl;
     notices->storeUrl = context.storeUrl;
     account.terms->openUrl = context.openUrl;
-    Lobby::BuildJoinPages(scene, context.match);
+    Lobby::BuildJoinPages(scene, context.match, context.overlays);
     GamePlay::BuildGameStartsInPanel(scene, context.match);
-    home->tutorialPage = Engine::Ref<UI::Page>(Lobby::BuildTournamentTutorial(scene));
+    Lobby::TournamentTutorial* tutorial = Lobby::BuildTournamentTutorial(scene);
+    tutorial->overlays = context.overlays;
+    home->tutorialPage = Engine::Ref<UI::Page>(tutorial);
     Lobby::BuildBonusPage(scene);
     Engine::GameObject* refer = scene.CreateRoot("ReferPage");
     refer->Rect().Stretch();
@@ -67,6 +70,7 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     manager->notices = Engine::Ref<Account::ServerNotices>(notices);
     manager->loginPage = Engine::Ref<Account::LoginScreenController>(account.login);
     manager->accountInUsePopup = Engine::Ref<Account::AccountInUsePopup>(account.accountInUse);
+    manager->overlays = context.overlays;
     account.ConnectHome(Engine::Ref<Account::HomeLink>(manager));
 }
 

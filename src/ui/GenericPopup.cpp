@@ -2,17 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/Log.h"
 #include "l10n/LocalizationConstants.h"
 
 namespace Zorvik::UI {
 
-GenericPopup* GenericPopup::Instance() { return instance_.Get(); }
-
-void GenericPopup::Awake() {
-    instance_ = this;
-    charReplacer_.LoadAttributes();
-}
+void GenericPopup::Awake() { charReplacer_.LoadAttributes(); }
 
 void GenericPopup::ActivatePopup(const std::string& titleText, const std::string& contentText) {
     using Localization::LocalizationConstants;
@@ -38,12 +32,7 @@ bool GenericPopup::IsShowing() const { return popUp && popUp->ActiveSelf(); }
 bool GenericPopup::ShowServerError(int responseCode, const std::string& responseMessage) {
     if (std::ranges::find(CodesPresentedByCallers, responseCode) != CodesPresentedByCallers.end())
         return false;
-    GenericPopup* popup = Instance();
-    if (!popup) {
-        Engine::Log::Warning("no popup for the server error ", responseCode, ": ", responseMessage);
-        return false;
-    }
-    popup->ActivatePopup(ServerErrorTitle, responseMessage);
+    ActivatePopup(ServerErrorTitle, responseMessage);
     return true;
 }
 

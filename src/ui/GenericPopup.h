@@ -20,9 +20,6 @@ public:
     static constexpr std::array<int, 4> CodesPresentedByCallers{1004, 1006, 1017, 1058};
     static constexpr const char* ServerErrorTitle = "ERROR";
 
-    // The popup created last, or null.
-    static GenericPopup* Instance();
-
     Engine::Ref<Engine::GameObject> popUp;
     Engine::Ref<Engine::Label> title;
     Engine::Ref<Engine::Label> content;
@@ -42,7 +39,7 @@ public:
 
     // The rule for an error answer of the server: "ERROR" with the server's message, unless the code is
     // one its caller presents itself. True when the popup was shown.
-    static bool ShowServerError(int responseCode, const std::string& responseMessage);
+    bool ShowServerError(int responseCode, const std::string& responseMessage);
 
 protected:
     void Awake() override;
@@ -53,7 +50,6 @@ private:
     void SetOkayAction(std::function<void()> action);
     std::function<void()> CloseAction();
 
-    static inline Engine::Ref<GenericPopup> instance_;
     Localization::CharReplacerHindi charReplacer_;
 };
 

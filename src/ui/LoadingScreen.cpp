@@ -4,7 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "l10n/LocalizationConstants.h"
-#include "ui/ServerErrorScreen.h"
+#include "ui/HasOtherLive.h"
 
 namespace Zorvik::UI {
 
@@ -18,14 +18,11 @@ const char* BoolText(bool value) { return value ? "True" : "False"; }
 
 }  // namespace
 
-LoadingScreen* LoadingScreen::Instance() { return instance_.Get(); }
-
 void LoadingScreen::Awake() {
-    if (LoadingScreen* existing = instance_.Get(); existing && existing != this) {
+    if (HasOtherLive(this)) {
         Engine::Destroy(gameObject());
         return;
     }
-    instance_ = this;
     Engine::Engine::Current().Scenes().DontDestroyOnLoad(gameObject());
     charReplacer_.LoadAttributes();
 }
@@ -60,7 +57,7 @@ void LoadingScreen::SetSplashScreen(bool value, bool /*restProgress*/) {
     Show(splashScreen, false);
     if (isGameLoaded_) return;
     isGameLoaded_ = true;
-    gameLoaded.Invoke();
+    OnGameLoaded.Invoke();
 }
 
 bool LoadingScreen::IsSplashShowing() const { return splashScreen && splashScreen->ActiveSelf(); }
@@ -102,11 +99,11 @@ void LoadingScreen::SetInternetRetryPopup(bool status) {
     if (status) retryTween_.OnComplete([panel = internetRetryScreen] { Show(panel, true); });
 }
 
-void LoadingScreen::OnRetryButtonClicked() { retryRequested.Invoke(); }
+void LoadingScreen::OnRetryButtonClicked() { OnRetryRequested.Invoke(); }
 
 void LoadingScreen::SetSlowInternetPopup(bool status) {
     Show(slowInternetScreen, status);
-    ServerErrorScreen::isPopupEnabled = status;
+    if (serverErrorScreen) serverErrorScreen->isPopupEnabled = status;
 }
 
 void LoadingScreen::OnOkayButtonClicked() { SetSlowInternetPopup(false); }

@@ -11,6 +11,7 @@
 #include "engine/Object.h"
 #include "engine/Tween.h"
 #include "l10n/CharReplacerHindi.h"
+#include "ui/ServerErrorScreen.h"
 
 namespace Zorvik::Core {
 class SceneInitializer;
@@ -29,8 +30,6 @@ public:
     static constexpr float FakeStepSeconds = 0.25f;
     static constexpr float RetryFillSeconds = 0.5f;
 
-    static LoadingScreen* Instance();
-
     // Full-screen overlay that blocks input; under the splash, and alone as the busy indicator.
     Engine::Ref<Engine::GameObject> loadingScreen;
     Engine::Ref<Engine::GameObject> splashScreen;
@@ -41,10 +40,13 @@ public:
     // The splash's progress bar, filled 0..1.
     Engine::Ref<Engine::Image> loadingProgress;
 
-    // Raised once per process, when the splash is hidden for the first time: the game has loaded.
-    static inline Engine::Event<> gameLoaded;
+    // The error screen whose connection-popup flag follows the slow-connection panel.
+    Engine::Ref<ServerErrorScreen> serverErrorScreen;
+
+    // Raised once, when the splash is hidden for the first time: the game has loaded.
+    Engine::Event<> OnGameLoaded;
     // The retry button of the lost-connection panel; the main menu restarts its start-up check.
-    static inline Engine::Event<> retryRequested;
+    Engine::Event<> OnRetryRequested;
 
     // The busy overlay, with the text to show under it ("Loading" in the player's language when
     // none). Hiding it while the splash shows hides the splash too.
@@ -77,7 +79,6 @@ private:
     void SetFill(float amount);
     static std::string DefaultMessage();
 
-    static inline Engine::Ref<LoadingScreen> instance_;
     bool isGameLoaded_ = false;
     std::optional<Engine::RoutineId> progressRoutine_;
     Engine::TweenHandle progressTween_;

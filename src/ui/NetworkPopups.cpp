@@ -1,22 +1,23 @@
 #include "ui/NetworkPopups.h"
 
-#include "ui/GenericPopup.h"
-#include "ui/LoadingScreen.h"
-#include "ui/ServerErrorScreen.h"
+#include "engine/Log.h"
 
 namespace Zorvik::UI {
 
-void ShowServerErrorPopup(int responseCode, const std::string& message) {
-    if (auto* loading = LoadingScreen::Instance()) loading->Off();
-    GenericPopup::ShowServerError(responseCode, message);
+void ShowServerErrorPopup(const Overlays& overlays, int responseCode, const std::string& message) {
+    if (overlays.loading) overlays.loading->Off();
+    if (overlays.popup)
+        overlays.popup->ShowServerError(responseCode, message);
+    else
+        Engine::Log::Warning("no popup for the server error ", responseCode, ": ", message);
 }
 
-void ShowSlowConnectionPopup(bool shown) {
-    if (auto* screen = LoadingScreen::Instance()) screen->SetSlowInternetPopup(shown);
+void ShowSlowConnectionPopup(const Overlays& overlays, bool shown) {
+    if (overlays.loading) overlays.loading->SetSlowInternetPopup(shown);
 }
 
-void ShowConnectionLostPopup(bool shown) {
-    if (auto* screen = ServerErrorScreen::Instance()) screen->ShowNoInternetPopup(shown);
+void ShowConnectionLostPopup(const Overlays& overlays, bool shown) {
+    if (overlays.serverError) overlays.serverError->ShowNoInternetPopup(shown);
 }
 
 }  // namespace Zorvik::UI

@@ -25,7 +25,7 @@ GameObject* CanvasRoot(Engine::Scene& scene, const char* name, int sortingOrder)
     return root;
 }
 
-void BuildGenericPopup(Engine::Scene& scene) {
+GenericPopup* BuildGenericPopup(Engine::Scene& scene) {
     GameObject* root = CanvasRoot(scene, "GenericPopup", GenericPopupSortingOrder);
     auto* popup = root->AddComponent<GenericPopup>();
     const Frame frame = BuildFrame(root, "PopUp");
@@ -36,9 +36,10 @@ void BuildGenericPopup(Engine::Scene& scene) {
     popup->content = frame.text;
     popup->buttonName = Caption(*okay);
     popup->okayButton = okay;
+    return popup;
 }
 
-ServerErrorScreen& BuildServerErrorScreen(Engine::Scene& scene) {
+ServerErrorScreen* BuildServerErrorScreen(Engine::Scene& scene) {
     GameObject* root = CanvasRoot(scene, "ServerErrorScreen", ServerErrorSortingOrder);
     auto* screen = root->AddComponent<ServerErrorScreen>();
 
@@ -60,16 +61,18 @@ ServerErrorScreen& BuildServerErrorScreen(Engine::Scene& scene) {
         BuildButton(internet.panel, "OkayButton", LocalizationConstants::OKAY_ENGLISH, Blue, {0, ButtonY});
     screen->okButton = ok;
     screen->okLabel = Caption(*ok);
-    return *screen;
+    return screen;
 }
 
 }  // namespace
 
-ServerErrorScreen& BuildPersistentPopups(Engine::Scene& scene) {
+Overlays BuildPersistentPopups(Engine::Scene& scene) {
     const Engine::BuildScope scope;
     scene.CreateRoot("PageStackReset")->AddComponent<PageStackReset>();
-    BuildGenericPopup(scene);
-    return BuildServerErrorScreen(scene);
+    Overlays overlays;
+    overlays.popup = BuildGenericPopup(scene);
+    overlays.serverError = BuildServerErrorScreen(scene);
+    return overlays;
 }
 
 ExitPopup* BuildExitPopup(Engine::Scene& scene) {

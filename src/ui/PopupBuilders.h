@@ -4,7 +4,7 @@
 #include "engine/Scene.h"
 #include "ui/BackKeyHandler.h"
 #include "ui/ExitPopup.h"
-#include "ui/ServerErrorScreen.h"
+#include "ui/Overlays.h"
 
 namespace Zorvik::UI {
 
@@ -19,9 +19,9 @@ inline constexpr int ServerErrorSortingOrder = 210;
 //   Init/GenericPopup/PopUp/Panel/{Ribbon/Title, Text, OkayButton}
 //   Init/ServerErrorScreen/ErrorPopup/Panel/{Ribbon/Title, Text, OkayButton}
 //   Init/ServerErrorScreen/InternetPopup/Panel/{Ribbon/Title, Text, OkayButton}
-// and Init/PageStackReset, which empties the page stack at every scene switch. The server-error
-// screen is handed back for its builder to wire.
-ServerErrorScreen& BuildPersistentPopups(Engine::Scene& scene);
+// and Init/PageStackReset, which empties the page stack at every scene switch. The popup and the
+// server-error screen are handed back, without the loading screen, for the builder to wire and keep.
+Overlays BuildPersistentPopups(Engine::Scene& scene);
 
 // <scene>/ExitPopup/Popup/Panel/{Ribbon/Title, Text, ExitYesButton, ExitNoButton}, hidden.
 ExitPopup* BuildExitPopup(Engine::Scene& scene);

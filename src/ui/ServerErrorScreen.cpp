@@ -6,24 +6,22 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "l10n/LocalizationConstants.h"
+#include "ui/HasOtherLive.h"
 
 namespace Zorvik::UI {
 
-ServerErrorScreen* ServerErrorScreen::Instance() { return instance_.Get(); }
-
 void ServerErrorScreen::Awake() {
-    if (instance_ && !IsTheInstance()) {
+    if (HasOtherLive(this)) {
+        isDuplicate_ = true;
         Engine::Destroy(gameObject());
         return;
     }
-    instance_ = this;
-    isPopupEnabled = false;
     Engine::Engine::Current().Scenes().DontDestroyOnLoad(gameObject());
     charReplacer_.LoadAttributes();
 }
 
 void ServerErrorScreen::OnEnable() {
-    if (!IsTheInstance()) return;
+    if (isDuplicate_) return;
     const Engine::Ref<ServerErrorScreen> self(this);
     const auto onOk = [self] {
         if (self) self->OnOkButtonClicked();
@@ -59,7 +57,7 @@ void ServerErrorScreen::ShowNoInternetPopup(bool isOn) {
     if (okButton) okButton->gameObject()->SetActive(!isOn);
     if (waitingIndicator) waitingIndicator->SetActive(isOn);
     // Only a connection that came back is news to the check; otherwise its own waits run it again.
-    if (connectionBack && !(startupCheckPassed && startupCheckPassed())) startupCheckRequested.Invoke();
+    if (connectionBack && !(startupCheckPassed && startupCheckPassed())) OnStartupCheckRequested.Invoke();
 }
 
 void ServerErrorScreen::OnOkButtonClicked() {

@@ -20,12 +20,11 @@ public:
     static constexpr const char* InternetTitleEnglish = "No Connection";
     static constexpr const char* InternetTitleHindi = "कोई कनेक्शन नहीं";
 
-    static ServerErrorScreen* Instance();
     // True while the connection popup shows; the tutorial waits meanwhile.
-    static inline bool isPopupEnabled = false;
+    bool isPopupEnabled = false;
     // The connection popup went away while the start-up check has not passed yet: the main menu runs
     // the check again at once.
-    static inline Engine::Event<> startupCheckRequested;
+    Engine::Event<> OnStartupCheckRequested;
     // Whether the start-up check has passed in this run; the lobby knows. Unset, it has not.
     std::function<bool()> startupCheckPassed;
 
@@ -64,13 +63,13 @@ protected:
     void OnDisable() override;
 
 private:
-    bool IsTheInstance() const { return instance_.Get() == this; }
     void SetErrorShown(bool shown);
     void SetInternetShown(bool shown);
     void Localise(const Engine::Ref<Engine::Label>& label, const char* english, const char* hindi) const;
     void LocaliseFrames() const;
 
-    static inline Engine::Ref<ServerErrorScreen> instance_;
+    // A second screen, which removes itself and takes no part.
+    bool isDuplicate_ = false;
 
     // An error popup was opened and its OK not yet pressed.
     bool errorAwaitingOk_ = false;

@@ -69,10 +69,10 @@ protected:
         closeToken = Networking::WSSocketManager::Close.Add([this] { ++closes; });
         otpToken = form.OnOtpRequested.Add([this] { ++otpRequests; });
         engine.Scenes().RegisterScene("Test", [this](Engine::Scene& scene) {
-            UI::BuildPersistentPopups(scene);
+            form.overlays = UI::BuildPersistentPopups(scene);
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
             rest->session = &session;
-            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest);
+            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest, form.overlays);
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
         });
@@ -302,7 +302,7 @@ TEST_F(LoginTest, AccountInUseOffersToTakeTheSessionOverWithAForcedLogin) {
     PumpUntilAnswers(1);
     ASSERT_EQ(failures.back().responseCode, 1004);
     LoginSession::ShowAccountInUse(failures.back().infoMessage, form, nullptr);
-    auto* popup = UI::GenericPopup::Instance();
+    auto* popup = form.overlays.popup.Get();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->IsShowing());
     EXPECT_EQ(popup->content->Text(), "You are logged in on another device");

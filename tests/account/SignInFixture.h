@@ -80,10 +80,11 @@ protected:
         closeToken_ = Networking::WSSocketManager::Close.Add([this] { ++closes; });
         server.SetDefaultReply({200, TokenAnswer});
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
-            UI::BuildPersistentPopups(scene);
+            context.overlays = UI::BuildPersistentPopups(scene);
+            context.signIn.overlays = context.overlays;
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
             rest->session = &context.session;
-            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest);
+            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest, context.overlays);
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
             socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();

@@ -291,7 +291,7 @@ TEST_F(SignInFlowTest, ALinkShowsItsOutcomeOnTheHomeScreen) {
             At(std::string(Otp) + "/Panel/OtpField")->GetComponent<Engine::InputField>()->SetText("1234");
             Tap(std::string(Otp) + "/Panel/VerifyButton");
         }
-        auto* note = UI::GenericPopup::Instance();
+        auto* note = context.overlays.popup.Get();
         ASSERT_NE(note, nullptr);
         ASSERT_TRUE(PumpUntil([&] { return note->IsShowing(); }));
         EXPECT_TRUE(Shown("MainMenu/HomeScreen"));

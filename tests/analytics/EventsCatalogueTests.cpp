@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../ui/LoadingScreenFixture.h"
 #include "AnalyticsFixture.h"
 #include "analytics/AppEventsReporter.h"
 #include "core/BuildConfig.h"
@@ -16,8 +17,11 @@ class CatalogueTest : public AnalyticsFixture {
 protected:
     CatalogueTest() {
         const Engine::BuildScope scope;
-        scene->CreateRoot("Reporter")->AddComponent<AppEventsReporter>();
+        loading = Zorvik::Testing::BuildLoadingScreen(*scene);
+        scene->CreateRoot("Reporter")->AddComponent<AppEventsReporter>(loading);
     }
+
+    UI::LoadingScreen* loading = nullptr;
 
     // A page on a root of the test scene, shown or hidden.
     UI::Page* MakePage(const std::string& name, bool shown) {
@@ -55,7 +59,7 @@ TEST_F(CatalogueTest, OnlyTheFirstRunAfterInstallationIsANewInstall) {
 TEST_F(CatalogueTest, TheAppsOwnMomentsReportThePagesOnScreen) {
     MakePage("HomeScreen", true);
     MakePage("WalletScreen", false);
-    UI::LoadingScreen::gameLoaded.Invoke();
+    loading->OnGameLoaded.Invoke();
     UI::Page::pageOpened.Invoke("LoginPage");
     engine.SetApplicationPaused(true);
     AppEventsReporter::ReportQuit();

@@ -131,7 +131,7 @@ protected:
         scenes.RegisterScene("Test", [this](Engine::Scene& scene) { BuildTestScene(scene, objects_); });
         ASSERT_NE(scenes.LoadScene("Test"), nullptr);
         // The splash stays up until a scene hides it, and would cover the test panel.
-        UI::LoadingScreen::Instance()->SetSplashScreen(false, false);
+        app_->Context().overlays.loading->SetSplashScreen(false, false);
     }
 
     void TearDown() override {
@@ -208,7 +208,7 @@ TEST_F(AutomationDriverTest, AdvanceRefusesAStoppedClock) {
 }
 
 TEST_F(AutomationDriverTest, TreeDescribesEveryActiveObject) {
-    UI::LoadingScreen::Instance()->SetSplashScreen(true, true);
+    app_->Context().overlays.loading->SetSplashScreen(true, true);
     const json tree = DriveOne(R"({"cmd":"tree"})");
     ASSERT_TRUE(tree["ok"]);
 
@@ -345,7 +345,7 @@ TEST_F(AutomationDriverTest, KeyAndPauseReachComponents) {
 }
 
 TEST_F(AutomationDriverTest, WaitRunsFramesUntilThePathOrTextAppears) {
-    UI::LoadingScreen::Instance()->SetSplashScreen(true, true);
+    app_->Context().overlays.loading->SetSplashScreen(true, true);
     const json title =
         DriveOne(R"({"cmd":"wait","path":"Init/LoadingScreen/SplashScreen/Title","timeout":0})");
     EXPECT_TRUE(title["ok"]);

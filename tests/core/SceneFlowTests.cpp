@@ -156,7 +156,7 @@ TEST_F(SceneFlowTest, APositionWithNoSceneChangesNothing) {
 
 TEST_F(SceneFlowTest, TheGameCountsAsLoadedOnceNotAtLaterSwitches) {
     int loaded = 0;
-    const auto token = UI::LoadingScreen::gameLoaded.Add([&] { ++loaded; });
+    const auto token = screen_->OnGameLoaded.Add([&] { ++loaded; });
     Settle();
     screen_->Off();
     SceneInitializer::LoadScene.Invoke("Gameplay", LoadSceneMode::Additive);
@@ -165,7 +165,7 @@ TEST_F(SceneFlowTest, TheGameCountsAsLoadedOnceNotAtLaterSwitches) {
     screen_->Off();
     EXPECT_FALSE(screen_->IsSplashShowing());
     EXPECT_EQ(loaded, 1);
-    UI::LoadingScreen::gameLoaded.Remove(token);
+    screen_->OnGameLoaded.Remove(token);
 }
 
 TEST_F(SceneFlowTest, RequestsDoNothingOnceTheSwitcherIsGone) {

@@ -49,7 +49,7 @@ protected:
         });
         notActiveToken = GamePlay::PlayerManager::roomNotActive.Add([this] { ++roomNotActive; });
         LoadScene("MainMenu", [this](Engine::Scene& menu) {
-            BuildJoinPages(menu, match);
+            BuildJoinPages(menu, match, overlays);
             GamePlay::BuildGameStartsInPanel(menu, match);
         });
     }

@@ -98,10 +98,10 @@ protected:
         session.loginData = std::make_shared<Core::LoginData>("u1", "token");
         server.SetDefaultReply({200, R"({"responseCode":100001,"data":{}})"});
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
-            UI::BuildPersistentPopups(scene);
+            overlays = UI::BuildPersistentPopups(scene);
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
             rest->session = &session;
-            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest);
+            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest, overlays);
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
         });
@@ -158,6 +158,8 @@ protected:
     Wallet::WalletData wallet;
     Lobby::LobbyProgress lobbyProgress;
     Core::Session session;
+    // The popups of "Init".
+    UI::Overlays overlays;
     Account::SignInForm signIn;
     GamePlay::MatchState match;
     Engine::Engine engine;

@@ -40,9 +40,9 @@ protected:
                   MainMenuManager::OnCancelTournament.Add([this] { ++cancelled; })};
         scene = LoadScene("MainMenu", [this](Engine::Scene& menu) {
             menu.CreateRoot("MainMenuManager")
-                ->AddComponent<MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn, match,
-                                                session);
-            BuildJoinPages(menu, match);
+                ->AddComponent<MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn, match, session)
+                ->overlays = overlays;
+            BuildJoinPages(menu, match, overlays);
         });
     }
     ~JoinTest() override {
@@ -142,9 +142,9 @@ TEST_F(JoinTest, RefusedJoinResetsTheCardAndOnlyLowBalanceOpensItsPopup) {
         EXPECT_EQ(listRefreshes, 1);
         EXPECT_FALSE(match.hasJoinedTournament);
         EXPECT_EQ(Shown("LowWalletBalancePopup"), c.lowBalancePopup);
-        EXPECT_EQ(UI::GenericPopup::Instance()->IsShowing(), c.serverErrorPopup);
+        EXPECT_EQ(overlays.popup->IsShowing(), c.serverErrorPopup);
         if (c.lowBalancePopup) Tap("LowWalletBalancePopup/Popup/Panel/CloseButton");
-        UI::GenericPopup::Instance()->DeactivatePopup();
+        overlays.popup->DeactivatePopup();
         Frames(1);
     }
     EXPECT_EQ(RequestsTo("user/master/data"), 0u) << "a refused join changes no wallet figure";
@@ -184,7 +184,7 @@ TEST_F(JoinTest, PlayerWithdrawsAfterConfirmingAndAFailureKeepsTheRegistration) 
         EXPECT_EQ(Shown("CanceledTournamentPopup"), c.withdrawn);
         EXPECT_EQ(Shown("CancelTournamentPopup"), !c.withdrawn);
         EXPECT_EQ(cancelled, c.withdrawn ? 1 : 0);
-        UI::GenericPopup::Instance()->DeactivatePopup();
+        overlays.popup->DeactivatePopup();
         if (!c.withdrawn) Tap("CancelTournamentPopup/Popup/Panel/CloseButton");
     }
     EXPECT_EQ(RequestsTo("user/master/data"), 0u) << "the reload waits for the popup to close";
@@ -214,14 +214,15 @@ protected:
         engine.Scenes()
             .GetSceneByName("Init")
             ->CreateRoot("CancelledMatchNotice")
-            ->AddComponent<CancelledMatchNotice>();
+            ->AddComponent<CancelledMatchNotice>()
+            ->popup = overlays.popup;
     }
 
     bool PanelShown(const char* root) const {
         const Engine::GameObject* popup = lobby ? lobby->Find(std::string(root) + "/Popup") : nullptr;
         return popup && popup->ActiveInHierarchy();
     }
-    UI::GenericPopup& Popup() const { return *UI::GenericPopup::Instance(); }
+    UI::GenericPopup& Popup() const { return *overlays.popup; }
 
     // Before the notice: its listeners register with the socket as they are made.
     Testing::FakeSocket socket;
@@ -239,7 +240,7 @@ TEST_F(CancelledMatchNoticeTest, ALostMatchIsToldWhereverThePlayerIsAndACancelle
     Popup().okayButton->onClick.Invoke();
     EXPECT_FALSE(Popup().IsShowing());
 
-    lobby = LoadScene("MainMenu", [this](Engine::Scene& menu) { BuildJoinPages(menu, match); });
+    lobby = LoadScene("MainMenu", [this](Engine::Scene& menu) { BuildJoinPages(menu, match, overlays); });
     socket.Push(Networking::SocketResponseGameEventType::TournamentCancel, lostMatch);
     Frames(1);
     EXPECT_TRUE(Popup().IsShowing());

@@ -390,7 +390,7 @@ TEST_F(MainMenuFlowTest, ABanInTheLobbySaysSoInThePlayersLanguageAndSignsOut) {
         socket->DispatchMessage(
             R"({"event_name":"push","socketData":{"eventType":14,"data":{"user_id":"42"}}})");
         ASSERT_TRUE(PumpUntil([this] { return Shown("Init/GenericPopup/PopUp"); }));
-        const auto* popup = UI::GenericPopup::Instance();
+        const auto* popup = context.overlays.popup.Get();
         EXPECT_EQ(popup->title->Text(), c.title);
         EXPECT_EQ(popup->content->Text(), c.text);
         EXPECT_EQ(popup->buttonName->Text(), c.button);

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "../ui/LoadingScreenFixture.h"
 #include "account/PrivacyAndTermsScreen.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
@@ -58,9 +59,11 @@ protected:
         Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         Networking::PingHandler::SetReachability(&reachability);
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
-            UI::BuildPersistentPopups(scene);
+            context.overlays = UI::BuildPersistentPopups(scene);
+            context.overlays.loading = Zorvik::Testing::BuildLoadingScreen(scene);
+            context.signIn.overlays = context.overlays;
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
-            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest);
+            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest, context.overlays);
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
         });
@@ -191,7 +194,7 @@ TEST_F(StartupCheckBackoffTest, ARetryOrTheNetworkComingBackChecksAtOnceAndStart
         const char* name;
         std::function<void()> act;
     } cases[] = {
-        {"retry tapped", [] { UI::LoadingScreen::retryRequested.Invoke(); }},
+        {"retry tapped", [this] { context.overlays.loading->OnRetryRequested.Invoke(); }},
         {"network back",
          [this] {
              reachability.SetReachable(false);
@@ -240,7 +243,7 @@ TEST_F(MainMenuStartTest, ChecksTheConfigurationOnceThenOpensTheLoginPage) {
     EXPECT_EQ(loginRequests, 1);
     EXPECT_TRUE(context.lobbyProgress.hasCheckedForceUpdate);
 
-    UI::LoadingScreen::retryRequested.Invoke();
+    context.overlays.loading->OnRetryRequested.Invoke();
     // A fifth of a second of frames: long enough for a request to reach the server on loopback.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
     PumpUntil([until] { return std::chrono::steady_clock::now() >= until; });
@@ -256,8 +259,8 @@ TEST_F(MainMenuStartTest, AFailedCheckRunsAgainOnRetryButNeverTwiceAtOnce) {
     EXPECT_EQ(loginRequests, 0) << "a failed check opens no page";
     EXPECT_FALSE(context.lobbyProgress.hasCheckedForceUpdate);
 
-    UI::LoadingScreen::retryRequested.Invoke();
-    UI::LoadingScreen::retryRequested.Invoke();
+    context.overlays.loading->OnRetryRequested.Invoke();
+    context.overlays.loading->OnRetryRequested.Invoke();
     PumpUntil([this] { return context.lobbyProgress.hasCheckedForceUpdate; });
     EXPECT_EQ(server.RequestCount(), 2u);
     EXPECT_EQ(loginRequests, 1);

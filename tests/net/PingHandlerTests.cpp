@@ -40,19 +40,21 @@ struct ScriptedFetch {
 class PingHandlerTest : public UI::Testing::UiFixture {
 protected:
     void SetUp() override {
-        UI::BuildPersistentPopups(*scene);
+        overlays = UI::BuildPersistentPopups(*scene);
         loading = Zorvik::Testing::BuildLoadingScreen(*scene);
+        loading->serverErrorScreen = overlays.serverError;
+        overlays.loading = loading;
         PingHandler::SetReachability(&reachability);
         const Engine::BuildScope scope;
         ping = scene->CreateRoot("PingHandler")->AddComponent<PingHandler>();
         ping->pingAddress = "http://127.0.0.1:9/ping";
         ping->fetch = fetch.Fetcher();
-        Scenes::ReportConnectionWithPopups(*ping);
+        Scenes::ReportConnectionWithPopups(*ping, overlays);
     }
     void TearDown() override { PingHandler::SetReachability(nullptr); }
 
     bool SlowShown() const { return loading->slowInternetScreen->ActiveSelf(); }
-    bool NoInternetShown() const { return UI::ServerErrorScreen::Instance()->IsInternetPopupShowing(); }
+    bool NoInternetShown() const { return overlays.serverError->IsInternetPopupShowing(); }
 
     // One whole measurement through the routine: the fetch takes `seconds`, then the settle pause.
     void Measure(double seconds, bool answered) {
@@ -64,6 +66,7 @@ protected:
 
     Zorvik::Testing::ScriptedReachability reachability;
     ScriptedFetch fetch;
+    UI::Overlays overlays;
     UI::LoadingScreen* loading = nullptr;
     PingHandler* ping = nullptr;
 };
@@ -181,7 +184,7 @@ TEST_F(PingHandlerTest, AServerThatStopsAnsweringShowsTheLostConnectionUntilItAn
 
 TEST_F(PingHandlerTest, RestoredNetworkHidesThePopupAndRetriesAPendingStartupCheck) {
     int checks = 0;
-    const auto token = UI::ServerErrorScreen::startupCheckRequested.Add([&] { ++checks; });
+    const auto token = overlays.serverError->OnStartupCheckRequested.Add([&] { ++checks; });
     RunFor(PingHandler::StartDelaySeconds + Dt);
     reachability.reachable = false;
     Measure(0.2, true);
@@ -192,7 +195,7 @@ TEST_F(PingHandlerTest, RestoredNetworkHidesThePopupAndRetriesAPendingStartupChe
     Measure(0.2, true);
     EXPECT_FALSE(NoInternetShown());
     EXPECT_GT(checks, checksWhileOffline);
-    UI::ServerErrorScreen::startupCheckRequested.Remove(token);
+    overlays.serverError->OnStartupCheckRequested.Remove(token);
 }
 
 }  // namespace

@@ -68,11 +68,12 @@ protected:
         Engine::Log::SetCurrent(&log_);
         Engine::Prefs::SetCurrent(&prefs);
         Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        engine.Scenes().RegisterScene("Test", [](Engine::Scene& scene) { UI::BuildPersistentPopups(scene); });
+        engine.Scenes().RegisterScene(
+            "Test", [this](Engine::Scene& scene) { overlays = UI::BuildPersistentPopups(scene); });
         scene = engine.Scenes().LoadScene("Test");
         manager = scene->CreateRoot("RestApiManager")->AddComponent<RestApiManager>();
         manager->session = &session;
-        Scenes::ReportRequestErrorsWithPopups(*manager);
+        Scenes::ReportRequestErrorsWithPopups(*manager, overlays);
         manager->serverSettings.m_apiUrl = server.BaseUrl();
     }
 
@@ -136,7 +137,7 @@ protected:
                std::to_string(length) + "\r\n\r\n";
     }
 
-    bool PopupShowing() const { return GenericPopup::Instance() && GenericPopup::Instance()->IsShowing(); }
+    bool PopupShowing() const { return overlays.popup && overlays.popup->IsShowing(); }
 
     Testing::ScriptedHttpServer server;
     Engine::Prefs prefs;
@@ -144,6 +145,7 @@ protected:
     Core::Session session;
     Engine::Engine engine;
     Engine::Scene* scene = nullptr;
+    UI::Overlays overlays;
     RestApiManager* manager = nullptr;
 };
 
@@ -367,7 +369,7 @@ TEST_F(RestApiTest, EnvelopesDecideSuccessFailureAndPopup) {
         {"empty body", {200, ""}, false, 0, missing, "", false, false, ""},
     };
     for (const auto& c : cases) {
-        GenericPopup::Instance()->DeactivatePopup();
+        overlays.popup->DeactivatePopup();
         server.Script(c.reply);
         const Outcome outcome = Get(Method("config/get"));
         EXPECT_EQ(outcome.successes, c.success ? 1 : 0) << c.name;
@@ -378,8 +380,8 @@ TEST_F(RestApiTest, EnvelopesDecideSuccessFailureAndPopup) {
         EXPECT_EQ(outcome.record.noData, c.noData) << c.name;
         EXPECT_EQ(PopupShowing(), c.popup) << c.name;
         if (c.popup) {
-            EXPECT_EQ(GenericPopup::Instance()->title->Text(), "ERROR") << c.name;
-            EXPECT_EQ(GenericPopup::Instance()->content->Text(), c.popupText) << c.name;
+            EXPECT_EQ(overlays.popup->title->Text(), "ERROR") << c.name;
+            EXPECT_EQ(overlays.popup->content->Text(), c.popupText) << c.name;
         }
     }
 }

@@ -77,10 +77,11 @@ protected:
         Engine::Log::SetCurrent(&log_);
         Engine::Prefs::SetCurrent(&prefs);
         Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        engine.Scenes().RegisterScene("Test", [](Engine::Scene& scene) { UI::BuildPersistentPopups(scene); });
+        engine.Scenes().RegisterScene(
+            "Test", [this](Engine::Scene& scene) { overlays = UI::BuildPersistentPopups(scene); });
         scene = engine.Scenes().LoadScene("Test");
         manager = scene->CreateRoot("RestApiManager")->AddComponent<RestApiManager>();
-        Zorvik::Scenes::ReportRequestErrorsWithPopups(*manager);
+        Zorvik::Scenes::ReportRequestErrorsWithPopups(*manager, overlays);
         manager->serverSettings.m_apiUrl = server.BaseUrl();
     }
     ~RestHandlerTest() override {
@@ -117,6 +118,7 @@ protected:
     Engine::Prefs prefs;
     Engine::Engine engine;
     Engine::Scene* scene = nullptr;
+    UI::Overlays overlays;
     RestApiManager* manager = nullptr;
 };
 
@@ -179,7 +181,7 @@ TEST_F(RestHandlerTest, AnswersReachTheRightCallbackWithTheirRecord) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        UI::GenericPopup::Instance()->DeactivatePopup();
+        overlays.popup->DeactivatePopup();
         const bool refused = c.reply.body.empty();
         manager->serverSettings.m_apiUrl =
             refused
@@ -200,7 +202,7 @@ TEST_F(RestHandlerTest, AnswersReachTheRightCallbackWithTheirRecord) {
         if (!c.success) {
             EXPECT_FALSE(records[0].infoMessage.empty());
         }
-        EXPECT_EQ(UI::GenericPopup::Instance()->IsShowing(), c.popup);
+        EXPECT_EQ(overlays.popup->IsShowing(), c.popup);
     }
 }
 

@@ -142,7 +142,7 @@ TEST_F(InitSceneTest, TheMainMenuLoadsInOneFrameBehindTheSplashWhichGivesWayWhen
 }
 
 TEST_F(InitSceneTest, EveryPartTheLoadingScreenDrivesIsWiredAndStartsHidden) {
-    LoadingScreen* screen = LoadingScreen::Instance();
+    LoadingScreen* screen = context_.overlays.loading.Get();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->gameObject(), At("Init/LoadingScreen"));
     const struct {
@@ -168,17 +168,17 @@ TEST_F(InitSceneTest, EveryPartTheLoadingScreenDrivesIsWiredAndStartsHidden) {
 }
 
 TEST_F(InitSceneTest, ThePanelButtonsReachTheLoadingScreen) {
-    LoadingScreen* screen = LoadingScreen::Instance();
+    LoadingScreen* screen = context_.overlays.loading.Get();
     screen->Off();
     int retries = 0;
-    const auto token = LoadingScreen::retryRequested.Add([&] { ++retries; });
+    const auto token = screen->OnRetryRequested.Add([&] { ++retries; });
 
     screen->SetInternetRetryPopup(true);
     RunFrames(40);
     ASSERT_TRUE(screen->internetRetryScreen->ActiveSelf());
     Tap("Init/LoadingScreen/InternetRetryScreen/Card/RetryButton");
     EXPECT_EQ(retries, 1);
-    LoadingScreen::retryRequested.Remove(token);
+    screen->OnRetryRequested.Remove(token);
 
     screen->SetInternetRetryPopup(false);
     screen->SetSlowInternetPopup(true);
@@ -190,7 +190,7 @@ TEST_F(InitSceneTest, TheBusyOverlayCatchesTapsMeantForTheSceneBelow) {
     // The start-up check takes the overlay away when its answer comes: let it finish before the taps.
     ASSERT_TRUE(RunUntil([this] { return !At("Init/LoadingScreen/SplashScreen")->ActiveInHierarchy(); }));
     RunFrames(2);
-    LoadingScreen* screen = LoadingScreen::Instance();
+    LoadingScreen* screen = context_.overlays.loading.Get();
     screen->Off();
     int clicks = 0;
     // A page of its own above every other main-menu page, still under the loading screen.
@@ -240,7 +240,7 @@ TEST_F(InitSceneTest, WithHindiChosenAFailingStartUpCheckShowsTheRetryPanelInHin
         {"Init/LoadingScreen/SlowInternetScreen/Card/Text", "SLOWINTERNET"},
         {"Init/LoadingScreen/SlowInternetScreen/Card/OkayButton/Label", "OKAY_BUTTON"},
     };
-    LoadingScreen::Instance()->SetSlowInternetPopup(true);
+    context_.overlays.loading->SetSlowInternetPopup(true);
     for (const auto& text : texts) {
         SCOPED_TRACE(text.path);
         EXPECT_TRUE(At(text.path)->ActiveInHierarchy());
@@ -248,7 +248,7 @@ TEST_F(InitSceneTest, WithHindiChosenAFailingStartUpCheckShowsTheRetryPanelInHin
         // Devanagari, U+0900 to U+097F, begins with these bytes in UTF-8.
         EXPECT_NE(TextAt(text.path).find("\xE0\xA4"), std::string::npos) << TextAt(text.path);
     }
-    LoadingScreen::Instance()->SetSlowInternetPopup(false);
+    context_.overlays.loading->SetSlowInternetPopup(false);
 
     const std::size_t checks = ConfigChecks();
     Tap(Retry);

@@ -16,8 +16,7 @@ constexpr const char* OkayPath = "Test/GenericPopup/PopUp/Panel/OkayButton";
 class GenericPopupTest : public Testing::UiFixture {
 protected:
     void SetUp() override {
-        BuildPersistentPopups(*scene);
-        popup = GenericPopup::Instance();
+        popup = BuildPersistentPopups(*scene).popup.Get();
         ASSERT_NE(popup, nullptr);
     }
 
@@ -88,7 +87,7 @@ TEST_F(GenericPopupTest, ServerErrorsOpenThePopupUnlessTheirCallerPresentsThem) 
     } cases[] = {{1004, false}, {1006, false}, {1017, false}, {1058, false}, {1001, true}, {500, true}};
     for (const auto& c : cases) {
         popup->DeactivatePopup();
-        EXPECT_EQ(GenericPopup::ShowServerError(c.code, "Tournament is full"), c.shown) << c.code;
+        EXPECT_EQ(popup->ShowServerError(c.code, "Tournament is full"), c.shown) << c.code;
         EXPECT_EQ(popup->IsShowing(), c.shown) << c.code;
         if (!c.shown) continue;
         EXPECT_EQ(Title(), "ERROR") << c.code;

@@ -23,9 +23,9 @@ protected:
         engine_.Scenes().RegisterScene(
             "Init", [this](Engine::Scene& scene) { screen_ = Testing::BuildLoadingScreen(scene); });
         engine_.Scenes().LoadScene("Init");
-        loadedToken_ = LoadingScreen::gameLoaded.Add([this] { ++loadedEvents_; });
+        loadedToken_ = screen_->OnGameLoaded.Add([this] { ++loadedEvents_; });
     }
-    void TearDown() override { LoadingScreen::gameLoaded.Remove(loadedToken_); }
+    void TearDown() override { screen_->OnGameLoaded.Remove(loadedToken_); }
 
     float Fill() const { return screen_->loadingProgress->fillAmount; }
     bool Shown(const Engine::Ref<Engine::GameObject>& part) const { return part->ActiveSelf(); }
@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(LoadingScreenTest, SplashStepsTheBarByAFifthEveryHalfSecond) {
-    ASSERT_EQ(LoadingScreen::Instance(), screen_);
+    ASSERT_EQ(engine_.Scenes().FindObjectsOfType<LoadingScreen>(true), std::vector{screen_});
     screen_->SetSplashScreen(true, true);
     EXPECT_TRUE(Shown(screen_->loadingScreen));
     EXPECT_TRUE(Shown(screen_->splashScreen));
@@ -171,18 +171,20 @@ TEST_F(LoadingScreenTest, RetryPanelShowsOnlyOnceTheBarHasRefilled) {
 
 TEST_F(LoadingScreenTest, SlowPanelKeepsTheErrorScreensFlagAndRetryReachesItsListener) {
     int retries = 0;
-    const auto retryToken = LoadingScreen::retryRequested.Add([&] { ++retries; });
+    const auto retryToken = screen_->OnRetryRequested.Add([&] { ++retries; });
+    auto* errors = screen_->gameObject()->AddComponent<ServerErrorScreen>();
+    screen_->serverErrorScreen = errors;
 
     screen_->SetSlowInternetPopup(true);
     EXPECT_TRUE(Shown(screen_->slowInternetScreen));
-    EXPECT_TRUE(ServerErrorScreen::isPopupEnabled);
+    EXPECT_TRUE(errors->isPopupEnabled);
     screen_->OnOkayButtonClicked();
     EXPECT_FALSE(Shown(screen_->slowInternetScreen));
-    EXPECT_FALSE(ServerErrorScreen::isPopupEnabled);
+    EXPECT_FALSE(errors->isPopupEnabled);
     screen_->OnRetryButtonClicked();
     EXPECT_EQ(retries, 1);
 
-    LoadingScreen::retryRequested.Remove(retryToken);
+    screen_->OnRetryRequested.Remove(retryToken);
 }
 
 TEST_F(LoadingScreenTest, ASecondCopyDestroysItself) {
@@ -191,7 +193,7 @@ TEST_F(LoadingScreenTest, ASecondCopyDestroysItself) {
     ASSERT_NE(extra, nullptr);
     RunFor(engine_, 1.0 / 60);
     EXPECT_EQ(extra->Find("LoadingScreen"), nullptr);
-    EXPECT_EQ(LoadingScreen::Instance(), screen_);
+    EXPECT_EQ(engine_.Scenes().FindObjectsOfType<LoadingScreen>(true), std::vector{screen_});
 }
 
 }  // namespace

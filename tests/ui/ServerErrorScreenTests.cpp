@@ -20,8 +20,7 @@ constexpr const char* ComingFromGameplay = "isComingFromGameplayScene";
 class ServerErrorScreenTest : public Testing::UiFixture {
 protected:
     void SetUp() override {
-        BuildPersistentPopups(*scene);
-        screen = ServerErrorScreen::Instance();
+        screen = BuildPersistentPopups(*scene).serverError.Get();
         ASSERT_NE(screen, nullptr);
         sceneToken_ = Core::SceneInitializer::LoadSceneAt.Add(
             [this](int index, Engine::LoadSceneMode mode) { sceneChanges.emplace_back(index, mode); });
@@ -65,7 +64,7 @@ TEST_F(ServerErrorScreenTest, TheConnectionPopupCannotBeDismissedWhileOffline) {
     for (const auto& c : cases) {
         screen->ShowNoInternetPopup(c.isOn);
         EXPECT_EQ(screen->IsInternetPopupShowing(), c.shown) << c.isOn;
-        EXPECT_EQ(ServerErrorScreen::isPopupEnabled, c.isOn) << c.isOn;
+        EXPECT_EQ(screen->isPopupEnabled, c.isOn) << c.isOn;
         EXPECT_EQ(OkayShown(), c.okayShown) << c.isOn;
         EXPECT_EQ(screen->waitingIndicator->ActiveSelf(), c.isOn) << c.isOn;
         EXPECT_EQ(screen->message->Text(), "Connection lost. Please connect to wifi or mobile data.")
@@ -96,7 +95,7 @@ TEST_F(ServerErrorScreenTest, AConnectionThatComesBackRetriesTheStartUpCheckUnti
     int retries = 0;
     bool checkPassed = false;
     screen->startupCheckPassed = [&checkPassed] { return checkPassed; };
-    const auto token = ServerErrorScreen::startupCheckRequested.Add([&] { ++retries; });
+    const auto token = screen->OnStartupCheckRequested.Add([&] { ++retries; });
     screen->ShowNoInternetPopup(true);
     screen->ShowNoInternetPopup(true);
     EXPECT_EQ(retries, 0) << "no try while the connection is lost";
@@ -109,7 +108,7 @@ TEST_F(ServerErrorScreenTest, AConnectionThatComesBackRetriesTheStartUpCheckUnti
     screen->ShowNoInternetPopup(true);
     screen->ShowNoInternetPopup(false);
     EXPECT_EQ(retries, 1);
-    ServerErrorScreen::startupCheckRequested.Remove(token);
+    screen->OnStartupCheckRequested.Remove(token);
 }
 
 TEST_F(ServerErrorScreenTest, ASecondScreenRemovesItselfAndTheFirstStaysInCharge) {
@@ -119,10 +118,11 @@ TEST_F(ServerErrorScreenTest, ASecondScreenRemovesItselfAndTheFirstStaysInCharge
         copy = scene->CreateRoot("ServerErrorScreenCopy");
         copy->AddComponent<ServerErrorScreen>();
     }
-    EXPECT_EQ(ServerErrorScreen::Instance(), screen);
     const Engine::Ref<Engine::GameObject> copyRef(copy);
     Frame();
     EXPECT_FALSE(copyRef);
+    EXPECT_EQ(Engine::Engine::Current().Scenes().FindObjectsOfType<ServerErrorScreen>(true),
+              std::vector{screen});
     screen->ShowServerErrorPopup("Still here", false, 0);
     Tap(ErrorOkayPath);
     EXPECT_FALSE(screen->IsErrorShowing());

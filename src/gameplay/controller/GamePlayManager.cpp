@@ -43,8 +43,8 @@ void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {
 
 GameSceneManager* Scene() { return GameSceneManager::instance; }
 
-void HideLoading() {
-    if (auto* loading = UI::LoadingScreen::Instance()) loading->Off();
+void HideLoading(const Engine::Ref<UI::LoadingScreen>& loading) {
+    if (loading) loading->Off();
 }
 
 // The number a panel's score text shows now.
@@ -145,7 +145,7 @@ void GamePlayManager::StartGame() {
     }
     PublisherEvent::OnGetSkippedCount = [this](int colourIndex) { return SkippedCountOf(colourIndex); };
     match_.playerColorDictionary.clear();
-    HideLoading();
+    HideLoading(loading);
     Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::GAME_OVER_SCREEN_ENABLED, 0);
 
     GameSceneManager* scene = Scene();
@@ -434,7 +434,7 @@ void GamePlayManager::OnMatchCompleted(const MatchCompleteData& matchComplete) {
 }
 
 void GamePlayManager::OnUserLeftRoom(const UserRoomLeftEventData& userLeft) {
-    HideLoading();
+    HideLoading(loading);
     if (IsLocal(userLeft.user_id)) {
         Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
         if (GameSceneManager* scene = Scene()) {

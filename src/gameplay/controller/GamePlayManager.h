@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "gameplay/protocol/MatchEventData.h"
+#include "ui/LoadingScreen.h"
 
 namespace Zorvik::GamePlay {
 class GameBoardManager;
@@ -32,6 +33,8 @@ public:
     Engine::Ref<Engine::GameObject> pathsTransform;
     Engine::Ref<Engine::GameObject> gameplayScreenTransform;
     Engine::Ref<Engine::GameObject> playerContainerTransform;
+    // The busy overlay, taken away once the match is set up or left.
+    Engine::Ref<UI::LoadingScreen> loading;
 
     GameStartEventData gameStartGameEventData;
     std::unique_ptr<GameBoardManager> BoardManager;

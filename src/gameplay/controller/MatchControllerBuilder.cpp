@@ -32,9 +32,9 @@ Player* BuildSeatPanel(House* house, const Core::PlayerSettings& settings, const
 
 GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSettings& settings,
                                         MatchState& matchState, Account::SignInForm& signIn,
-                                        Core::Session& session, const MatchBoard& board,
-                                        const GameplayPanels& panels, GameOverPanel* results,
-                                        std::array<Player*, 4> seatPanels) {
+                                        Core::Session& session, const UI::Overlays& overlays,
+                                        const MatchBoard& board, const GameplayPanels& panels,
+                                        GameOverPanel* results, std::array<Player*, 4> seatPanels) {
     Engine::BuildScope scope;
     auto* scene = root->AddComponent<GameSceneManager>(matchState);
     scene->gameBoardPathNodeData = board.nodeData;
@@ -50,6 +50,7 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSe
     scene->gameplayUIController = panels.ui;
 
     auto* match = root->AddComponent<GamePlayManager>(matchState);
+    match->loading = overlays.loading;
     match->boardTransform = board.board;
     match->pathsTransform = board.paths;
     match->sideMenu = panels.sideMenu;
@@ -62,6 +63,7 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSe
 
     auto* players = root->AddComponent<PlayerManager>(settings, matchState, signIn, session);
     players->gamePlayManager = match;
+    players->overlays = overlays;
     return scene;
 }
 

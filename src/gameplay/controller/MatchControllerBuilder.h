@@ -6,6 +6,7 @@
 #include "core/PlayerSettings.h"
 #include "core/Session.h"
 #include "engine/GameObject.h"
+#include "ui/Overlays.h"
 
 namespace Zorvik::GamePlay {
 
@@ -32,12 +33,12 @@ struct MatchBoard {
 // The match controller of a built match scene: GameSceneManager, GamePlayManager and
 // PlayerManager on `root`, wired to the board, the seat panels and the pages. A seat panel left null
 // is built under its house's anchor. The seat panels and the sign-out of a ban use `settings`, the sign-out
-// `signIn` and `session` too; the match is played from `match`. Once the scene runs, the controller asks to
-// rejoin the room and builds the match from the answer.
+// `signIn` and `session` too, its popup and the busy overlay come from `overlays`; the match is played from
+// `match`. Once the scene runs, the controller asks to rejoin the room and builds the match from the answer.
 GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSettings& settings,
                                         MatchState& match, Account::SignInForm& signIn,
-                                        Core::Session& session, const MatchBoard& board,
-                                        const GameplayPanels& panels, GameOverPanel* results,
-                                        std::array<Player*, 4> seatPanels = {});
+                                        Core::Session& session, const UI::Overlays& overlays,
+                                        const MatchBoard& board, const GameplayPanels& panels,
+                                        GameOverPanel* results, std::array<Player*, 4> seatPanels = {});
 
 }  // namespace Zorvik::GamePlay

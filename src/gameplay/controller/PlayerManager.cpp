@@ -32,8 +32,8 @@ using Localization::LocalizationConstants;
 
 constexpr const char* MainMenuScene = "MainMenu";
 
-void SetLoading(bool on) {
-    if (auto* loading = UI::LoadingScreen::Instance()) loading->SetLoadingScreenState(on);
+void SetLoading(const Engine::Ref<UI::LoadingScreen>& loading, bool on) {
+    if (loading) loading->SetLoadingScreenState(on);
 }
 
 // Back to the lobby, signed in.
@@ -90,7 +90,7 @@ void PlayerManager::OnDestroy() {
 }
 
 void PlayerManager::LeaveRoom() {
-    SetLoading(true);
+    SetLoading(overlays.loading, true);
     LoadLobby();
     gamePlaySocketEventDispatcherManager->LeaveRoom(match_);
     Analytics::DropOffInfo info;
@@ -134,13 +134,13 @@ void PlayerManager::OnRoomNotActive() {
 }
 
 void PlayerManager::OnInvalidRoomReceived() {
-    SetLoading(false);
+    SetLoading(overlays.loading, false);
     // The room is gone: whether the match was under way or not, the way on is the lobby. Reloading this
     // scene would only ask for the same room again.
     const bool playing = match_.currentGameState == Core::GameStatus::Gameplay;
     if (!playing) {
         // The server answered, so the connection is there: say what is wrong, the room.
-        if (auto* errors = UI::ServerErrorScreen::Instance()) {
+        if (auto* errors = overlays.serverError.Get()) {
             errors->ShowServerErrorPopup(
                 LocalizationConstants::Pick(LocalizationConstants::INVALID_ROOM_ENGLISH,
                                             LocalizationConstants::INVALID_ROOM_HINDI),
@@ -152,7 +152,7 @@ void PlayerManager::OnInvalidRoomReceived() {
 }
 
 void PlayerManager::OnPlayerBanned() {
-    auto* popup = UI::GenericPopup::Instance();
+    const auto popup = overlays.popup;
     if (!popup) {
         SignOutBanned();
         return;
@@ -164,14 +164,14 @@ void PlayerManager::OnPlayerBanned() {
         LocalizationConstants::Pick(LocalizationConstants::BANNED_MESSAGE_ENGLISH,
                                     LocalizationConstants::BANNED_MESSAGE_HINDI),
         LocalizationConstants::Pick(LocalizationConstants::EXIT_ENGLISH, LocalizationConstants::EXIT_HINDI),
-        [self] {
-            if (auto* open = UI::GenericPopup::Instance()) open->DeactivatePopup();
+        [self, popup] {
+            if (popup) popup->DeactivatePopup();
             if (self) self->SignOutBanned();
         });
 }
 
 void PlayerManager::SignOutBanned() {
-    SetLoading(false);
+    SetLoading(overlays.loading, false);
     // The token and user id go too: a banned session must not be resumed from disk.
     match_.hasJoinedTournament = false;
     Account::LoginSession::ClearData(settings_, signIn_, session_);

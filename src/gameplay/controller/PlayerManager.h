@@ -13,6 +13,7 @@
 #include "gameplay/protocol/GamePlaySocketEventDispatcherManager.h"
 #include "gameplay/protocol/GamePlaySocketEventsListenerManager.h"
 #include "net/handlers/GameSocketEventsManager.h"
+#include "ui/Overlays.h"
 
 namespace Zorvik::GamePlay {
 
@@ -32,6 +33,8 @@ public:
         : settings_(settings), match_(match), signIn_(signIn), session_(session) {}
 
     Engine::Ref<GamePlayManager> gamePlayManager;
+    // The popups and the busy overlay of "Init".
+    UI::Overlays overlays;
     std::unique_ptr<GamePlaySocketEventsListenerManager> gamePlaySocketEventsListenerManager;
     std::unique_ptr<GamePlaySocketEventDispatcherManager> gamePlaySocketEventDispatcherManager;
     std::unique_ptr<Networking::GameSocketEventsManager> _gameSocketEventsManager;

@@ -17,10 +17,8 @@
 #include "lobby/join/JoinArt.h"
 #include "ui/BindClick.h"
 #include "ui/Decor.h"
-#include "ui/GenericPopup.h"
 #include "ui/PageStacker.h"
 #include "ui/PopupArt.h"
-#include "ui/ServerErrorScreen.h"
 
 namespace Zorvik::Lobby {
 
@@ -99,8 +97,8 @@ void TutorialPanel::OnDestroy() {
 }
 
 bool TutorialPanel::ErrorPopupShown() const {
-    if (const auto* popup = UI::GenericPopup::Instance(); popup && popup->IsShowing()) return true;
-    const auto* screen = UI::ServerErrorScreen::Instance();
+    if (overlays.popup && overlays.popup->IsShowing()) return true;
+    const auto& screen = overlays.serverError;
     return screen && (screen->IsErrorShowing() || screen->IsInternetPopupShowing());
 }
 

@@ -12,6 +12,7 @@
 #include "engine/Sprite.h"
 #include "engine/Types.h"
 #include "l10n/CharReplacerHindi.h"
+#include "ui/Overlays.h"
 #include "ui/Page.h"
 
 namespace Zorvik::Lobby {
@@ -41,6 +42,8 @@ public:
     Engine::Vec2 distancePos;
     bool connectionDropped = false;
     bool tutorialStarted = false;
+    // The tutorial waits while one of these popups shows.
+    UI::Overlays overlays;
 
     void OnPageOpened() override;
     void OnNextBtnClick();

@@ -15,10 +15,9 @@ bool CancelledMatchNotice::NamesLostMatch(const nlohmann::json& data) {
 
 void CancelledMatchNotice::Awake() {
     socketEvents_ = std::make_unique<Networking::GameSocketEventsManager>();
-    socketEvents_->TournamentCancelled.Add([](const nlohmann::json& data) {
+    socketEvents_->TournamentCancelled.Add([this](const nlohmann::json& data) {
         if (!NamesLostMatch(data)) return;
         Engine::Log::Info("MATCH CANCELLED AND REFUNDED");
-        auto* popup = UI::GenericPopup::Instance();
         if (!popup) return;
         using Localization::LocalizationConstants;
         popup->ActivatePopup(LocalizationConstants::Pick(TitleEnglish, TitleHindi),

@@ -4,7 +4,9 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/Component.h"
+#include "engine/Object.h"
 #include "net/handlers/GameSocketEventsManager.h"
+#include "ui/GenericPopup.h"
 
 namespace Zorvik::Lobby {
 
@@ -19,6 +21,9 @@ public:
         "Your match could not be finished and has been cancelled. Your entry fee has been refunded.";
     static constexpr const char* MessageHindi =
         "आपका मैच पूरा नहीं हो सका और रद्द कर दिया गया है। आपका प्रवेश शुल्क वापस कर दिया गया है।";
+
+    // Where the notice shows; none, and it is only logged.
+    Engine::Ref<UI::GenericPopup> popup;
 
     // Whether a cancellation push is about a lost match rather than a registration.
     static bool NamesLostMatch(const nlohmann::json& data);

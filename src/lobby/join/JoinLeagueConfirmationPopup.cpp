@@ -26,8 +26,8 @@ namespace {
 using Localization::LocalizationConstants;
 using Networking::TournamentList;
 
-void Loading(bool on) {
-    if (auto* loading = UI::LoadingScreen::Instance()) loading->SetLoadingScreenState(on);
+void Loading(const Engine::Ref<UI::LoadingScreen>& loading, bool on) {
+    if (loading) loading->SetLoadingScreenState(on);
 }
 
 std::string Fee(int amount) { return "<sprite=0> " + std::to_string(amount); }
@@ -83,7 +83,7 @@ void JoinLeagueConfirmationPopup::OnPageOpened() {
     put(toPayCaption, ToPayEnglish, ToPayHindi);
     put(joinLabel, JoinEnglish, JoinHindi);
     put(backLabel, BackEnglish, BackHindi);
-    Loading(false);
+    Loading(loading, false);
     Page::OnPageOpened();
 }
 
@@ -101,7 +101,7 @@ void JoinLeagueConfirmationPopup::OnClick_JoinLeagueButton() {
     UI::PageStacker::RemovePage(this);
     joining_ = false;
     match_.tournamentInfo = tournamentItemData;
-    Loading(true);
+    Loading(loading, true);
 
     // Each attempt answers to the tournament and callback it was made for; an answer that arrives
     // after the lobby is gone has no card left to tell.
@@ -124,7 +124,7 @@ void JoinLeagueConfirmationPopup::OnClick_JoinLeagueButton() {
 
 void JoinLeagueConfirmationPopup::OnJoinSucceeded(const std::shared_ptr<TournamentList>& tournament,
                                                   const ResultCallback& onResult) {
-    Loading(false);
+    Loading(loading, false);
     match_.tournamentInfo = tournament;
     match_.tournamentRemainingTime = static_cast<float>(tournament->registration_remaining_time);
     match_.hasJoinedTournament = true;
@@ -141,7 +141,7 @@ void JoinLeagueConfirmationPopup::OnJoinFailed(const std::shared_ptr<TournamentL
     Engine::Log::Info("Join failed for tournament ", tournament->tournament_id, ": ", responseCode);
     if (responseCode == Core::RESTApiConstants::INSUFFICIENT_BALANCE)
         if (auto* lowBalance = UI::PageStacker::GetPage<LowWalletBalancePopup>()) lowBalance->Open();
-    Loading(false);
+    Loading(loading, false);
     if (auto* audio = Audio::AudioManager::Instance()) audio->PlaySFXSound(Audio::AudioClipsType::FailSound);
     if (onResult) onResult(false);
     MainMenuManager::TournamentJoined.Invoke(-1);

@@ -7,6 +7,7 @@
 #include "engine/Label.h"
 #include "engine/Object.h"
 #include "l10n/CharReplacerHindi.h"
+#include "ui/LoadingScreen.h"
 #include "ui/Page.h"
 
 namespace Zorvik::GamePlay {
@@ -50,6 +51,8 @@ public:
     Engine::Ref<Engine::Label> toPayCaption;
     Engine::Ref<Engine::Label> joinLabel;
     Engine::Ref<Engine::Label> backLabel;
+    // The busy overlay shown while the join is on its way.
+    Engine::Ref<UI::LoadingScreen> loading;
     std::shared_ptr<Networking::TournamentList> tournamentItemData;
     ResultCallback TournamentJoinedAction;
     std::unique_ptr<TournamentJoinEventHandler> tournamentJoinEventData;

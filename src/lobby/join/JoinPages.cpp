@@ -54,9 +54,10 @@ Engine::Label* AddFeeRow(GameObject* panel, const char* name, float y, Engine::L
     return amount;
 }
 
-void BuildConfirmationPopup(Engine::Scene& scene, GamePlay::MatchState& match) {
+void BuildConfirmationPopup(Engine::Scene& scene, GamePlay::MatchState& match, const UI::Overlays& overlays) {
     GameObject* root = CanvasRoot(scene, "JoinLeagueConfirmationPopup", PopupSortingOrder);
     auto* popup = root->AddComponent<JoinLeagueConfirmationPopup>(match);
+    popup->loading = overlays.loading;
     constexpr Vec2 panelSize{600, 560};
     const UI::Frame frame = UI::BuildFrame(root, "Popup", panelSize);
     frame.text->gameObject()->Rect().Center({520, 90}, {0, -panelSize.y / 2 + 110});
@@ -135,16 +136,17 @@ void BuildMatchMakingBanner(Engine::Scene& scene, GamePlay::MatchState& match) {
 
 }  // namespace
 
-void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match) {
+void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match, const UI::Overlays& overlays) {
     const Engine::BuildScope scope;
     BuildMatchMakingBanner(scene, match);
-    BuildConfirmationPopup(scene, match);
+    BuildConfirmationPopup(scene, match, overlays);
     BuildRegistrationPopup<LowWalletBalancePopup>(scene, "LowWalletBalancePopup", true, UI::Green);
     BuildRegistrationPopup<CancelTournamentPopup>(scene, "CancelTournamentPopup", true, UI::Green);
     BuildRegistrationPopup<CanceledTournamentPopup>(scene, "CanceledTournamentPopup", false, UI::Green);
     BuildRegistrationPopup<TournamentCancelledPanel>(scene, "TournamentCancelledPanel", false, UI::Blue,
                                                      match);
-    scene.CreateRoot("TournamentRegistration")->AddComponent<TournamentRegistration>(match);
+    scene.CreateRoot("TournamentRegistration")->AddComponent<TournamentRegistration>(match)->loading =
+        overlays.loading;
     scene.CreateRoot("MatchStartController")->AddComponent<MatchStartController>(match);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Scene.h"
+#include "ui/Overlays.h"
 
 namespace Zorvik::GamePlay {
 struct MatchState;
@@ -13,6 +14,6 @@ namespace Zorvik::Lobby {
 //   TournamentCancelledPanel (each <root>/Popup/Panel/{Ribbon/Title, Text, ConfirmButton, ...}),
 //   MatchMakingBanner/Banner/{Title, Status, Fee, WaitingDots}, and the controllers
 //   TournamentRegistration and MatchStartController.
-void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match);
+void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match, const UI::Overlays& overlays);
 
 }  // namespace Zorvik::Lobby

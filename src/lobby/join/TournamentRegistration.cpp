@@ -19,8 +19,8 @@ namespace {
 
 using UI::PageStacker;
 
-void Loading(bool on) {
-    if (auto* loading = UI::LoadingScreen::Instance()) loading->SetLoadingScreenState(on);
+void Loading(const Engine::Ref<UI::LoadingScreen>& loading, bool on) {
+    if (loading) loading->SetLoadingScreenState(on);
 }
 
 void ReloadUserData() {
@@ -78,7 +78,7 @@ void TournamentRegistration::RequestCancelTournament() {
     // A second tap while the first withdrawal is on its way would only fail on the server.
     if (cancelling_) return;
     cancelling_ = true;
-    Loading(true);
+    Loading(loading, true);
     const Engine::Ref<TournamentRegistration> self(this);
     cancelHandler_.RequestCancelTournament(
         [self](const CancelTournamentAPIData&) {
@@ -87,14 +87,14 @@ void TournamentRegistration::RequestCancelTournament() {
         [self](const CancelTournamentAPIData&) {
             if (!self) return;
             self->cancelling_ = false;
-            Loading(false);
+            Loading(self->loading, false);
             Engine::Log::Info("Failed");
         });
 }
 
 void TournamentRegistration::OnCancelSucceeded() {
     cancelling_ = false;
-    Loading(false);
+    Loading(loading, false);
     match_.hasJoinedTournament = false;
     if (const auto& tournament = match_.tournamentInfo)
         Analytics::AnalyticsEventsManager::TriggerTournamentCancelEvent(

@@ -8,6 +8,7 @@
 #include "engine/Object.h"
 #include "lobby/join/TournamentJoinHandlers.h"
 #include "net/handlers/GameSocketEventsManager.h"
+#include "ui/LoadingScreen.h"
 
 namespace Zorvik::GamePlay {
 struct MatchState;
@@ -22,6 +23,9 @@ public:
     explicit TournamentRegistration(GamePlay::MatchState& match) : match_(match) {}
 
     static TournamentRegistration* Instance();
+
+    // The busy overlay shown while a withdrawal is on its way.
+    Engine::Ref<UI::LoadingScreen> loading;
 
     // The joined card's red button: asks first, then withdraws.
     void OpenCancelPopup();

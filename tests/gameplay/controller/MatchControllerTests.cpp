@@ -146,7 +146,7 @@ protected:
             root->AddComponent<Engine::Canvas>();
             const MatchBoard board = Scenes::BuildMatchBoard(root, State());
             const GameplayPanels panels = BuildGameplayPanels(scene, State());
-            AttachMatchController(root, playerSettings, State(), signIn, session, board, panels,
+            AttachMatchController(root, playerSettings, State(), signIn, session, overlays, board, panels,
                                   BuildGameOverPanel(scene, State()));
         });
         sceneToken_ = Core::SceneInitializer::LoadScene.Add(
@@ -693,7 +693,7 @@ TEST_F(MatchControllerTest, AnInvalidRoomOrARoomNoLongerActiveLeadsToTheLobby) {
         act();
         EXPECT_EQ(sceneRequests, std::vector<std::string>{"MainMenu"}) << what;
     }
-    const auto* errors = UI::ServerErrorScreen::Instance();
+    const auto* errors = overlays.serverError.Get();
     ASSERT_NE(errors, nullptr);
     EXPECT_EQ(errors->errorMessage->Text(), Localization::LocalizationConstants::INVALID_ROOM_ENGLISH)
         << "the server's answer shows the connection is there; the room is what is gone";
@@ -703,7 +703,7 @@ TEST_F(MatchControllerTest, ABanEndsTheSessionOnceThePlayerConfirms) {
     JoinRoom();
     Core::SecuredPlayerPrefs::SetString(Core::PlayerPrefsConstants::IS_LOGGEDIN, "True");
     Deliver(14, json::object());
-    auto* popup = UI::GenericPopup::Instance();
+    auto* popup = overlays.popup.Get();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->IsShowing());
     EXPECT_EQ(popup->title->Text(), "USER BANNED!");

@@ -23,7 +23,7 @@ protected:
     MatchClockTest() {
         initExtras = [this](Engine::Scene& s) {
             auto* rest = s.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
-            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest);
+            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest, UI::Overlays{});
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
         };

@@ -75,12 +75,12 @@ protected:
         settings.server.socketUrl = socketServer.Url();
         Core::DeploymentSettings::SetCurrent(&settings);
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
-            UI::BuildPersistentPopups(scene);
+            overlays = UI::BuildPersistentPopups(scene);
             socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
             socket->session = &session;
             rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
             rest->session = &session;
-            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest);
+            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest, overlays);
             rest->mobileServerSettings.m_apiUrl = httpServer.BaseUrl();
         });
         engine.Scenes().LoadScene("Init");
@@ -145,6 +145,7 @@ protected:
     ScriptedHttpServer httpServer;
     Core::DeploymentSettings settings;
     Engine::Engine engine;
+    UI::Overlays overlays;
     Networking::WSSocketManager* socket = nullptr;
     Networking::RestApiManager* rest = nullptr;
 

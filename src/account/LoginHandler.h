@@ -9,7 +9,6 @@
 #include "core/Enums.h"
 #include "core/LoginData.h"
 #include "core/Session.h"
-#include "engine/Event.h"
 #include "net/BaseRestAPIHandler.h"
 #include "net/ResponseMessage.h"
 

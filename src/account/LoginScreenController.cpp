@@ -324,22 +324,24 @@ void BuildLinkPanel(GameObject* root, LoginScreenController* page) {
 
 // The language page of a first start: <scene>/LanguagePage/LanguageScreen; continue opens the login page.
 UI::Page* BuildLanguagePage(Engine::Scene& scene, Core::PlayerSettings& settings,
-                            const Engine::Ref<UI::LoadingScreen>& loading, LoginScreenController* login) {
+                            const Engine::Ref<UI::LoadingScreen>& loading,
+                            const Engine::Ref<Localization::Localizer>& localizer,
+                            LoginScreenController* login) {
     GameObject* root = scene.CreateRoot("LanguagePage");
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = LoginScreenController::SortingOrder + 5;
     auto* page = root->AddComponent<UI::Page>();
     // A first page, as the sign-in choices are: the back key over it asks to exit.
     page->isStackable = false;
-    GameObject* screen = Localization::BuildLanguageScreen(root, settings);
+    GameObject* screen = Localization::BuildLanguageScreen(root, settings, localizer);
     page->panelRoot = screen;
     screen->SetActive(false);
     auto* controller = screen->GetComponent<Localization::SelectLanguageScreenController>();
-    controller->onOpened.Add([loading] {
+    controller->OnOpened.Add([loading] {
         if (loading) loading->Off();
     });
     const Engine::Ref<UI::Page> self(page);
-    controller->onContinue.Add([self, login = Engine::Ref<LoginScreenController>(login)](bool english) {
+    controller->OnContinue.Add([self, login = Engine::Ref<LoginScreenController>(login)](bool english) {
         Engine::Log::Info("Language chosen, English: ", english ? "yes" : "no");
         if (self) UI::PageStacker::RemovePage(self.Get());
         if (login) login->Open();
@@ -351,7 +353,7 @@ UI::Page* BuildLanguagePage(Engine::Scene& scene, Core::PlayerSettings& settings
 }  // namespace
 
 AccountScreens BuildLoginPage(Engine::Scene& scene, Core::PlayerSettings& settings, SignInForm& signIn,
-                              Core::Session& session) {
+                              Core::Session& session, const Engine::Ref<Localization::Localizer>& localizer) {
     const Engine::BuildScope scope;
     LoginServices::Google();
     GameObject* root = scene.CreateRoot("LoginPage");
@@ -410,7 +412,7 @@ AccountScreens BuildLoginPage(Engine::Scene& scene, Core::PlayerSettings& settin
     };
     page->termsPage_ = Engine::Ref<PrivacyAndTermsScreen>(screens.terms);
     page->languagePage_ =
-        Engine::Ref<UI::Page>(BuildLanguagePage(scene, settings, signIn.overlays.loading, page));
+        Engine::Ref<UI::Page>(BuildLanguagePage(scene, settings, signIn.overlays.loading, localizer, page));
     screens.otp = BuildOtpScreen(scene, signIn);
     scene.CreateRoot("LoginPageRequests")
         ->AddComponent<LoginPageRequests>(signIn, screens.enterOtp, screens.dataSync);

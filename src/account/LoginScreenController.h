@@ -20,6 +20,10 @@
 #include "engine/Scene.h"
 #include "ui/Page.h"
 
+namespace Zorvik::Localization {
+class Localizer;
+}  // namespace Zorvik::Localization
+
 namespace Zorvik::Account {
 class LoginManager;
 
@@ -52,9 +56,9 @@ struct AccountScreens {
 
 // The login page on its own canvas root "LoginPage", hidden until opened; it opens when the main menu
 // asks for its start page, or through LoginScreenController::Open. The other account screens of the main
-// menu are built with it.
+// menu are built with it; the language page among them switches `localizer`.
 AccountScreens BuildLoginPage(Engine::Scene& scene, Core::PlayerSettings& settings, SignInForm& signIn,
-                              Core::Session& session);
+                              Core::Session& session, const Engine::Ref<Localization::Localizer>& localizer);
 
 class LoginScreenController : public UI::Page {
 public:
@@ -110,7 +114,8 @@ protected:
 
 private:
     friend AccountScreens BuildLoginPage(Engine::Scene& scene, Core::PlayerSettings& settings,
-                                         SignInForm& signIn, Core::Session& session);
+                                         SignInForm& signIn, Core::Session& session,
+                                         const Engine::Ref<Localization::Localizer>& localizer);
     SignInForm& signIn_;
     Core::Session& session_;
     // The terms of a first start, opened before this page while not accepted.

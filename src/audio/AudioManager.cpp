@@ -42,11 +42,14 @@ void SetClip(AudioSource& player, const AudioData& data) {
 AudioManager* AudioManager::Instance() { return instance_.Get(); }
 
 void AudioManager::Awake() {
-    if (AudioManager* live = Instance(); live && live != this) {
+    const auto live = Scenes().FindObjectsOfType<AudioManager>(true);
+    if (std::any_of(live.begin(), live.end(),
+                    [this](const AudioManager* other) { return other != this && other->serving_; })) {
         Log::Warning("a second AudioManager at ", gameObject()->Path(), " destroys itself");
         Engine::Destroy(gameObject());
         return;
     }
+    serving_ = true;
     instance_ = this;
     sceneLoadedToken_ = Scenes().sceneLoaded.Add(
         [this](Engine::Scene& scene, Engine::LoadSceneMode) { OnSceneLoaded(scene); });

@@ -19,12 +19,12 @@ namespace Zorvik::Audio {
 
 // Background music and sound effects. The music follows the scene (BGMusicGamePlay in "Gameplay",
 // BGMusic elsewhere) and the player's switches silence music and effects. Lives in "Init" so it
-// sees every scene load; a second copy destroys itself. Main thread only.
+// sees every scene load; a copy woken while another serves destroys itself. Main thread only.
 class AudioManager : public Engine::Component {
 public:
     explicit AudioManager(Core::PlayerSettings& settings) : settings_(settings) {}
 
-    // The live manager, or null.
+    // The serving manager, or null. Only the tap sound of the shared button still asks for it.
     static AudioManager* Instance();
 
     Engine::Ref<Engine::AudioSource> uiTapAudioSource;
@@ -70,6 +70,8 @@ private:
     static inline Engine::Ref<AudioManager> instance_;
 
     Core::PlayerSettings& settings_;
+    // Set once this copy has woken as the one that plays.
+    bool serving_ = false;
     std::map<AudioClipsType, AudioData> audioDictionary_;
     Engine::EventToken sceneLoadedToken_ = 0;
     Engine::RoutineId resumeRoutine_ = 0;

@@ -27,17 +27,14 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 
 const AudioClip* FindIn(const AudioGroup& group, std::string_view clipName) {
     const auto found =
-        std::find_if(group._audioClips.begin(), group._audioClips.end(),
+        std::find_if(group.audioClips.begin(), group.audioClips.end(),
                      [clipName](const AudioClip& clip) { return SameIgnoringCase(clip.name, clipName); });
-    return found == group._audioClips.end() ? nullptr : &*found;
+    return found == group.audioClips.end() ? nullptr : &*found;
 }
 
 }  // namespace
 
-TAudioManager* TAudioManager::Instance() { return instance_.Get(); }
-
 void TAudioManager::Awake() {
-    if (!instance_) instance_ = this;
     const Prefs& prefs = Prefs::Current();
     soundOn_ = prefs.GetInt(PlayerPrefsConstants::soundKeyString, 1) != 0;
     musicOn_ = prefs.GetInt(PlayerPrefsConstants::musicKeyString, 1) != 0;
@@ -59,14 +56,14 @@ void TAudioManager::SetMusic(bool on) {
 
 void TAudioManager::ApplyMute(std::string_view category, bool on) {
     for (const AudioSourceData& data : audioSources)
-        if (data._category == category && data._audioSource) data._audioSource->SetMute(!on);
+        if (data.category == category && data.audioSource) data.audioSource->SetMute(!on);
 }
 
 const AudioClip* TAudioManager::GetClip(std::string_view clipName, std::string_view groupName) const {
     if (!audioGroupMasterData) return nullptr;
     const AudioClip* clip = nullptr;
-    for (const AudioGroup& group : audioGroupMasterData->_audioGroups) {
-        if (!groupName.empty() && !SameIgnoringCase(group._name, groupName)) continue;
+    for (const AudioGroup& group : audioGroupMasterData->audioGroups) {
+        if (!groupName.empty() && !SameIgnoringCase(group.name, groupName)) continue;
         if ((clip = FindIn(group, clipName))) break;
     }
     return clip && !clip->path.empty() ? clip : nullptr;
@@ -74,7 +71,7 @@ const AudioClip* TAudioManager::GetClip(std::string_view clipName, std::string_v
 
 AudioSource* TAudioManager::GetAudioSource(std::string_view sourceName) const {
     for (const AudioSourceData& data : audioSources)
-        if (data._name == sourceName) return data._audioSource.Get();
+        if (data.name == sourceName) return data.audioSource.Get();
     return nullptr;
 }
 

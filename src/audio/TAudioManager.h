@@ -14,20 +14,20 @@ namespace Zorvik::Audio {
 
 // A player known by name, in the category its switch silences.
 struct AudioSourceData {
-    std::string _name;
+    std::string name;
     // "sfx" or "music".
-    std::string _category;
-    Engine::Ref<Engine::AudioSource> _audioSource;
+    std::string category;
+    Engine::Ref<Engine::AudioSource> audioSource;
 };
 
 // Clips under one name; a clip without a file (empty path) counts as not loaded.
 struct AudioGroup {
-    std::string _name;
-    std::vector<Engine::AudioClip> _audioClips;
+    std::string name;
+    std::vector<Engine::AudioClip> audioClips;
 };
 
 struct AudioGroupMasterData {
-    std::vector<AudioGroup> _audioGroups;
+    std::vector<AudioGroup> audioGroups;
 };
 
 // The audio service that addresses players by name and clips by name within groups. Its sound and
@@ -36,9 +36,6 @@ class TAudioManager : public Engine::Component {
 public:
     static constexpr std::string_view SfxCategory = "sfx";
     static constexpr std::string_view MusicCategory = "music";
-
-    // The first manager created while none lived, or null.
-    static TAudioManager* Instance();
 
     // Set before the manager wakes.
     std::vector<AudioSourceData> audioSources;
@@ -71,8 +68,6 @@ private:
     // The clip and player for a play, both logged when missing.
     bool Resolve(std::string_view sourceName, std::string_view clipName, std::string_view groupName,
                  Engine::AudioSource*& source, const Engine::AudioClip*& clip) const;
-
-    static inline Engine::Ref<TAudioManager> instance_;
 
     bool soundOn_ = true;
     bool musicOn_ = true;

@@ -11,7 +11,7 @@ bool LocalizerReady() { return Localizer::HasInstance() && Localizer::Instance()
 }  // namespace
 
 void BaseLocText::OnEnable() {
-    if (!subscription_) subscription_ = Localizer::OnLanguageChanged.Add([this] { LocalizeWhenReady(); });
+    Subscribe();
     LocalizeWhenReady();
 }
 
@@ -26,13 +26,23 @@ void BaseLocText::LocalizeWhenReady() {
 
 Engine::Routine BaseLocText::WaitThenLocalize() {
     while (!LocalizerReady()) co_await Engine::NextFrame{};
+    // A localiser that came after this label was enabled is followed from now on.
+    Subscribe();
     LocalizeText();
 }
 
-void BaseLocText::Unsubscribe() {
-    if (!subscription_) return;
-    Localizer::OnLanguageChanged.Remove(*subscription_);
+void BaseLocText::Subscribe() {
+    if (subscription_ && subscribedTo_) return;
     subscription_.reset();
+    if (!Localizer::HasInstance()) return;
+    subscribedTo_ = Localizer::Instance();
+    subscription_ = subscribedTo_->OnLanguageChanged.Add([this] { LocalizeWhenReady(); });
+}
+
+void BaseLocText::Unsubscribe() {
+    if (subscription_ && subscribedTo_) subscribedTo_->OnLanguageChanged.Remove(*subscription_);
+    subscription_.reset();
+    subscribedTo_ = nullptr;
 }
 
 void LocText::Awake() { Target(); }

@@ -34,9 +34,11 @@ protected:
 private:
     void LocalizeWhenReady();
     Engine::Routine WaitThenLocalize();
+    void Subscribe();
     void Unsubscribe();
 
     std::optional<Engine::EventToken> subscription_;
+    Engine::Ref<Localizer> subscribedTo_;
     Engine::RoutineId waiting_ = 0;
 };
 

@@ -32,10 +32,10 @@ bool CharReplacerHindi::LoadAttributes() {
 void CharReplacerHindi::UpdateMe() {
     const std::string current = ElementText();
     // Our own output comes back as input on the next shaping; rules that reorder would garble it.
-    if (!shaped_ || current != convertedvalue_) originalText_ = current;
-    convertedvalue_ = UpdateHindiText(originalText_);
+    if (!shaped_ || current != convertedValue_) originalText_ = current;
+    convertedValue_ = UpdateHindiText(originalText_);
     shaped_ = true;
-    WriteBack(convertedvalue_);
+    WriteBack(convertedValue_);
     AdjustOutline();
 }
 

@@ -50,7 +50,7 @@ public:
 
     // The text before and after the last shaping.
     const std::string& OriginalText() const { return originalText_; }
-    const std::string& Convertedvalue() const { return convertedvalue_; }
+    const std::string& ConvertedValue() const { return convertedValue_; }
 
 protected:
     void Awake() override;
@@ -66,7 +66,7 @@ private:
 
     HindiRuleSet rules_;
     std::string originalText_;
-    std::string convertedvalue_;
+    std::string convertedValue_;
     bool shaped_ = false;
     bool outlineRemembered_ = false;
     Engine::Color outlineColor_ = Engine::Color::Black();

@@ -3,8 +3,8 @@
 namespace Zorvik::Localization {
 
 void DropDownHindi::GetHindiText() {
-    if (!hinditext || !hindiDropdown) return;
-    hinditext->SetText(hindiDropdown->Convertedvalue());
+    if (!hindiText || !hindiDropdown) return;
+    hindiText->SetText(hindiDropdown->ConvertedValue());
 }
 
 }  // namespace Zorvik::Localization

@@ -10,10 +10,10 @@ namespace Zorvik::Localization {
 // Shows a dropdown's shaped caption on a separate label.
 class DropDownHindi : public Engine::Component {
 public:
-    Engine::Ref<Engine::Label> hinditext;
+    Engine::Ref<Engine::Label> hindiText;
     Engine::Ref<CharReplacerHindi> hindiDropdown;
 
-    // Copies the dropdown shaper's last result into hinditext.
+    // Copies the dropdown shaper's last result into hindiText.
     void GetHindiText();
 };
 

@@ -64,7 +64,8 @@ Engine::Toggle* AddOption(GameObject* parent, const char* name, float offsetY, E
 
 }  // namespace
 
-GameObject* BuildLanguageScreen(GameObject* parent, Core::PlayerSettings& settings) {
+GameObject* BuildLanguageScreen(GameObject* parent, Core::PlayerSettings& settings,
+                                const Engine::Ref<Localizer>& localizer) {
     // The controller wakes once its widgets are wired.
     Engine::BuildScope scope;
     GameObject* screen = GameObject::Create("LanguageScreen", parent);
@@ -95,6 +96,7 @@ GameObject* BuildLanguageScreen(GameObject* parent, Core::PlayerSettings& settin
     Localize(nextLabel)->key = "CONTINUE";
 
     auto* controller = screen->AddComponent<SelectLanguageScreenController>(settings);
+    controller->localizer = localizer;
     controller->englishToggle = english;
     controller->hindiToggle = hindi;
     controller->continueButton = button;

@@ -175,7 +175,7 @@ void Localizer::OnDestroy() {
 }
 
 Localizer::SupportedLanguage Localizer::StartLanguage() const {
-    if (startLanguage_) return *startLanguage_;
+    if (startLanguage) return *startLanguage;
     constexpr std::string_view key = Core::PlayerPrefsConstants::LANGUAGE;
     if (!Core::SecuredPlayerPrefs::HasKey(key)) return SupportedLanguage::English;
     return Core::SecuredPlayerPrefs::GetInt(key) == static_cast<int>(SupportedLanguage::Hindi)

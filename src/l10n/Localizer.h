@@ -31,9 +31,6 @@ public:
     // Whether the live localiser shows Hindi; false when there is none.
     static bool IsHindi();
 
-    // The language every localiser starts in from now on, in place of the stored choice; nullopt
-    // returns to the stored choice. The --language command-line flag sets it.
-    static void SetStartLanguage(std::optional<SupportedLanguage> language) { startLanguage_ = language; }
     // "english" or "hindi", in any case; nullopt for anything else.
     static std::optional<SupportedLanguage> ParseLanguageName(std::string_view name);
     // "english" or "hindi": the name of the language file.
@@ -45,7 +42,9 @@ public:
 
     // Raised when the language is set, before the new file is read. IsReady is false while it runs,
     // so a listener waits for IsReady before it reads a text.
-    static inline Engine::Event<> OnLanguageChanged;
+    Engine::Event<> OnLanguageChanged;
+    // The language to start in, in place of the stored choice; set before the localiser wakes.
+    std::optional<SupportedLanguage> startLanguage;
 
     SupportedLanguage CurrentLanguage() const { return currentLanguage_; }
     // Stores the language, raises OnLanguageChanged and loads the language's file.
@@ -74,7 +73,6 @@ private:
     SupportedLanguage StartLanguage() const;
 
     static inline Engine::Ref<Localizer> instance_;
-    static inline std::optional<SupportedLanguage> startLanguage_;
 
     SupportedLanguage currentLanguage_ = SupportedLanguage::English;
     std::optional<Dictionary> localizedText_;

@@ -39,9 +39,9 @@ void SelectLanguageScreenController::OnEnable() {
             t->SetIsOn(true, false);
     } else {
         if (englishToggle) englishToggle->SetIsOn(true, false);
-        if (Localizer* localizer = Localizer::Instance()) localizer->UpdateUserLanguage(Language::English);
+        if (localizer) localizer->UpdateUserLanguage(Language::English);
     }
-    onOpened.Invoke();
+    OnOpened.Invoke();
 }
 
 void SelectLanguageScreenController::OnClickEnglish(bool on) {
@@ -57,13 +57,13 @@ void SelectLanguageScreenController::OnClickContinue() {
         Core::SecuredPlayerPrefs::SetInt(LanguageKey, static_cast<int>(Language::English));
         settings_.selectedLanguage = Language::English;
     }
-    const bool isEnglish = !Localizer::IsHindi();
+    const bool isEnglish = !localizer || localizer->CurrentLanguage() != Localizer::SupportedLanguage::Hindi;
     gameObject()->SetActive(false);
-    onContinue.Invoke(isEnglish);
+    OnContinue.Invoke(isEnglish);
 }
 
 void SelectLanguageScreenController::Choose(Language language) {
-    if (Localizer* localizer = Localizer::Instance()) localizer->UpdateUserLanguage(language);
+    if (localizer) localizer->UpdateUserLanguage(language);
     Core::SecuredPlayerPrefs::SetInt(LanguageKey, static_cast<int>(language));
 }
 

@@ -18,16 +18,18 @@ class SelectLanguageScreenController : public Engine::Component {
 public:
     explicit SelectLanguageScreenController(Core::PlayerSettings& settings) : settings_(settings) {}
 
+    // Switched to each choice; set by the page's builder.
+    Engine::Ref<Localizer> localizer;
     Engine::Ref<Engine::Toggle> englishToggle;
     Engine::Ref<Engine::Toggle> hindiToggle;
     Engine::Ref<Engine::Button> continueButton;
 
     // Raised by continue once the page has closed, with whether English is the language: the caller
     // opens the login page and sends the language event.
-    Engine::Event<bool> onContinue;
+    Engine::Event<bool> OnContinue;
     // Raised each time the page shows, after the toggles show the choice: the caller takes the busy
     // overlay away.
-    Engine::Event<> onOpened;
+    Engine::Event<> OnOpened;
 
     void OnClickEnglish(bool on);
     void OnClickHindi(bool on);

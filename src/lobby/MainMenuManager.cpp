@@ -225,7 +225,7 @@ void MainMenuManager::SetHouseColor() {
 void MainMenuManager::SetAudioState() {
     settings_.isSfxOn = StoredIntOr(PlayerPrefsConstants::IS_SFX_ON, 1) != 0;
     settings_.isMusicOn = StoredIntOr(PlayerPrefsConstants::IS_MUSIC_ON, 1) != 0;
-    if (auto* audio = Audio::AudioManager::Instance()) audio->RefreshSoundState();
+    if (audio) audio->RefreshSoundState();
 }
 
 void MainMenuManager::CheckForRejoin(bool deepLink) {

@@ -29,6 +29,10 @@
 #include "ui/Overlays.h"
 #include "wallet/WalletData.h"
 
+namespace Zorvik::Audio {
+class AudioManager;
+}  // namespace Zorvik::Audio
+
 namespace Zorvik::GamePlay {
 struct MatchState;
 }  // namespace Zorvik::GamePlay
@@ -71,6 +75,8 @@ public:
     // The sign-in pages of this scene; null while it has none.
     Engine::Ref<Account::LoginScreenController> loginPage;
     Engine::Ref<Account::AccountInUsePopup> accountInUsePopup;
+    // Told to follow the sound switches once they are read.
+    Engine::Ref<Audio::AudioManager> audio;
     // The popups and the busy overlay of "Init".
     UI::Overlays overlays;
     // "initial_deposit" was sent for this login; each login clears it.

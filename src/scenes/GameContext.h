@@ -4,10 +4,12 @@
 #include <string>
 
 #include "account/SignInForm.h"
+#include "audio/AudioManager.h"
 #include "core/PlayerSettings.h"
 #include "core/Session.h"
 #include "engine/Object.h"
 #include "gameplay/MatchState.h"
+#include "l10n/Localizer.h"
 #include "lobby/LobbyProgress.h"
 #include "net/WSSocketManager.h"
 #include "ui/Overlays.h"
@@ -37,6 +39,10 @@ struct GameContext {
     std::function<void()> showInterstitialAd;
     // The popups and the busy overlay of "Init", made by its builder.
     UI::Overlays overlays;
+    // The run's texts in the player's language, made by the init scene's builder.
+    Engine::Ref<Localization::Localizer> localizer;
+    // The run's music and effects, made by the init scene's builder.
+    Engine::Ref<Audio::AudioManager> audio;
 };
 
 }  // namespace Zorvik::Scenes

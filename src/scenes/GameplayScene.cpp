@@ -258,7 +258,7 @@ void BuildGameplayScene(Engine::Scene& scene, GameContext& context) {
     GamePlay::GameOverPanel* results = GamePlay::BuildGameOverPanel(scene, context.match);
     results->showInterstitialAd = context.showInterstitialAd;
     GamePlay::AttachMatchController(root, context.settings, context.match, context.signIn, context.session,
-                                    context.overlays, board, panels, results);
+                                    context.overlays, board, panels, results, context.audio);
 }
 
 }  // namespace Zorvik::Scenes

@@ -331,7 +331,7 @@ void BuildReconnectingBanner(Engine::Scene& scene, Networking::WSSocketManager& 
 void BuildInitScene(Engine::Scene& scene, GameContext& context) {
     scene.CreateRoot("BuildConfig")->AddComponent<Core::BuildConfig>();
     // Before the loading screen, whose first texts are in the player's language.
-    scene.CreateRoot("Localizer")->AddComponent<Localization::Localizer>();
+    context.localizer = scene.CreateRoot("Localizer")->AddComponent<Localization::Localizer>();
 
     GameObject* root = scene.CreateRoot("LoadingScreen");
     root->Rect().Stretch();
@@ -347,7 +347,7 @@ void BuildInitScene(Engine::Scene& scene, GameContext& context) {
     context.overlays.serverError->startupCheckPassed = [&progress = context.lobbyProgress] {
         return progress.hasCheckedForceUpdate;
     };
-    Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), context.settings);
+    context.audio = Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), context.settings);
     auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
     rest->session = &context.session;
     ReportRequestErrorsWithPopups(*rest, context.overlays);

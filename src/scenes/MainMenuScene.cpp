@@ -45,12 +45,12 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     home->signIn = &context.signIn;
     home->popup = context.overlays.popup;
     const Account::AccountScreens account =
-        Account::BuildLoginPage(scene, context.settings, context.signIn, context.session);
+        Account::BuildLoginPage(scene, context.settings, context.signIn, context.session, context.localizer);
     Account::ServerNotices* notices = Account::BuildServerNotices(scene);
     notices->openUrl = context.openUrl;
     notices->storeUrl = context.storeUrl;
     account.terms->openUrl = context.openUrl;
-    Lobby::BuildJoinPages(scene, context.match, context.overlays);
+    Lobby::BuildJoinPages(scene, context.match, context.overlays, context.audio);
     GamePlay::BuildGameStartsInPanel(scene, context.match);
     Lobby::TournamentTutorial* tutorial = Lobby::BuildTournamentTutorial(scene);
     tutorial->overlays = context.overlays;
@@ -71,6 +71,7 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     manager->loginPage = Engine::Ref<Account::LoginScreenController>(account.login);
     manager->accountInUsePopup = Engine::Ref<Account::AccountInUsePopup>(account.accountInUse);
     manager->overlays = context.overlays;
+    manager->audio = context.audio;
     account.ConnectHome(Engine::Ref<Account::HomeLink>(manager));
 }
 

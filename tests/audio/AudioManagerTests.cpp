@@ -54,13 +54,12 @@ public:
         data->audiosDataList = std::move(list);
         auto& scenes = env.engine.Scenes();
         scenes.RegisterScene("Init", [this, data, players](Engine::Scene& scene) {
-            AttachAudioManager(scene.CreateRoot("AudioManager"), env.settings, data, players);
+            manager = AttachAudioManager(scene.CreateRoot("AudioManager"), env.settings, data, players);
         });
         for (const char* name : {"MainMenu", "Gameplay"})
             scenes.RegisterScene(name, [](Engine::Scene& scene) { scene.CreateRoot("Content"); });
         scenes.LoadScene("Init");
         env.engine.Frame(1.0 / 60);
-        manager = AudioManager::Instance();
         ASSERT_NE(manager, nullptr);
     }
 
@@ -279,7 +278,7 @@ TEST_F(AudioManagerTest, ASecondManagerDestroysItself) {
     Engine::GameObject* second = env.engine.Scenes().PersistentScene().CreateRoot("SecondAudio");
     AttachAudioManager(second, env.settings, std::make_shared<AudioDataObject>());
     env.engine.Frame(1.0 / 60);
-    EXPECT_EQ(AudioManager::Instance(), manager);
+    EXPECT_EQ(env.engine.Scenes().FindObjectsOfType<AudioManager>(true), std::vector<AudioManager*>{manager});
     EXPECT_EQ(env.engine.Scenes().FindByPath("Init/SecondAudio"), nullptr);
 
     env.device.Take();
@@ -319,12 +318,12 @@ TEST(AudioManagerStartTest, StoredSwitchesApplyAtStart) {
         if (c.sfx) Core::SecuredPlayerPrefs::SetInt("isSfxOn", *c.sfx);
         auto data = std::make_shared<AudioDataObject>();
         data->audiosDataList = StandardList();
-        fresh.engine.Scenes().RegisterScene("Init", [data, &fresh](Engine::Scene& scene) {
-            AttachAudioManager(scene.CreateRoot("AudioManager"), fresh.settings, data);
+        AudioManager* started = nullptr;
+        fresh.engine.Scenes().RegisterScene("Init", [data, &fresh, &started](Engine::Scene& scene) {
+            started = AttachAudioManager(scene.CreateRoot("AudioManager"), fresh.settings, data);
         });
         fresh.engine.Scenes().LoadScene("Init");
         fresh.engine.Frame(1.0 / 60);
-        AudioManager* started = AudioManager::Instance();
         ASSERT_NE(started, nullptr);
         EXPECT_EQ(fresh.device.Playing("BGMusic"), c.musicPlays);
         EXPECT_EQ(started->isMusicOn, c.musicPlays);

@@ -26,7 +26,7 @@ AudioClip Clip(std::string name, bool loaded = true) {
 
 std::shared_ptr<const AudioGroupMasterData> Groups() {
     auto data = std::make_shared<AudioGroupMasterData>();
-    data->_audioGroups = {
+    data->audioGroups = {
         {"Board", {Clip("Roll"), Clip("Hop"), Clip("Unloaded", false)}},
         {"Menu", {Clip("Theme"), Clip("roll")}},
     };
@@ -105,12 +105,6 @@ TEST_F(TAudioManagerTest, SwitchesAreStoredAndReadByTheNextManager) {
     EXPECT_EQ(env.prefs.GetInt("sound", -1), 1);
     EXPECT_FALSE(Muted(*manager, "Effects"));
     EXPECT_TRUE(Muted(*manager, "General"));
-}
-
-TEST_F(TAudioManagerTest, TheFirstManagerStaysTheInstance) {
-    TAudioManager* first = Create();
-    Create("Second");
-    EXPECT_EQ(TAudioManager::Instance(), first);
 }
 
 TEST_F(TAudioManagerTest, ClipsAreFoundByNameIgnoringCase) {

@@ -67,10 +67,10 @@ TEST_F(LocTextTest, EnabledLabelsFollowTheLanguageOnceTheNewFileIsRead) {
 TEST_F(LocTextTest, ALabelDisabledDuringAChangeShowsTheNewLanguageWhenEnabledAgain) {
     Localizer* localizer = Localizer::Instance();
     auto* loc = AddLabel<LocText>("Label", "PLAY");
-    const std::size_t listeners = Localizer::OnLanguageChanged.Count();
+    const std::size_t listeners = localizer->OnLanguageChanged.Count();
 
     loc->gameObject()->SetActive(false);
-    EXPECT_EQ(Localizer::OnLanguageChanged.Count(), listeners - 1) << "disabling unsubscribes";
+    EXPECT_EQ(localizer->OnLanguageChanged.Count(), listeners - 1) << "disabling unsubscribes";
     localizer->SetCurrentLanguage(Language::Hindi);
     Frame(3);
     EXPECT_EQ(TextOf(loc), "Play");
@@ -128,12 +128,12 @@ TEST_F(LocTextTest, OptionsApplyToTheShownText) {
 // Under AddressSanitizer a handler left behind by a destroyed label is a use after free.
 TEST_F(LocTextTest, ADestroyedLabelIsNoLongerTold) {
     Localizer* localizer = Localizer::Instance();
-    const std::size_t before = Localizer::OnLanguageChanged.Count();
+    const std::size_t before = localizer->OnLanguageChanged.Count();
     auto* loc = AddLabel<LocText>("Label", "PLAY");
-    EXPECT_EQ(Localizer::OnLanguageChanged.Count(), before + 1);
+    EXPECT_EQ(localizer->OnLanguageChanged.Count(), before + 1);
     Engine::Destroy(loc->gameObject());
     Frame();
-    EXPECT_EQ(Localizer::OnLanguageChanged.Count(), before);
+    EXPECT_EQ(localizer->OnLanguageChanged.Count(), before);
     localizer->SetCurrentLanguage(Language::Hindi);
     Frame();
 }

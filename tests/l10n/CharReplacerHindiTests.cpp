@@ -63,7 +63,7 @@ TEST_F(CharReplacerTest, ShapingAgainGivesTheSameTextAsShapingOnce) {
     Frame();
     EXPECT_EQ(shaper->text->Text(), "किक");
     EXPECT_EQ(shaper->OriginalText(), "ककि");
-    EXPECT_EQ(shaper->Convertedvalue(), "किक");
+    EXPECT_EQ(shaper->ConvertedValue(), "किक");
 }
 
 TEST_F(CharReplacerTest, ANewTextIsShapedFromItself) {
@@ -109,7 +109,7 @@ TEST_F(CharReplacerTest, TheElementIsTheLabelElseTheInputElseTheDropdownCaption)
         }
         auto* shaper = object->AddComponent<CharReplacerHindi>();
         auto* picker = object->AddComponent<DropDownHindi>();
-        picker->hinditext = Engine::GameObject::Create("Shown", object)->AddComponent<Engine::Label>();
+        picker->hindiText = Engine::GameObject::Create("Shown", object)->AddComponent<Engine::Label>();
         picker->hindiDropdown = shaper;
         shaper->fontFile = "Rules";
         shaper->LoadAttributes();
@@ -127,7 +127,7 @@ TEST_F(CharReplacerTest, TheElementIsTheLabelElseTheInputElseTheDropdownCaption)
         }
 
         picker->GetHindiText();
-        EXPECT_EQ(picker->hinditext->Text(), "िक");
+        EXPECT_EQ(picker->hindiText->Text(), "िक");
         Engine::Destroy(object);
         Frame();
     }

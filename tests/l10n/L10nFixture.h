@@ -50,7 +50,6 @@ protected:
 
     void TearDown() override {
         engine.reset();
-        Localizer::SetStartLanguage(std::nullopt);
         Engine::Resources::SetCurrent(nullptr);
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);

@@ -103,9 +103,9 @@ TEST_F(KeyGetterTest, GettersReadTheLiveLocaliserByTheirOwnName) {
 TEST_F(KeyGetterTest, TheLanguageScreenAsksOnlyForKeysTheFilesHold) {
     Engine::Resources shipped(ShippedAssets());
     Engine::Resources::SetCurrent(&shipped);
-    Localizer::Instance();
+    Localizer* localizer = Localizer::Instance();
     Core::PlayerSettings settings;
-    BuildLanguageScreen(engine->Scenes().PersistentScene().CreateRoot("Canvas"), settings);
+    BuildLanguageScreen(engine->Scenes().PersistentScene().CreateRoot("Canvas"), settings, localizer);
     Frame();
     const auto english = Shipped(Language::English);
     const auto labels = engine->Scenes().FindObjectsOfType<BaseLocText>();

@@ -8,6 +8,7 @@
 #include "core/Enums.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/GameObject.h"
+#include "engine/Lifecycle.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "l10n/Localizer.h"
@@ -54,10 +55,13 @@ TEST_F(LocalizerTest, StartsInTheStoredLanguageUnlessAStartLanguageIsSet) {
         prefs.DeleteAll();
         lines.clear();
         if (c.stored) Core::SecuredPlayerPrefs::SetInt("language", *c.stored);
-        Localizer::SetStartLanguage(c.start);
-
-        Localizer* localizer = Localizer::Instance();
-        ASSERT_NE(localizer, nullptr);
+        Localizer* localizer = nullptr;
+        {
+            const Engine::BuildScope scope;
+            localizer = Localizer::Instance();
+            ASSERT_NE(localizer, nullptr);
+            localizer->startLanguage = c.start;
+        }
         EXPECT_EQ(localizer->CurrentLanguage(), c.expected);
         EXPECT_TRUE(localizer->IsReady());
         EXPECT_EQ(localizer->GetLocalizedValue("RAW"), c.expected == Language::Hindi ? "<ki>" : "कि");
@@ -164,12 +168,12 @@ TEST_F(LocalizerTest, TheChangeIsRaisedWithIsReadyFalseAndTheNewLanguageSet) {
         Language language;
     };
     std::vector<Seen> seen;
-    const auto token = Localizer::OnLanguageChanged.Add([&] {
+    const auto token = localizer->OnLanguageChanged.Add([&] {
         seen.push_back({localizer->IsReady(), localizer->CurrentLanguage()});
     });
 
     localizer->SetCurrentLanguage(Language::Hindi);
-    Localizer::OnLanguageChanged.Remove(token);
+    localizer->OnLanguageChanged.Remove(token);
 
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_FALSE(seen[0].ready);
@@ -181,13 +185,13 @@ TEST_F(LocalizerTest, TheChangeIsRaisedWithIsReadyFalseAndTheNewLanguageSet) {
 TEST_F(LocalizerTest, AChoiceMadeWhileTheChangeIsRaisedIsTheOneLoaded) {
     Localizer* localizer = Localizer::Instance();
     bool switchedBack = false;
-    const auto token = Localizer::OnLanguageChanged.Add([&] {
+    const auto token = localizer->OnLanguageChanged.Add([&] {
         if (switchedBack) return;
         switchedBack = true;
         localizer->SetCurrentLanguage(Language::English);
     });
     localizer->SetCurrentLanguage(Language::Hindi);
-    Localizer::OnLanguageChanged.Remove(token);
+    localizer->OnLanguageChanged.Remove(token);
 
     EXPECT_EQ(localizer->CurrentLanguage(), Language::English);
     EXPECT_EQ(localizer->GetLocalizedValue("GREETING"), "Hello Player");
@@ -213,10 +217,10 @@ TEST_F(LocalizerTest, UpdateUserLanguageSwitchesOnlyWhenTheLanguageDiffers) {
         SCOPED_TRACE(c.logged);
         localizer->SetCurrentLanguage(c.current);
         int changes = 0;
-        const auto token = Localizer::OnLanguageChanged.Add([&] { ++changes; });
+        const auto token = localizer->OnLanguageChanged.Add([&] { ++changes; });
         lines.clear();
         localizer->UpdateUserLanguage(c.requested);
-        Localizer::OnLanguageChanged.Remove(token);
+        localizer->OnLanguageChanged.Remove(token);
         EXPECT_EQ(localizer->CurrentLanguage(), c.expected);
         EXPECT_EQ(changes, c.changes);
         EXPECT_TRUE(Logged(LogLevel::Info, c.logged));

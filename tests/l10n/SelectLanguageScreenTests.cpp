@@ -35,10 +35,9 @@ protected:
     void Open() {
         canvas = engine->Scenes().PersistentScene().CreateRoot("Canvas");
         canvas->SetActive(false);
-        screen = BuildLanguageScreen(canvas, settings);
+        screen = BuildLanguageScreen(canvas, settings, Localizer::Instance());
         controller = screen->GetComponent<SelectLanguageScreenController>();
-        controller->onContinue.Add([this](bool english) { continued.push_back(english); });
-        Localizer::Instance();
+        controller->OnContinue.Add([this](bool english) { continued.push_back(english); });
         canvas->SetActive(true);
         Frame();
     }

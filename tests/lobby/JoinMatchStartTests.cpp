@@ -49,7 +49,7 @@ protected:
         });
         notActiveToken = GamePlay::PlayerManager::roomNotActive.Add([this] { ++roomNotActive; });
         LoadScene("MainMenu", [this](Engine::Scene& menu) {
-            BuildJoinPages(menu, match, overlays);
+            BuildJoinPages(menu, match, overlays, nullptr);
             GamePlay::BuildGameStartsInPanel(menu, match);
         });
     }

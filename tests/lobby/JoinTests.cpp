@@ -42,7 +42,7 @@ protected:
             menu.CreateRoot("MainMenuManager")
                 ->AddComponent<MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn, match, session)
                 ->overlays = overlays;
-            BuildJoinPages(menu, match, overlays);
+            BuildJoinPages(menu, match, overlays, nullptr);
         });
     }
     ~JoinTest() override {
@@ -240,7 +240,8 @@ TEST_F(CancelledMatchNoticeTest, ALostMatchIsToldWhereverThePlayerIsAndACancelle
     Popup().okayButton->onClick.Invoke();
     EXPECT_FALSE(Popup().IsShowing());
 
-    lobby = LoadScene("MainMenu", [this](Engine::Scene& menu) { BuildJoinPages(menu, match, overlays); });
+    lobby = LoadScene("MainMenu",
+                      [this](Engine::Scene& menu) { BuildJoinPages(menu, match, overlays, nullptr); });
     socket.Push(Networking::SocketResponseGameEventType::TournamentCancel, lostMatch);
     Frames(1);
     EXPECT_TRUE(Popup().IsShowing());

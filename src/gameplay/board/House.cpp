@@ -76,6 +76,7 @@ void House::InstatiatePawns(const std::vector<int>& pawnPositions) {
         }
         Pawn* pawn = pawnPrefab ? pawnPrefab(slot->gameObject()) : nullptr;
         if (!pawn) pawn = Engine::GameObject::Create("Pawn", slot->gameObject())->AddComponent<Pawn>();
+        pawn->audio = audio;
         const int position = k < pawnPositions.size() ? pawnPositions[k] : 0;
         pawn->SetUpPawn(this, slot->gameObject(), slot->gameObject()->ScreenRect().Center(),
                         static_cast<int>(k) + 1, position, housePathNodes, slot);

@@ -11,6 +11,10 @@
 #include "engine/Object.h"
 #include "gameplay/board/PathNode.h"
 
+namespace Zorvik::Audio {
+class AudioManager;
+}  // namespace Zorvik::Audio
+
 namespace Zorvik::GamePlay {
 struct DiceThrowResEventData;
 struct TurnUpdateEventData;
@@ -24,6 +28,9 @@ using TurnUpdateCallback = std::function<void(const TurnUpdateEventData&)>;
 // One seat's corner of the board: four tokens, a dice, the seat panel's place and the house's route.
 class House : public Engine::Component {
 public:
+    // Handed to the tokens it creates.
+    Engine::Ref<Audio::AudioManager> audio;
+
     static constexpr int MaxPositionId = 57;
 
     explicit House(MatchState& match) : match_(match) {}

@@ -31,8 +31,8 @@ constexpr float BounceSeconds = 0.2f;
 constexpr double FinishDelaySeconds = 0.1;
 constexpr float LeaveSeconds = 0.8f;
 
-void PlaySound(AudioClipsType type) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFXSound(type);
+void PlaySound(const Engine::Ref<AudioManager>& audio, AudioClipsType type) {
+    if (audio) audio->PlaySFXSound(type);
 }
 
 Engine::LayoutElement& LayoutOf(Engine::GameObject* object) {
@@ -118,7 +118,7 @@ void Pawn::SetPositionId(int p) {
     positionId = p;
     if (p < maxPositionId) return;
     SetButtonState(false);
-    PlaySound(AudioClipsType::TokenReachHome);
+    PlaySound(audio, AudioClipsType::TokenReachHome);
 }
 
 bool Pawn::IsSelectable() const { return pawnButton && pawnButton->interactable; }
@@ -183,7 +183,7 @@ void Pawn::PrepareWalk(int steps) {
     rect.localScale = initScale;
     MoveToScreenPoint(at);
     if (previous) previous->RebuildLayout();
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayPawnMovementSound(steps);
+    if (audio) audio->PlayPawnMovementSound(steps);
 }
 
 Engine::Routine Pawn::Step(PathNode* node, double seconds) {
@@ -315,7 +315,7 @@ void Pawn::FinishMove() {
 
 void Pawn::CheckForSafeZone(int pawnTo) {
     if (std::find(safeZone_4Player.begin(), safeZone_4Player.end(), pawnTo) != safeZone_4Player.end())
-        PlaySound(AudioClipsType::TokenReachSafeZone);
+        PlaySound(audio, AudioClipsType::TokenReachSafeZone);
 }
 
 void Pawn::Killed() {
@@ -328,7 +328,7 @@ void Pawn::Killed() {
         FinishMove();
     }
     usedPathNodeList.clear();
-    PlaySound(AudioClipsType::TokenKill);
+    PlaySound(audio, AudioClipsType::TokenKill);
     OnPlayDust.Invoke(gameObject()->ScreenRect().Center());
     if (walkRoutine_) StopRoutine(walkRoutine_);
     walkRoutine_ = 0;

@@ -15,6 +15,10 @@
 #include "gameplay/board/House.h"
 #include "gameplay/board/PathNode.h"
 
+namespace Zorvik::Audio {
+class AudioManager;
+}  // namespace Zorvik::Audio
+
 namespace Zorvik::GamePlay {
 
 // A token's tap target: fires when the pointer is released over it, while active and interactable.
@@ -38,6 +42,9 @@ protected:
 // One token: where it stands, whether the local player may pick it, and its walks along its path.
 class Pawn : public Engine::Component {
 public:
+    // Plays its steps, arrivals and kills; handed on by its house.
+    Engine::Ref<Audio::AudioManager> audio;
+
     static constexpr int MaxPositionId = 57;
     static constexpr double StepSeconds = 0.15;
 

@@ -10,7 +10,7 @@
 
 namespace Zorvik::GamePlay {
 
-bool ShowRoomChat(const RoomChatData& message, Player* senderSeat) {
+bool ShowRoomChat(const RoomChatData& message, Player* senderSeat, Audio::AudioManager* audio) {
     const int id = message.predefined_chat_id;
     if (!senderSeat) {
         Engine::Log::Warning("Chat from ", message.user_id, " who has no seat; skipped");
@@ -37,8 +37,7 @@ bool ShowRoomChat(const RoomChatData& message, Player* senderSeat) {
         Engine::Log::Warning("Chat of type ", message.type, " ignored");
         return false;
     }
-    if (auto* audio = Audio::AudioManager::Instance())
-        audio->PlaySFXSound(Audio::AudioClipsType::MessageFromPlayer);
+    if (audio) audio->PlaySFXSound(Audio::AudioClipsType::MessageFromPlayer);
     return true;
 }
 

@@ -187,8 +187,7 @@ void GamePlayManager::StartGame() {
     SetShown(gameplayScreenTransform, true);
     // The first player's ring has vibrated for a local first turn; a rebuild after a reconnection is
     // the same match going on, without a second start sound.
-    if (auto* audio = Audio::AudioManager::Instance(); audio && !setUp_)
-        audio->PlaySFXSound(Audio::AudioClipsType::GameStart);
+    if (audio && !setUp_) audio->PlaySFXSound(Audio::AudioClipsType::GameStart);
     lastPlayedHouse = match_.currentHouse;
     lastTurnIndex = match_.currentHouse ? static_cast<int>(match_.currentHouse->GetHouseColor()) : 0;
     SendStartAnalytics(gs);
@@ -456,8 +455,7 @@ void GamePlayManager::OnUserLeftRoom(const UserRoomLeftEventData& userLeft) {
 void GamePlayManager::SetRolledSix(int value) {
     if (value != 1) return;
     Analytics::AnalyticsEventsManager::TriggerSixRolledEvent();
-    if (auto* audio = Audio::AudioManager::Instance())
-        audio->PlaySFXSound(Audio::AudioClipsType::SixDiceRoll);
+    if (audio) audio->PlaySFXSound(Audio::AudioClipsType::SixDiceRoll);
 }
 
 void GamePlayManager::OnDiceRolled() {
@@ -466,7 +464,7 @@ void GamePlayManager::OnDiceRolled() {
 }
 
 void GamePlayManager::OnRoomChat(const RoomChatData& message) {
-    ShowRoomChat(message, PanelOf(message.user_id));
+    ShowRoomChat(message, PanelOf(message.user_id), audio.Get());
 }
 
 int GamePlayManager::SkippedCountOf(int colourIndex) const {

@@ -12,6 +12,10 @@
 #include "gameplay/protocol/MatchEventData.h"
 #include "ui/LoadingScreen.h"
 
+namespace Zorvik::Audio {
+class AudioManager;
+}  // namespace Zorvik::Audio
+
 namespace Zorvik::GamePlay {
 class GameBoardManager;
 class House;
@@ -24,6 +28,9 @@ struct MatchState;
 // position, capture, score and turn comes from the server.
 class GamePlayManager : public Engine::Component {
 public:
+    // Plays the start, the sixes and the chat; set by the match's builder.
+    Engine::Ref<Audio::AudioManager> audio;
+
     // Blue, Green, Red, Yellow, and the seat panel of each at the same index.
     std::vector<Engine::Ref<House>> houseList;
     std::vector<Engine::Ref<Player>> seatPanels;

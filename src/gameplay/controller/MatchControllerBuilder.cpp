@@ -8,6 +8,8 @@
 #include "gameplay/controller/GamePlayManager.h"
 #include "gameplay/controller/GameSceneManager.h"
 #include "gameplay/controller/PlayerManager.h"
+#include "gameplay/dice/Dice.h"
+#include "gameplay/panels/GameTimerController.h"
 #include "gameplay/panels/GameplayPanels.h"
 #include "gameplay/panels/GameplayUIController.h"
 #include "gameplay/panels/MiscellaneousPanel.h"
@@ -34,7 +36,8 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSe
                                         MatchState& matchState, Account::SignInForm& signIn,
                                         Core::Session& session, const UI::Overlays& overlays,
                                         const MatchBoard& board, const GameplayPanels& panels,
-                                        GameOverPanel* results, std::array<Player*, 4> seatPanels) {
+                                        GameOverPanel* results, const Engine::Ref<Audio::AudioManager>& audio,
+                                        std::array<Player*, 4> seatPanels) {
     Engine::BuildScope scope;
     auto* scene = root->AddComponent<GameSceneManager>(matchState);
     scene->gameBoardPathNodeData = board.nodeData;
@@ -46,6 +49,9 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSe
         scene->miscCanvas = panels.overlay->PanelRoot();
     }
     scene->gameOverPanel = results;
+    if (results) results->audio = audio;
+    if (panels.overlay && panels.overlay->gameTimerController)
+        panels.overlay->gameTimerController->audio = audio;
     scene->removedPlayerPanel = panels.removedPage;
     scene->gameplayUIController = panels.ui;
 
@@ -54,10 +60,15 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSe
     match->boardTransform = board.board;
     match->pathsTransform = board.paths;
     match->sideMenu = panels.sideMenu;
+    match->audio = audio;
     for (std::size_t i = 0; i < board.houses.size(); ++i) {
-        match->houseList.emplace_back(board.houses[i]);
-        Player* panel = seatPanels[i] ? seatPanels[i] : BuildSeatPanel(board.houses[i], settings, session);
+        House* house = board.houses[i];
+        match->houseList.emplace_back(house);
+        if (house) house->audio = audio;
+        if (house && house->dice) house->dice->audio = audio;
+        Player* panel = seatPanels[i] ? seatPanels[i] : BuildSeatPanel(house, settings, session);
         match->seatPanels.emplace_back(panel);
+        if (panel) panel->audio = audio;
         if (panel) scene->_inactivePlayersMask.emplace_back(panel->_playerMask);
     }
 

@@ -6,7 +6,12 @@
 #include "core/PlayerSettings.h"
 #include "core/Session.h"
 #include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "ui/Overlays.h"
+
+namespace Zorvik::Audio {
+class AudioManager;
+}  // namespace Zorvik::Audio
 
 namespace Zorvik::GamePlay {
 
@@ -34,11 +39,13 @@ struct MatchBoard {
 // PlayerManager on `root`, wired to the board, the seat panels and the pages. A seat panel left null
 // is built under its house's anchor. The seat panels and the sign-out of a ban use `settings`, the sign-out
 // `signIn` and `session` too, its popup and the busy overlay come from `overlays`; the match is played from
-// `match`. Once the scene runs, the controller asks to rejoin the room and builds the match from the answer.
+// `match`; the controller, tokens, dice, seat panels, clock and results play their sounds on `audio`. Once
+// the scene runs, the controller asks to rejoin the room and builds the match from the answer.
 GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSettings& settings,
                                         MatchState& match, Account::SignInForm& signIn,
                                         Core::Session& session, const UI::Overlays& overlays,
                                         const MatchBoard& board, const GameplayPanels& panels,
-                                        GameOverPanel* results, std::array<Player*, 4> seatPanels = {});
+                                        GameOverPanel* results, const Engine::Ref<Audio::AudioManager>& audio,
+                                        std::array<Player*, 4> seatPanels = {});
 
 }  // namespace Zorvik::GamePlay

@@ -24,8 +24,8 @@ constexpr std::string_view RollParameter = "Roll";
 constexpr double FaceSeconds = 0.07;
 constexpr int FaceCount = 6;
 
-void PlaySound(AudioClipsType type) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFXSound(type);
+void PlaySound(const Engine::Ref<AudioManager>& audio, AudioClipsType type) {
+    if (audio) audio->PlaySFXSound(type);
 }
 
 Engine::SpritePtr Face(int index) {
@@ -120,7 +120,7 @@ void Dice::AnimateDice(const DiceThrowResEventData& result, const DiceResultCall
     }
     if (house) house->diceValue = value;
     if (value == 0) return;
-    PlaySound(AudioClipsType::DiceRoll);
+    PlaySound(audio, AudioClipsType::DiceRoll);
     if (value == 6 && match_.currentHouse && match_.currentHouse == match_.myHouse)
         PublisherEvent::OnSetSixRolled.Invoke(1);
     if (diceImage) diceImage->sprite = Face(value - 1);
@@ -153,7 +153,7 @@ void Dice::StopMagicDiceEffect() {
 
 void Dice::OnDiceMaskClicked() {
     Log::Info("Its not your turn");
-    PlaySound(AudioClipsType::NotPlayersTurn);
+    PlaySound(audio, AudioClipsType::NotPlayersTurn);
 }
 
 void Dice::SetDiceMask(bool shown) {

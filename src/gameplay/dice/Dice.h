@@ -9,6 +9,10 @@
 #include "engine/Image.h"
 #include "engine/Object.h"
 
+namespace Zorvik::Audio {
+class AudioManager;
+}  // namespace Zorvik::Audio
+
 namespace Zorvik::GamePlay {
 struct DiceThrowResEventData;
 
@@ -53,6 +57,9 @@ using DiceResultCallback = std::function<void(const DiceThrowResEventData&)>;
 // server's result shows the face and hands over to the house.
 class Dice : public Engine::Component {
 public:
+    // Plays its rolls; set by the match's builder.
+    Engine::Ref<Audio::AudioManager> audio;
+
     static constexpr double OtherPlayerRollSeconds = 0.3;
 
     explicit Dice(MatchState& match) : match_(match) {}

@@ -70,8 +70,7 @@ Engine::Routine GameTimerController::Tick() {
             }
         }
         if (seconds_ == FiveSecondsWarning) {
-            if (auto* audio = Audio::AudioManager::Instance())
-                audio->PlaySFXSound(Audio::AudioClipsType::FiveSecondsTimer);
+            if (audio) audio->PlaySFXSound(Audio::AudioClipsType::FiveSecondsTimer);
         }
         if (seconds_ == 0) {
             running_ = false;

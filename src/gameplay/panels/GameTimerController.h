@@ -10,6 +10,10 @@
 #include "engine/Routine.h"
 #include "engine/Tween.h"
 
+namespace Zorvik::Audio {
+class AudioManager;
+}  // namespace Zorvik::Audio
+
 namespace Zorvik::GamePlay {
 class RoomActiveEventHandler;
 class RoomUserTurnEventHandler;
@@ -21,6 +25,9 @@ struct MatchState;
 // that jumps over a warning (the app was in the background) skips it.
 class GameTimerController : public Engine::Component {
 public:
+    // Plays the last seconds' warning; set by the match's builder.
+    Engine::Ref<Audio::AudioManager> audio;
+
     static constexpr int TimeUpWarningSeconds = 10;
     static constexpr int FiveSecondsWarning = 5;
     static constexpr float PulseScale = 1.1f;

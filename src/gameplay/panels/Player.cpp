@@ -176,8 +176,7 @@ void Player::PlayCountdownSound() {
     const int whole = static_cast<int>(remaining_);
     if (whole < 1 || whole > 3 || whole != soundCounter_) return;
     --soundCounter_;
-    if (auto* audio = Audio::AudioManager::Instance())
-        audio->PlaySFXSound(Audio::AudioClipsType::TurnAboutToEnd);
+    if (audio) audio->PlaySFXSound(Audio::AudioClipsType::TurnAboutToEnd);
 }
 
 void Player::StopTimer() {

@@ -14,6 +14,10 @@
 #include "engine/Tween.h"
 #include "engine/Types.h"
 
+namespace Zorvik::Audio {
+class AudioManager;
+}  // namespace Zorvik::Audio
+
 namespace Zorvik::Localization {
 class CharReplacerHindi;
 }  // namespace Zorvik::Localization
@@ -27,6 +31,9 @@ class SkippedChancesPanel;
 // stops its ring and feeds it scores and chat; the panel never decides a rule of the game.
 class Player : public Engine::Component {
 public:
+    // Plays the warning as the turn runs out; set by the match's builder.
+    Engine::Ref<Audio::AudioManager> audio;
+
     Player(const Core::PlayerSettings& settings, const Core::Session& session)
         : settings_(settings), session_(session) {}
 

@@ -146,7 +146,7 @@ void GameOverPanel::ShowOutcome(bool won) {
     if (crown) crown->sprite = won ? goldCrownSprite : silverCrownSprite;
     SetShown(glowRaysAndStars, won);
     SetShown(sharePanel, won);
-    if (auto* audio = Audio::AudioManager::Instance()) {
+    if (audio) {
         audio->StopBackGroundMusic(Audio::AudioClipsType::SuccessSound);
         audio->PlaySFXSound(won ? Audio::AudioClipsType::SuccessSound : Audio::AudioClipsType::FailSound);
     }

@@ -16,6 +16,10 @@
 #include "engine/Sprite.h"
 #include "ui/Page.h"
 
+namespace Zorvik::Audio {
+class AudioManager;
+}  // namespace Zorvik::Audio
+
 namespace Zorvik::GamePlay {
 struct MatchCompleteData;
 
@@ -32,6 +36,9 @@ enum class ShareTarget { Facebook, Whatsapp, SystemSheet };
 // the lobby.
 class GameOverPanel : public UI::Page {
 public:
+    // Plays the result over the paused music; set by the match's builder.
+    Engine::Ref<Audio::AudioManager> audio;
+
     // Row parent; rows are created per result and dropped on leaving.
     Engine::Ref<Engine::GameObject> playerRankParent;
     Engine::Ref<Engine::Image> ribbon;

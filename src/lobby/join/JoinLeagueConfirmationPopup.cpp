@@ -142,7 +142,7 @@ void JoinLeagueConfirmationPopup::OnJoinFailed(const std::shared_ptr<TournamentL
     if (responseCode == Core::RESTApiConstants::INSUFFICIENT_BALANCE)
         if (auto* lowBalance = UI::PageStacker::GetPage<LowWalletBalancePopup>()) lowBalance->Open();
     Loading(loading, false);
-    if (auto* audio = Audio::AudioManager::Instance()) audio->PlaySFXSound(Audio::AudioClipsType::FailSound);
+    if (audio) audio->PlaySFXSound(Audio::AudioClipsType::FailSound);
     if (onResult) onResult(false);
     MainMenuManager::TournamentJoined.Invoke(-1);
     MainMenuManager::TournamentJoinProcessInitiated.Invoke(false);

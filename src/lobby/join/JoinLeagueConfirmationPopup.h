@@ -10,6 +10,10 @@
 #include "ui/LoadingScreen.h"
 #include "ui/Page.h"
 
+namespace Zorvik::Audio {
+class AudioManager;
+}  // namespace Zorvik::Audio
+
 namespace Zorvik::GamePlay {
 struct MatchState;
 }  // namespace Zorvik::GamePlay
@@ -51,6 +55,8 @@ public:
     Engine::Ref<Engine::Label> toPayCaption;
     Engine::Ref<Engine::Label> joinLabel;
     Engine::Ref<Engine::Label> backLabel;
+    // Plays the failure sound when a join is refused.
+    Engine::Ref<Audio::AudioManager> audio;
     // The busy overlay shown while the join is on its way.
     Engine::Ref<UI::LoadingScreen> loading;
     std::shared_ptr<Networking::TournamentList> tournamentItemData;

@@ -54,10 +54,12 @@ Engine::Label* AddFeeRow(GameObject* panel, const char* name, float y, Engine::L
     return amount;
 }
 
-void BuildConfirmationPopup(Engine::Scene& scene, GamePlay::MatchState& match, const UI::Overlays& overlays) {
+void BuildConfirmationPopup(Engine::Scene& scene, GamePlay::MatchState& match, const UI::Overlays& overlays,
+                            Engine::Ref<Audio::AudioManager> audio) {
     GameObject* root = CanvasRoot(scene, "JoinLeagueConfirmationPopup", PopupSortingOrder);
     auto* popup = root->AddComponent<JoinLeagueConfirmationPopup>(match);
     popup->loading = overlays.loading;
+    popup->audio = std::move(audio);
     constexpr Vec2 panelSize{600, 560};
     const UI::Frame frame = UI::BuildFrame(root, "Popup", panelSize);
     frame.text->gameObject()->Rect().Center({520, 90}, {0, -panelSize.y / 2 + 110});
@@ -136,10 +138,11 @@ void BuildMatchMakingBanner(Engine::Scene& scene, GamePlay::MatchState& match) {
 
 }  // namespace
 
-void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match, const UI::Overlays& overlays) {
+void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match, const UI::Overlays& overlays,
+                    Engine::Ref<Audio::AudioManager> audio) {
     const Engine::BuildScope scope;
     BuildMatchMakingBanner(scene, match);
-    BuildConfirmationPopup(scene, match, overlays);
+    BuildConfirmationPopup(scene, match, overlays, std::move(audio));
     BuildRegistrationPopup<LowWalletBalancePopup>(scene, "LowWalletBalancePopup", true, UI::Green);
     BuildRegistrationPopup<CancelTournamentPopup>(scene, "CancelTournamentPopup", true, UI::Green);
     BuildRegistrationPopup<CanceledTournamentPopup>(scene, "CanceledTournamentPopup", false, UI::Green);

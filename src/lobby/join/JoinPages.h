@@ -1,7 +1,12 @@
 #pragma once
 
+#include "engine/Object.h"
 #include "engine/Scene.h"
 #include "ui/Overlays.h"
+
+namespace Zorvik::Audio {
+class AudioManager;
+}  // namespace Zorvik::Audio
 
 namespace Zorvik::GamePlay {
 struct MatchState;
@@ -14,6 +19,7 @@ namespace Zorvik::Lobby {
 //   TournamentCancelledPanel (each <root>/Popup/Panel/{Ribbon/Title, Text, ConfirmButton, ...}),
 //   MatchMakingBanner/Banner/{Title, Status, Fee, WaitingDots}, and the controllers
 //   TournamentRegistration and MatchStartController.
-void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match, const UI::Overlays& overlays);
+void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match, const UI::Overlays& overlays,
+                    Engine::Ref<Audio::AudioManager> audio);
 
 }  // namespace Zorvik::Lobby

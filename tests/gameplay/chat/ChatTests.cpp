@@ -45,7 +45,7 @@ protected:
         // The controller's relay: every message goes to its sender's seat.
         chatToken = PublisherEvent::OnRoomChat.Add([this](const RoomChatData& message) {
             const auto seat = seats.find(message.user_id);
-            shown.push_back(ShowRoomChat(message, seat == seats.end() ? nullptr : seat->second));
+            shown.push_back(ShowRoomChat(message, seat == seats.end() ? nullptr : seat->second, nullptr));
         });
     }
     ~ChatTest() override {

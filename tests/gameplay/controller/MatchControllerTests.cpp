@@ -140,14 +140,15 @@ protected:
         State().killedCount = 0;
         engine.SetAudio(&audio);
         engine.Scenes().RegisterScene("Gameplay", [this](Engine::Scene& scene) {
-            Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), playerSettings, ClipList());
+            const Engine::Ref<Audio::AudioManager> sounds =
+                Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), playerSettings, ClipList());
             Engine::GameObject* root = scene.CreateRoot("GameplayCanvas");
             root->Rect().Stretch();
             root->AddComponent<Engine::Canvas>();
             const MatchBoard board = Scenes::BuildMatchBoard(root, State());
             const GameplayPanels panels = BuildGameplayPanels(scene, State());
             AttachMatchController(root, playerSettings, State(), signIn, session, overlays, board, panels,
-                                  BuildGameOverPanel(scene, State()));
+                                  BuildGameOverPanel(scene, State()), sounds);
         });
         sceneToken_ = Core::SceneInitializer::LoadScene.Add(
             [this](const std::string& name, Engine::LoadSceneMode) { sceneRequests.push_back(name); });
@@ -359,6 +360,22 @@ TEST_F(MatchControllerTest, TheMatchStartPlaysItsSoundOnceAndARebuildDoesNotRepe
     Deliver(9, RoomState("u1", 7));
     RunFrames(2);
     EXPECT_EQ(Played("GameStart"), 0);
+}
+
+// The builder hands the scene's sound manager to the dice and, through their houses, to the tokens.
+TEST_F(MatchControllerTest, TheAnsweredRollAndTheTokenItMovesAreHeard) {
+    JoinRoom();
+    TapLocalDice();
+    AwaitRequest("sockets/dice/throw");
+    Played("DiceRoll");
+    Deliver(3, Dice("u1", 3));
+    EXPECT_EQ(Played("DiceRoll"), 1);
+    AwaitRequest("sockets/token/move");
+    Deliver(4, TurnUpdate({"u1", 1, 1, 4, 7, "u2", {4, 0, 0, 0}, {1, 0, 0, 0}}));
+    FinishWalks();
+    int steps = 0;
+    for (const std::string& call : audio.Take()) steps += call.starts_with("play TokenReachHome") ? 1 : 0;
+    EXPECT_GT(steps, 0) << "the walking token plays its steps";
 }
 
 TEST_F(MatchControllerTest, TheDebugDiceValueReachesTheRollOnlyWhereTheServerAllowsIt) {

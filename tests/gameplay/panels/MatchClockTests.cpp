@@ -27,7 +27,10 @@ protected:
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
         };
-        build = [this](Engine::Scene& s) { panels = BuildGameplayPanels(s, match); };
+        build = [this](Engine::Scene& s) {
+            panels = BuildGameplayPanels(s, match);
+            panels.overlay->gameTimerController->audio = audio;
+        };
         GameStartEventData start;
         start.max_gameplay_time = 300;
         match.gameStartData = std::make_shared<GameStartEventData>(start);

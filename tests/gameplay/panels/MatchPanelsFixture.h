@@ -67,7 +67,7 @@ protected:
                 entry.audioClip = Engine::AudioClip{name, "/clips/" + name + ".wav", 1};
                 data->audiosDataList.push_back(entry);
             }
-            Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), settings, data);
+            audio = Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), settings, data);
             socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
             socket->session = &session;
             if (initExtras) initExtras(scene);
@@ -126,6 +126,8 @@ protected:
     // Fresh for each test: registered in the match tests' tournament, nothing else set.
     MatchState match;
     Audio::Testing::FakeAudioDevice device;
+    // The sound manager on "Init", to hand to what the test builds.
+    Engine::Ref<Audio::AudioManager> audio;
     Engine::Engine engine;
     Engine::Scene* scene = nullptr;
     Networking::WSSocketManager* socket = nullptr;

@@ -32,6 +32,7 @@ protected:
             anchor->Rect().Center({340, 130});
             player =
                 BuildPlayerPanel(anchor, settings, session, Color::Rgb(0x1e88e5), PanelSide::Left, board);
+            player->audio = audio;
         };
         Load();
         player->SetPlayer("me", "Asha", 5, true);

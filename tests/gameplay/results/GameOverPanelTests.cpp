@@ -40,6 +40,7 @@ protected:
         build = [this](Engine::Scene& s) {
             page = BuildGameOverPanel(s, match);
             page->showInterstitialAd = [this] { order.push_back("ad"); };
+            page->audio = audio;
         };
         loadToken = Core::SceneInitializer::LoadScene.Add(
             [this](const std::string& name, Engine::LoadSceneMode) { order.push_back("load " + name); });

@@ -21,7 +21,6 @@
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecretFields.h"
 #include "core/SecuredPlayerPrefs.h"
-#include "gameplay/panels/Player.h"
 #include "l10n/Localizer.h"
 #include "lobby/MainMenuManager.h"
 #include "net/PingHandler.h"
@@ -119,7 +118,7 @@ Application::Application(CommandLineOptions options)
     Lobby::MainMenuManager::appVersion = device_.AppVersion();
     context_.storeUrl = settings_.links.playStoreUrl;
     context_.openUrl = [this](const std::string& url) { device_.OpenUrl(url); };
-    vibrationToken_ = GamePlay::Player::vibrationRequested.Add([this] { device_.Vibrate(); });
+    context_.vibrate = [this] { device_.Vibrate(); };
     Scenes::RegisterScenes(engine_.Scenes(), context_);
     // A scene leaves its many small objects' memory spread through the heap; the pages it freed go back.
     engine_.Scenes().sceneUnloaded.Add([](Engine::Scene&) { malloc_trim(0); });
@@ -142,7 +141,6 @@ Application::~Application() {
     ReleaseAnalyticsServices();
     Networking::PingHandler::SetReachability(nullptr);
     Networking::RestApiManager::UseDevice(nullptr);
-    GamePlay::Player::vibrationRequested.Remove(vibrationToken_);
 }
 
 void Application::UseAnalyticsServices() {

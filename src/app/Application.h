@@ -91,8 +91,6 @@ private:
     Scenes::GameContext context_;
     Engine::Engine engine_;
     Platform::DesktopDevice device_;
-    // A local turn's start vibrates the device.
-    Engine::EventToken vibrationToken_ = 0;
     Platform::DesktopReachability reachability_;
     Platform::StandinAnalyticsService analytics_;
     Platform::StandinAnalyticsEngineService analyticsEngine_{&recorder_};

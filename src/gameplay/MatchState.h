@@ -3,9 +3,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Enums.h"
 #include "core/Session.h"
+#include "engine/Event.h"
 #include "engine/Object.h"
 
 namespace Zorvik::Networking {
@@ -17,6 +19,7 @@ struct GameStartEventData;
 struct MatchCompleteData;
 struct UserRoomLeftEventData;
 
+class GamePlaySocketEventsListenerManager;
 class House;
 
 // The tournament the player joined and the match being played, kept across scene switches: the lobby
@@ -58,6 +61,16 @@ struct MatchState {
     int reachedHomeCount = 0;
     int killedCount = 0;
     int diceRolledCount = 0;
+    // The match clock's seconds at its last tick; read by the drop-off report.
+    float spentTime = 0;
+
+    // The rejoin check found no running room for the user: the lobby raises it, the match
+    // controller answers it.
+    Engine::Event<> OnRoomNotActive;
+
+    // The match's socket listener sets alive, oldest first: what must happen once per push is left to
+    // the first one still registered.
+    std::vector<const GamePlaySocketEventsListenerManager*> listenerSets;
 };
 
 }  // namespace Zorvik::GamePlay

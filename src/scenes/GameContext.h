@@ -43,6 +43,8 @@ struct GameContext {
     Engine::Ref<Localization::Localizer> localizer;
     // The run's music and effects, made by the init scene's builder.
     Engine::Ref<Audio::AudioManager> audio;
+    // The device's vibration, set by the application; the match's seat panels ask for it.
+    std::function<void()> vibrate;
 };
 
 }  // namespace Zorvik::Scenes

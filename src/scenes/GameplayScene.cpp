@@ -18,6 +18,7 @@
 #include "gameplay/controller/MatchControllerBuilder.h"
 #include "gameplay/dice/Dice.h"
 #include "gameplay/dice/DiceManager.h"
+#include "gameplay/dice/PublisherEvent.h"
 #include "gameplay/panels/GameplayPanels.h"
 #include "gameplay/results/GameOverPanel.h"
 #include "ui/Decor.h"
@@ -100,7 +101,8 @@ SeatPlaces SeatPlacesOf(HouseColor colour, float gridSize) {
 }
 
 GamePlay::Dice* BuildDice(GameObject* house, HouseColor colour, Vec2 centre,
-                          const std::vector<Engine::SpritePtr>& faces, GamePlay::MatchState& match) {
+                          const std::vector<Engine::SpritePtr>& faces, GamePlay::MatchState& match,
+                          GamePlay::PublisherEvent* events) {
     const Color tint = Art::HouseTint(colour);
     GameObject* object = PlaceCentred(house, "DiceButton", centre, {DiceSize, DiceSize});
     auto* plate = object->AddComponent<Image>();
@@ -124,6 +126,7 @@ GamePlay::Dice* BuildDice(GameObject* house, HouseColor colour, Vec2 centre,
     rolling->sprite = face->sprite;
     auto* animation = rolling->gameObject()->AddComponent<GamePlay::DiceRollAnimation>();
     animation->face = rolling;
+    animation->events = events;
     rolling->gameObject()->SetActive(false);
 
     GameObject* maskObject = PlaceCentred(house, "DiceMask", centre, {DiceSize, DiceSize});
@@ -139,17 +142,20 @@ GamePlay::Dice* BuildDice(GameObject* house, HouseColor colour, Vec2 centre,
     dice->diceImage = face;
     dice->diceRollAnimation = animation;
     dice->magicDiceEffect = magic;
+    dice->events = events;
     return dice;
 }
 
 GamePlay::House* BuildHouse(GameObject* grid, HouseColor colour, float unit,
                             GamePlay::GameBoardPathNodeData::NodeList& slots,
-                            const std::vector<Engine::SpritePtr>& faces, GamePlay::MatchState& match) {
+                            const std::vector<Engine::SpritePtr>& faces, GamePlay::MatchState& match,
+                            GamePlay::PublisherEvent* events) {
     const std::string name(Art::ColorName(colour));
     GameObject* object = GameObject::Create(name + "House", grid);
     object->Rect().Stretch();
     auto* house = object->AddComponent<GamePlay::House>(match);
     house->houseColor = colour;
+    house->events = events;
     GameObject* baseSlots = GameObject::Create("BaseSlots", object);
     baseSlots->Rect().Stretch();
     for (int slot = 0; slot < 4; ++slot) {
@@ -162,7 +168,7 @@ GamePlay::House* BuildHouse(GameObject* grid, HouseColor colour, float unit,
     house->position3 = baseSlots->Child(2);
     house->position4 = baseSlots->Child(3);
     const SeatPlaces places = SeatPlacesOf(colour, unit * Art::GridSize);
-    house->dice = BuildDice(object, colour, places.dice, faces, match);
+    house->dice = BuildDice(object, colour, places.dice, faces, match, events);
     house->dice->house = house;
     house->seatPanelAnchor = PlaceCentred(object, "SeatPanel", places.panel, SeatPanelSize);
     const Color tint = Art::HouseTint(colour);
@@ -203,7 +209,9 @@ std::string TrackName(int index) { return (index < 9 ? "Track0" : "Track") + std
 GamePlay::MatchBoard BuildMatchBoard(GameObject* parent, GamePlay::MatchState& match) {
     Engine::BuildScope scope;
     GamePlay::MatchBoard built;
+    built.events = parent->AddComponent<GamePlay::PublisherEvent>();
     auto* diceManager = parent->AddComponent<GamePlay::DiceManager>(match);
+    diceManager->events = built.events;
     diceManager->diceList = Art::BuildDieFaces(128);
     built.diceManager = diceManager;
 
@@ -233,7 +241,7 @@ GamePlay::MatchBoard BuildMatchBoard(GameObject* parent, GamePlay::MatchState& m
     }
     for (std::size_t i = 0; i < HouseOrder.size(); ++i)
         built.houses[i] = BuildHouse(grid, HouseOrder[i], unit, SlotsOf(*data, HouseOrder[i]),
-                                     diceManager->diceList, match);
+                                     diceManager->diceList, match, built.events);
     return built;
 }
 
@@ -253,12 +261,13 @@ void BuildGameplayScene(Engine::Scene& scene, GameContext& context) {
     light->color = Color::Rgb(0x9b6bff, 0.45f);
     light->raycastTarget = false;
     const GamePlay::MatchBoard board = BuildMatchBoard(root, context.match);
-    const GamePlay::GameplayPanels panels = GamePlay::BuildGameplayPanels(scene, context.match);
+    const GamePlay::GameplayPanels panels =
+        GamePlay::BuildGameplayPanels(scene, context.match, *board.events);
     GamePlay::BuildEmojisAndTauntMessages(scene, context.match);
     GamePlay::GameOverPanel* results = GamePlay::BuildGameOverPanel(scene, context.match);
     results->showInterstitialAd = context.showInterstitialAd;
     GamePlay::AttachMatchController(root, context.settings, context.match, context.signIn, context.session,
-                                    context.overlays, board, panels, results, context.audio);
+                                    context.overlays, board, panels, results, context.audio, context.vibrate);
 }
 
 }  // namespace Zorvik::Scenes

@@ -12,8 +12,8 @@ namespace Zorvik::Scenes {
 //   Board (GameBoardPathNodeData) /Frame/Grid/{BlueYard…, Squares, Home, Paths/{Track01 … Track52,
 //   BlueLane1 … BlueLane5, BlueHome, …}, BlueHouse (House)/{BaseSlots/Slot1 … Slot4, DiceButton (Dice),
 //   DiceMask, SeatPanel}, GreenHouse, RedHouse, YellowHouse}
-// Tokens (PawnBlue1 … PawnYellow4) are created when a house is seated. DiceManager sits on parent. The
-// houses and dice play from `match`.
+// Tokens (PawnBlue1 … PawnYellow4) are created when a house is seated. DiceManager and the match's
+// event hub (PublisherEvent) sit on parent. The houses and dice play from `match`.
 GamePlay::MatchBoard BuildMatchBoard(Engine::GameObject* parent, GamePlay::MatchState& match);
 
 // The match scene: Gameplay/GameplayCanvas with its background and the board.

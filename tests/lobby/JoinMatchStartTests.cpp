@@ -8,7 +8,6 @@
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
-#include "gameplay/controller/PlayerManager.h"
 #include "gameplay/panels/GameStartsInPanel.h"
 #include "gameplay/protocol/MatchEventData.h"
 #include "lobby/JoinTestFixture.h"
@@ -47,7 +46,7 @@ protected:
         pageToken = UI::Page::pageOpened.Add([this](const std::string& name) {
             if (name == "GameStartsInPanel") ++countdownsOpened;
         });
-        notActiveToken = GamePlay::PlayerManager::roomNotActive.Add([this] { ++roomNotActive; });
+        notActiveToken = match.OnRoomNotActive.Add([this] { ++roomNotActive; });
         LoadScene("MainMenu", [this](Engine::Scene& menu) {
             BuildJoinPages(menu, match, overlays, nullptr);
             GamePlay::BuildGameStartsInPanel(menu, match);
@@ -56,7 +55,7 @@ protected:
     ~MatchStartTest() override {
         Core::SceneInitializer::LoadScene.Remove(switchToken);
         UI::Page::pageOpened.Remove(pageToken);
-        GamePlay::PlayerManager::roomNotActive.Remove(notActiveToken);
+        match.OnRoomNotActive.Remove(notActiveToken);
     }
 
     void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60)); }

@@ -13,7 +13,6 @@
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Input.h"
 #include "engine/Label.h"
-#include "gameplay/controller/PlayerManager.h"
 #include "l10n/LocaliserKeyConstants.h"
 #include "l10n/LocalizationConstants.h"
 #include "l10n/Localizer.h"
@@ -98,7 +97,7 @@ TEST_F(MainMenuFlowTest, TheUserDataSetsTheRegionBlockAndTheRejoin) {
         FreshInstall();
         emitted.clear();
         int notActive = 0;
-        const auto notActiveToken = GamePlay::PlayerManager::roomNotActive.Add([&] { ++notActive; });
+        const auto notActiveToken = context.match.OnRoomNotActive.Add([&] { ++notActive; });
         server.Script({200, OkAnswer});
         server.Script({200, TokenAnswer});
         server.Script(
@@ -111,7 +110,7 @@ TEST_F(MainMenuFlowTest, TheUserDataSetsTheRegionBlockAndTheRejoin) {
         Tap(Guest);
         ASSERT_TRUE(PumpUntil([this] { return Shown(Home); }));
         PumpFrames(10);
-        GamePlay::PlayerManager::roomNotActive.Remove(notActiveToken);
+        context.match.OnRoomNotActive.Remove(notActiveToken);
 
         EXPECT_EQ(context.lobbyProgress.isStateBlocked, c.blocked == 1);
         EXPECT_EQ(Shown("MainMenu/ServerNotices/OutsideRegionPopup"), c.blocked == 1);

@@ -136,8 +136,8 @@ void GameBoardManager::AnimateDice(const DiceThrowResEventData& diceResult) {
             if (owner) owner->CheckForActivePawns(result);
         });
     }
-    if (diceResult.six_roll_skip_turn)
-        PublisherEvent::OnSetToastMessage.Invoke(std::string(Core::GlobalConstants::SixThreeTimesRolled));
+    if (diceResult.six_roll_skip_turn && events)
+        events->OnSetToastMessage.Invoke(std::string(Core::GlobalConstants::SixThreeTimesRolled));
 }
 
 FourHousesGameBoardManager::FourHousesGameBoardManager(MatchState& matchState,

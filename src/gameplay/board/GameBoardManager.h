@@ -15,6 +15,7 @@ namespace Zorvik::GamePlay {
 struct DiceThrowResEventData;
 
 class GamePlayManager;
+class PublisherEvent;
 
 // One user's place on the board, as found by SeatPlayers.
 struct SeatAssignment {
@@ -45,6 +46,8 @@ public:
     std::vector<std::pair<Core::HouseColor, Engine::Ref<House>>> houseColorDictionary;
     std::map<std::string, Engine::Ref<House>> houseDictionary;
     GamePlayManager* _gamePlayManager = nullptr;
+    // The match's hub, where the notice of a skipped turn goes.
+    Engine::Ref<PublisherEvent> events;
     Engine::Ref<Engine::GameObject> parentCanvas;
     MatchState& match;
 

@@ -78,6 +78,7 @@ void House::InstatiatePawns(const std::vector<int>& pawnPositions) {
         if (!pawn) pawn = Engine::GameObject::Create("Pawn", slot->gameObject())->AddComponent<Pawn>();
         pawn->audio = audio;
         const int position = k < pawnPositions.size() ? pawnPositions[k] : 0;
+        pawn->events = events;
         pawn->SetUpPawn(this, slot->gameObject(), slot->gameObject()->ScreenRect().Center(),
                         static_cast<int>(k) + 1, position, housePathNodes, slot);
         pawns[static_cast<int>(k) + 1] = pawn;
@@ -116,7 +117,7 @@ void House::CheckForActivePawns(const DiceThrowResEventData& diceResult) {
 void House::SendMove(int pawnId, int from, int to) {
     selectedPawnid = pawnId;
     pawnToPositionId = to;
-    PublisherEvent::OnMoveToken.Invoke(pawnId, from, to);
+    if (events) events->OnMoveToken.Invoke(pawnId, from, to);
     Log::Info("House, CheckForActivePawns, selectedPawnid= ", selectedPawnid);
     DisableAllPawns();
     Log::Info("Moved");
@@ -137,7 +138,7 @@ void House::MoveSinglePawn() {
 void House::MoveFakePawn() {
     DisableAllPawns();
     TurnOffRotation();
-    PublisherEvent::OnMoveToken.Invoke(0, 0, 0);
+    if (events) events->OnMoveToken.Invoke(0, 0, 0);
 }
 
 void House::OnPawnSelected(int selectedPawnId) {
@@ -151,7 +152,7 @@ void House::OnPawnSelected(int selectedPawnId) {
     selectedPawnid = selectedPawnId;
     pawnToPositionId = destination;
     pawnFromPosisitionId = from;
-    PublisherEvent::OnMoveToken.Invoke(selectedPawnId, from, destination);
+    if (events) events->OnMoveToken.Invoke(selectedPawnId, from, destination);
     Log::Info("Moved");
     DisableAllPawns();
     TurnOffRotation();

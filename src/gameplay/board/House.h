@@ -21,6 +21,7 @@ struct TurnUpdateEventData;
 
 class Dice;
 class Pawn;
+class PublisherEvent;
 struct MatchState;
 
 using TurnUpdateCallback = std::function<void(const TurnUpdateEventData&)>;
@@ -42,6 +43,8 @@ public:
     Engine::Ref<Engine::GameObject> position3;
     Engine::Ref<Engine::GameObject> position4;
     Engine::Ref<Dice> dice;
+    // The match's hub: the house's moves go there, and its tokens get it.
+    Engine::Ref<PublisherEvent> events;
     // Builds one token object under the given parent; the board installs the art.
     std::function<Pawn*(Engine::GameObject* parent)> pawnPrefab;
     // Empty place for the seat panel.

@@ -14,7 +14,7 @@
 #include "gameplay/MatchState.h"
 #include "gameplay/board/House.h"
 #include "gameplay/controller/GameSceneManager.h"
-#include "gameplay/protocol/GamePlaySocketEventsListenerManager.h"
+#include "gameplay/dice/PublisherEvent.h"
 #include "gameplay/protocol/MatchEventData.h"
 
 namespace Zorvik::GamePlay {
@@ -62,13 +62,10 @@ void Pawn::Start() {
 void Pawn::OnEnable() {
     if (!pawnButton) pawnButton = GetComponent<PawnButton>();
     if (pawnButton) clickToken_ = pawnButton->onClick.Add([this] { OnClickPawn(); });
-    leftToken_ =
-        GamePlaySocketEventsListenerManager::OnPlayerLeft.Add([this] { PlayPawnMovementAnimation(false); });
 }
 
 void Pawn::OnDisable() {
     if (pawnButton) pawnButton->onClick.Remove(clickToken_);
-    GamePlaySocketEventsListenerManager::OnPlayerLeft.Remove(leftToken_);
     walking_ = 0;
 }
 
@@ -150,7 +147,7 @@ void Pawn::PlayPawnMovementAnimation(bool status) {
 }
 
 void Pawn::OnClickPawn() {
-    OnPawnClicked.Invoke();
+    if (events) events->OnPawnClicked.Invoke();
     if (positionId < maxPositionId && house) house->OnPawnSelected(LocalID);
 }
 
@@ -197,9 +194,9 @@ Engine::Routine Pawn::Step(PathNode* node, double seconds) {
 }
 
 void Pawn::ReachHomeEffects(int position) {
-    if (position < maxPositionId) return;
-    OnPlayConfetti.Invoke(gameObject()->ScreenRect().Center());
-    if (IsMine()) OnShowReachHome.Invoke();
+    if (position < maxPositionId || !events) return;
+    events->OnPlayConfetti.Invoke(gameObject()->ScreenRect().Center());
+    if (IsMine()) events->OnShowReachHome.Invoke();
 }
 
 void Pawn::MovePawn(int destination) {
@@ -292,13 +289,12 @@ void Pawn::FinishMove() {
     gotTurnUpdate = false;
     diceTo = -1;
     if (!turnUpdate) return;
-    OnPawnMoved.Invoke();
+    if (events) events->OnPawnMoved.Invoke();
     if (onComplete) onComplete(*turnUpdate);
     const int to = ClampPosition(turnUpdate->pawn_to, "finished at");
     SetPositionTransform(to);
     CheckForSafeZone(to);
-    if (turnUpdate->last_turn_update && GameSceneManager::instance)
-        GameSceneManager::instance->CheckForMatchComplete();
+    if (turnUpdate->last_turn_update && events) events->OnLastMoveFinished.Invoke();
     if (PathNode* node = path.At(to)) {
         Engine::Tween::DelayedCall(
             static_cast<float>(FinishDelaySeconds),
@@ -329,7 +325,7 @@ void Pawn::Killed() {
     }
     usedPathNodeList.clear();
     PlaySound(audio, AudioClipsType::TokenKill);
-    OnPlayDust.Invoke(gameObject()->ScreenRect().Center());
+    if (events) events->OnPlayDust.Invoke(gameObject()->ScreenRect().Center());
     if (walkRoutine_) StopRoutine(walkRoutine_);
     walkRoutine_ = 0;
     walking_ = 0;

@@ -20,6 +20,7 @@ class AudioManager;
 }  // namespace Zorvik::Audio
 
 namespace Zorvik::GamePlay {
+class PublisherEvent;
 
 // A token's tap target: fires when the pointer is released over it, while active and interactable.
 class PawnButton : public Engine::Button {
@@ -48,20 +49,12 @@ public:
     static constexpr int MaxPositionId = 57;
     static constexpr double StepSeconds = 0.15;
 
-    // Every tap of a token.
-    static inline Engine::Event<> OnPawnClicked;
-    // A move was finished; seat panels animate their scores.
-    static inline Engine::Event<> OnPawnMoved;
-    // Board effects, at a screen point: the dust of a capture and the confetti of reaching home.
-    static inline Engine::Event<Engine::Vec2> OnPlayDust;
-    static inline Engine::Event<Engine::Vec2> OnPlayConfetti;
-    // The local player's token reached home.
-    static inline Engine::Event<> OnShowReachHome;
-
     Engine::Ref<PawnButton> pawnButton;
     Engine::Ref<CircleRotate> circle;
     Engine::Ref<Engine::GameObject> pawnImage;
     Engine::Ref<House> house;
+    // The match's hub, handed on by the house: taps, finished moves and board effects go there.
+    Engine::Ref<PublisherEvent> events;
     Engine::Ref<PathNode> initParent;
     int LocalID = 0;
     int positionId = 1;
@@ -127,7 +120,6 @@ private:
     Engine::TweenHandle bounce_;
     Engine::TweenHandle leaveTween_;
     Engine::EventToken clickToken_ = 0;
-    Engine::EventToken leftToken_ = 0;
     Engine::RoutineId walkRoutine_ = 0;
     int walking_ = 0;
     bool finishPending_ = false;

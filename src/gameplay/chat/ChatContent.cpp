@@ -174,15 +174,9 @@ std::span<const std::string_view> TauntKeys() { return Keys; }
 
 int TauntCount() { return static_cast<int>(Keys.size()); }
 
-const TauntLists& Taunts() {
-    static TauntLists lists;
-    // Read again until both files were found: the resources may not be set up at the first ask.
-    if (lists.english.empty() || lists.hindi.empty()) {
-        using Language = Localization::Localizer::SupportedLanguage;
-        lists.english = ReadList(Language::English);
-        lists.hindi = ReadList(Language::Hindi);
-    }
-    return lists;
+TauntLists Taunts() {
+    using Language = Localization::Localizer::SupportedLanguage;
+    return {ReadList(Language::English), ReadList(Language::Hindi)};
 }
 
 const std::string* EntryOf(const std::vector<std::string>& list, int id) {

@@ -23,13 +23,13 @@ Engine::GameObject* BuildEmojiPicture(Engine::GameObject* parent, int id, float 
 std::span<const std::string_view> TauntKeys();
 int TauntCount();
 
-// The taunt lines of both languages, in the same order, read once from the language files. A file
-// that cannot be read leaves its list empty (every id then counts as outside it).
+// The taunt lines of both languages, in the same order, read from the language files at each call. A
+// file that cannot be read leaves its list empty (every id then counts as outside it).
 struct TauntLists {
     std::vector<std::string> english;
     std::vector<std::string> hindi;
 };
-const TauntLists& Taunts();
+TauntLists Taunts();
 
 // The entry of a 1-based id, or null when the id is outside the list.
 const std::string* EntryOf(const std::vector<std::string>& list, int id);

@@ -41,8 +41,6 @@ void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-GameSceneManager* Scene() { return GameSceneManager::instance; }
-
 void HideLoading(const Engine::Ref<UI::LoadingScreen>& loading) {
     if (loading) loading->Off();
 }
@@ -67,21 +65,24 @@ GamePlayManager::GamePlayManager(MatchState& match) : match_(match) {}
 GamePlayManager::~GamePlayManager() = default;
 
 void GamePlayManager::OnEnable() {
-    sixToken_ = PublisherEvent::OnSetSixRolled.Add([this](int value) { SetRolledSix(value); });
-    rolledToken_ = PublisherEvent::OnDiceRolled.Add([this] { OnDiceRolled(); });
-    chatToken_ = PublisherEvent::OnRoomChat.Add([this](const RoomChatData& message) { OnRoomChat(message); });
+    PublisherEvent* hub = events.Get();
+    if (!hub) return;
+    sixToken_ = hub->OnSetSixRolled.Add([this](int value) { SetRolledSix(value); });
+    rolledToken_ = hub->OnDiceRolled.Add([this] { OnDiceRolled(); });
+    chatToken_ = hub->OnRoomChat.Add([this](const RoomChatData& message) { OnRoomChat(message); });
 }
 
 void GamePlayManager::OnDisable() {
-    PublisherEvent::OnSetSixRolled.Remove(sixToken_);
-    PublisherEvent::OnDiceRolled.Remove(rolledToken_);
-    PublisherEvent::OnRoomChat.Remove(chatToken_);
+    PublisherEvent* hub = events.Get();
+    if (!hub) return;
+    hub->OnSetSixRolled.Remove(sixToken_);
+    hub->OnDiceRolled.Remove(rolledToken_);
+    hub->OnRoomChat.Remove(chatToken_);
 }
 
 void GamePlayManager::OnDestroy() {
-    GameSceneManager::MatchCompleteGameData.Remove(resultToken_);
+    if (GameSceneManager* live = scene.Get()) live->OnMatchCompleteGameData.Remove(resultToken_);
     resultToken_ = 0;
-    if (setUp_) PublisherEvent::OnGetSkippedCount = nullptr;
     if (SideMenuGameplayScreenController* menu = sideMenu.Get())
         menu->magicDiceValueEntered.Remove(debugDiceToken_);
     ClearSeats();
@@ -136,31 +137,31 @@ void GamePlayManager::StartGame() {
     // A second room state in the same scene (a rejoin after a reconnect) rebuilds in place.
     match_.isGameplaySetupComplete = false;
     match_.matchCompleteData.reset();
-    GameSceneManager::SetLastTurnPending(false);
+    if (GameSceneManager* live = scene.Get()) live->lastTurnUpdate = false;
     ClearSeats();
 
-    if (resultToken_ == 0) {
-        resultToken_ = GameSceneManager::MatchCompleteGameData.Add(
+    if (resultToken_ == 0 && scene) {
+        resultToken_ = scene->OnMatchCompleteGameData.Add(
             [this](const MatchCompleteData& result) { OnMatchCompleted(result); });
     }
-    PublisherEvent::OnGetSkippedCount = [this](int colourIndex) { return SkippedCountOf(colourIndex); };
     match_.playerColorDictionary.clear();
     HideLoading(loading);
     Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::GAME_OVER_SCREEN_ENABLED, 0);
 
-    GameSceneManager* scene = Scene();
-    if (scene) {
-        playerContainerTransform = scene->playerContainerTransform;
-        gameplayScreenTransform = scene->boardTransform;
-        if (!boardTransform) boardTransform = scene->gamePlayObj;
+    GameSceneManager* live = scene.Get();
+    if (live) {
+        playerContainerTransform = live->playerContainerTransform;
+        gameplayScreenTransform = live->boardTransform;
+        if (!boardTransform) boardTransform = live->gamePlayObj;
     }
     Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::MAX_PLAYER, match_.maxPlayer);
-    if (scene) SetShown(scene->fourPlayerGameboardObj, false);
+    if (live) SetShown(live->fourPlayerGameboardObj, false);
     std::vector<House*> list;
     for (const auto& house : houseList) list.push_back(house.Get());
     BoardManager = std::make_unique<FourHousesGameBoardManager>(
-        match_, this, boardTransform.Get(), scene ? scene->gameBoardPathNodeData.Get() : nullptr, list);
-    if (scene) SetShown(scene->fourPlayerGameboardObj, true);
+        match_, this, boardTransform.Get(), live ? live->gameBoardPathNodeData.Get() : nullptr, list);
+    BoardManager->events = events;
+    if (live) SetShown(live->fourPlayerGameboardObj, true);
 
     match_.currentGameState = Core::GameStatus::Gameplay;
     SpawnPlayers(gs);
@@ -175,14 +176,14 @@ void GamePlayManager::StartGame() {
     for (const auto& [userId, panel] : Players) {
         if (panel && userId != gs.player_turn) panel->SetDiceMask(true);
     }
-    if (scene && scene->gameplayUIController)
-        scene->gameplayUIController->AnimateHandSymbol(IsLocal(gs.player_turn));
+    if (live && live->gameplayUIController)
+        live->gameplayUIController->AnimateHandSymbol(IsLocal(gs.player_turn));
     StartBoard(gs);
 
-    if (scene) {
-        SetShown(scene->gamePlayObj, true);
-        SetShown(scene->miscCanvas, true);
-        OpenPage(scene->miscellaneousPanel.Get());
+    if (live) {
+        SetShown(live->gamePlayObj, true);
+        SetShown(live->miscCanvas, true);
+        OpenPage(live->miscellaneousPanel.Get());
     }
     SetShown(gameplayScreenTransform, true);
     // The first player's ring has vibrated for a local first turn; a rebuild after a reconnection is
@@ -192,7 +193,6 @@ void GamePlayManager::StartGame() {
     lastTurnIndex = match_.currentHouse ? static_cast<int>(match_.currentHouse->GetHouseColor()) : 0;
     SendStartAnalytics(gs);
     setUp_ = true;
-    MatchSetUp.Invoke(gs);
 }
 
 void GamePlayManager::ClearSeats() {
@@ -356,7 +356,7 @@ void GamePlayManager::OnBoardTurnUpdate(const TurnUpdateEventData& tu) {
     });
     // No token walked, so no walk's end will let a held result through.
     if (!walks && tu.last_turn_update) {
-        if (GameSceneManager* scene = Scene()) scene->CheckForMatchComplete();
+        if (GameSceneManager* live = scene.Get()) live->CheckForMatchComplete();
     }
 }
 
@@ -395,8 +395,8 @@ void GamePlayManager::ShowCurrentPlayersTurn(const TurnUpdateEventData& tu) {
     for (const auto& [userId, panel] : Players) {
         if (panel && userId != tu.player_turn) panel->SetDiceMask(true);
     }
-    if (GameSceneManager* scene = Scene(); scene && scene->gameplayUIController)
-        scene->gameplayUIController->AnimateHandSymbol(IsLocal(tu.player_turn));
+    if (GameSceneManager* live = scene.Get(); live && live->gameplayUIController)
+        live->gameplayUIController->AnimateHandSymbol(IsLocal(tu.player_turn));
     if (IsLocal(tu.user_id)) {
         if (House* mine = match_.myHouse.Get()) mine->TurnOffRotation();
         lastPlayedHouse = match_.currentHouse;
@@ -423,9 +423,9 @@ void GamePlayManager::OnMatchCompleted(const MatchCompleteData& matchComplete) {
     match_.matchCompleteData = std::make_shared<MatchCompleteData>(matchComplete);
     Engine::Tween::KillAll();
     SetShown(gameplayScreenTransform, false);
-    GameSceneManager* scene = Scene();
-    if (scene) ClosePage(scene->miscellaneousPanel.Get());
-    if (scene) OpenPage(scene->gameOverPanel.Get());
+    GameSceneManager* live = scene.Get();
+    if (live) ClosePage(live->miscellaneousPanel.Get());
+    if (live) OpenPage(live->gameOverPanel.Get());
     match_.currentGameState = Core::GameStatus::GameOver;
     for (const auto& [userId, panel] : Players) {
         if (panel) panel->StopTimer();
@@ -436,11 +436,11 @@ void GamePlayManager::OnUserLeftRoom(const UserRoomLeftEventData& userLeft) {
     HideLoading(loading);
     if (IsLocal(userLeft.user_id)) {
         Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
-        if (GameSceneManager* scene = Scene()) {
-            ClosePage(scene->miscellaneousPanel.Get());
+        if (GameSceneManager* live = scene.Get()) {
+            ClosePage(live->miscellaneousPanel.Get());
             const Player* mine = PanelOf(userLeft.user_id);
-            if (scene->removedPlayerPanel && mine) scene->removedPlayerPanel->localScore = mine->score;
-            OpenPage(scene->removedPlayerPanel.Get());
+            if (live->removedPlayerPanel && mine) live->removedPlayerPanel->localScore = mine->score;
+            OpenPage(live->removedPlayerPanel.Get());
         }
     }
     House* house = HouseOf(userLeft.user_id);
@@ -450,6 +450,14 @@ void GamePlayManager::OnUserLeftRoom(const UserRoomLeftEventData& userLeft) {
     }
     if (Player* panel = PanelOf(userLeft.user_id)) panel->Hide();
     house->OnRoomLeft();
+}
+
+void GamePlayManager::StopTokenBounces() {
+    for (const auto& house : houseList) {
+        if (!house) continue;
+        for (const auto& [id, pawn] : house->pawns)
+            if (pawn && pawn->IsActiveAndEnabled()) pawn->PlayPawnMovementAnimation(false);
+    }
 }
 
 void GamePlayManager::SetRolledSix(int value) {
@@ -465,17 +473,6 @@ void GamePlayManager::OnDiceRolled() {
 
 void GamePlayManager::OnRoomChat(const RoomChatData& message) {
     ShowRoomChat(message, PanelOf(message.user_id), audio.Get());
-}
-
-int GamePlayManager::SkippedCountOf(int colourIndex) const {
-    for (std::size_t i = 0; i < houseList.size() && i < seatPanels.size(); ++i) {
-        const House* house = houseList[i].Get();
-        const Player* panel = seatPanels[i].Get();
-        if (house && panel && static_cast<int>(house->GetHouseColor()) == colourIndex &&
-            panel->skippedChancesPanel)
-            return panel->skippedChancesPanel->skipCount;
-    }
-    return 0;
 }
 
 void GamePlayManager::SendStartAnalytics(const GameStartEventData& gs) const {

@@ -18,8 +18,10 @@ class AudioManager;
 
 namespace Zorvik::GamePlay {
 class GameBoardManager;
+class GameSceneManager;
 class House;
 class Player;
+class PublisherEvent;
 class SideMenuGameplayScreenController;
 struct MatchState;
 
@@ -40,6 +42,10 @@ public:
     Engine::Ref<Engine::GameObject> pathsTransform;
     Engine::Ref<Engine::GameObject> gameplayScreenTransform;
     Engine::Ref<Engine::GameObject> playerContainerTransform;
+    // The match's hub: rolls, sixes and chat messages are heard there.
+    Engine::Ref<PublisherEvent> events;
+    // The scene's root component: its objects, pages and the relay of the held result.
+    Engine::Ref<GameSceneManager> scene;
     // The busy overlay, taken away once the match is set up or left.
     Engine::Ref<UI::LoadingScreen> loading;
 
@@ -50,9 +56,6 @@ public:
     std::map<std::string, Engine::Ref<Player>> Players;
     Engine::Ref<House> lastPlayedHouse;
     int lastTurnIndex = 0;
-
-    // Raised when the match set-up has finished; the match clock and the tests listen.
-    static inline Engine::Event<const GameStartEventData&> MatchSetUp;
 
     explicit GamePlayManager(MatchState& match);
     ~GamePlayManager() override;
@@ -66,6 +69,8 @@ public:
     void OnTurnUpdated(const TurnUpdateEventData& turnUpdate);
     void OnMatchCompleted(const MatchCompleteData& matchComplete);
     void OnUserLeftRoom(const UserRoomLeftEventData& userLeft);
+    // Someone left the room: no enabled token bounces any more.
+    void StopTokenBounces();
     void UpdatePoints(const std::string& userId, float points);
     void ShowCurrentPlayersTurn(const TurnUpdateEventData& turnUpdate);
     void SetRolledSix(int value);
@@ -98,7 +103,6 @@ private:
     void StartCurrentHouseTurn(const TurnUpdateEventData& turnUpdate);
     void UpdateCrowns();
     void SendStartAnalytics(const GameStartEventData& gameStart) const;
-    int SkippedCountOf(int colourIndex) const;
     std::string LocalUserId() const;
     bool IsLocal(const std::string& userId) const { return !userId.empty() && userId == LocalUserId(); }
 

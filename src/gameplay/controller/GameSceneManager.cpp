@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Tween.h"
 #include "gameplay/MatchState.h"
+#include "gameplay/dice/PublisherEvent.h"
 #include "gameplay/protocol/MatchEventData.h"
 
 namespace Zorvik::GamePlay {
@@ -18,7 +19,7 @@ void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {
 }  // namespace
 
 void GameSceneManager::Awake() {
-    instance = this;
+    if (events) lastMoveToken_ = events->OnLastMoveFinished.Add([this] { CheckForMatchComplete(); });
     const auto key = Core::PlayerPrefsConstants::MAX_PLAYER;
     if (Core::SecuredPlayerPrefs::HasKey(key))
         match_.maxPlayer = Core::SecuredPlayerPrefs::GetInt(key).value_or(0);
@@ -34,7 +35,7 @@ void GameSceneManager::Awake() {
 void GameSceneManager::OnDestroy() {
     for (const auto& mask : _inactivePlayersMask) SetShown(mask, false);
     Engine::Tween::KillAll();
-    if (instance == this) instance = nullptr;
+    if (events) events->OnLastMoveFinished.Remove(lastMoveToken_);
     match_.isGameplaySetupComplete = false;
 }
 
@@ -46,7 +47,7 @@ void GameSceneManager::CheckForMatchComplete() {
     Engine::Log::Info("Match Completed");
     // A copy: a listener may replace the session's record.
     const MatchCompleteData data = *result;
-    MatchCompleteGameData.Invoke(data);
+    OnMatchCompleteGameData.Invoke(data);
 }
 
 }  // namespace Zorvik::GamePlay

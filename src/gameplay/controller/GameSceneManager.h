@@ -14,6 +14,7 @@ class GameBoardPathNodeData;
 class GameOverPanel;
 class GameplayUIController;
 class MiscellaneousPanel;
+class PublisherEvent;
 class SkippedThreeChancesPanel;
 struct MatchState;
 
@@ -21,10 +22,8 @@ struct MatchState;
 // that makes a match result wait for the last token to finish, and the relay of the held result.
 class GameSceneManager : public Engine::Component {
 public:
-    // The live one; null while no match scene runs.
-    static inline GameSceneManager* instance = nullptr;
     // The relay the controller hears the match result through.
-    static inline Engine::Event<const MatchCompleteData&> MatchCompleteGameData;
+    Engine::Event<const MatchCompleteData&> OnMatchCompleteGameData;
 
     explicit GameSceneManager(MatchState& match) : match_(match) {}
 
@@ -44,15 +43,11 @@ public:
     Engine::Ref<GameOverPanel> gameOverPanel;
     Engine::Ref<SkippedThreeChancesPanel> removedPlayerPanel;
     Engine::Ref<GameplayUIController> gameplayUIController;
+    // The match's hub: the end of the last move lets a held result through.
+    Engine::Ref<PublisherEvent> events;
 
     // A last turn update moved a token whose walk has not finished yet.
     bool lastTurnUpdate = false;
-
-    // Whether a match result must wait for the last move: false while no match scene runs.
-    static bool IsLastTurnPending() { return instance && instance->lastTurnUpdate; }
-    static void SetLastTurnPending(bool pending) {
-        if (instance) instance->lastTurnUpdate = pending;
-    }
 
     // Called when a token's walk ends: passes a held result on, or lets the next one through.
     void CheckForMatchComplete();
@@ -63,6 +58,7 @@ protected:
 
 private:
     MatchState& match_;
+    Engine::EventToken lastMoveToken_ = 0;
 };
 
 }  // namespace Zorvik::GamePlay

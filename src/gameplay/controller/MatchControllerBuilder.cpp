@@ -9,6 +9,7 @@
 #include "gameplay/controller/GameSceneManager.h"
 #include "gameplay/controller/PlayerManager.h"
 #include "gameplay/dice/Dice.h"
+#include "gameplay/dice/PublisherEvent.h"
 #include "gameplay/panels/GameTimerController.h"
 #include "gameplay/panels/GameplayPanels.h"
 #include "gameplay/panels/GameplayUIController.h"
@@ -37,6 +38,7 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSe
                                         Core::Session& session, const UI::Overlays& overlays,
                                         const MatchBoard& board, const GameplayPanels& panels,
                                         GameOverPanel* results, const Engine::Ref<Audio::AudioManager>& audio,
+                                        const std::function<void()>& vibrate,
                                         std::array<Player*, 4> seatPanels) {
     Engine::BuildScope scope;
     auto* scene = root->AddComponent<GameSceneManager>(matchState);
@@ -54,12 +56,16 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSe
         panels.overlay->gameTimerController->audio = audio;
     scene->removedPlayerPanel = panels.removedPage;
     scene->gameplayUIController = panels.ui;
+    scene->events = board.events;
+    if (results) results->gameplayUIController = panels.ui;
 
     auto* match = root->AddComponent<GamePlayManager>(matchState);
     match->loading = overlays.loading;
     match->boardTransform = board.board;
     match->pathsTransform = board.paths;
     match->sideMenu = panels.sideMenu;
+    match->events = board.events;
+    match->scene = scene;
     match->audio = audio;
     for (std::size_t i = 0; i < board.houses.size(); ++i) {
         House* house = board.houses[i];
@@ -68,12 +74,17 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSe
         if (house && house->dice) house->dice->audio = audio;
         Player* panel = seatPanels[i] ? seatPanels[i] : BuildSeatPanel(house, settings, session);
         match->seatPanels.emplace_back(panel);
-        if (panel) panel->audio = audio;
-        if (panel) scene->_inactivePlayersMask.emplace_back(panel->_playerMask);
+        if (!panel) continue;
+        panel->audio = audio;
+        panel->events = board.events;
+        if (vibrate) panel->OnVibrationRequested.Add(vibrate);
+        scene->_inactivePlayersMask.emplace_back(panel->_playerMask);
     }
 
     auto* players = root->AddComponent<PlayerManager>(settings, matchState, signIn, session);
     players->gamePlayManager = match;
+    players->events = board.events;
+    players->scene = scene;
     players->overlays = overlays;
     return scene;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "account/SignInForm.h"
 #include "core/PlayerSettings.h"
@@ -21,6 +22,7 @@ class GameOverPanel;
 class House;
 class GameSceneManager;
 class Player;
+class PublisherEvent;
 struct GameplayPanels;
 struct MatchState;
 
@@ -33,6 +35,8 @@ struct MatchBoard {
     // Blue, Green, Red, Yellow.
     std::array<House*, 4> houses{};
     DiceManager* diceManager = nullptr;
+    // The match's hub, handed to everything of the match that raises or hears its events.
+    PublisherEvent* events = nullptr;
 };
 
 // The match controller of a built match scene: GameSceneManager, GamePlayManager and
@@ -40,12 +44,14 @@ struct MatchBoard {
 // is built under its house's anchor. The seat panels and the sign-out of a ban use `settings`, the sign-out
 // `signIn` and `session` too, its popup and the busy overlay come from `overlays`; the match is played from
 // `match`; the controller, tokens, dice, seat panels, clock and results play their sounds on `audio`. Once
-// the scene runs, the controller asks to rejoin the room and builds the match from the answer.
+// the scene runs, the controller asks to rejoin the room and builds the match from the answer. `vibrate`,
+// when given, answers each seat panel's vibration request.
 GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSettings& settings,
                                         MatchState& match, Account::SignInForm& signIn,
                                         Core::Session& session, const UI::Overlays& overlays,
                                         const MatchBoard& board, const GameplayPanels& panels,
                                         GameOverPanel* results, const Engine::Ref<Audio::AudioManager>& audio,
+                                        const std::function<void()>& vibrate = {},
                                         std::array<Player*, 4> seatPanels = {});
 
 }  // namespace Zorvik::GamePlay

@@ -15,7 +15,6 @@
 #include "gameplay/controller/GamePlayManager.h"
 #include "gameplay/controller/GameSceneManager.h"
 #include "gameplay/dice/PublisherEvent.h"
-#include "gameplay/panels/GameTimerController.h"
 #include "gameplay/panels/Player.h"
 #include "l10n/LocalizationConstants.h"
 #include "net/WSSocketManager.h"
@@ -49,10 +48,10 @@ bool IsMainMenuLoaded() {
 }  // namespace
 
 void PlayerManager::Awake() {
-    gamePlaySocketEventsListenerManager = std::make_unique<GamePlaySocketEventsListenerManager>(match_);
+    gamePlaySocketEventsListenerManager =
+        std::make_unique<GamePlaySocketEventsListenerManager>(match_, events.Get(), scene.Get());
     gamePlaySocketEventDispatcherManager = std::make_unique<GamePlaySocketEventDispatcherManager>(match_);
     _gameSocketEventsManager = std::make_unique<Networking::GameSocketEventsManager>();
-    if (GameSceneManager* scene = GameSceneManager::instance) _miscellaneousPanel = scene->miscellaneousPanel;
 
     GamePlaySocketEventsListenerManager& listeners = *gamePlaySocketEventsListenerManager;
     listeners.DiceThrowTriggered.Add([this](const DiceThrowResEventData& data) { OnDiceThrown(data); });
@@ -61,6 +60,9 @@ void PlayerManager::Awake() {
     listeners.MatchCompleteTriggered.Add([this](const MatchCompleteData& data) { OnMatchCompleted(data); });
     listeners.InvalidRoomReceived.Add([this] { OnInvalidRoomReceived(); });
     listeners.RoomStateUpdated.Add([this](const RoomStateResEventData& data) { OnRoomStateReceived(data); });
+    listeners.OnPlayerLeft.Add([this] {
+        if (auto* manager = Manager()) manager->StopTokenBounces();
+    });
     listeners.RequestRefusedTriggered.Add([this](const RequestRefusedEventData& data) {
         if (auto* manager = Manager()) manager->OnRequestRefused(data);
     });
@@ -69,8 +71,8 @@ void PlayerManager::Awake() {
     _gameSocketEventsManager->TournamentCancelled.Add(
         [this](const nlohmann::json&) { match_.hasJoinedTournament = false; });
 
-    unsubscribe_.push_back(PublisherEvent::OnLeavePanel.Subscribe([this] { LeaveRoom(); }));
-    unsubscribe_.push_back(roomNotActive.Subscribe([this] { OnRoomNotActive(); }));
+    if (events) leaveToken_ = events->OnLeavePanel.Add([this] { LeaveRoom(); });
+    unsubscribe_.push_back(match_.OnRoomNotActive.Subscribe([this] { OnRoomNotActive(); }));
     // After a lost connection the room state is asked again; the board is rebuilt from it in place.
     unsubscribe_.push_back(Networking::WSSocketManager::OnReconnected.Subscribe([this] {
         Engine::Log::Info("Reconnected during the match: asking for the room again");
@@ -84,6 +86,7 @@ void PlayerManager::Start() { gamePlaySocketEventDispatcherManager->SendRoomRejo
 void PlayerManager::OnDestroy() {
     for (const auto& remove : unsubscribe_) remove();
     unsubscribe_.clear();
+    if (events) events->OnLeavePanel.Remove(leaveToken_);
     _gameSocketEventsManager.reset();
     gamePlaySocketEventsListenerManager.reset();
     gamePlaySocketEventDispatcherManager.reset();
@@ -100,7 +103,7 @@ void PlayerManager::LeaveRoom() {
         info.tournamentType = static_cast<int>(start->tournament_type);
         info.tournamentValue = start->prize_pool;
     }
-    info.spentTime = GameTimerController::spentTime;
+    info.spentTime = match_.spentTime;
     const std::string& localId = match_.LocalUserId();
     if (GamePlayManager* manager = Manager()) {
         if (const Player* mine = manager->PanelOf(localId)) info.score = mine->score;

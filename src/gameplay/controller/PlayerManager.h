@@ -18,7 +18,8 @@
 namespace Zorvik::GamePlay {
 
 class GamePlayManager;
-class MiscellaneousPanel;
+class GameSceneManager;
+class PublisherEvent;
 struct MatchState;
 
 // Turns the match pushes into controller calls, and the leave, the ban and a lost room into scene
@@ -26,8 +27,6 @@ struct MatchState;
 // board, and a reconnection asks again so the running match continues where it stands.
 class PlayerManager : public Engine::Component {
 public:
-    // The rejoin check found no running room for the user (the lobby's MatchStartController asks).
-    static inline Engine::Event<> roomNotActive;
     PlayerManager(Core::PlayerSettings& settings, MatchState& match, Account::SignInForm& signIn,
                   Core::Session& session)
         : settings_(settings), match_(match), signIn_(signIn), session_(session) {}
@@ -38,7 +37,10 @@ public:
     std::unique_ptr<GamePlaySocketEventsListenerManager> gamePlaySocketEventsListenerManager;
     std::unique_ptr<GamePlaySocketEventDispatcherManager> gamePlaySocketEventDispatcherManager;
     std::unique_ptr<Networking::GameSocketEventsManager> _gameSocketEventsManager;
-    Engine::Ref<MiscellaneousPanel> _miscellaneousPanel;
+    // The match's hub: its leave request ends the match for this player.
+    Engine::Ref<PublisherEvent> events;
+    // The scene's root component, which holds a result back while the last move walks.
+    Engine::Ref<GameSceneManager> scene;
 
     void LeaveRoom();
     void OnDiceThrown(const DiceThrowResEventData& diceResult);
@@ -65,6 +67,7 @@ private:
     GamePlayManager* Manager() const { return gamePlayManager.Get(); }
 
     std::vector<std::function<void()>> unsubscribe_;
+    Engine::EventToken leaveToken_ = 0;
 };
 
 }  // namespace Zorvik::GamePlay

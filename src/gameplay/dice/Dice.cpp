@@ -28,8 +28,8 @@ void PlaySound(const Engine::Ref<AudioManager>& audio, AudioClipsType type) {
     if (audio) audio->PlaySFXSound(type);
 }
 
-Engine::SpritePtr Face(int index) {
-    return PublisherEvent::OnGetDiceElement ? PublisherEvent::OnGetDiceElement(index) : nullptr;
+Engine::SpritePtr Face(const PublisherEvent* events, int index) {
+    return events && events->OnGetDiceElement ? events->OnGetDiceElement(index) : nullptr;
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ void DiceRollAnimation::Update() {
     if (now < nextFace_) return;
     nextFace_ = now + FaceSeconds;
     shown_ = (shown_ + 1 + static_cast<int>(now * 997) % (FaceCount - 1)) % FaceCount;
-    if (face) face->sprite = Face(shown_);
+    if (face) face->sprite = Face(events.Get(), shown_);
 }
 
 void DiceRollAnimation::OnDisable() {
@@ -97,19 +97,21 @@ void Dice::UpdateDiceButtonState(bool state) {
 }
 
 void Dice::OnClickDice() {
-    if (IsProfilePanelOpen && IsProfilePanelOpen()) return;
+    if (isProfilePanelOpen && isProfilePanelOpen()) return;
     if (!house || !house->IsCurrentHouse() || !house->IsMyHouse()) return;
     if (isMagicDice) {
         isMagicDice = false;
-        PublisherEvent::OnSendDiceThrowRequest.Invoke(true, magicDiceValue);
-    } else {
-        PublisherEvent::OnSendDiceThrowRequest.Invoke(false, 0);
+        if (events) events->OnSendDiceThrowRequest.Invoke(true, magicDiceValue);
+    } else if (events) {
+        events->OnSendDiceThrowRequest.Invoke(false, 0);
     }
     if (diceButton) diceButton->interactable = false;
     StartDiceAnimationOnClick();
     isDiceClicked = true;
-    PublisherEvent::OnDiceRolled.Invoke();
-    OnHideHintHand.Invoke();
+    if (events) {
+        events->OnDiceRolled.Invoke();
+        events->OnHideHintHand.Invoke();
+    }
 }
 
 void Dice::AnimateDice(const DiceThrowResEventData& result, const DiceResultCallback& onAnimationCompleted) {
@@ -121,9 +123,9 @@ void Dice::AnimateDice(const DiceThrowResEventData& result, const DiceResultCall
     if (house) house->diceValue = value;
     if (value == 0) return;
     PlaySound(audio, AudioClipsType::DiceRoll);
-    if (value == 6 && match_.currentHouse && match_.currentHouse == match_.myHouse)
-        PublisherEvent::OnSetSixRolled.Invoke(1);
-    if (diceImage) diceImage->sprite = Face(value - 1);
+    if (value == 6 && match_.currentHouse && match_.currentHouse == match_.myHouse && events)
+        events->OnSetSixRolled.Invoke(1);
+    if (diceImage) diceImage->sprite = Face(events.Get(), value - 1);
     StartDiceAnimationOnClick();
     if (isDiceClicked && match_.Login() && match_.LocalUserId() == result.user_id) {
         StopUserDiceAnimation();

@@ -17,12 +17,15 @@ namespace Zorvik::GamePlay {
 struct DiceThrowResEventData;
 
 class House;
+class PublisherEvent;
 struct MatchState;
 
 // The rolling die: while its "Roll" flag is set it tumbles through random faces.
 class DiceRollAnimation : public Engine::Component {
 public:
     Engine::Ref<Engine::Image> face;
+    // The match's hub, which hands out the face pictures.
+    Engine::Ref<PublisherEvent> events;
 
     void SetBool(std::string_view parameter, bool value);
     bool GetBool(std::string_view parameter) const;
@@ -64,11 +67,10 @@ public:
 
     explicit Dice(MatchState& match) : match_(match) {}
 
-    // Answers whether the profile panel page is open; taps are ignored meanwhile.
-    static inline std::function<bool()> IsProfilePanelOpen;
-    // The hint hand pointing at the die is to be hidden.
-    static inline Engine::Event<> OnHideHintHand;
-
+    // Answers whether the profile panel page is open; taps are ignored meanwhile. Empty: never open.
+    std::function<bool()> isProfilePanelOpen;
+    // The match's hub: the die's requests and reports go there.
+    Engine::Ref<PublisherEvent> events;
     Engine::Ref<Engine::Button> diceButton;
     Engine::Ref<Engine::Button> diceButtonMask;
     Engine::Ref<Engine::Image> diceImage;

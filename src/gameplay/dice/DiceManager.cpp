@@ -16,11 +16,13 @@ Engine::SpritePtr DiceManager::GetDiceElement(int index) const {
 
 void DiceManager::OnEnable() {
     if (!dispatcher_) dispatcher_ = std::make_unique<GamePlaySocketEventDispatcherManager>(match_);
-    PublisherEvent::OnGetDiceElement = [this](int index) { return GetDiceElement(index); };
-    diceToken_ = PublisherEvent::OnSendDiceThrowRequest.Add([this](bool isMagicDice, int diceValue) {
+    PublisherEvent* hub = events.Get();
+    if (!hub) return;
+    hub->OnGetDiceElement = [this](int index) { return GetDiceElement(index); };
+    diceToken_ = hub->OnSendDiceThrowRequest.Add([this](bool isMagicDice, int diceValue) {
         dispatcher_->SendMagicDiceThrowRequest(isMagicDice, diceValue);
     });
-    moveToken_ = PublisherEvent::OnMoveToken.Add(
+    moveToken_ = hub->OnMoveToken.Add(
         [this](int pawnId, int from, int to) { dispatcher_->MoveToken(pawnId, from, to); });
     subscribed_ = true;
 }
@@ -28,9 +30,11 @@ void DiceManager::OnEnable() {
 void DiceManager::OnDisable() {
     if (!subscribed_) return;
     subscribed_ = false;
-    PublisherEvent::OnGetDiceElement = nullptr;
-    PublisherEvent::OnSendDiceThrowRequest.Remove(diceToken_);
-    PublisherEvent::OnMoveToken.Remove(moveToken_);
+    PublisherEvent* hub = events.Get();
+    if (!hub) return;
+    hub->OnGetDiceElement = nullptr;
+    hub->OnSendDiceThrowRequest.Remove(diceToken_);
+    hub->OnMoveToken.Remove(moveToken_);
 }
 
 }  // namespace Zorvik::GamePlay

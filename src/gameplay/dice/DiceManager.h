@@ -5,10 +5,12 @@
 
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Object.h"
 #include "engine/Sprite.h"
 
 namespace Zorvik::GamePlay {
 class GamePlaySocketEventDispatcherManager;
+class PublisherEvent;
 
 struct MatchState;
 
@@ -20,6 +22,8 @@ public:
     ~DiceManager() override;
 
     std::vector<Engine::SpritePtr> diceList;
+    // The match's hub whose roll and move requests go to the server.
+    Engine::Ref<PublisherEvent> events;
 
     // The face for index 0 … 5, or null.
     Engine::SpritePtr GetDiceElement(int index) const;

@@ -58,7 +58,7 @@ Engine::Routine GameTimerController::Tick() {
         const int whole = std::max(1, static_cast<int>(now - lastTick_ + 1e-6));
         lastTick_ += whole;
         seconds_ = std::max(seconds_ - whole, 0);
-        spentTime = static_cast<float>(seconds_);
+        match_.spentTime = static_cast<float>(seconds_);
         Show();
         if (seconds_ == TimeUpWarningSeconds) {
             UI::PageStacker::AddPage<TimerEndPopup>();

@@ -22,7 +22,8 @@ struct MatchState;
 
 // The match clock on the in-match overlay: asks the server how long the match has left, counts it
 // down in real time, warns at 10 and 5 seconds and at 0 asks who still has a final move. A tick
-// that jumps over a warning (the app was in the background) skips it.
+// that jumps over a warning (the app was in the background) skips it. Each tick keeps its seconds in
+// MatchState::spentTime.
 class GameTimerController : public Engine::Component {
 public:
     // Plays the last seconds' warning; set by the match's builder.
@@ -35,8 +36,6 @@ public:
 
     Engine::Ref<Engine::Label> gameTimerText;
     Engine::TweenHandle tweenId;
-    // The clock's seconds at its last tick; read by the drop-off report.
-    static inline float spentTime = 0;
 
     explicit GameTimerController(MatchState& match);
     ~GameTimerController() override;

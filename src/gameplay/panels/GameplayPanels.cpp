@@ -5,6 +5,7 @@
 #include "engine/Graphic.h"
 #include "engine/InputField.h"
 #include "engine/SpriteFactory.h"
+#include "gameplay/dice/PublisherEvent.h"
 #include "gameplay/panels/GameTimerController.h"
 #include "gameplay/panels/GameplayUIController.h"
 #include "gameplay/panels/MiscellaneousPanel.h"
@@ -325,7 +326,7 @@ SkippedThreeChancesPanel* BuildRemovedPage(Engine::Scene& scene, MatchState& mat
 
 }  // namespace
 
-GameplayPanels BuildGameplayPanels(Engine::Scene& scene, MatchState& match) {
+GameplayPanels BuildGameplayPanels(Engine::Scene& scene, MatchState& match, PublisherEvent& events) {
     GameplayPanels panels;
     panels.ui = BuildHeader(scene, match);
     panels.overlay = BuildOverlay(scene, match);
@@ -336,6 +337,9 @@ GameplayPanels BuildGameplayPanels(Engine::Scene& scene, MatchState& match) {
     panels.finalMovePopup =
         BuildTimedPopup<FinalMovePopup>(scene, "FinalMovePopup", "MATCH_FINAL_MOVE_TITLE", nullptr);
     panels.removedPage = BuildRemovedPage(scene, match);
+    panels.ui->events = &events;
+    panels.overlay->events = &events;
+    panels.leavePopup->events = &events;
     return panels;
 }
 

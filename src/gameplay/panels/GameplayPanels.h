@@ -11,6 +11,7 @@ class LeaveGamePopup;
 class TimerEndPopup;
 class FinalMovePopup;
 class SkippedThreeChancesPanel;
+class PublisherEvent;
 struct MatchState;
 
 struct GameplayPanels {
@@ -33,7 +34,8 @@ struct GameplayPanels {
 //   Gameplay/LeaveGamePopup/Panel/{Ribbon/Title, Text, PointsText, YesButton, NoButton, BackButton}
 //   Gameplay/TimerEndPopup/Panel/..., Gameplay/FinalMovePopup/Panel/{..., Text}
 //   Gameplay/SkippedThreeChancesPanel/Panel/{..., QuitButton}
-// Every page starts hidden; the header shows at once. The pages play from `match`.
-GameplayPanels BuildGameplayPanels(Engine::Scene& scene, MatchState& match);
+// Every page starts hidden; the header shows at once. The pages play from `match` and raise and hear
+// the match's `events`.
+GameplayPanels BuildGameplayPanels(Engine::Scene& scene, MatchState& match, PublisherEvent& events);
 
 }  // namespace Zorvik::GamePlay

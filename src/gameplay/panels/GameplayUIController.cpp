@@ -10,8 +10,6 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "gameplay/MatchState.h"
-#include "gameplay/board/Pawn.h"
-#include "gameplay/dice/Dice.h"
 #include "gameplay/dice/PublisherEvent.h"
 #include "gameplay/panels/PanelHelpers.h"
 #include "gameplay/panels/SideMenuGameplayScreenController.h"
@@ -21,8 +19,6 @@
 namespace Zorvik::GamePlay {
 
 namespace {
-
-Engine::Ref<GameplayUIController> instance;
 
 // The prize as the server's number shows by default: no decimals for whole amounts.
 std::string PrizeText(double amount) {
@@ -34,28 +30,13 @@ std::string PrizeText(double amount) {
     return text;
 }
 
-struct Subscriptions {
-    Engine::EventToken pawnClicked = 0;
-    Engine::EventToken dust = 0;
-    Engine::EventToken confetti = 0;
-    Engine::EventToken reachHome = 0;
-    Engine::EventToken hideHand = 0;
-};
-Subscriptions subscriptions;
-
 }  // namespace
 
-GameplayUIController* GameplayUIController::Instance() { return instance.Get(); }
-
 void GameplayUIController::Awake() {
-    instance = this;
     if (handPointer) handHome_ = handPointer->Rect().anchoredPosition;
 }
 
-void GameplayUIController::OnDestroy() {
-    handTween_.Kill();
-    if (instance.Get() == this) instance = {};
-}
+void GameplayUIController::OnDestroy() { handTween_.Kill(); }
 
 void GameplayUIController::OnEnable() {
     if (tapCounterText) tapCounterText->gameObject()->SetActive(false);
@@ -70,19 +51,21 @@ void GameplayUIController::OnEnable() {
         backToken_ = backButton->onClick.Add([self] {
             if (auto* live = self.Get()) live->OpenLeaveConfirmation();
         });
-    subscriptions.pawnClicked = Pawn::OnPawnClicked.Add([self] {
+    PublisherEvent* hub = events.Get();
+    if (!hub) return;
+    pawnClickedToken_ = hub->OnPawnClicked.Add([self] {
         if (auto* live = self.Get()) live->OnPawnClicked();
     });
-    subscriptions.dust = Pawn::OnPlayDust.Add([self](Engine::Vec2 at) {
+    dustToken_ = hub->OnPlayDust.Add([self](Engine::Vec2 at) {
         if (auto* live = self.Get()) live->PlayDustParticle(at);
     });
-    subscriptions.confetti = Pawn::OnPlayConfetti.Add([self](Engine::Vec2 at) {
+    confettiToken_ = hub->OnPlayConfetti.Add([self](Engine::Vec2 at) {
         if (auto* live = self.Get()) live->PlayConfettiParticle(at);
     });
-    subscriptions.reachHome = Pawn::OnShowReachHome.Add([self] {
+    reachHomeToken_ = hub->OnShowReachHome.Add([self] {
         if (auto* live = self.Get()) live->PlayerReachHome();
     });
-    subscriptions.hideHand = Dice::OnHideHintHand.Add([self] {
+    hideHandToken_ = hub->OnHideHintHand.Add([self] {
         if (auto* live = self.Get()) live->AnimateHandSymbol(false);
     });
 }
@@ -90,12 +73,13 @@ void GameplayUIController::OnEnable() {
 void GameplayUIController::OnDisable() {
     if (menuButton) menuButton->onClick.Remove(menuToken_);
     if (backButton) backButton->onClick.Remove(backToken_);
-    Pawn::OnPawnClicked.Remove(subscriptions.pawnClicked);
-    Pawn::OnPlayDust.Remove(subscriptions.dust);
-    Pawn::OnPlayConfetti.Remove(subscriptions.confetti);
-    Pawn::OnShowReachHome.Remove(subscriptions.reachHome);
-    Dice::OnHideHintHand.Remove(subscriptions.hideHand);
-    subscriptions = {};
+    PublisherEvent* hub = events.Get();
+    if (!hub) return;
+    hub->OnPawnClicked.Remove(pawnClickedToken_);
+    hub->OnPlayDust.Remove(dustToken_);
+    hub->OnPlayConfetti.Remove(confettiToken_);
+    hub->OnShowReachHome.Remove(reachHomeToken_);
+    hub->OnHideHintHand.Remove(hideHandToken_);
 }
 
 void GameplayUIController::OpenSideMenu() { UI::PageStacker::AddPage<SideMenuGameplayScreenController>(); }
@@ -162,13 +146,14 @@ void GameplayUIController::AnimateHandSymbol(bool on) {
     Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_FIRST_GAME, 1);
 }
 
-void GameplayUIController::LeavePanel() { PublisherEvent::OnLeavePanel.Invoke(); }
+void GameplayUIController::LeavePanel() {
+    if (events) events->OnLeavePanel.Invoke();
+}
 
 void BoardEffect::Play(const Engine::Vec2* at) {
     ++plays_;
     Engine::GameObject* self = gameObject();
     if (at) self->Rect().anchoredPosition = *at;
-    static std::minstd_rand random(7);
     std::uniform_real_distribution<float> unit(0, 1);
     for (int i = 0; i < pieces; ++i) {
         Engine::GameObject* piece = Engine::GameObject::Create("Piece", self);
@@ -179,11 +164,11 @@ void BoardEffect::Play(const Engine::Vec2* at) {
         image->color =
             colours.empty() ? Engine::Color::White() : colours[static_cast<std::size_t>(i) % colours.size()];
         const float angle =
-            6.2831853f * (static_cast<float>(i) + unit(random) * 0.6f) / static_cast<float>(pieces);
-        const float reach = spread * (0.55f + 0.45f * unit(random));
+            6.2831853f * (static_cast<float>(i) + unit(random_) * 0.6f) / static_cast<float>(pieces);
+        const float reach = spread * (0.55f + 0.45f * unit(random_));
         Engine::Vec2 to{std::cos(angle) * reach, std::sin(angle) * reach};
         if (fall) to.y = std::abs(to.y) * 0.4f + spread * 0.6f;
-        piece->Rect().rotation = unit(random) * 360;
+        piece->Rect().rotation = unit(random_) * 360;
         Engine::Tween::Move(piece, to, seconds).SetEase(Engine::Ease::OutQuad);
         Engine::Tween::RotateBy(piece, fall ? 540.f : 90.f, seconds);
         Engine::Tween::Fade(image, 0, seconds * 0.5f).SetDelay(seconds * 0.5f).OnComplete([piece] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <random>
 #include <vector>
 
 #include "engine/Button.h"
@@ -16,6 +17,7 @@ namespace Zorvik::GamePlay {
 struct MatchState;
 
 class BoardEffect;
+class PublisherEvent;
 
 // The board's header and effects: prize pool, menu and back buttons, the reach-home banner, the
 // hint hand of a first match and the dust, confetti and fireworks bursts. One per match scene.
@@ -37,9 +39,8 @@ public:
     Engine::Ref<Engine::GameObject> handPointer;
     // Counts token taps for testers; hidden in play.
     Engine::Ref<Engine::Label> tapCounterText;
-
-    // The live controller, or null.
-    static GameplayUIController* Instance();
+    // The match's hub: the board's effects are heard there and the leave request goes there.
+    Engine::Ref<PublisherEvent> events;
 
     // Screen positions, as the board hands them over.
     void PlayDustParticle(Engine::Vec2 at);
@@ -63,6 +64,11 @@ private:
 
     Engine::EventToken menuToken_ = 0;
     Engine::EventToken backToken_ = 0;
+    Engine::EventToken pawnClickedToken_ = 0;
+    Engine::EventToken dustToken_ = 0;
+    Engine::EventToken confettiToken_ = 0;
+    Engine::EventToken reachHomeToken_ = 0;
+    Engine::EventToken hideHandToken_ = 0;
     Engine::TweenHandle handTween_;
     Engine::TweenHandle reachHomeHide_;
     Engine::Vec2 handHome_{};
@@ -87,6 +93,8 @@ public:
 
 private:
     int plays_ = 0;
+    // Scatters the pieces; the same seed for every effect, so a run looks the same each time.
+    std::minstd_rand random_{7};
 };
 
 }  // namespace Zorvik::GamePlay

@@ -13,9 +13,10 @@ namespace Zorvik::GamePlay {
 void MiscellaneousPanel::Awake() {
     if (buildVersionText) buildVersionText->gameObject()->SetActive(false);
     const Engine::Ref<MiscellaneousPanel> self(this);
-    toastToken_ = PublisherEvent::OnSetToastMessage.Add([self](const std::string& text) {
-        if (MiscellaneousPanel* live = self.Get()) live->SetToastMessage(text);
-    });
+    if (events)
+        toastToken_ = events->OnSetToastMessage.Add([self](const std::string& text) {
+            if (MiscellaneousPanel* live = self.Get()) live->SetToastMessage(text);
+        });
     if (chatButton)
         chatButton->onClick.Add([self] {
             if (MiscellaneousPanel* live = self.Get()) live->OnChatClicked();
@@ -23,7 +24,7 @@ void MiscellaneousPanel::Awake() {
 }
 
 void MiscellaneousPanel::OnDestroy() {
-    PublisherEvent::OnSetToastMessage.Remove(toastToken_);
+    if (events) events->OnSetToastMessage.Remove(toastToken_);
     toastHide_.Kill();
 }
 

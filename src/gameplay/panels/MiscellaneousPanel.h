@@ -13,6 +13,7 @@
 namespace Zorvik::GamePlay {
 
 class GameTimerController;
+class PublisherEvent;
 
 // The in-match overlay: header with the match clock, the toast and the chat button. The back key
 // closes the page on top, or opens the side menu when none is.
@@ -26,6 +27,8 @@ public:
     Engine::Ref<Engine::Label> buildVersionText;
     Engine::Ref<Engine::Button> chatButton;
     Engine::Ref<GameTimerController> gameTimerController;
+    // The match's hub, whose notices the toast shows.
+    Engine::Ref<PublisherEvent> events;
 
     void SetToastMessage(const std::string& text);
     void OnChatClicked();

@@ -10,8 +10,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "gameplay/board/Pawn.h"
 #include "gameplay/chat/ChatContent.h"
+#include "gameplay/dice/PublisherEvent.h"
 #include "gameplay/panels/SkippedChancesPanel.h"
 #include "gameplay/protocol/MatchEventData.h"
 #include "l10n/CharReplacerHindi.h"
@@ -48,15 +48,15 @@ std::string Shaped(const std::string& text) {
 
 void Player::Awake() {
     if (_addScoreText) addScoreHome_ = _addScoreText->gameObject()->Rect().anchoredPosition;
-    // Every seat shows its new score once any token's move has played out.
+    if (!events) return;
     const Ref<Player> self(this);
-    pawnMovedToken_ = Pawn::OnPawnMoved.Add([self] {
+    pawnMovedToken_ = events->OnPawnMoved.Add([self] {
         if (Player* live = self.Get()) live->UpdateScore();
     });
 }
 
 void Player::OnDestroy() {
-    Pawn::OnPawnMoved.Remove(pawnMovedToken_);
+    if (events) events->OnPawnMoved.Remove(pawnMovedToken_);
     lTDescr.Kill();
     baseId.Kill();
     addScoreTween_.Kill();
@@ -131,7 +131,7 @@ void Player::StartTimer(float turnTimer, const std::string& playerTurn, float re
     StartFlash();
 
     isLocalTurn_ = !playerTurn.empty() && session_.loginData && playerTurn == session_.loginData->user_id;
-    if (isLocalTurn_ && settings_.isVibrationOn) vibrationRequested.Invoke();
+    if (isLocalTurn_ && settings_.isVibrationOn) OnVibrationRequested.Invoke();
 
     lTDescr.Kill();
     const float from =

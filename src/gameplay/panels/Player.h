@@ -24,6 +24,7 @@ class CharReplacerHindi;
 namespace Zorvik::GamePlay {
 struct TurnUpdateEventData;
 
+class PublisherEvent;
 class SkippedChancesPanel;
 
 // One seat's panel beside its house: avatar, name, score, crown, mover label, the turn ring around
@@ -91,6 +92,8 @@ public:
     Engine::Ref<Engine::GameObject> _chatPanel;
     Engine::Ref<Engine::Label> _chatText;
     Engine::Ref<Engine::GameObject> _emoji;
+    // The match's hub: every seat shows its new score once any token's move has played out.
+    Engine::Ref<PublisherEvent> events;
 
     // The controller wires these to the seat's house and dice. canMovePawnChanged: true when a ring
     // starts, false once a local turn is in its last seconds (a token chosen then is sent but not
@@ -100,7 +103,7 @@ public:
     Engine::Event<> turnStopped;
     Engine::Event<bool> diceMaskChanged;
     // Raised when a local turn starts with vibration on.
-    static inline Engine::Event<> vibrationRequested;
+    Engine::Event<> OnVibrationRequested;
 
     // Shows the panel for a seated player. A null picture shows the drawn default avatar.
     void SetPlayer(const std::string& id, const std::string& username, int startPoints, bool isLocal,

@@ -12,7 +12,6 @@
 #include "engine/Log.h"
 #include "gameplay/MatchState.h"
 #include "gameplay/dice/PublisherEvent.h"
-#include "gameplay/panels/GameTimerController.h"
 #include "gameplay/protocol/MatchEventData.h"
 #include "ui/PageStacker.h"
 
@@ -120,7 +119,7 @@ void LeaveGamePopup::Close() { UI::PageStacker::RemovePage(this); }
 void LeaveGamePopup::OnYesClicked() {
     Close();
     Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
-    PublisherEvent::OnLeavePanel.Invoke();
+    if (events) events->OnLeavePanel.Invoke();
 }
 
 void SkippedThreeChancesPanel::Awake() {
@@ -142,7 +141,7 @@ void SkippedThreeChancesPanel::OnPageOpened() {
     info.skippedChances = true;
     info.tournamentType = start ? static_cast<int>(start->tournament_type) : 0;
     info.tournamentValue = start ? start->prize_pool : 0;
-    info.spentTime = GameTimerController::spentTime;
+    info.spentTime = match_.spentTime;
     info.score = localScore;
     info.diceRolledCount = match_.diceRolledCount;
     Analytics::AnalyticsEventsManager::TriggerDropOffScreen(info);

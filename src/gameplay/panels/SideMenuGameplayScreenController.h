@@ -9,6 +9,7 @@
 
 namespace Zorvik::GamePlay {
 
+class PublisherEvent;
 struct MatchState;
 
 // The match's side menu: the two guides, leave game and back; a debug dice input for testers, shown
@@ -55,6 +56,8 @@ public:
     Engine::Ref<Engine::Button> noButton;
     Engine::Ref<Engine::Button> backButton;
     Engine::Ref<Engine::Label> pointsText;
+    // The match's hub, asked to leave on yes.
+    Engine::Ref<PublisherEvent> events;
 
     void OnPageOpened() override;
     void OnPageClosed() override;

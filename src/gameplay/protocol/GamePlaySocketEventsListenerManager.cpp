@@ -13,8 +13,12 @@
 
 namespace Zorvik::GamePlay {
 
-GamePlaySocketEventsListenerManager::GamePlaySocketEventsListenerManager(MatchState& match)
+GamePlaySocketEventsListenerManager::GamePlaySocketEventsListenerManager(MatchState& match,
+                                                                         PublisherEvent* events,
+                                                                         GameSceneManager* scene)
     : match_(match),
+      events_(events),
+      scene_(scene),
       gameStart_([this](const auto& push) { OnGameStart(push.data); }),
       diceThrow_(match, [this](const auto& push) { OnDiceThrow(push.data); }),
       turnUpdate_(match, [this](const auto& push) { OnTurnUpdate(push.data); }),
@@ -26,11 +30,12 @@ GamePlaySocketEventsListenerManager::GamePlaySocketEventsListenerManager(MatchSt
       roomChat_([this](const auto& push) { OnRoomChatReceived(push.data); }),
       // The board goes with the scene; the next one must be set up before results count again.
       unloadHook_([this] { match_.isGameplaySetupComplete = false; }) {
-    live_.push_back(this);
+    match_.listenerSets.push_back(this);
 }
 
 GamePlaySocketEventsListenerManager::~GamePlaySocketEventsListenerManager() {
-    live_.erase(std::remove(live_.begin(), live_.end(), this), live_.end());
+    auto& live = match_.listenerSets;
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 bool GamePlaySocketEventsListenerManager::IsRegisteredIn(std::int64_t tournamentId) const {
@@ -39,9 +44,18 @@ bool GamePlaySocketEventsListenerManager::IsRegisteredIn(std::int64_t tournament
 }
 
 bool GamePlaySocketEventsListenerManager::IsFirstListening() const {
-    const auto first = std::find_if(live_.begin(), live_.end(),
+    const auto& live = match_.listenerSets;
+    const auto first = std::find_if(live.begin(), live.end(),
                                     [](const auto* manager) { return manager->gameStart_.IsRegistered(); });
-    return first != live_.end() && *first == this;
+    return first != live.end() && *first == this;
+}
+
+bool GamePlaySocketEventsListenerManager::IsFirstListeningWithHub() const {
+    const auto& live = match_.listenerSets;
+    const auto first = std::find_if(live.begin(), live.end(), [this](const auto* manager) {
+        return manager->gameStart_.IsRegistered() && manager->events_ == events_;
+    });
+    return first != live.end() && *first == this;
 }
 
 void GamePlaySocketEventsListenerManager::OnGameStart(const GameStartEventData& data) {
@@ -67,7 +81,8 @@ void GamePlaySocketEventsListenerManager::OnDiceThrow(const DiceThrowResEventDat
 
 void GamePlaySocketEventsListenerManager::OnTurnUpdate(const TurnUpdateEventData& data) {
     // Set before the slots run, so that a last move that ends at once clears it again.
-    GameSceneManager::SetLastTurnPending(data.last_turn_update && data.pawn_id != 0);
+    if (GameSceneManager* scene = scene_.Get())
+        scene->lastTurnUpdate = data.last_turn_update && data.pawn_id != 0;
     TurnUpdatedTriggered.Invoke(data);
 }
 
@@ -76,7 +91,7 @@ void GamePlaySocketEventsListenerManager::OnMatchComplete(const MatchCompleteDat
     match_.hasJoinedTournament = false;
     match_.isGameplaySetupComplete = false;
     // The last move is still walking: its end shows the result.
-    if (GameSceneManager::IsLastTurnPending()) return;
+    if (GameSceneManager* scene = scene_.Get(); scene && scene->lastTurnUpdate) return;
     MatchCompleteTriggered.Invoke(data);
 }
 
@@ -94,7 +109,7 @@ void GamePlaySocketEventsListenerManager::OnRoomState(const RoomStateResEventDat
 }
 
 void GamePlaySocketEventsListenerManager::OnRoomChatReceived(const RoomChatData& data) {
-    if (IsFirstListening()) PublisherEvent::OnRoomChat.Invoke(data);
+    if (events_ && IsFirstListeningWithHub()) events_->OnRoomChat.Invoke(data);
 }
 
 }  // namespace Zorvik::GamePlay

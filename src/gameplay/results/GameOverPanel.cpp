@@ -166,7 +166,7 @@ void GameOverPanel::Celebrate() {
         object->Rect().localScale = {0.2f, 0.2f};
         Engine::Tween::Scale(object, 1, 0.6f).SetEase(Engine::Ease::OutBack);
     }
-    if (GameplayUIController* ui = GameplayUIController::Instance()) ui->PlayConfettiParticle({});
+    if (GameplayUIController* ui = gameplayUIController.Get()) ui->PlayConfettiParticle({});
 }
 
 void GameOverPanel::ClearRows() {

@@ -26,6 +26,7 @@ struct MatchCompleteData;
 class GamePlaySocketEventsListenerManager;
 
 class BoardEffect;
+class GameplayUIController;
 class PlayerItem;
 struct MatchState;
 
@@ -60,6 +61,8 @@ public:
     Engine::Ref<Engine::GameObject> sharePanel;
     Engine::Ref<Engine::GameObject> glowRaysAndStars;
     Engine::Ref<BoardEffect> fireworks;
+    // The board's header, whose confetti joins a win.
+    Engine::Ref<GameplayUIController> gameplayUIController;
     std::vector<Engine::Ref<PlayerItem>> playerItems;
     std::string referLink;
     std::string amountWon;

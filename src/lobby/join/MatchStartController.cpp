@@ -10,7 +10,6 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "gameplay/MatchState.h"
-#include "gameplay/controller/PlayerManager.h"
 #include "gameplay/panels/GameStartsInPanel.h"
 #include "gameplay/protocol/GamePlaySocketEventDispatcherManager.h"
 #include "gameplay/protocol/GamePlaySocketEventsListenerManager.h"
@@ -104,7 +103,7 @@ void MatchStartController::CheckRoomActiveData(const Networking::UserDataEventDa
     if (matchStarting_) return;
     match_.isRoomRejoin = userData.room_active.room_id != 0;
     if (!match_.isRoomRejoin) {
-        GamePlay::PlayerManager::roomNotActive.Invoke();
+        match_.OnRoomNotActive.Invoke();
         return;
     }
     // Every reload of the user data reports the room again until its state has arrived.
@@ -145,7 +144,7 @@ void MatchStartController::CheckForRoomRejoin() {
 void MatchStartController::OnRoomActiveAnswer(std::int32_t roomId) {
     if (roomId == 0) {
         match_.isRoomRejoin = false;
-        GamePlay::PlayerManager::roomNotActive.Invoke();
+        match_.OnRoomNotActive.Invoke();
         return;
     }
     match_.isRoomRejoin = true;

@@ -43,19 +43,21 @@ protected:
         log_.AddListener([this](Engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
         Engine::Log::SetCurrent(&log_);
         context.session.loginData = std::make_shared<Core::LoginData>("me", "tok-7f3a");
-        moveToken_ = GamePlay::PublisherEvent::OnMoveToken.Add(
-            [this](int pawn, int from, int to) { moves.emplace_back(pawn, from, to); });
         engine.Scenes().RegisterScene("Gameplay", Testing::WithContext(Scenes::BuildGameplayScene, context));
         engine.Scenes().LoadScene("Gameplay");
+        events = engine.Scenes().FindObjectsOfType<GamePlay::PublisherEvent>().front();
+        moveToken_ = events->OnMoveToken.Add(
+            [this](int pawn, int from, int to) { moves.emplace_back(pawn, from, to); });
         for (GamePlay::House* house : engine.Scenes().FindObjectsOfType<GamePlay::House>())
             houses[static_cast<std::size_t>(house->GetHouseColor())] = house;
         nodeData = engine.Scenes().FindObjectsOfType<GamePlay::GameBoardPathNodeData>().front();
         manager = std::make_unique<GamePlay::FourHousesGameBoardManager>(
             match, nullptr, nullptr, nodeData, std::vector<GamePlay::House*>(houses.begin(), houses.end()));
+        manager->events = events;
     }
 
     ~BoardFixture() override {
-        GamePlay::PublisherEvent::OnMoveToken.Remove(moveToken_);
+        events->OnMoveToken.Remove(moveToken_);
         manager.reset();
         engine.Scenes().UnloadAll();
         Engine::Log::SetCurrent(nullptr);
@@ -121,6 +123,8 @@ protected:
     Engine::Engine engine;
     std::array<GamePlay::House*, 4> houses{};
     GamePlay::GameBoardPathNodeData* nodeData = nullptr;
+    // The match's hub, made by the scene's builder.
+    GamePlay::PublisherEvent* events = nullptr;
     std::unique_ptr<GamePlay::FourHousesGameBoardManager> manager;
 
 private:

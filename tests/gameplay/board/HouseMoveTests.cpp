@@ -98,7 +98,7 @@ TEST_P(ConfirmedWalkTest, TheMoveFinishesOnceAtTheConfirmedSquare) {
     Mine()->CheckForActivePawns(Roll("me", 3));
     ASSERT_TRUE(Token(1)->IsSelectable());
     int moved = 0;
-    const auto movedToken = Pawn::OnPawnMoved.Add([&moved] { ++moved; });
+    const auto movedToken = events->OnPawnMoved.Add([&moved] { ++moved; });
     Tap(Token(1)->gameObject());
     EXPECT_EQ(moves, (std::vector<Move>{{1, 5, 8}}));
     EXPECT_FALSE(Token(1)->IsSelectable());
@@ -126,7 +126,7 @@ TEST_P(ConfirmedWalkTest, TheMoveFinishesOnceAtTheConfirmedSquare) {
     EXPECT_EQ(Token(1)->gameObject()->Parent(), BlueNode(c.confirmedTo)->gameObject());
     EXPECT_FALSE(Token(1)->IsWalking());
     EXPECT_EQ(Mine()->pawnPositionList, (std::vector<int>{c.confirmedTo, 10, 0, 0}));
-    Pawn::OnPawnMoved.Remove(movedToken);
+    events->OnPawnMoved.Remove(movedToken);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,8 +140,8 @@ TEST_F(HouseMoveTest, AForcedMoveHomeWalksOnTheConfirmationWithConfettiAndTheBan
     Seat({55, 57, 57, 57});
     int confetti = 0;
     int banners = 0;
-    const auto confettiToken = Pawn::OnPlayConfetti.Add([&confetti](Engine::Vec2) { ++confetti; });
-    const auto bannerToken = Pawn::OnShowReachHome.Add([&banners] { ++banners; });
+    const auto confettiToken = events->OnPlayConfetti.Add([&confetti](Engine::Vec2) { ++confetti; });
+    const auto bannerToken = events->OnShowReachHome.Add([&banners] { ++banners; });
     Mine()->diceValue = 2;
     Mine()->CheckForActivePawns(Roll("me", 2));
     ASSERT_EQ(moves, (std::vector<Move>{{1, 55, 57}}));
@@ -172,8 +172,8 @@ TEST_F(HouseMoveTest, AForcedMoveHomeWalksOnTheConfirmationWithConfettiAndTheBan
     RunSeconds(1);
     EXPECT_EQ(confetti, 2);
     EXPECT_EQ(banners, 1);
-    Pawn::OnPlayConfetti.Remove(confettiToken);
-    Pawn::OnShowReachHome.Remove(bannerToken);
+    events->OnPlayConfetti.Remove(confettiToken);
+    events->OnShowReachHome.Remove(bannerToken);
 }
 
 TEST_F(HouseMoveTest, AChoiceInTheLastSecondsIsSentButOnlyTheConfirmationWalks) {

@@ -24,6 +24,7 @@ class ChatTest : public Testing::MatchPanelsFixture {
 protected:
     ChatTest() {
         build = [this](Engine::Scene& s) {
+            events = s.CreateRoot("MatchEvents")->AddComponent<PublisherEvent>();
             page = BuildEmojisAndTauntMessages(s, match);
             Engine::GameObject* board = s.CreateRoot("Board");
             board->Rect().Stretch();
@@ -41,16 +42,16 @@ protected:
         Load();
         seats["me"]->SetPlayer("me", "Asha", 0, true);
         seats["ravi"]->SetPlayer("ravi", "Ravi", 0, false);
-        listeners = std::make_unique<GamePlaySocketEventsListenerManager>(match);
+        listeners = std::make_unique<GamePlaySocketEventsListenerManager>(match, events);
         // The controller's relay: every message goes to its sender's seat.
-        chatToken = PublisherEvent::OnRoomChat.Add([this](const RoomChatData& message) {
+        chatToken = events->OnRoomChat.Add([this](const RoomChatData& message) {
             const auto seat = seats.find(message.user_id);
             shown.push_back(ShowRoomChat(message, seat == seats.end() ? nullptr : seat->second, nullptr));
         });
     }
     ~ChatTest() override {
         Networking::WSSocketManager::Emit.Remove(emitToken);
-        PublisherEvent::OnRoomChat.Remove(chatToken);
+        events->OnRoomChat.Remove(chatToken);
         listeners.reset();
     }
 
@@ -72,6 +73,7 @@ protected:
 
     EmojisAndTauntMessages* page = nullptr;
     std::map<std::string, Player*> seats;
+    PublisherEvent* events = nullptr;
     std::unique_ptr<GamePlaySocketEventsListenerManager> listeners;
     std::vector<std::string> sent;
     std::vector<bool> shown;

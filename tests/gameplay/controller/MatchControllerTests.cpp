@@ -22,7 +22,6 @@
 #include "gameplay/controller/PlayerManager.h"
 #include "gameplay/dice/Dice.h"
 #include "gameplay/dice/PublisherEvent.h"
-#include "gameplay/panels/GameTimerController.h"
 #include "gameplay/panels/GameplayPanels.h"
 #include "gameplay/panels/GameplayUIController.h"
 #include "gameplay/panels/Player.h"
@@ -146,7 +145,7 @@ protected:
             root->Rect().Stretch();
             root->AddComponent<Engine::Canvas>();
             const MatchBoard board = Scenes::BuildMatchBoard(root, State());
-            const GameplayPanels panels = BuildGameplayPanels(scene, State());
+            const GameplayPanels panels = BuildGameplayPanels(scene, State(), *board.events);
             AttachMatchController(root, playerSettings, State(), signIn, session, overlays, board, panels,
                                   BuildGameOverPanel(scene, State()), sounds);
         });
@@ -313,7 +312,7 @@ TEST_F(MatchControllerTest, TheFirstLocalTurnAfterEveryRoomStateRollsOnTheFirstT
 
 TEST_F(MatchControllerTest, EachLocalTurnStartVibratesOnceWhileVibrationIsOn) {
     int vibrations = 0;
-    const auto token = Player::vibrationRequested.Add([&] { ++vibrations; });
+    for (const auto& panel : match->seatPanels) panel->OnVibrationRequested.Add([&] { ++vibrations; });
     const struct {
         const char* what;
         bool vibrationOn;
@@ -349,7 +348,6 @@ TEST_F(MatchControllerTest, EachLocalTurnStartVibratesOnceWhileVibrationIsOn) {
         step.act();
         EXPECT_EQ(vibrations, step.vibrations) << step.what;
     }
-    Player::vibrationRequested.Remove(token);
 }
 
 TEST_F(MatchControllerTest, TheMatchStartPlaysItsSoundOnceAndARebuildDoesNotRepeatIt) {
@@ -406,6 +404,32 @@ TEST_F(MatchControllerTest, TheDebugDiceValueReachesTheRollOnlyWhereTheServerAll
         EXPECT_EQ(roll.value("body", json::object()).value("debug_dice_roll", 0), allowed ? 6 : 0)
             << roll.dump();
     }
+}
+
+TEST_F(MatchControllerTest, AChatMessageShowsOnItsSendersSeat) {
+    JoinRoom();
+    ASSERT_FALSE(PanelOf("u2")->_emoji->ActiveSelf());
+    Deliver(19, {{"user_id", "u2"}, {"room_id", 41}, {"type", 1}, {"predefined_chat_id", 3}});
+    EXPECT_TRUE(PanelOf("u2")->_emoji->ActiveSelf()) << "the result page's listener set comes first";
+    EXPECT_FALSE(PanelOf("u1")->_emoji->ActiveSelf());
+}
+
+TEST_F(MatchControllerTest, AnotherPlayerLeavingStopsTheBounceOfTheTokensOnOffer) {
+    JoinRoom();
+    RunFrames(2);
+    Pawn* token = HouseOf("u1")->GetPawn(2);
+    ASSERT_NE(token, nullptr);
+    const Engine::Vec2 rest = token->pawnImage->Rect().anchoredPosition;
+    TapLocalDice();
+    AwaitRequest("sockets/dice/throw");
+    Deliver(3, Dice("u1", 6));
+    ASSERT_TRUE(RunUntil([token] { return token->pawnButton->interactable; }));
+    RunFrames(6);
+    ASSERT_NE(token->pawnImage->Rect().anchoredPosition.y, rest.y) << "a token on offer bounces";
+
+    Deliver(6, {{"user_id", "u2"}, {"room_id", 41}, {"points", 2}});
+    RunFrames(6);
+    EXPECT_EQ(token->pawnImage->Rect().anchoredPosition.y, rest.y);
 }
 
 TEST_F(MatchControllerTest, TheRingsEndStopsARollThatGotNoAnswer) {
@@ -643,9 +667,9 @@ TEST_F(MatchControllerTest, LeavingSendsTheLeaveAndGoesToTheLobby) {
     JoinRoom();
     State().hasJoinedTournament = true;
     // The match clock's last tick left 123 seconds.
-    GameTimerController::spentTime = 123;
+    State().spentTime = 123;
     const Testing::RecordedAnalytics analytics;
-    PublisherEvent::OnLeavePanel.Invoke();
+    engine.Scenes().FindObjectOfType<PublisherEvent>()->OnLeavePanel.Invoke();
     AwaitRequest("sockets/room/leave");
     EXPECT_EQ(sceneRequests, std::vector<std::string>{"MainMenu"});
     EXPECT_FALSE(State().hasJoinedTournament);
@@ -670,7 +694,7 @@ TEST_F(MatchControllerTest, ARemovedPlayerLeavesTheBoard) {
     EXPECT_FALSE(PanelOf("u2")->playerTransform->ActiveSelf());
     EXPECT_TRUE(HouseOf("u2")->didLeaveRoom);
 
-    GameTimerController::spentTime = 77;
+    State().spentTime = 77;
     const Testing::RecordedAnalytics analytics;
     Deliver(6, {{"user_id", "u1"}, {"room_id", 41}, {"points", 4}});
     EXPECT_TRUE(removed->IsActive()) << "the local player was removed";
@@ -703,7 +727,7 @@ TEST_F(MatchControllerTest, AnInvalidRoomOrARoomNoLongerActiveLeadsToTheLobby) {
              JoinRoom();
              Deliver(7, json::object());
          }},
-        {"room no longer active", [] { PlayerManager::roomNotActive.Invoke(); }},
+        {"room no longer active", [this] { State().OnRoomNotActive.Invoke(); }},
     };
     for (const auto& [what, act] : cases) {
         sceneRequests.clear();

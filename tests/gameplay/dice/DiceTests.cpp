@@ -16,25 +16,23 @@ namespace {
 class DiceTest : public Testing::BoardFixture {
 protected:
     DiceTest() {
-        tokens_ = {PublisherEvent::OnSendDiceThrowRequest.Add(
+        tokens_ = {events->OnSendDiceThrowRequest.Add(
                        [this](bool magic, int value) { requests.emplace_back(magic, value); }),
-                   PublisherEvent::OnDiceRolled.Add([this] { ++rolled; }),
-                   PublisherEvent::OnSetSixRolled.Add([this](int value) { sixes.push_back(value); }),
-                   PublisherEvent::OnSetToastMessage.Add(
-                       [this](const std::string& text) { toasts.push_back(text); }),
-                   Dice::OnHideHintHand.Add([this] { ++hintsHidden; })};
+                   events->OnDiceRolled.Add([this] { ++rolled; }),
+                   events->OnSetSixRolled.Add([this](int value) { sixes.push_back(value); }),
+                   events->OnSetToastMessage.Add([this](const std::string& text) { toasts.push_back(text); }),
+                   events->OnHideHintHand.Add([this] { ++hintsHidden; })};
         Seat({5, 0, 0, 0}, {7, 0, 0, 0});
         MyDice()->SetDiceMask(false);
         Mine()->UpdateHouseDice(true);
     }
 
     ~DiceTest() override {
-        PublisherEvent::OnSendDiceThrowRequest.Remove(tokens_[0]);
-        PublisherEvent::OnDiceRolled.Remove(tokens_[1]);
-        PublisherEvent::OnSetSixRolled.Remove(tokens_[2]);
-        PublisherEvent::OnSetToastMessage.Remove(tokens_[3]);
-        Dice::OnHideHintHand.Remove(tokens_[4]);
-        Dice::IsProfilePanelOpen = nullptr;
+        events->OnSendDiceThrowRequest.Remove(tokens_[0]);
+        events->OnDiceRolled.Remove(tokens_[1]);
+        events->OnSetSixRolled.Remove(tokens_[2]);
+        events->OnSetToastMessage.Remove(tokens_[3]);
+        events->OnHideHintHand.Remove(tokens_[4]);
     }
 
     Dice* MyDice() const { return Mine()->dice.Get(); }
@@ -88,7 +86,7 @@ TEST_F(DiceTest, TapsOutsideTheLocalPlayersTurnOrWhileTheProfileIsOpenAreIgnored
         {"another house's die on its turn", Why::OtherHousesDie},
     };
     for (const auto& [name, why] : cases) {
-        if (why == Why::ProfileOpen) Dice::IsProfilePanelOpen = [] { return true; };
+        if (why == Why::ProfileOpen) MyDice()->isProfilePanelOpen = [] { return true; };
         if (why != Why::ProfileOpen) match.currentHouse = HouseOf("a");
         Dice* dice = why == Why::OtherHousesDie ? DiceOf("a") : MyDice();
         dice->SetDiceMask(false);
@@ -97,7 +95,7 @@ TEST_F(DiceTest, TapsOutsideTheLocalPlayersTurnOrWhileTheProfileIsOpenAreIgnored
         EXPECT_TRUE(requests.empty()) << name;
         EXPECT_FALSE(dice->IsRolling()) << name;
         EXPECT_TRUE(dice->diceButton->interactable) << name;
-        Dice::IsProfilePanelOpen = nullptr;
+        MyDice()->isProfilePanelOpen = nullptr;
         match.currentHouse = Mine();
     }
     EXPECT_EQ(rolled, 0);

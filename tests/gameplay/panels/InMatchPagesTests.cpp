@@ -6,7 +6,6 @@
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "engine/Input.h"
-#include "gameplay/board/Pawn.h"
 #include "gameplay/dice/PublisherEvent.h"
 #include "gameplay/panels/GameplayPanels.h"
 #include "gameplay/panels/GameplayUIController.h"
@@ -22,16 +21,19 @@ using Core::PlayerPrefsConstants;
 class InMatchPagesTest : public Testing::MatchPanelsFixture {
 protected:
     InMatchPagesTest() {
-        build = [this](Engine::Scene& s) { panels = BuildGameplayPanels(s, match); };
+        build = [this](Engine::Scene& s) {
+            events = s.CreateRoot("MatchEvents")->AddComponent<PublisherEvent>();
+            leaveToken = events->OnLeavePanel.Add([this] { ++leaves; });
+            panels = BuildGameplayPanels(s, match, *events);
+        };
         GameStartEventData start;
         start.prize_pool = 250;
         match.gameStartData = std::make_shared<GameStartEventData>(start);
-        leaveToken = PublisherEvent::OnLeavePanel.Add([this] { ++leaves; });
         loadToken = Core::SceneInitializer::LoadScene.Add(
             [this](const std::string& name, Engine::LoadSceneMode) { loads.push_back(name); });
     }
     ~InMatchPagesTest() override {
-        PublisherEvent::OnLeavePanel.Remove(leaveToken);
+        if (events) events->OnLeavePanel.Remove(leaveToken);
         Core::SceneInitializer::LoadScene.Remove(loadToken);
     }
     void Start() {
@@ -46,6 +48,7 @@ protected:
     void Tap(const Engine::Ref<Engine::Button>& button) { button->onClick.Invoke(); }
 
     GameplayPanels panels;
+    PublisherEvent* events = nullptr;
     int leaves = 0;
     std::vector<std::string> loads;
     Engine::EventToken leaveToken = 0;
@@ -106,10 +109,10 @@ TEST_F(InMatchPagesTest, ClosingTheOverlayClosesTheMenuPagesAndSpectatorsSeeNoGu
 
 TEST_F(InMatchPagesTest, TheToastAndTheReachHomeBannerShowForTwoSeconds) {
     Start();
-    PublisherEvent::OnSetToastMessage.Invoke("3 times six, turn skipped.");
+    events->OnSetToastMessage.Invoke("3 times six, turn skipped.");
     ASSERT_TRUE(panels.overlay->toast->ActiveSelf());
     EXPECT_EQ(panels.overlay->toastText->Text(), "3 times six, turn skipped.");
-    Pawn::OnShowReachHome.Invoke();
+    events->OnShowReachHome.Invoke();
     EXPECT_TRUE(panels.ui->reachHomePopup->ActiveSelf());
     EXPECT_EQ(match.reachedHomeCount, 1);
     RunFor(1.9);
@@ -119,8 +122,8 @@ TEST_F(InMatchPagesTest, TheToastAndTheReachHomeBannerShowForTwoSeconds) {
     EXPECT_FALSE(panels.overlay->toast->ActiveSelf());
     EXPECT_FALSE(panels.ui->reachHomePopup->ActiveSelf());
 
-    Pawn::OnPawnClicked.Invoke();
-    Pawn::OnPawnClicked.Invoke();
+    events->OnPawnClicked.Invoke();
+    events->OnPawnClicked.Invoke();
     EXPECT_EQ(panels.ui->tapCounterText->Text(), "Pawn 2");
     EXPECT_FALSE(panels.ui->tapCounterText->gameObject()->ActiveSelf());
 }

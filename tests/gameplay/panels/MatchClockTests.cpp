@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "gameplay/dice/PublisherEvent.h"
 #include "gameplay/panels/GameTimerController.h"
 #include "gameplay/panels/GameplayPanels.h"
 #include "gameplay/panels/MatchPanelsFixture.h"
@@ -28,7 +29,8 @@ protected:
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
         };
         build = [this](Engine::Scene& s) {
-            panels = BuildGameplayPanels(s, match);
+            panels =
+                BuildGameplayPanels(s, match, *s.CreateRoot("MatchEvents")->AddComponent<PublisherEvent>());
             panels.overlay->gameTimerController->audio = audio;
         };
         GameStartEventData start;
@@ -111,7 +113,7 @@ TEST_F(MatchClockTest, WithoutRemainingTimeTheMatchLengthIsUsed) {
     EXPECT_EQ(Shown(), "05:00");
     RunFor(61);
     EXPECT_EQ(Shown(), "03:59");
-    EXPECT_FLOAT_EQ(GameTimerController::spentTime, 239);
+    EXPECT_FLOAT_EQ(match.spentTime, 239);
 }
 
 TEST_F(MatchClockTest, AFailedRoomQueryRunsNoClock) {

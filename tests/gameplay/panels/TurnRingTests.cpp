@@ -38,10 +38,8 @@ protected:
         player->SetPlayer("me", "Asha", 5, true);
         player->canMovePawnChanged.Add([this](bool can) { canMove.push_back(can); });
         player->turnStopped.Add([this] { ++stops; });
-        Player::vibrationRequested.Clear();
-        Player::vibrationRequested.Add([this] { ++vibrations; });
+        player->OnVibrationRequested.Add([this] { ++vibrations; });
     }
-    ~TurnRingTest() override { Player::vibrationRequested.Clear(); }
 
     float Fill() const { return player->timer->fillAmount; }
     Color RingColour() const { return player->timer->color; }

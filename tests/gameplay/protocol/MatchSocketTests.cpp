@@ -120,7 +120,19 @@ json ChatData(int id = 3) {
     return {{"user_id", "u2"}, {"room_id", 41}, {"type", 2}, {"predefined_chat_id", id}};
 }
 
-class MatchSocketTest : public Testing::MatchSocketFixture {};
+class MatchSocketTest : public Testing::MatchSocketFixture {
+protected:
+    // The hub a match scene's builder makes, here on the persistent scene.
+    PublisherEvent& Hub() {
+        if (!hub_)
+            hub_ =
+                engine.Scenes().PersistentScene().CreateRoot("MatchEvents")->AddComponent<PublisherEvent>();
+        return *hub_;
+    }
+
+private:
+    PublisherEvent* hub_ = nullptr;
+};
 
 TEST_F(MatchSocketTest, EachRequestGoesOutWithItsMembersInOrder) {
     const std::string headers = std::string(R"("headers":{"access_token":")") + MatchToken + R"("})";
@@ -179,12 +191,12 @@ TEST_F(MatchSocketTest, AnEmitWhileTheSocketIsClosedIsQueuedAndSentOnReopen) {
 }
 
 TEST_F(MatchSocketTest, EachPushReachesItsSlotAndIsStoredInTheSession) {
-    GamePlaySocketEventsListenerManager listeners(match);
+    GamePlaySocketEventsListenerManager listeners(match, &Hub());
     Heard heard(listeners);
     std::vector<RoomChatData> chats;
-    const auto chatToken = PublisherEvent::OnRoomChat.Add([&](const auto& chat) { chats.push_back(chat); });
+    const auto chatToken = Hub().OnRoomChat.Add([&](const auto& chat) { chats.push_back(chat); });
     int playerLeft = 0;
-    const auto leftToken = GamePlaySocketEventsListenerManager::OnPlayerLeft.Add([&] { ++playerLeft; });
+    const auto leftToken = listeners.OnPlayerLeft.Add([&] { ++playerLeft; });
 
     struct Case {
         const char* what;
@@ -260,8 +272,8 @@ TEST_F(MatchSocketTest, EachPushReachesItsSlotAndIsStoredInTheSession) {
         EXPECT_EQ(heard.Total() + chats.size(), before + 1) << "exactly one slot heard it";
         c.check();
     }
-    PublisherEvent::OnRoomChat.Remove(chatToken);
-    GamePlaySocketEventsListenerManager::OnPlayerLeft.Remove(leftToken);
+    Hub().OnRoomChat.Remove(chatToken);
+    listeners.OnPlayerLeft.Remove(leftToken);
 }
 
 TEST_F(MatchSocketTest, ResultsWaitForTheCurrentBoard) {
@@ -317,19 +329,19 @@ TEST_F(MatchSocketTest, ASceneUnloadEndsTheBoardAndTheListening) {
 
 TEST_F(MatchSocketTest, ABoardSetUpBySomeInstanceSurvivesTheOthersHearingTheSamePush) {
     // The controller's set comes first here; a page's set made later hears the same room state after it.
-    GamePlaySocketEventsListenerManager controller(match);
-    GamePlaySocketEventsListenerManager page(match);
+    GamePlaySocketEventsListenerManager controller(match, &Hub());
+    GamePlaySocketEventsListenerManager page(match, &Hub());
     Heard pageHeard(page);
     controller.RoomStateUpdated.Add([this](const auto&) { match.isGameplaySetupComplete = true; });
     std::vector<RoomChatData> chats;
-    const auto chatToken = PublisherEvent::OnRoomChat.Add([&](const auto& chat) { chats.push_back(chat); });
+    const auto chatToken = Hub().OnRoomChat.Add([&](const auto& chat) { chats.push_back(chat); });
 
     Deliver(9, {{"room_id", 41}});
     EXPECT_TRUE(match.isGameplaySetupComplete);
     Deliver({MatchPushText(3, DiceData()), MatchPushText(19, ChatData(5))});
     EXPECT_EQ(pageHeard.dice.size(), 1u);
     ASSERT_EQ(chats.size(), 1u) << "one chat bubble per message, whatever the number of listener sets";
-    PublisherEvent::OnRoomChat.Remove(chatToken);
+    Hub().OnRoomChat.Remove(chatToken);
 }
 
 TEST_F(MatchSocketTest, AMatchResultWaitsWhileTheLastMoveWalks) {
@@ -337,12 +349,13 @@ TEST_F(MatchSocketTest, AMatchResultWaitsWhileTheLastMoveWalks) {
         scene.CreateRoot("GameSceneManager")->AddComponent<GameSceneManager>(match);
     });
     engine.Scenes().LoadScene("Gameplay");
-    ASSERT_NE(GameSceneManager::instance, nullptr);
-    GamePlaySocketEventsListenerManager listeners(match);
+    auto* scene = engine.Scenes().FindObjectOfType<GameSceneManager>();
+    ASSERT_NE(scene, nullptr);
+    GamePlaySocketEventsListenerManager listeners(match, nullptr, scene);
     Heard heard(listeners);
     std::vector<MatchCompleteData> relayed;
-    const auto relayToken = GameSceneManager::MatchCompleteGameData.Add(
-        [&](const MatchCompleteData& data) { relayed.push_back(data); });
+    const auto relayToken =
+        scene->OnMatchCompleteGameData.Add([&](const MatchCompleteData& data) { relayed.push_back(data); });
 
     // A last turn that moved nothing does not hold the result.
     match.isGameplaySetupComplete = true;
@@ -356,7 +369,7 @@ TEST_F(MatchSocketTest, AMatchResultWaitsWhileTheLastMoveWalks) {
     EXPECT_EQ(heard.results.size(), 1u);
     EXPECT_TRUE(match.matchCompleteData) << "held, not lost";
     EXPECT_TRUE(relayed.empty());
-    GameSceneManager::instance->CheckForMatchComplete();
+    scene->CheckForMatchComplete();
     ASSERT_EQ(relayed.size(), 1u);
     EXPECT_EQ(relayed[0].room_id, 41);
 
@@ -364,11 +377,11 @@ TEST_F(MatchSocketTest, AMatchResultWaitsWhileTheLastMoveWalks) {
     match.matchCompleteData.reset();
     match.isGameplaySetupComplete = true;
     Deliver(4, TurnData(true, 2));
-    GameSceneManager::instance->CheckForMatchComplete();
+    scene->CheckForMatchComplete();
     EXPECT_EQ(relayed.size(), 1u);
     Deliver(5, ResultData());
     EXPECT_EQ(heard.results.size(), 2u);
-    GameSceneManager::MatchCompleteGameData.Remove(relayToken);
+    scene->OnMatchCompleteGameData.Remove(relayToken);
 }
 
 TEST_F(MatchSocketTest, APushOfAnotherShapeIsLoggedAndDroppedAndTheNextStillArrives) {

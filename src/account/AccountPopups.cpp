@@ -36,12 +36,7 @@ UI::Page* Modal(UI::Page* page, const UI::Frame& frame) {
 
 }  // namespace
 
-bool AccountInUsePopup::Open() {
-    AccountInUsePopup* popup = Instance();
-    if (!popup) return false;
-    UI::PageStacker::AddPage(popup);
-    return true;
-}
+void AccountInUsePopup::Open() { UI::PageStacker::AddPage(this); }
 
 void AccountInUsePopup::Awake() { BindClick(logoutButton, this, &AccountInUsePopup::OnLogoutClicked); }
 
@@ -56,12 +51,7 @@ void AccountInUsePopup::OnLogoutClicked() {
     ResendForced(signIn_);
 }
 
-bool DataSyncPopup::Open() {
-    DataSyncPopup* popup = Instance();
-    if (!popup) return false;
-    UI::PageStacker::AddPage(popup);
-    return true;
-}
+void DataSyncPopup::Open() { UI::PageStacker::AddPage(this); }
 
 void DataSyncPopup::Awake() {
     BindClick(logoutButton, this, &DataSyncPopup::OnLogoutClicked);
@@ -75,13 +65,13 @@ void DataSyncPopup::OnPageOpened() {
 
 void DataSyncPopup::OnLogoutClicked() {
     UI::PageStacker::RemovePage(this);
-    LoginHandler::LinkType = 1;
+    signIn_.linkType = 1;
     ResendForced(signIn_);
 }
 
 void DataSyncPopup::OnCloseClicked() {
-    LoginHandler::IsDataSync = false;
-    LoginHandler::LinkType = 0;
+    signIn_.isDataSync = false;
+    signIn_.linkType = 0;
     UI::PageStacker::RemovePage(this);
     if (home) home->OpenHomePage();
 }
@@ -94,7 +84,6 @@ AccountInUsePopup* BuildAccountInUsePopup(Engine::Scene& scene, SignInForm& sign
     Modal(popup, frame);
     popup->logoutButton =
         BuildLocalizedButton(frame.panel, "LogoutButton", "LOGIN_HERE", UI::Green, {0, 150}, {360, 96});
-    AccountInUsePopup::instance = Engine::Ref<AccountInUsePopup>(popup);
     return popup;
 }
 
@@ -108,7 +97,6 @@ DataSyncPopup* BuildDataSyncPopup(Engine::Scene& scene, SignInForm& signIn) {
                                                {-140, 160}, {260, 96});
     popup->closeButton =
         BuildLocalizedButton(frame.panel, "CloseButton", "KEEP_GUEST", UI::Red, {140, 160}, {260, 96});
-    DataSyncPopup::instance = Engine::Ref<DataSyncPopup>(popup);
     return popup;
 }
 

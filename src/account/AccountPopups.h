@@ -18,9 +18,7 @@ public:
 
     explicit AccountInUsePopup(SignInForm& signIn) : signIn_(signIn) {}
 
-    static AccountInUsePopup* Instance() { return instance.Get(); }
-    // False when the scene has none.
-    static bool Open();
+    void Open();
 
     void OnPageOpened() override;
     void OnLogoutClicked();
@@ -31,7 +29,6 @@ protected:
 private:
     friend AccountInUsePopup* BuildAccountInUsePopup(Engine::Scene& scene, SignInForm& signIn);
     SignInForm& signIn_;
-    static inline Engine::Ref<AccountInUsePopup> instance;
 };
 
 // A guest being linked to a phone or Google account that already has its own data: logout leaves the
@@ -46,8 +43,7 @@ public:
 
     explicit DataSyncPopup(SignInForm& signIn) : signIn_(signIn) {}
 
-    static DataSyncPopup* Instance() { return instance.Get(); }
-    static bool Open();
+    void Open();
 
     void OnPageOpened() override;
     void OnLogoutClicked();
@@ -59,7 +55,6 @@ protected:
 private:
     friend DataSyncPopup* BuildDataSyncPopup(Engine::Scene& scene, SignInForm& signIn);
     SignInForm& signIn_;
-    static inline Engine::Ref<DataSyncPopup> instance;
 };
 
 AccountInUsePopup* BuildAccountInUsePopup(Engine::Scene& scene, SignInForm& signIn);

@@ -61,9 +61,7 @@ std::string EnterOtpPopup::LocalizedMessage(const std::string& english) {
     return Localization::Localizer::Instance()->CharReplacer().UpdateHindiText(hindi);
 }
 
-void EnterOtpPopup::Open() {
-    if (EnterOtpPopup* popup = Instance()) UI::PageStacker::AddPage(popup);
-}
+void EnterOtpPopup::Open() { UI::PageStacker::AddPage(this); }
 
 void EnterOtpPopup::Awake() {
     const Engine::Ref<EnterOtpPopup> self(this);
@@ -155,7 +153,7 @@ void EnterOtpPopup::OnOtpVerified(const LoginResponse& data) {
     Engine::Log::Info("Is New Account ", data.is_new_user);
     form_.OTPState = OTPState::None;
     UI::PageStacker::RemovePage(this);
-    if (auto* login = LoginScreenController::Instance()) UI::PageStacker::RemovePage(login);
+    if (loginPage) UI::PageStacker::RemovePage(loginPage.Get());
     if (home) home->LoadUserDetail(true);
     AnalyticsEventsManager::TriggerAccountInUseEvent(false);
 }
@@ -170,7 +168,7 @@ void EnterOtpPopup::OnOtpVerifyFailed(const LoginResponse& data) {
     }
     UI::PageStacker::RemovePage(this);
     if (data.responseCode == LoginHandler::AccountInUseCode)
-        LoginSession::ShowAccountInUse(data.infoMessage, form_);
+        LoginSession::ShowAccountInUse(data.infoMessage, form_, accountInUse.Get());
 }
 
 void EnterOtpPopup::OnClick_ResendButton() {
@@ -188,7 +186,7 @@ void EnterOtpPopup::OnClick_ResendButton() {
             LoginSession::HideOverlay(overlays);
             if (!self || data.responseCode != LoginHandler::AlreadyHandledCode) return;
             UI::PageStacker::RemovePage(self.Get());
-            Open();
+            self->Open();
         },
         Core::LoginType::PhoneNumber);
     handler->home = home;
@@ -199,7 +197,7 @@ void EnterOtpPopup::OnClick_ResendButton() {
 }
 
 void EnterOtpPopup::OnClick_NewNumberButton() {
-    if (auto* login = LoginScreenController::Instance()) login->OnNewNumberSelected();
+    if (loginPage) loginPage->OnNewNumberSelected();
     UI::PageStacker::RemovePage(this);
     form_.isNewNumber = true;
     AnalyticsEventsManager::TriggerNewNumberEvent();
@@ -265,7 +263,6 @@ EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene, SignInForm& form, Core::
         BuildLocalizedButton(frame.panel, "NewNumberButton", "CHANGE_NUMBER", UI::Gold, {0, 262}, {300, 58});
     BuildNewOtpNote(frame.panel, *popup);
     popup->panelRoot = frame.root;
-    EnterOtpPopup::instance = Engine::Ref<EnterOtpPopup>(popup);
     return popup;
 }
 

@@ -19,6 +19,8 @@
 #include "ui/Page.h"
 
 namespace Zorvik::Account {
+class AccountInUsePopup;
+class LoginScreenController;
 
 // Asks for the one-time code the server sent by SMS after a phone sign-in, and sends it for
 // verification. The SMS retriever may fill it in; a new code can be asked for once a minute.
@@ -35,8 +37,12 @@ public:
     // The lobby; null while the main menu has none.
     Engine::Ref<HomeLink> home;
 
-    static EnterOtpPopup* Instance() { return instance.Get(); }
-    static void Open();
+    // The sign-in choices, left when a code is asked for another number; set by their builder.
+    Engine::Ref<LoginScreenController> loginPage;
+    // Offers to take the session over; without it the generic popup asks.
+    Engine::Ref<AccountInUsePopup> accountInUse;
+
+    void Open();
 
     // The message for a code of this length in this state; none when it is valid.
     static std::optional<std::string> ValidateOTP(std::size_t length, Core::OTPState state);
@@ -72,7 +78,6 @@ private:
     friend EnterOtpPopup* BuildEnterOtpPopup(Engine::Scene& scene, SignInForm& form, Core::Session& session);
     SignInForm& form_;
     Core::Session& session_;
-    static inline Engine::Ref<EnterOtpPopup> instance;
 
     void StartResendTimer();
     Engine::Routine VerifyAfterDelay();

@@ -31,7 +31,7 @@ void LoginHandler::CreateLoginParams(const std::string& apiName) {
     CreateRestAPIParams(apiName);
     Networking::RequestParameters& params = RestParams();
     if (forceLogin) params.Set("is_force_login", "1");
-    params.Set("link_type", LinkType);
+    params.Set("link_type", form.linkType);
     params.Set("android_push_token", "");
     Networking::RestApiManager::GenerateDeviceId();
     params.Set("device_id", Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId));
@@ -63,7 +63,7 @@ void LoginHandler::LoginSuccess(const LoginResponse& data) {
     if (data.responseCode == AlreadyHandledCode) return;
     if (data.responseCode == OtpSentCode) {
         LoginSession::HideOverlay(form.overlays);
-        OtpRequested.Invoke();
+        form.OnOtpRequested.Invoke();
         OnLoginSuccess(data);
         return;
     }
@@ -71,12 +71,12 @@ void LoginHandler::LoginSuccess(const LoginResponse& data) {
         OnLoginSuccess(data);
         return;
     }
-    if (IsDataSync) {
+    if (form.isDataSync) {
         session.loginData = std::make_shared<Core::LoginData>(data);
         if (home) home->OpenHomePage();
-        DataSyncSuccessful.Invoke();
-        IsDataSync = false;
-        LinkType = 0;
+        form.OnDataSyncSuccessful.Invoke();
+        form.isDataSync = false;
+        form.linkType = 0;
     }
     LoginSession::StoreLogin(data, session);
     Engine::Log::Info("Logged in with login type ",
@@ -92,8 +92,8 @@ void LoginHandler::LoginSuccess(const LoginResponse& data) {
     if (form.isSilentLogin) ReportLogin(Core::LoginType::PhoneNumber, true, {}, SecondsSincePhoneStart());
 }
 
-float LoginHandler::SecondsSincePhoneStart() {
-    return static_cast<float>(Engine::Time::realtimeSinceStartup()) - phoneStartTime;
+float LoginHandler::SecondsSincePhoneStart() const {
+    return static_cast<float>(Engine::Time::realtimeSinceStartup()) - form.phoneStartTime;
 }
 
 void LoginHandler::ReportLogin(Core::LoginType type, bool success, const std::string& failure,
@@ -119,7 +119,7 @@ void LoginHandler::LoginFail(const LoginResponse& data) {
         return;
     }
     if (data.responseCode == DataSyncCode) {
-        DataSyncRequested.Invoke();
+        form.OnDataSyncRequested.Invoke();
         return;
     }
     if (data.responseCode == WrongOtpCode) return;
@@ -127,15 +127,15 @@ void LoginHandler::LoginFail(const LoginResponse& data) {
 }
 
 void LoginHandler::ForgetRefusedToken() {
-    if (!IsDataSync) session.loginData.reset();
+    if (!form.isDataSync) session.loginData.reset();
 }
 
 void LoginHandler::CheckForDataSync() {
-    if (!IsDataSync) return;
+    if (!form.isDataSync) return;
     if (home) home->OpenHomePage();
-    DataSyncFailed.Invoke();
-    IsDataSync = false;
-    LinkType = 0;
+    form.OnDataSyncFailed.Invoke();
+    form.isDataSync = false;
+    form.linkType = 0;
 }
 
 }  // namespace Zorvik::Account

@@ -9,7 +9,6 @@
 #include "core/Enums.h"
 #include "core/LoginData.h"
 #include "core/Session.h"
-#include "engine/Event.h"
 #include "net/BaseRestAPIHandler.h"
 #include "net/ResponseMessage.h"
 
@@ -40,20 +39,8 @@ public:
     LoginCallback OnLoginSuccess;
     LoginCallback OnLoginFail;
 
-    static inline float phoneStartTime = 0;
     // Real time since the last phone sign-in request was sent.
-    static float SecondsSincePhoneStart();
-    static inline int LinkType = 0;
-    static inline bool IsDataSync = false;
-    static inline Engine::Event<Core::LoginType> ConnectGuestLogin;
-    static inline Engine::Event<> DataSyncSuccessful;
-    static inline Engine::Event<> DataSyncFailed;
-    // An answer with code 1005: the one-time code was sent and the code popup must open.
-    static inline Engine::Event<> OtpRequested;
-    // Code 1058: the linked account has data of its own and the player must choose.
-    static inline Engine::Event<> DataSyncRequested;
-
-    static void OnConnectGuestLogin(Core::LoginType loginType) { ConnectGuestLogin.Invoke(loginType); }
+    float SecondsSincePhoneStart() const;
     // The "login" analytics event of this attempt; failure empty on success.
     void ReportLogin(Core::LoginType type, bool success, const std::string& failure,
                      float phoneLoginSeconds = 0, const std::string& otpVerifiedAt = {}) const;

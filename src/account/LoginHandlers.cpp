@@ -168,7 +168,7 @@ void MobileNumberLoginHandler::SendPostRequest() {
 void MobileNumberLoginHandler::SignIn() {
     isSilentLogin = 0;
     SendPostRequest();
-    phoneStartTime = static_cast<float>(Engine::Time::realtimeSinceStartup());
+    form.phoneStartTime = static_cast<float>(Engine::Time::realtimeSinceStartup());
 }
 
 void MobileNumberLoginHandler::SignInSilently() {

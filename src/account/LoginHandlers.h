@@ -29,7 +29,6 @@ public:
     std::string playerName;
     // Proves the account to the server; sent, never logged or stored.
     std::string tokenId;
-    static inline std::string ProfilePic;
 
     void SendPostRequest() override;
     void SignIn() override;

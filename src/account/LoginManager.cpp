@@ -34,10 +34,7 @@ LogoutEventHandler::LogoutEventHandler(LoginManager& manager)
                               if (self) self->OnLogoutEventReceived(data);
                           }) {}
 
-void LoginManager::Awake() {
-    instance_ = Engine::Ref<LoginManager>(this);
-    logoutEvents_ = std::make_unique<LogoutEventHandler>(*this);
-}
+void LoginManager::Awake() { logoutEvents_ = std::make_unique<LogoutEventHandler>(*this); }
 
 void LoginManager::Start() {
     if (!signIn_.isSceneReload) return;
@@ -45,10 +42,7 @@ void LoginManager::Start() {
     LoginSession::HideOverlay(signIn_.overlays);
 }
 
-void LoginManager::OnDestroy() {
-    logoutEvents_.reset();
-    if (instance_.Get() == this) instance_ = {};
-}
+void LoginManager::OnDestroy() { logoutEvents_.reset(); }
 
 void LoginManager::LogOut() {
     LoginSession::ShowOverlay(signIn_.overlays);

@@ -41,8 +41,6 @@ public:
     LoginManager(Core::PlayerSettings& settings, SignInForm& signIn, Core::Session& session)
         : settings_(settings), signIn_(signIn), session_(session) {}
 
-    static LoginManager* Instance() { return instance_.Get(); }
-
     // Clears the device's push token on the server, then the session; a guest has no token to clear.
     void LogOut();
     void OnLogoutEventReceived(const LogoutGameEventData& data);
@@ -58,7 +56,6 @@ private:
     SignInForm& signIn_;
     Core::Session& session_;
     std::unique_ptr<LogoutEventHandler> logoutEvents_;
-    static inline Engine::Ref<LoginManager> instance_;
 };
 
 }  // namespace Zorvik::Account

@@ -36,8 +36,6 @@ using Engine::Color;
 using Engine::GameObject;
 using Engine::Vec2;
 
-bool OpenLanguagePage();
-
 namespace {
 
 // The button takes a number only while its field holds more than nine characters; each change of the
@@ -59,33 +57,38 @@ void ReportAttempt(LoginType type) {
 
 }  // namespace
 
-bool LoginScreenController::Open() {
-    LoginScreenController* page = Instance();
-    if (!page) return false;
-    UI::PageStacker::AddPage(page);
+void LoginScreenController::Open() { UI::PageStacker::AddPage(this); }
+
+bool LoginScreenController::OpenFirstPage() {
+    if (termsPage_ && termsPage_->OpenIfNeeded()) return false;
+    if (home && !home->LanguageChosen() && languagePage_) {
+        UI::PageStacker::AddPage(languagePage_.Get());
+        return false;
+    }
+    Open();
     return true;
 }
 
-bool LoginScreenController::OpenFirstPage() {
-    if (PrivacyAndTermsScreen::OpenIfNeeded()) return false;
-    const HomeLink* home = instance ? instance->home.Get() : nullptr;
-    if (home && !home->LanguageChosen() && OpenLanguagePage()) return false;
-    return Open();
+void LoginScreenController::OpenStartPage() {
+    if (!OpenFirstPage()) LoginSession::HideOverlay(signIn_.overlays);
+}
+
+void LoginScreenController::ShowAccountInUse(const std::string& message) {
+    LoginSession::ShowAccountInUse(message, signIn_, accountInUse_.Get());
 }
 
 void LoginScreenController::StartLinking(LoginType type) {
-    LoginHandler::IsDataSync = true;
-    LoginHandler::LinkType = 0;
-    if (HomeLink* home = instance ? instance->home.Get() : nullptr) home->CloseHomePage();
+    signIn_.isDataSync = true;
+    signIn_.linkType = 0;
+    if (home) home->CloseHomePage();
     if (type == LoginType::PhoneNumber)
         Open();
-    else if (auto* screen = instance ? instance->signIn_.overlays.loading.Get() : nullptr)
+    else if (auto* screen = signIn_.overlays.loading.Get())
         screen->SetSplashScreen(true, false);
-    LoginHandler::OnConnectGuestLogin(type);
+    signIn_.OnConnectGuestLogin.Invoke(type);
 }
 
 void LoginScreenController::Awake() {
-    instance = Engine::Ref<LoginScreenController>(this);
     BindClick(guestButton, this, &LoginScreenController::OnGuestLogin);
     BindClick(googleButton, this, &LoginScreenController::OnGoogleLogin);
     BindClick(continueButton, this, &LoginScreenController::OnContinue);
@@ -103,7 +106,7 @@ void LoginScreenController::OnPageOpened() {
     signIn_.isNewNumber = false;
     if (!connectBound_) {
         const Engine::Ref<LoginScreenController> self(this);
-        connectToken_ = LoginHandler::ConnectGuestLogin.Add([self](LoginType type) {
+        connectToken_ = signIn_.OnConnectGuestLogin.Add([self](LoginType type) {
             if (self) self->OnConnectGuestLogin(type);
         });
         connectBound_ = true;
@@ -112,7 +115,7 @@ void LoginScreenController::OnPageOpened() {
 }
 
 void LoginScreenController::OnPageClosed() {
-    if (connectBound_) LoginHandler::ConnectGuestLogin.Remove(connectToken_);
+    if (connectBound_) signIn_.OnConnectGuestLogin.Remove(connectToken_);
     connectBound_ = false;
     Page::OnPageClosed();
 }
@@ -130,8 +133,8 @@ void LoginScreenController::ShowLinkPanel(bool show) {
 }
 
 void LoginScreenController::OnLinkClosed() {
-    LoginHandler::IsDataSync = false;
-    LoginHandler::LinkType = 0;
+    signIn_.isDataSync = false;
+    signIn_.linkType = 0;
     UI::PageStacker::RemovePage(this);
     if (home) home->OpenHomePage();
 }
@@ -145,7 +148,7 @@ void LoginScreenController::OnNewNumberSelected() {
 }
 
 void LoginScreenController::DecideSignInState() {
-    if (LoginHandler::IsDataSync) return;
+    if (signIn_.isDataSync) return;
     signIn_.isSilentLogin = false;
     if (session_.isLoggedIn && session_.loginData) {
         Engine::Log::Info("Already LoggedIn");
@@ -207,8 +210,7 @@ void LoginScreenController::OnLoginSucceeded(const LoginResponse& data) {
 void LoginScreenController::OnLoginFailed(const LoginResponse& data) {
     Engine::Log::Warning("Login failed with code ", data.responseCode);
     LoginSession::HideOverlay(signIn_.overlays);
-    if (data.responseCode == LoginHandler::AccountInUseCode)
-        LoginSession::ShowAccountInUse(data.infoMessage, signIn_);
+    if (data.responseCode == LoginHandler::AccountInUseCode) ShowAccountInUse(data.infoMessage);
 }
 
 void LoginScreenController::OnGuestLogin() {
@@ -242,30 +244,31 @@ void LoginScreenController::SignInWithNumber(const std::string& number) {
 
 namespace {
 
-// Opens the first page when the main menu asks for it, the code popup when the server sent a code and the
-// data-sync choice on 1058; lives on an active root since the pages start hidden.
+// Opens the code popup when the server sent a code and the data-sync choice on 1058; lives on an active
+// root since the pages start hidden.
 class LoginPageRequests : public Engine::Component {
 public:
-    explicit LoginPageRequests(UI::Overlays overlays) : overlays_(std::move(overlays)) {}
+    LoginPageRequests(SignInForm& signIn, EnterOtpPopup* enterOtp, DataSyncPopup* dataSync)
+        : signIn_(signIn), enterOtp_(enterOtp), dataSync_(dataSync) {}
 
 protected:
     void Awake() override {
-        // The login page decides about the splash itself; a page before it shows at once.
-        pageToken_ = LoginScreenController::loginPageRequested.Add([this] {
-            if (!LoginScreenController::OpenFirstPage()) LoginSession::HideOverlay(overlays_);
+        otpToken_ = signIn_.OnOtpRequested.Add([popup = enterOtp_] {
+            if (popup) popup->Open();
         });
-        otpToken_ = LoginHandler::OtpRequested.Add([] { EnterOtpPopup::Open(); });
-        syncToken_ = LoginHandler::DataSyncRequested.Add([] { DataSyncPopup::Open(); });
+        syncToken_ = signIn_.OnDataSyncRequested.Add([popup = dataSync_] {
+            if (popup) popup->Open();
+        });
     }
     void OnDestroy() override {
-        LoginScreenController::loginPageRequested.Remove(pageToken_);
-        LoginHandler::OtpRequested.Remove(otpToken_);
-        LoginHandler::DataSyncRequested.Remove(syncToken_);
+        signIn_.OnOtpRequested.Remove(otpToken_);
+        signIn_.OnDataSyncRequested.Remove(syncToken_);
     }
 
 private:
-    UI::Overlays overlays_;
-    Engine::EventToken pageToken_ = 0;
+    SignInForm& signIn_;
+    Engine::Ref<EnterOtpPopup> enterOtp_;
+    Engine::Ref<DataSyncPopup> dataSync_;
     Engine::EventToken otpToken_ = 0;
     Engine::EventToken syncToken_ = 0;
 };
@@ -319,12 +322,11 @@ void BuildLinkPanel(GameObject* root, LoginScreenController* page) {
     page->phonePopup = Engine::Ref<GameObject>(panel);
 }
 
-Engine::Ref<UI::Page> languagePage;
-
 // The language page of a first start: <scene>/LanguagePage/LanguageScreen; continue opens the login page.
-void BuildLanguagePage(Engine::Scene& scene, Core::PlayerSettings& settings,
-                       const Engine::Ref<UI::LoadingScreen>& loading,
-                       const Engine::Ref<Localization::Localizer>& localizer) {
+UI::Page* BuildLanguagePage(Engine::Scene& scene, Core::PlayerSettings& settings,
+                            const Engine::Ref<UI::LoadingScreen>& loading,
+                            const Engine::Ref<Localization::Localizer>& localizer,
+                            LoginScreenController* login) {
     GameObject* root = scene.CreateRoot("LanguagePage");
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = LoginScreenController::SortingOrder + 5;
@@ -339,22 +341,16 @@ void BuildLanguagePage(Engine::Scene& scene, Core::PlayerSettings& settings,
         if (loading) loading->Off();
     });
     const Engine::Ref<UI::Page> self(page);
-    controller->OnContinue.Add([self](bool english) {
+    controller->OnContinue.Add([self, login = Engine::Ref<LoginScreenController>(login)](bool english) {
         Engine::Log::Info("Language chosen, English: ", english ? "yes" : "no");
         if (self) UI::PageStacker::RemovePage(self.Get());
-        LoginScreenController::Open();
+        if (login) login->Open();
         AnalyticsEventsManager::TriggerLanguageEvent(english ? "English" : "Hindi");
     });
-    languagePage = self;
+    return page;
 }
 
 }  // namespace
-
-bool OpenLanguagePage() {
-    if (!languagePage) return false;
-    UI::PageStacker::AddPage(languagePage.Get());
-    return true;
-}
 
 AccountScreens BuildLoginPage(Engine::Scene& scene, Core::PlayerSettings& settings, SignInForm& signIn,
                               Core::Session& session, const Engine::Ref<Localization::Localizer>& localizer) {
@@ -399,18 +395,27 @@ AccountScreens BuildLoginPage(Engine::Scene& scene, Core::PlayerSettings& settin
     page->version =
         UI::AddText(root, "Version", "", {400, 40}, {0, 590}, 26, Color::Rgb(0xffffff, 0.7f), false);
     BuildLinkPanel(root, page);
-    LoginScreenController::instance = Engine::Ref<LoginScreenController>(page);
     root->SetActive(false);
     AccountScreens screens;
     screens.login = page;
     screens.enterOtp = BuildEnterOtpPopup(scene, signIn, session);
-    BuildAccountInUsePopup(scene, signIn);
+    screens.enterOtp->loginPage = Engine::Ref<LoginScreenController>(page);
+    screens.accountInUse = BuildAccountInUsePopup(scene, signIn);
+    page->accountInUse_ = Engine::Ref<AccountInUsePopup>(screens.accountInUse);
+    screens.enterOtp->accountInUse = page->accountInUse_;
     screens.dataSync = BuildDataSyncPopup(scene, signIn);
     screens.logout = BuildLogoutPanel(scene, settings, signIn, session);
-    BuildPrivacyAndTermsScreen(scene)->onAccepted = [] { LoginScreenController::OpenFirstPage(); };
-    BuildLanguagePage(scene, settings, signIn.overlays.loading, localizer);
+    screens.logout->loginPage = Engine::Ref<LoginScreenController>(page);
+    screens.terms = BuildPrivacyAndTermsScreen(scene);
+    screens.terms->onAccepted = [login = Engine::Ref<LoginScreenController>(page)] {
+        if (login) login->OpenFirstPage();
+    };
+    page->termsPage_ = Engine::Ref<PrivacyAndTermsScreen>(screens.terms);
+    page->languagePage_ =
+        Engine::Ref<UI::Page>(BuildLanguagePage(scene, settings, signIn.overlays.loading, localizer, page));
     screens.otp = BuildOtpScreen(scene, signIn);
-    scene.CreateRoot("LoginPageRequests")->AddComponent<LoginPageRequests>(signIn.overlays);
+    scene.CreateRoot("LoginPageRequests")
+        ->AddComponent<LoginPageRequests>(signIn, screens.enterOtp, screens.dataSync);
     screens.loginManager =
         scene.CreateRoot("LoginManager")->AddComponent<LoginManager>(settings, signIn, session);
     return screens;

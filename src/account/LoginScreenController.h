@@ -34,8 +34,10 @@ class EnterOtpPopup;
 // The sign-in choices of the main menu: guest, Google, phone number. Opening it signs in silently
 // when a login is stored, else shows the choices.
 class LoginScreenController;
+class AccountInUsePopup;
 class DataSyncPopup;
 class LogoutPanel;
+class PrivacyAndTermsScreen;
 
 // The account screens of the main menu that ask the lobby for something.
 struct AccountScreens {
@@ -45,14 +47,16 @@ struct AccountScreens {
     LogoutPanel* logout = nullptr;
     OtpScreen* otp = nullptr;
     LoginManager* loginManager = nullptr;
+    PrivacyAndTermsScreen* terms = nullptr;
+    AccountInUsePopup* accountInUse = nullptr;
 
     // Hands them the lobby, which the main menu builds after them.
     void ConnectHome(const Engine::Ref<HomeLink>& home) const;
 };
 
 // The login page on its own canvas root "LoginPage", hidden until opened; it opens when the main menu
-// raises LoginScreenController::loginPageRequested, or through LoginScreenController::Open. The other
-// account screens of the main menu are built with it; the language page among them switches `localizer`.
+// asks for its start page, or through LoginScreenController::Open. The other account screens of the main
+// menu are built with it; the language page among them switches `localizer`.
 AccountScreens BuildLoginPage(Engine::Scene& scene, Core::PlayerSettings& settings, SignInForm& signIn,
                               Core::Session& session, const Engine::Ref<Localization::Localizer>& localizer);
 
@@ -65,18 +69,18 @@ public:
     // Under the loading screen, whose busy overlay and panels must stay on top.
     static constexpr int SortingOrder = 20;
 
-    // Raised by the main menu when its start page is the login page; the login page opens itself on it.
-    static inline Engine::Event<> loginPageRequested;
-
-    static LoginScreenController* Instance() { return instance.Get(); }
-    // Opens the page of the loaded main menu; false when there is none.
-    static bool Open();
+    void Open();
     // The first page of a start at the login: the terms while not accepted, then the language page
     // while no language was chosen, then this page. False when a page before the login opened.
-    static bool OpenFirstPage();
+    bool OpenFirstPage();
+    // The main menu's start page is the login: the first page opens, and a page before the login, which
+    // does not decide about the splash as this page does, takes the busy overlay away.
+    void OpenStartPage();
+    // The account is signed in on another device: its popup offers to take the session over.
+    void ShowAccountInUse(const std::string& message);
     // A guest keeps the progress by signing in with a phone number (the link panel of this page) or a
     // Google account; the home screen gives way meanwhile.
-    static void StartLinking(Core::LoginType type);
+    void StartLinking(Core::LoginType type);
 
     // The lobby that opens after a sign-in; null while the main menu has none.
     Engine::Ref<HomeLink> home;
@@ -114,7 +118,11 @@ private:
                                          const Engine::Ref<Localization::Localizer>& localizer);
     SignInForm& signIn_;
     Core::Session& session_;
-    static inline Engine::Ref<LoginScreenController> instance;
+    // The terms of a first start, opened before this page while not accepted.
+    Engine::Ref<PrivacyAndTermsScreen> termsPage_;
+    // The language page of a first start, opened before this page while no language was chosen.
+    Engine::Ref<UI::Page> languagePage_;
+    Engine::Ref<AccountInUsePopup> accountInUse_;
 
     void DecideSignInState();
     void RequestLogin(Core::LoginType type, bool silent);

@@ -9,6 +9,7 @@
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
+#include "engine/Engine.h"
 #include "net/WSSocketManager.h"
 
 namespace Zorvik::Account {
@@ -67,16 +68,21 @@ void LoginSession::ReloadMainMenu(const UI::Overlays& overlays) {
     if (Core::SceneInitializer::LoadScene.Empty()) {
         // No scene switcher (a test scene): the login page of this scene serves.
         HideOverlay(overlays);
-        LoginScreenController::Open();
+        for (auto* page : Engine::Engine::Current().Scenes().FindObjectsOfType<LoginScreenController>(true))
+            page->Open();
         return;
     }
     Core::SceneInitializer::LoadScene.Invoke(std::string(Core::GlobalConstants::MAIN_MENU_SCENE_NAME),
                                              Engine::LoadSceneMode::Additive);
 }
 
-void LoginSession::ShowAccountInUse(const std::string& message, SignInForm& signIn) {
+void LoginSession::ShowAccountInUse(const std::string& message, SignInForm& signIn,
+                                    AccountInUsePopup* accountInUse) {
     HideOverlay(signIn.overlays);
-    if (AccountInUsePopup::Open()) return;
+    if (accountInUse) {
+        accountInUse->Open();
+        return;
+    }
     const auto popup = signIn.overlays.popup;
     if (!popup) return;
     popup->ActivatePopup(AccountInUseTitle, message.empty() ? AccountInUseText : message, AccountInUseButton,

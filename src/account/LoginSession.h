@@ -11,6 +11,7 @@
 #include "ui/Overlays.h"
 
 namespace Zorvik::Account {
+class AccountInUsePopup;
 
 // Where a session is written to and removed from the preferences and memory.
 class LoginSession {
@@ -31,8 +32,8 @@ public:
     // Loads the main menu again; with no scene switcher, opens this scene's login page.
     static void ReloadMainMenu(const UI::Overlays& overlays);
     // The account is signed in on another device: the player may take the session over, which resends
-    // the current login with "is_force_login".
-    static void ShowAccountInUse(const std::string& message, SignInForm& signIn);
+    // the current login with "is_force_login". Without the scene's popup the generic popup asks.
+    static void ShowAccountInUse(const std::string& message, SignInForm& signIn, AccountInUsePopup* popup);
     // A stored value, or none when the key is absent; reading an absent key through SecuredPlayerPrefs
     // would store "0" under it.
     static std::optional<int> StoredInt(std::string_view key);

@@ -19,12 +19,7 @@ namespace Zorvik::Account {
 using Core::LoginType;
 using Core::PlayerPrefsConstants;
 
-bool LogoutPanel::Open() {
-    LogoutPanel* panel = Instance();
-    if (!panel) return false;
-    UI::PageStacker::AddPage(panel);
-    return true;
-}
+void LogoutPanel::Open() { UI::PageStacker::AddPage(this); }
 
 void LogoutPanel::Awake() {
     BindClick(yesButton, this, &LogoutPanel::OnYesButtonClicked);
@@ -62,12 +57,12 @@ void LogoutPanel::OnCloseClicked() { UI::PageStacker::RemovePage(this); }
 
 void LogoutPanel::OnLinkPhoneClicked() {
     UI::PageStacker::RemovePage(this);
-    LoginScreenController::StartLinking(LoginType::PhoneNumber);
+    if (loginPage) loginPage->StartLinking(LoginType::PhoneNumber);
 }
 
 void LogoutPanel::OnLinkGoogleClicked() {
     UI::PageStacker::RemovePage(this);
-    LoginScreenController::StartLinking(LoginType::Google);
+    if (loginPage) loginPage->StartLinking(LoginType::Google);
 }
 
 namespace {
@@ -101,7 +96,9 @@ void BuildAccountEntry(Engine::Scene& scene, LogoutPanel* panel) {
     face->shape = Engine::ImageShape::Circle;
     face->color = Engine::Color::Clear();
     face->raycastTarget = true;
-    object->AddComponent<Engine::Button>()->onClick.Add([] { LogoutPanel::Open(); });
+    object->AddComponent<Engine::Button>()->onClick.Add([panel = Engine::Ref<LogoutPanel>(panel)] {
+        if (panel) panel->Open();
+    });
     object->SetActive(false);
     auto* entry = root->AddComponent<AccountEntry>();
     entry->button = Engine::Ref<Engine::GameObject>(object);
@@ -132,7 +129,6 @@ LogoutPanel* BuildLogoutPanel(Engine::Scene& scene, Core::PlayerSettings& settin
     panel->linkGoogleButton =
         BuildLocalizedButton(group, "LinkGoogleButton", "LINK_GOOGLE", UI::Blue, {0, 280}, {460, 90});
     panel->linkGroup = Engine::Ref<Engine::GameObject>(group);
-    LogoutPanel::instance = Engine::Ref<LogoutPanel>(panel);
     BuildAccountEntry(scene, panel);
     return panel;
 }

@@ -12,6 +12,7 @@
 #include "ui/Page.h"
 
 namespace Zorvik::Account {
+class LoginScreenController;
 
 // The account panel of the lobby: log out (through "user/logout"), and for a guest the two ways to keep
 // the progress by linking it to a phone number or a Google account.
@@ -27,14 +28,14 @@ public:
     Engine::Ref<Engine::GameObject> linkGroup;
     // The lobby; null while the main menu has none.
     Engine::Ref<HomeLink> home;
+    // Where a guest links the progress; set by the login page's builder.
+    Engine::Ref<LoginScreenController> loginPage;
 
     LogoutPanel(Core::PlayerSettings& settings, SignInForm& signIn, Core::Session& session)
         : settings_(settings), signIn_(signIn), session_(session) {}
 
-    static LogoutPanel* Instance() { return instance.Get(); }
-    // Opens the panel of the loaded main menu; false when there is none. The home screen's account or
-    // settings button calls this.
-    static bool Open();
+    // The home screen's account or settings button calls this.
+    void Open();
 
     void OnPageOpened() override;
     void OnYesButtonClicked();
@@ -51,7 +52,6 @@ private:
     Core::PlayerSettings& settings_;
     SignInForm& signIn_;
     Core::Session& session_;
-    static inline Engine::Ref<LogoutPanel> instance;
 };
 
 LogoutPanel* BuildLogoutPanel(Engine::Scene& scene, Core::PlayerSettings& settings, SignInForm& signIn,

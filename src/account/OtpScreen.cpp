@@ -30,10 +30,9 @@ bool IsWalletState(OTPState state) {
 }  // namespace
 
 bool OtpScreen::Open(OTPState state) {
-    OtpScreen* page = Instance();
-    if (!page || !IsWalletState(state)) return false;
-    page->form_.OTPState = state;
-    UI::PageStacker::AddPage(page);
+    if (!IsWalletState(state)) return false;
+    form_.OTPState = state;
+    UI::PageStacker::AddPage(this);
     return true;
 }
 
@@ -220,7 +219,6 @@ OtpScreen* BuildOtpScreen(Engine::Scene& scene, SignInForm& form) {
     page->otpPanel = Engine::Ref<GameObject>(panel);
     page->incorrectOtpPanel = Engine::Ref<GameObject>(wrong);
     body->SetActive(false);
-    OtpScreen::instance = Engine::Ref<OtpScreen>(page);
     return page;
 }
 

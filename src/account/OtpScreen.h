@@ -52,9 +52,8 @@ public:
     // The lobby; null while the main menu has none.
     Engine::Ref<HomeLink> home;
 
-    static OtpScreen* Instance() { return instance.Get(); }
-    // Opens the page for a wallet phone or e-mail check; false for any other state or without a page.
-    static bool Open(Core::OTPState state);
+    // Opens the page for a wallet phone or e-mail check; false for any other state.
+    bool Open(Core::OTPState state);
 
     // The message for a code of this length; none when it may be sent.
     static std::optional<std::string> ValidateCode(std::size_t length);
@@ -81,7 +80,6 @@ private:
     void StartResendTimer();
 
     SignInForm& form_;
-    static inline Engine::Ref<OtpScreen> instance;
 };
 
 OtpScreen* BuildOtpScreen(Engine::Scene& scene, SignInForm& form);

@@ -1,7 +1,6 @@
 #include "account/PrivacyAndTermsScreen.h"
 
 #include "account/AccountArt.h"
-#include "account/ServerNotices.h"
 #include "analytics/AnalyticsEventsManager.h"
 #include "core/DeploymentSettings.h"
 #include "core/PlayerPrefsConstants.h"
@@ -25,10 +24,10 @@ using Engine::GameObject;
 
 constexpr int SortingOrder = 25;
 
-void OpenSitePage(const char* path) {
+void OpenSitePage(const std::function<void(const std::string&)>& openUrl, const char* path) {
     const std::string url = Core::DeploymentSettings::Current().links.websiteUrl + path;
     Engine::Log::Info("Opening ", url);
-    if (ServerNotices::openUrl) ServerNotices::openUrl(url);
+    if (openUrl) openUrl(url);
 }
 
 }  // namespace
@@ -38,9 +37,8 @@ bool PrivacyAndTermsScreen::IsAccepted() {
 }
 
 bool PrivacyAndTermsScreen::OpenIfNeeded() {
-    PrivacyAndTermsScreen* page = Instance();
-    if (!page || IsAccepted()) return false;
-    UI::PageStacker::AddPage(page);
+    if (IsAccepted()) return false;
+    UI::PageStacker::AddPage(this);
     return true;
 }
 
@@ -48,14 +46,17 @@ void PrivacyAndTermsScreen::Awake() {
     BindClick(privacyButton, this, &PrivacyAndTermsScreen::OnPrivacyClicked);
     BindClick(termsButton, this, &PrivacyAndTermsScreen::OnTermsClicked);
     BindClick(acceptButton, this, &PrivacyAndTermsScreen::OnAcceptClicked);
-    closeToken_ = Networking::WSSocketManager::Close.Add([] { OpenIfNeeded(); });
+    const Engine::Ref<PrivacyAndTermsScreen> self(this);
+    closeToken_ = Networking::WSSocketManager::Close.Add([self] {
+        if (self) self->OpenIfNeeded();
+    });
 }
 
 void PrivacyAndTermsScreen::OnDestroy() { Networking::WSSocketManager::Close.Remove(closeToken_); }
 
-void PrivacyAndTermsScreen::OnPrivacyClicked() { OpenSitePage(PrivacyPath); }
+void PrivacyAndTermsScreen::OnPrivacyClicked() { OpenSitePage(openUrl, PrivacyPath); }
 
-void PrivacyAndTermsScreen::OnTermsClicked() { OpenSitePage(TermsPath); }
+void PrivacyAndTermsScreen::OnTermsClicked() { OpenSitePage(openUrl, TermsPath); }
 
 void PrivacyAndTermsScreen::OnAcceptClicked() {
     if (accepting_) return;
@@ -123,7 +124,6 @@ PrivacyAndTermsScreen* BuildPrivacyAndTermsScreen(Engine::Scene& scene) {
     splash->SetActive(false);
     page->splash = Engine::Ref<GameObject>(splash);
     page->progressBar = Engine::Ref<Engine::Image>(fill);
-    PrivacyAndTermsScreen::instance = Engine::Ref<PrivacyAndTermsScreen>(page);
     root->SetActive(false);
     return page;
 }

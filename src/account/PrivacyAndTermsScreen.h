@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -30,11 +31,12 @@ public:
 
     // Raised once the page has closed after an accept.
     std::function<void()> onAccepted;
+    // Opens a web address in the device's browser; set by the builder.
+    std::function<void(const std::string&)> openUrl;
 
-    static PrivacyAndTermsScreen* Instance() { return instance.Get(); }
     static bool IsAccepted();
     // Opens the page unless the terms were accepted already; false when it did not open.
-    static bool OpenIfNeeded();
+    bool OpenIfNeeded();
 
     void OnPrivacyClicked();
     void OnTermsClicked();
@@ -45,12 +47,10 @@ protected:
     void OnDestroy() override;
 
 private:
-    friend PrivacyAndTermsScreen* BuildPrivacyAndTermsScreen(Engine::Scene& scene);
     Engine::Routine FinishAccept();
 
     Engine::EventToken closeToken_ = 0;
     bool accepting_ = false;
-    static inline Engine::Ref<PrivacyAndTermsScreen> instance;
 };
 
 PrivacyAndTermsScreen* BuildPrivacyAndTermsScreen(Engine::Scene& scene);

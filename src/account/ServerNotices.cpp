@@ -47,11 +47,7 @@ void Quit() { Engine::Engine::Current().RequestQuit(); }
 
 }  // namespace
 
-ServerNotices* ServerNotices::Instance() { return instance_.Get(); }
-
-void ServerNotices::Awake() { instance_ = Engine::Ref<ServerNotices>(this); }
-
-void ServerNotices::OpenStore() {
+void ServerNotices::OpenStore() const {
     Engine::Log::Info("Opening the store listing");
     if (openUrl) openUrl(storeUrl);
 }
@@ -96,17 +92,20 @@ ServerNotices* BuildServerNotices(Engine::Scene& scene) {
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = NoticeSortingOrder;
     auto* notices = root->AddComponent<ServerNotices>();
+    const Engine::Ref<ServerNotices> self(notices);
+    const auto openStore = [self] {
+        if (self) self->OpenStore();
+    };
 
     const auto forced = Notice(root, "ForcedUpdatePopup", "UPDATE_REQUIRED_TITLE", "UPDATE_REQUIRED_TEXT");
-    BuildButton(forced.panel, "UpdateButton", "UPDATE_BUTTON", UI::Green, FirstButton)->onClick.Add([] {
-        ServerNotices::OpenStore();
-    });
+    BuildButton(forced.panel, "UpdateButton", "UPDATE_BUTTON", UI::Green, FirstButton)
+        ->onClick.Add(openStore);
     notices->forcedUpdatePopup = Engine::Ref<Engine::GameObject>(forced.root);
 
     const auto available =
         Notice(root, "UpdateAvailablePopup", "UPDATE_AVAILABLE_TITLE", "UPDATE_AVAILABLE_TEXT");
     BuildButton(available.panel, "UpdateButton", "UPDATE_BUTTON", UI::Green, {-160, 150}, {280, 96})
-        ->onClick.Add([] { ServerNotices::OpenStore(); });
+        ->onClick.Add(openStore);
     Engine::GameObject* availableRoot = available.root;
     BuildButton(available.panel, "CloseButton", "CLOSE_BUTTON", UI::Red, {160, 150}, {280, 96})
         ->onClick.Add([availableRoot = Engine::Ref<Engine::GameObject>(availableRoot)] {

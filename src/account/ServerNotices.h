@@ -17,10 +17,10 @@ namespace Zorvik::Account {
 //                          BeforeMaintenancePopup, MaintenancePopup}/Panel/...
 class ServerNotices : public Engine::Component {
 public:
-    // Opens the store listing; the app sets the device's browser here.
-    static inline std::function<void(const std::string&)> openUrl;
-    // The store listing; the app sets it from the deployment links.
-    static inline std::string storeUrl;
+    // Opens the store listing in the device's browser; set by the builder.
+    std::function<void(const std::string&)> openUrl;
+    // The store listing, from the deployment links; set by the builder.
+    std::string storeUrl;
 
     Engine::Ref<Engine::GameObject> forcedUpdatePopup;
     Engine::Ref<Engine::GameObject> updateAvailablePopup;
@@ -32,8 +32,7 @@ public:
     Engine::Ref<Engine::Label> beforeWhenText;
     Engine::Ref<Engine::Label> maintenanceWhenText;
 
-    static ServerNotices* Instance();
-    static void OpenStore();
+    void OpenStore() const;
 
     // No way on: only the store listing.
     void ShowForcedUpdate();
@@ -52,12 +51,6 @@ public:
     // "hh:mm AM" and "dd-MM-yyyy" of a Unix time in local time.
     static std::string TimeText(std::int64_t unixSeconds);
     static std::string DateText(std::int64_t unixSeconds);
-
-protected:
-    void Awake() override;
-
-private:
-    static inline Engine::Ref<ServerNotices> instance_;
 };
 
 ServerNotices* BuildServerNotices(Engine::Scene& scene);

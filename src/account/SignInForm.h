@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Enums.h"
+#include "engine/Event.h"
 #include "ui/Overlays.h"
 
 namespace Zorvik::Account {
@@ -26,6 +27,21 @@ struct SignInForm {
     bool isSceneReload = false;
     // The popups and the busy overlay of "Init" that the sign-in shows; set by the init scene's builder.
     UI::Overlays overlays;
+    // Real time at which the last phone sign-in request was sent.
+    float phoneStartTime = 0;
+    // A guest is linking the progress to a phone number or Google account.
+    bool isDataSync = false;
+    // Sent as "link_type": 1 once the player chose to log out the other account's data.
+    int linkType = 0;
+
+    // A guest starts linking the progress with this kind of login.
+    Engine::Event<Core::LoginType> OnConnectGuestLogin;
+    Engine::Event<> OnDataSyncSuccessful;
+    Engine::Event<> OnDataSyncFailed;
+    // An answer with code 1005: the one-time code was sent and the code popup must open.
+    Engine::Event<> OnOtpRequested;
+    // Code 1058: the linked account has data of its own and the player must choose.
+    Engine::Event<> OnDataSyncRequested;
 };
 
 }  // namespace Zorvik::Account

@@ -12,40 +12,9 @@ namespace {
 
 using C = AnalyticsConstants;
 
-Platform::AdNetwork* network = nullptr;
-
-struct Outcomes {
-    Engine::Event<>& finished;
-    Engine::Event<>& skipped;
-    Engine::Event<>& failed;
-};
-
-// Null for a placement this component does not know.
-const Outcomes* OutcomesOf(const std::string& placementId) {
-    static const Outcomes Banner{AdsManager::OnBannerAdFinished, AdsManager::OnBannerAdSkipped,
-                                 AdsManager::OnBannerAdFailed};
-    static const Outcomes Interstitial{AdsManager::OnInterstitialAdFinished,
-                                       AdsManager::OnInterstitialAdSkipped,
-                                       AdsManager::OnInterstitialAdFailed};
-    static const Outcomes Rewarded{AdsManager::OnRewardedAdFinished, AdsManager::OnRewardedAdSkipped,
-                                   AdsManager::OnRewardedAdFailed};
-    if (placementId == AdsManager::BannerPlacement) return &Banner;
-    if (placementId == AdsManager::InterstitialPlacement) return &Interstitial;
-    if (placementId == AdsManager::RewardedPlacement) return &Rewarded;
-    return nullptr;
-}
-
 void Replace(Engine::Event<>& event, AdsManager::Callback callback) {
     event.Clear();
     if (callback) event.Add(std::move(callback));
-}
-
-void ReplaceAll(const std::string& placementId, AdsManager::Callback finished, AdsManager::Callback skipped,
-                AdsManager::Callback failed) {
-    const Outcomes* outcomes = OutcomesOf(placementId);
-    Replace(outcomes->finished, std::move(finished));
-    Replace(outcomes->skipped, std::move(skipped));
-    Replace(outcomes->failed, std::move(failed));
 }
 
 const char* AdTypeOf(const std::string& placementId) {
@@ -74,13 +43,26 @@ bool IsGameplay(const std::string& sceneName) {
 
 }  // namespace
 
-void AdsManager::UseNetwork(Platform::AdNetwork* given) { network = given; }
+std::optional<AdsManager::Outcomes> AdsManager::OutcomesOf(const std::string& placementId) {
+    if (placementId == BannerPlacement)
+        return Outcomes{OnBannerAdFinished, OnBannerAdSkipped, OnBannerAdFailed};
+    if (placementId == InterstitialPlacement)
+        return Outcomes{OnInterstitialAdFinished, OnInterstitialAdSkipped, OnInterstitialAdFailed};
+    if (placementId == RewardedPlacement)
+        return Outcomes{OnRewardedAdFinished, OnRewardedAdSkipped, OnRewardedAdFailed};
+    return std::nullopt;
+}
+
+void AdsManager::ReplaceAll(const std::string& placementId, Callback finished, Callback skipped,
+                            Callback failed) {
+    const auto outcomes = OutcomesOf(placementId);
+    Replace(outcomes->finished, std::move(finished));
+    Replace(outcomes->skipped, std::move(skipped));
+    Replace(outcomes->failed, std::move(failed));
+}
 
 void AdsManager::Awake() {
     const Engine::Ref<AdsManager> self(this);
-    showInterstitial_ = OnShowInterstitialAd.Add([self] {
-        if (AdsManager* live = self.Get()) live->ShowInterstitialAd();
-    });
     auto& scenes = Engine::Engine::Current().Scenes();
     sceneLoaded_ = scenes.sceneLoaded.Add([self](Engine::Scene& scene, Engine::LoadSceneMode) {
         if (AdsManager* live = self.Get()) live->OnSceneLoaded(scene.Name());
@@ -92,7 +74,6 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::OnDestroy() {
-    OnShowInterstitialAd.Remove(showInterstitial_);
     if (Engine::Engine::HasCurrent()) {
         auto& scenes = Engine::Engine::Current().Scenes();
         scenes.sceneLoaded.Remove(sceneLoaded_);
@@ -121,8 +102,8 @@ void AdsManager::LoadAds() {
     if (!network) return;
     network->SetBannerPosition(Platform::BannerPosition::BottomCenter);
     network->LoadBanner(BannerPlacement,
-                        {[] {
-                             bannerAdLoaded = true;
+                        {[self = Engine::Ref<AdsManager>(this)] {
+                             if (self) self->bannerAdLoaded = true;
                              Engine::Log::Info("Banner Loaded");
                          },
                          [](const std::string& message) { Engine::Log::Warning("Load Banner ", message); }});
@@ -189,7 +170,7 @@ void AdsManager::ShowRewardedAd(Callback onAdFinished, Callback onAdSkipped, Cal
     network->Show(RewardedPlacement);
 }
 
-bool AdsManager::IsRewardAdLoaded() { return rewardedAdLoaded; }
+bool AdsManager::IsRewardAdLoaded() const { return rewardedAdLoaded; }
 
 void AdsManager::OnShowStart(const std::string& placementId) {
     Engine::Log::Info("Ad show started ", placementId);
@@ -201,7 +182,7 @@ void AdsManager::OnShowClick(const std::string& placementId) {
 }
 
 void AdsManager::OnShowComplete(const std::string& placementId, Platform::AdShowCompletion completion) {
-    if (const Outcomes* outcomes = OutcomesOf(placementId)) {
+    if (const auto outcomes = OutcomesOf(placementId)) {
         switch (completion) {
             case Platform::AdShowCompletion::Completed:
                 outcomes->finished.Invoke();
@@ -221,7 +202,7 @@ void AdsManager::OnShowFailure(const std::string& placementId, const std::string
                                const std::string& message) {
     const int times = placementId == BannerPlacement ? 2 : 1;
     for (int i = 0; i < times; ++i) Engine::Log::Warning("Failed: Error ", error, " Message ", message);
-    if (const Outcomes* outcomes = OutcomesOf(placementId)) outcomes->failed.Invoke();
+    if (const auto outcomes = OutcomesOf(placementId)) outcomes->failed.Invoke();
 }
 
 }  // namespace Zorvik::Analytics

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/Component.h"
@@ -19,26 +20,23 @@ public:
 
     using Callback = std::function<void()>;
 
-    static inline bool bannerAdLoaded = false;
-    static inline bool interstitialAdLoaded = false;
-    static inline bool rewardedAdLoaded = false;
+    bool bannerAdLoaded = false;
+    bool interstitialAdLoaded = false;
+    bool rewardedAdLoaded = false;
 
-    static inline Engine::Event<> OnBannerAdFinished;
-    static inline Engine::Event<> OnBannerAdSkipped;
-    static inline Engine::Event<> OnBannerAdFailed;
-    static inline Engine::Event<> OnInterstitialAdFinished;
-    static inline Engine::Event<> OnInterstitialAdSkipped;
-    static inline Engine::Event<> OnInterstitialAdFailed;
-    static inline Engine::Event<> OnRewardedAdFinished;
-    static inline Engine::Event<> OnRewardedAdSkipped;
-    static inline Engine::Event<> OnRewardedAdFailed;
-    // Raised by whoever wants an interstitial now: the game-over panel as it closes.
-    static inline Engine::Event<> OnShowInterstitialAd;
+    // How the last shown ad of each placement ended; each show replaces their listeners.
+    Engine::Event<> OnBannerAdFinished;
+    Engine::Event<> OnBannerAdSkipped;
+    Engine::Event<> OnBannerAdFailed;
+    Engine::Event<> OnInterstitialAdFinished;
+    Engine::Event<> OnInterstitialAdSkipped;
+    Engine::Event<> OnInterstitialAdFailed;
+    Engine::Event<> OnRewardedAdFinished;
+    Engine::Event<> OnRewardedAdSkipped;
+    Engine::Event<> OnRewardedAdFailed;
 
-    // The app sets it before "Init" loads and clears it before the network goes.
-    static void UseNetwork(Platform::AdNetwork* network);
-
-    // Set before the component wakes.
+    // Set before the component wakes; the network outlives the component.
+    Platform::AdNetwork* network = nullptr;
     std::string gameId;
     bool testMode = true;
 
@@ -47,9 +45,9 @@ public:
     void InterstitialAd(Callback onAdFinished, Callback onAdSkipped, Callback onAdFailed);
     void ShowInterstitialAd();
     void ShowRewardedAd(Callback onAdFinished, Callback onAdSkipped, Callback onAdFailed);
-    static bool IsRewardAdLoaded();
+    bool IsRewardAdLoaded() const;
     void LoadAds();
-    static void ResetAdLoadedValues();
+    void ResetAdLoadedValues();
 
     void OnInitializationComplete() override;
     void OnInitializationFailed(const std::string& error, const std::string& message) override;
@@ -67,10 +65,17 @@ protected:
     void OnDestroy() override;
 
 private:
+    struct Outcomes {
+        Engine::Event<>& finished;
+        Engine::Event<>& skipped;
+        Engine::Event<>& failed;
+    };
+    // None for a placement this component does not know.
+    std::optional<Outcomes> OutcomesOf(const std::string& placementId);
+    void ReplaceAll(const std::string& placementId, Callback finished, Callback skipped, Callback failed);
     void OnSceneLoaded(const std::string& sceneName);
     void OnSceneUnloaded(const std::string& sceneName);
 
-    Engine::EventToken showInterstitial_{};
     Engine::EventToken sceneLoaded_{};
     Engine::EventToken sceneUnloaded_{};
 };

@@ -69,8 +69,8 @@ DeviceInfo AnalyticsEventsManager::CurrentDevice() {
     return info;
 }
 
-void AnalyticsEventsManager::Send(const std::string& eventName) {
-    AnalyticsManager::CallEvent(eventName, eventParams);
+void AnalyticsEventsManager::Send(const std::string& eventName, const EventParams& properties) {
+    AnalyticsManager::CallEvent(eventName, properties);
 }
 
 void AnalyticsEventsManager::TriggerGameOpenEvent() {
@@ -79,16 +79,16 @@ void AnalyticsEventsManager::TriggerGameOpenEvent() {
         Core::SecuredPlayerPrefs::SetInt(key, 1);
         newInstall = true;
     }
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::UserType, newInstall);
     eventParams.Add(C::LoadTime, SecondsSinceStart());
     eventParams.Add(C::Wifi, AnalyticsManager::WifiValue());
-    Send(C::GameOpen);
+    Send(C::GameOpen, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerDeviceInfoEvent() {
     const DeviceInfo device = CurrentDevice();
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::DeviceName, device.name);
     eventParams.Add(C::DeviceModel, device.model);
     eventParams.Add(C::GraphicSize, device.graphicsMemoryMb);
@@ -97,94 +97,94 @@ void AnalyticsEventsManager::TriggerDeviceInfoEvent() {
     eventParams.Add(C::Ram, device.systemMemoryMb);
     eventParams.Add(C::Wifi, AnalyticsManager::WifiValue());
     eventParams.Add(C::NewInstall, newInstall);
-    Send(C::DeviceInfo);
+    Send(C::DeviceInfo, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerLoadTimeEvent() {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::LoadingTime, SecondsSinceStart());
     eventParams.Add(C::NewInstall, newInstall);
-    Send(C::LoadTime);
+    Send(C::LoadTime, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerScreenNameEvent(const std::string& screenName) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::ScreenNamedAs, screenName);
-    Send(C::ScreenName);
+    Send(C::ScreenName, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerAppBackgroundEvent(bool paused, const std::string& screenName) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::IsAppBackground, paused);
     eventParams.Add(C::ScreenName, screenName);
-    Send(C::AppBackground);
+    Send(C::AppBackground, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerConnectionDropEvent(const std::string& screenName) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::ScreenName, screenName);
     eventParams.Add(C::Wifi, AnalyticsManager::WifiValue());
-    Send(C::ConnectionDrop);
+    Send(C::ConnectionDrop, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerFirstApiEvent(const std::string& errorMessage, bool success) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::ErrorMessage, errorMessage.empty() ? std::string("No Error") : errorMessage);
     eventParams.Add(C::IsFirstApiSuccess, YesNo(success));
-    Send(C::FirstApi);
+    Send(C::FirstApi, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerAppUpdateEvent(bool notificationSent, const std::string& appUpdatedTo) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::IsNotificationSent, YesNo(notificationSent));
     eventParams.Add(C::IsNotificationOpened, YesNo(notificationSent));
     eventParams.Add(C::AppUpdatedTo, appUpdatedTo);
-    Send(C::ForceUpdate);
+    Send(C::ForceUpdate, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerPolicyAndTermsEvent() {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::TermsAndPolicyKey, 1);
-    Send(C::TermsAndPolicy);
+    Send(C::TermsAndPolicy, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerLanguageEvent(const std::string& languageName) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::LanguageName, languageName);
     eventParams.Add(C::UserType, newInstall);
-    Send(C::SetLanguage);
+    Send(C::SetLanguage, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerTutorialEvent(bool completed, int step) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::SuccessfullyCompleted, YesNo(completed));
     eventParams.Add(C::TutorialScreenName, step);
-    Send(C::TutorialScreen);
+    Send(C::TutorialScreen, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerSettingsOpenedEvent() {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::ScreenOpened, C::One);
-    Send(C::SettingsOpened);
+    Send(C::SettingsOpened, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerMyInfoUpdatedEvent() {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::MyInfoUpdatedCount, C::One);
-    Send(C::MyInfoUpdated);
+    Send(C::MyInfoUpdated, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerLoginAttemptEvent(const std::string& loginType) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::LoginType, loginType);
     eventParams.Add(C::Wifi, AnalyticsManager::WifiValue());
     eventParams.Add(C::NewInstall, newInstall);
-    Send(C::LoginAttempt);
+    Send(C::LoginAttempt, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerLoginEvent(const LoginEventInfo& info) {
     if (info.successful) totalLoadingTime = SecondsSinceStart();
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::LoginType, info.loginType);
     eventParams.Add(C::SuccessfulLogin, YesNo(info.successful));
     eventParams.Add(C::PhoneLoginSuccess, info.phoneLoginSeconds);
@@ -197,140 +197,140 @@ void AnalyticsEventsManager::TriggerLoginEvent(const LoginEventInfo& info) {
     eventParams.Add(C::IsOtpVerified, YesNo(info.otpVerified));
     eventParams.Add(C::IsSilentLogin, YesNo(info.silentLogin));
     eventParams.Add(C::IsNewNumber, YesNo(info.newNumber));
-    Send(C::Login);
+    Send(C::Login, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerLoginKindEvents(const std::string& loginType) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::Login, C::One);
-    Send(loginType);
-    Send(C::TotalPlayers);
+    Send(loginType, eventParams);
+    Send(C::TotalPlayers, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerOtpResendEvent(bool resent) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::IsOtpResend, YesNo(resent));
-    Send(C::OtpResend);
+    Send(C::OtpResend, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerNewNumberEvent() {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::EnterNewPhoneNumberClicked, 1);
-    Send(C::NewPhoneNumberLogin);
+    Send(C::NewPhoneNumberLogin, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerInputFieldEvent() {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::PhoneNumberInputFieldValue, C::One);
-    Send(C::PhoneNumberInputField);
+    Send(C::PhoneNumberInputField, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerAccountInUseEvent(bool loggedOutFromOldDevice) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::IsLogoutFromOldDevice, YesNo(loggedOutFromOldDevice));
-    Send(C::AccountInUse);
+    Send(C::AccountInUse, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerTournamentRosterScreenEvent() {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::LoadingTime, totalLoadingTime);
     eventParams.Add(C::NewInstall, newInstall);
-    Send(C::TournamentRosterScreen);
+    Send(C::TournamentRosterScreen, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerTournamentTypeEvent(int tournamentType, float prizePool) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::TournamentPlayerType, TournamentPlayerType(tournamentType));
     eventParams.Add(C::TournamentValue, prizePool);
     eventParams.Add(C::SuccessfullyJoined, C::Yes);
     eventParams.Add(C::NewInstall, newInstall);
-    Send(C::TournamentType);
+    Send(C::TournamentType, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerTournamentCardEvent(int tournamentType, int entryAmount) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(tournamentType == 2 ? C::TwoPlayerRupeeValue : C::FourPlayerRupeeValue, entryAmount);
-    Send(C::TournamentType);
+    Send(C::TournamentType, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerMostPlayedTournamentEvent(int tournamentId) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::MostPlayedTournamentId, tournamentId);
-    Send(C::MostPlayedTournament);
+    Send(C::MostPlayedTournament, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerTournamentCancelledEvent(int tournamentType, float prizePool) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::TournamentPlayerType, TournamentPlayerType(tournamentType));
     eventParams.Add(C::TournamentValue, prizePool);
     eventParams.Add(C::SuccessfullyJoined, C::No);
     eventParams.Add(C::NewInstall, newInstall);
-    Send(C::PlayersGettingDropped);
+    Send(C::PlayersGettingDropped, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerTournamentCancelEvent(int tournamentId, int tournamentType,
                                                           float prizePool) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::TournamentId, tournamentId);
     eventParams.Add(C::TournamentType, TournamentPlayerType(tournamentType));
     eventParams.Add(C::TournamentValue, prizePool);
-    Send(C::CancelTournament);
+    Send(C::CancelTournament, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerGameWaitingEvent(int tournamentType, double prizePool,
                                                      bool connectionDrop) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::TournamentPlayerType, TournamentPlayerType(tournamentType));
     eventParams.Add(C::TournamentValue, prizePool);
     eventParams.Add(C::ConnectionDrop, YesNo(connectionDrop));
-    Send(C::GameWaiting);
+    Send(C::GameWaiting, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerGameStartEvents(int activePlayers, int tournamentType, double prizePool) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::PlayersCount, std::to_string(activePlayers));
     eventParams.Add(C::TournamentPlayerType, TournamentPlayerType(tournamentType));
     eventParams.Add(C::TournamentValue, prizePool);
     eventParams.Add(C::BoardDisplayed, C::Yes);
-    Send(C::GameStart);
-    Send(activePlayers == 2 ? C::TwoPlayerGameStart : C::FourPlayerGameStart);
+    Send(C::GameStart, eventParams);
+    Send(activePlayers == 2 ? C::TwoPlayerGameStart : C::FourPlayerGameStart, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerGameboardRevealEvent() {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::GameboardRevealScreen, C::One);
-    Send(C::GameboardReveal);
+    Send(C::GameboardReveal, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerDiceTimeEvent(float secondsUsed) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::DiceTime, secondsUsed);
     eventParams.Add(C::NewInstall, newInstall);
-    Send(C::TurnTime);
+    Send(C::TurnTime, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerPawnTimeEvent(float secondsUsed) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::PawnTime, secondsUsed);
     eventParams.Add(C::NewInstall, newInstall);
-    Send(C::TurnTime);
+    Send(C::TurnTime, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerDiceRolledEvent(int diceRolledCount) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::DiceRolledCount, diceRolledCount);
     eventParams.Add(C::NewInstall, newInstall);
-    Send(C::TurnTime);
+    Send(C::TurnTime, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerSixRolledEvent() {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::RollsSix, 1);
-    Send(C::SixRolled);
+    Send(C::SixRolled, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerDropOffScreen(const DropOffInfo& info) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::SkippedChances, YesNo(info.skippedChances));
     eventParams.Add(C::IsLeaveGame, YesNo(info.leftGame));
     eventParams.Add(C::TournamentPlayerType, TournamentPlayerType(info.tournamentType));
@@ -339,20 +339,20 @@ void AnalyticsEventsManager::TriggerDropOffScreen(const DropOffInfo& info) {
     eventParams.Add(C::ScoreBoard, info.score);
     eventParams.Add(C::DiceRolledCount, info.diceRolledCount);
     eventParams.Add(C::NewInstall, newInstall);
-    Send(C::DropOff);
+    Send(C::DropOff, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerWinLoseEvents(int tournamentType) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::PlayersCount, tournamentType == 1 ? "3" : "1");
-    Send(C::WinRate);
+    Send(C::WinRate, eventParams);
     eventParams.Clear();
     eventParams.Add(C::PlayersCount, C::One);
-    Send(C::LoseRate);
+    Send(C::LoseRate, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerTournamentPlayedEvent(const TournamentPlayedInfo& info) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::TournamentPlayerType, TournamentPlayerType(info.tournamentType));
     eventParams.Add(C::TournamentValue, info.prizePool);
     eventParams.Add(C::WaitingTime, info.waitingTime);
@@ -362,68 +362,68 @@ void AnalyticsEventsManager::TriggerTournamentPlayedEvent(const TournamentPlayed
     eventParams.Add(C::ReachedHomeCount, info.reachedHomeCount);
     eventParams.Add(C::GotKilledCount, info.gotKilledCount);
     eventParams.Add(C::NewInstall, newInstall);
-    Send(C::TournamentPlayed);
+    Send(C::TournamentPlayed, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerFpsEvent() {
     const double seconds = Engine::Time::realtimeSinceStartup();
     const double frames = seconds > 0 ? static_cast<double>(Engine::Time::frameCount()) / seconds : 0;
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::Frames, static_cast<float>(frames));
-    Send(C::Fps);
+    Send(C::Fps, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerGoToLobbyEvent() {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::GoToLobbyClicked, 1);
-    Send(C::GoToLobby);
+    Send(C::GoToLobby, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerInitialDepositEvent(bool newUser, double cashBonus) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(newUser ? C::InitialDeposit : C::CumulativeDeposit, cashBonus);
-    Send(C::InitialDeposit);
+    Send(C::InitialDeposit, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerMoneyDepositEvent(std::int64_t moneyAdded) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::MoneyAdded, moneyAdded);
-    Send(C::MoneyDeposit);
+    Send(C::MoneyDeposit, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerMoneyWithdrawnEvent(const std::string& amountAsTyped) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::WithdrawAmount, amountAsTyped);
-    Send(C::MoneyWithdrawn);
+    Send(C::MoneyWithdrawn, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerKycEvent(bool completed, const std::string& documentName) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::IsKycCompleted, YesNo(completed));
     eventParams.Add(C::DocumentName, documentName);
-    Send(C::KycAuthentication);
+    Send(C::KycAuthentication, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerIAPEvent(const std::string& itemName, int itemCost, bool success) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::IapType, itemName);
     eventParams.Add(C::PackValue, itemCost);
     eventParams.Add(C::NewInstall, newInstall);
     eventParams.Add(C::PurchaseSuccess, YesNo(success));
-    Send(C::Iap);
+    Send(C::Iap, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerAdsEvent(const std::string& adType) {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::AdCount, 1);
     eventParams.Add(C::AdType, adType);
-    Send(C::AdType);
+    Send(C::AdType, eventParams);
 }
 
 void AnalyticsEventsManager::TriggerLinkShareDownloadEvent() {
-    eventParams.Clear();
+    EventParams eventParams;
     eventParams.Add(C::LinkShared, C::One);
-    Send(C::LinkShareDownload);
+    Send(C::LinkShareDownload, eventParams);
 }
 
 }  // namespace Zorvik::Analytics

@@ -52,11 +52,10 @@ struct TournamentPlayedInfo {
     int gotKilledCount = 0;
 };
 
-// The catalogue of analytics events. Each operation clears the shared properties, adds its own in
-// order and sends them through AnalyticsManager::CallEvent. Main thread only.
+// The catalogue of analytics events. Each operation adds its own properties in order and sends them
+// through AnalyticsManager::CallEvent. Main thread only.
 class AnalyticsEventsManager {
 public:
-    static inline EventParams eventParams;
     // True during the first run after installation, decided by the first game-open event.
     static inline bool newInstall = false;
     // Seconds since start at the last successful login.
@@ -131,7 +130,7 @@ public:
     static void TriggerLinkShareDownloadEvent();
 
 private:
-    static void Send(const std::string& eventName);
+    static void Send(const std::string& eventName, const EventParams& properties);
 };
 
 }  // namespace Zorvik::Analytics

@@ -10,8 +10,9 @@
 
 namespace Zorvik::Analytics {
 
-void BuildAnalyticsRoots(Engine::Scene& scene, const Engine::Ref<UI::LoadingScreen>& loading,
-                         const Engine::Ref<Core::BuildConfig>& buildConfig) {
+AdsManager* BuildAnalyticsRoots(Engine::Scene& scene, const Engine::Ref<UI::LoadingScreen>& loading,
+                                const Engine::Ref<Core::BuildConfig>& buildConfig,
+                                Platform::AdNetwork* network) {
     const auto& settings = Core::DeploymentSettings::Current();
     const Engine::BuildScope scope;
     Engine::GameObject* analytics = scene.CreateRoot("AnalyticsManager");
@@ -19,9 +20,11 @@ void BuildAnalyticsRoots(Engine::Scene& scene, const Engine::Ref<UI::LoadingScre
     analytics->AddComponent<SmartlookManager>()->smartlookProjectKey = settings.smartlookProjectKey;
     analytics->AddComponent<AppEventsReporter>(loading)->buildConfig = buildConfig;
     auto* ads = scene.CreateRoot("AdsManager")->AddComponent<AdsManager>();
+    ads->network = network;
     ads->gameId = settings.ads.gameId;
     ads->testMode = settings.ads.testMode;
     BuildAdPlaceholder(scene.CreateRoot("AdPlaceholder"));
+    return ads;
 }
 
 }  // namespace Zorvik::Analytics

@@ -115,15 +115,20 @@ Application::Application(CommandLineOptions options)
         Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::LANGUAGE, static_cast<int>(*language));
     context_.reachability = &reachability_;
     Lobby::MainMenuManager::appVersion = device_.AppVersion();
-    Account::ServerNotices::storeUrl = settings_.links.playStoreUrl;
-    Account::ServerNotices::openUrl = [this](const std::string& url) { device_.OpenUrl(url); };
+    context_.storeUrl = settings_.links.playStoreUrl;
+    context_.openUrl = [this](const std::string& url) { device_.OpenUrl(url); };
     context_.vibrate = [this] { device_.Vibrate(); };
     Scenes::RegisterScenes(engine_.Scenes(), context_);
     // A scene leaves its many small objects' memory spread through the heap; the pages it freed go back.
     engine_.Scenes().sceneUnloaded.Add([](Engine::Scene&) { malloc_trim(0); });
     UseAnalyticsServices();
-    if (Engine::Scene* init = engine_.Scenes().LoadScene(Engine::SceneManager::PersistentSceneName))
-        Analytics::BuildAnalyticsRoots(*init, context_.overlays.loading, context_.buildConfig);
+    if (Engine::Scene* init = engine_.Scenes().LoadScene(Engine::SceneManager::PersistentSceneName)) {
+        const Engine::Ref<Analytics::AdsManager> ads(
+            Analytics::BuildAnalyticsRoots(*init, context_.overlays.loading, context_.buildConfig, &ads_));
+        context_.showInterstitialAd = [ads] {
+            if (ads) ads->ShowInterstitialAd();
+        };
+    }
     Engine::Log::Info("ludo ", device_.AppVersion(), headless_ ? " headless" : "", ", data in ",
                       options_.dataDir.string());
 }
@@ -134,13 +139,11 @@ Application::~Application() {
     engine_.Scenes().UnloadAll();
     ReleaseAnalyticsServices();
     Networking::RestApiManager::UseDevice(nullptr);
-    Account::ServerNotices::openUrl = nullptr;
 }
 
 void Application::UseAnalyticsServices() {
     Analytics::AnalyticsManager::UseServices(
         {&analytics_, &analyticsEngine_, &screenRecorder_, &reachability_, &context_.session});
-    Analytics::AdsManager::UseNetwork(&ads_);
     Analytics::AdPlaceholder::UseSandbox(&ads_);
     servicesTick_ = engine_.beforeUpdate.Add([this] {
         ads_.Advance(Engine::Time::unscaledDeltaTime());
@@ -156,7 +159,6 @@ void Application::UseAnalyticsServices() {
 void Application::ReleaseAnalyticsServices() {
     engine_.beforeUpdate.Remove(servicesTick_);
     Analytics::AnalyticsManager::UseServices({});
-    Analytics::AdsManager::UseNetwork(nullptr);
     Analytics::AdPlaceholder::UseSandbox(nullptr);
     Profile::NativeShareController::UseShareSheet(nullptr);
     Profile::NativeShareController::UseClipboard(nullptr);

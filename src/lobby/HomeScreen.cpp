@@ -88,10 +88,11 @@ void HomeScreen::Awake() {
     }
     unsubscribe_.push_back(
         TournamentJoinEvents::RefreshTournamentList.Subscribe([this] { InitialiseLeagueData(); }));
-    using Account::LoginHandler;
-    unsubscribe_.push_back(LoginHandler::DataSyncSuccessful.Subscribe([this] { OnDataSyncSuccessful(); }));
-    unsubscribe_.push_back(
-        LoginHandler::DataSyncFailed.Subscribe([this] { StartRoutine(ShowDataSyncFailedNextFrame()); }));
+    if (signIn) {
+        unsubscribe_.push_back(signIn->OnDataSyncSuccessful.Subscribe([this] { OnDataSyncSuccessful(); }));
+        unsubscribe_.push_back(
+            signIn->OnDataSyncFailed.Subscribe([this] { StartRoutine(ShowDataSyncFailedNextFrame()); }));
+    }
     if (filterController)
         unsubscribe_.push_back(filterController->FilterUpdated.Subscribe(
             [this](const std::vector<int>& types, const std::vector<int>& amounts) {

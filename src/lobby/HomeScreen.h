@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "account/SignInForm.h"
 #include "core/Session.h"
 #include "engine/GameObject.h"
 #include "engine/Label.h"
@@ -53,6 +54,8 @@ public:
     // Opened by the bottom bar's invite tab and by the help button.
     Engine::Ref<UI::Page> referPage;
     Engine::Ref<UI::Page> tutorialPage;
+    // The sign-in whose account linking the page reports; set by the builder.
+    Account::SignInForm* signIn = nullptr;
     // Where the data-sync results show.
     Engine::Ref<UI::GenericPopup> popup;
     Engine::Ref<Engine::GameObject> noTournamentText;

@@ -73,13 +73,13 @@ void MainMenuManager::Subscribe() {
         std::make_unique<Networking::NetworkReturnHook>(reachability, [this] { RetryCheckNow(); });
     unsubscribe_.push_back(socketEvents_->OnServerMaintenance.Subscribe(
         [this](bool started, std::int64_t startTime) { OnServerMaintenance(started, startTime); }));
-    unsubscribe_.push_back(socketEvents_->OnUpdateAvailable.Subscribe([] {
-        if (auto* notices = Account::ServerNotices::Instance()) notices->ShowUpdateAvailable();
+    unsubscribe_.push_back(socketEvents_->OnUpdateAvailable.Subscribe([this] {
+        if (notices) notices->ShowUpdateAvailable();
     }));
     unsubscribe_.push_back(socketEvents_->OnWalletBalanceUpdated.Subscribe(
         [this](const nlohmann::json& data) { OnWalletBalanceUpdated(data); }));
-    unsubscribe_.push_back(Account::LoginHandler::ConnectGuestLogin.Subscribe(
-        [this](Core::LoginType type) { OnConnectGuestLogin(type); }));
+    unsubscribe_.push_back(
+        signIn_.OnConnectGuestLogin.Subscribe([this](Core::LoginType type) { OnConnectGuestLogin(type); }));
 }
 
 void MainMenuManager::OnDestroy() {
@@ -158,7 +158,7 @@ void MainMenuManager::OnForceUpdatePassed(const Networking::ForceUpdateEventData
                       updateRequired ? ", update required" : "");
     Analytics::AnalyticsEventsManager::TriggerAppUpdateEvent(updateRequired, data.android_build_version);
     if (!updateRequired) return;
-    if (auto* notices = Account::ServerNotices::Instance()) notices->ShowForcedUpdate();
+    if (notices) notices->ShowForcedUpdate();
 }
 
 void MainMenuManager::OnForceUpdateFailed(const Networking::ForceUpdateEventData& data) {
@@ -201,7 +201,7 @@ void MainMenuManager::SetStartScreen() {
     // A mark left by a process that closed during a match finds no session to stay in: sign in again.
     if (fromGameplay == 0 || !session_.isLoggedIn) {
         Engine::Log::Info("Opening the login page");
-        Account::LoginScreenController::loginPageRequested.Invoke();
+        if (loginPage) loginPage->OpenStartPage();
     } else {
         // Back from a first match: the tutorial opens over the lobby, once the user data has opened it.
         tutorialDue_ = true;
@@ -268,8 +268,7 @@ void MainMenuManager::OnUserProfileSuccess(const Networking::UserDataEventData& 
     progress_.isStateBlocked = data.user_details.is_state_blocked == 1;
     if (progress_.isStateBlocked) {
         Engine::Log::Info("####", data.user_details.region, " State is blocked");
-        if (auto* notices = Account::ServerNotices::Instance())
-            notices->ShowOutsideRegion(data.user_details.region);
+        if (notices) notices->ShowOutsideRegion(data.user_details.region);
     }
     StoredIntOr(PlayerPrefsConstants::IS_BONUS_SCREEN, 0);
     if (newUser) BonusPage::ShowOnce(data.user_details.cash_bonus);
@@ -336,10 +335,11 @@ void MainMenuManager::OnConnectGuestLogin(Core::LoginType type) {
             self->LoadUserDetail(true);
         },
         // The form outlives this manager, which a scene switch may destroy before the answer.
-        [signIn = &signIn_, loading = overlays.loading](const Account::LoginResponse& data) {
+        [signIn = &signIn_, popup = accountInUsePopup,
+         loading = overlays.loading](const Account::LoginResponse& data) {
             LoadingOff(loading);
             if (data.responseCode == Account::LoginHandler::AccountInUseCode)
-                Account::LoginSession::ShowAccountInUse(data.infoMessage, *signIn);
+                Account::LoginSession::ShowAccountInUse(data.infoMessage, *signIn, popup.Get());
         },
         type);
 }
@@ -381,7 +381,7 @@ void MainMenuManager::SignOutBanned() {
 }
 
 void MainMenuManager::OnServerMaintenance(bool started, std::int64_t startTime) {
-    if (auto* notices = Account::ServerNotices::Instance()) notices->SetMaintenancePopup(started, startTime);
+    if (notices) notices->SetMaintenancePopup(started, startTime);
 }
 
 void MainMenuManager::OnWalletBalanceUpdated(const nlohmann::json& data) {

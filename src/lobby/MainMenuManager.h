@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "account/AccountPopups.h"
 #include "account/HomeLink.h"
+#include "account/LoginScreenController.h"
+#include "account/ServerNotices.h"
 #include "account/SignInForm.h"
 #include "core/Enums.h"
 #include "core/PlayerSettings.h"
@@ -69,6 +72,11 @@ public:
     Engine::Ref<Networking::WSSocketManager> socket;
     // Its report of the network coming back retries a failed start-up check; set by the builder.
     Platform::Reachability* reachability = nullptr;
+    // The server's notices of this scene; null while it has none.
+    Engine::Ref<Account::ServerNotices> notices;
+    // The sign-in pages of this scene; null while it has none.
+    Engine::Ref<Account::LoginScreenController> loginPage;
+    Engine::Ref<Account::AccountInUsePopup> accountInUsePopup;
     // Told to follow the sound switches once they are read.
     Engine::Ref<Audio::AudioManager> audio;
     // The popups and the busy overlay of "Init".

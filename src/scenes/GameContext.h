@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "account/SignInForm.h"
 #include "audio/AudioManager.h"
@@ -37,6 +38,11 @@ struct GameContext {
     Platform::Reachability* reachability = nullptr;
     // The run's one socket, made by the init scene's builder.
     Engine::Ref<Networking::WSSocketManager> socket;
+    // Opens a web address in the device's browser, and the store listing; set by the application.
+    std::function<void(const std::string&)> openUrl;
+    std::string storeUrl;
+    // Shows an interstitial through the init scene's ads manager; set by the application.
+    std::function<void()> showInterstitialAd;
     // The popups and the busy overlay of "Init", made by its builder.
     UI::Overlays overlays;
     // The run's texts in the player's language, made by the init scene's builder.

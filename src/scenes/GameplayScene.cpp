@@ -264,10 +264,11 @@ void BuildGameplayScene(Engine::Scene& scene, GameContext& context) {
     const GamePlay::GameplayPanels panels =
         GamePlay::BuildGameplayPanels(scene, context.match, *board.events);
     GamePlay::BuildEmojisAndTauntMessages(scene, context.match);
+    GamePlay::GameOverPanel* results = GamePlay::BuildGameOverPanel(scene, context.match);
+    results->showInterstitialAd = context.showInterstitialAd;
     GamePlay::AttachMatchController(root, context.settings, context.match, context.signIn, context.session,
-                                    context.overlays, board, panels,
-                                    GamePlay::BuildGameOverPanel(scene, context.match), context.audio,
-                                    context.socket, context.vibrate);
+                                    context.overlays, board, panels, results, context.audio, context.socket,
+                                    context.vibrate);
 }
 
 }  // namespace Zorvik::Scenes

@@ -1,6 +1,8 @@
 #include "scenes/MainMenuScene.h"
 
+#include "account/AccountPopups.h"
 #include "account/LoginScreenController.h"
+#include "account/PrivacyAndTermsScreen.h"
 #include "account/ServerNotices.h"
 #include "art/SplashArt.h"
 #include "engine/Graphic.h"
@@ -40,11 +42,15 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
 
     UI::AttachBackKeyHandler(root);
     Lobby::HomeScreen* home = Lobby::BuildHomeScreen(scene, context.wallet, context.match, context.session);
+    home->signIn = &context.signIn;
     home->popup = context.overlays.popup;
     home->socket = context.socket;
     const Account::AccountScreens account =
         Account::BuildLoginPage(scene, context.settings, context.signIn, context.session, context.localizer);
-    Account::BuildServerNotices(scene);
+    Account::ServerNotices* notices = Account::BuildServerNotices(scene);
+    notices->openUrl = context.openUrl;
+    notices->storeUrl = context.storeUrl;
+    account.terms->openUrl = context.openUrl;
     Lobby::BuildJoinPages(scene, context.match, context.overlays, context.audio, context.socket);
     GamePlay::BuildGameStartsInPanel(scene, context.match);
     Lobby::TournamentTutorial* tutorial = Lobby::BuildTournamentTutorial(scene);
@@ -62,6 +68,9 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
                                                    context.signIn, context.match, context.session);
     manager->homeScreen = Engine::Ref<Lobby::HomeScreen>(home);
     manager->socket = context.socket;
+    manager->notices = Engine::Ref<Account::ServerNotices>(notices);
+    manager->loginPage = Engine::Ref<Account::LoginScreenController>(account.login);
+    manager->accountInUsePopup = Engine::Ref<Account::AccountInUsePopup>(account.accountInUse);
     manager->overlays = context.overlays;
     manager->audio = context.audio;
     manager->reachability = context.reachability;

@@ -62,14 +62,12 @@ protected:
         Engine::Prefs::SetCurrent(&prefs);
         Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         form.mobileNumber = "9876543210";
-        LoginHandler::IsDataSync = false;
-        LoginHandler::LinkType = 0;
         google.next.status = Platform::SignInStatus::Success;
         google.next.account = {"g-7", "a@b.in", "Asha", "id.token.sig"};
         LoginServices::SetGoogle(&google);
         connectToken = Networking::WSSocketManager::Connect.Add([this] { ++connects; });
         closeToken = Networking::WSSocketManager::Close.Add([this] { ++closes; });
-        otpToken = LoginHandler::OtpRequested.Add([this] { ++otpRequests; });
+        otpToken = form.OnOtpRequested.Add([this] { ++otpRequests; });
         engine.Scenes().RegisterScene("Test", [this](Engine::Scene& scene) {
             form.overlays = UI::BuildPersistentPopups(scene);
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
@@ -84,7 +82,7 @@ protected:
         LoginServices::SetGoogle(nullptr);
         Networking::WSSocketManager::Connect.Remove(connectToken);
         Networking::WSSocketManager::Close.Remove(closeToken);
-        LoginHandler::OtpRequested.Remove(otpToken);
+        form.OnOtpRequested.Remove(otpToken);
         engine.Scenes().UnloadAll();
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
@@ -281,7 +279,7 @@ TEST_F(LoginTest, FactoryOffersOnlyTheThreeMethods) {
 TEST_F(LoginTest, ResendTimerCountsTheTimeSpentInTheBackground) {
     form.OTPState = Core::OTPState::PhoneLogin;
     EnterOtpPopup* popup = BuildEnterOtpPopup(*scene, form, session);
-    EnterOtpPopup::Open();
+    popup->Open();
     for (int i = 0; i < 600; ++i) engine.Frame(Dt);
     EXPECT_EQ(popup->RemainingResendSeconds(), 50);
     EXPECT_FALSE(popup->resendButton->interactable);
@@ -303,7 +301,7 @@ TEST_F(LoginTest, AccountInUseOffersToTakeTheSessionOverWithAForcedLogin) {
     handler->SignIn();
     PumpUntilAnswers(1);
     ASSERT_EQ(failures.back().responseCode, 1004);
-    LoginSession::ShowAccountInUse(failures.back().infoMessage, form);
+    LoginSession::ShowAccountInUse(failures.back().infoMessage, form, nullptr);
     auto* popup = form.overlays.popup.Get();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->IsShowing());

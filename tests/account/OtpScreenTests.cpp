@@ -46,7 +46,7 @@ protected:
     OtpScreenTest() {
         AcceptFirstPages();
         StartMainMenu();
-        screen = OtpScreen::Instance();
+        screen = At("MainMenu/OtpScreen")->GetComponent<OtpScreen>();
         screen->verifyRequest = [this](OtpScreen::Done onSuccess, OtpScreen::Done onFail) {
             sentCodes.push_back(context.signIn.otp);
             success = std::move(onSuccess);
@@ -68,9 +68,9 @@ protected:
 
 TEST_F(OtpScreenTest, OnlyTheWalletStatesOpenIt) {
     for (const auto state : {OTPState::PhoneLogin, OTPState::MyInfoPhoneVerify, OTPState::None})
-        EXPECT_FALSE(OtpScreen::Open(state));
+        EXPECT_FALSE(screen->Open(state));
     EXPECT_FALSE(Shown(Page));
-    ASSERT_TRUE(OtpScreen::Open(OTPState::WalletEmailVerify));
+    ASSERT_TRUE(screen->Open(OTPState::WalletEmailVerify));
     EXPECT_TRUE(Shown(Page));
     EXPECT_EQ(At(std::string(Page) + "/OtpPanel/Description")->GetComponent<Engine::Label>()->Text(),
               "Enter 4 digit OTP sent to your Email Id.");
@@ -78,7 +78,7 @@ TEST_F(OtpScreenTest, OnlyTheWalletStatesOpenIt) {
 }
 
 TEST_F(OtpScreenTest, AShortCodeStaysHereAndAWrongOneOffersAnotherTry) {
-    ASSERT_TRUE(OtpScreen::Open(OTPState::WalletPhoneVerify));
+    ASSERT_TRUE(screen->Open(OTPState::WalletPhoneVerify));
     Type("12");
     Tap(std::string(Page) + "/OtpPanel/VerifyButton");
     EXPECT_TRUE(sentCodes.empty());
@@ -102,7 +102,7 @@ TEST_F(OtpScreenTest, AShortCodeStaysHereAndAWrongOneOffersAnotherTry) {
 }
 
 TEST_F(OtpScreenTest, AVerifiedCodeClosesThePageAndRefreshesTheUserData) {
-    ASSERT_TRUE(OtpScreen::Open(OTPState::WalletPhoneVerify));
+    ASSERT_TRUE(screen->Open(OTPState::WalletPhoneVerify));
     Type("4321");
     Tap(std::string(Page) + "/OtpPanel/VerifyButton");
     ASSERT_TRUE(success);
@@ -117,7 +117,7 @@ TEST_F(OtpScreenTest, TheResendTimerCountsTheBackground) {
     // whole seconds between them; opened at this frame, the 30 s away below do.
     constexpr long long OpenFrame = 127;
     PumpFrames(static_cast<int>(OpenFrame - Engine::Time::frameCount()));
-    ASSERT_TRUE(OtpScreen::Open(OTPState::WalletPhoneVerify));
+    ASSERT_TRUE(screen->Open(OTPState::WalletPhoneVerify));
     PumpFrames(600);
     EXPECT_EQ(screen->RemainingResendSeconds(), 50);
     engine.SetApplicationPaused(true);

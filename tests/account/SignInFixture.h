@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "account/LoginHandler.h"
+#include "account/LoginScreenController.h"
 #include "account/LoginServices.h"
+#include "account/LogoutPanel.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Button.h"
@@ -98,8 +100,8 @@ protected:
         context.signIn.referCode.clear();
         context.signIn.mobileNumber.clear();
         context.signIn.OTPState = Core::OTPState::None;
-        Account::LoginHandler::IsDataSync = false;
-        Account::LoginHandler::LinkType = 0;
+        context.signIn.isDataSync = false;
+        context.signIn.linkType = 0;
     }
 
     // The terms were accepted and a language chosen: the main menu goes straight to the login page.
@@ -155,6 +157,15 @@ protected:
     }
 
     Engine::GameObject* At(const std::string& path) { return engine.Scenes().FindByPath(path); }
+    // The loaded main menu's login page and account panel, as its builder made them; null without one.
+    Account::LoginScreenController* LoginPage() {
+        Engine::GameObject* root = At("MainMenu/LoginPage");
+        return root ? root->GetComponent<Account::LoginScreenController>() : nullptr;
+    }
+    Account::LogoutPanel* LogoutPanel() {
+        Engine::GameObject* root = At("MainMenu/LogoutPanel");
+        return root ? root->GetComponent<Account::LogoutPanel>() : nullptr;
+    }
     bool Shown(const std::string& path) {
         Engine::GameObject* object = At(path);
         return object && object->ActiveInHierarchy();

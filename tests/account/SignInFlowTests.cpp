@@ -209,7 +209,8 @@ TEST_F(SignInFlowTest, DataSyncEitherSwitchesToTheLinkedAccountOrKeepsTheGuest) 
         ASSERT_TRUE(StartAsGuest());
 
         server.ScriptFor("user/login", {200, c.method == LoginType::Google ? DataSyncAnswer : OtpSentAnswer});
-        Account::LoginScreenController::StartLinking(c.method);
+        ASSERT_NE(LoginPage(), nullptr);
+        LoginPage()->StartLinking(c.method);
         if (c.method == LoginType::PhoneNumber) {
             ASSERT_TRUE(Shown(std::string(Login) + "/PhonePopup"));
             EXPECT_FALSE(Shown(std::string(Login) + "/GuestLoginButton"));
@@ -227,14 +228,14 @@ TEST_F(SignInFlowTest, DataSyncEitherSwitchesToTheLinkedAccountOrKeepsTheGuest) 
         const auto linking = RequestsTo(path);
         EXPECT_NE(linking.back().find("access_token: tok-42"), std::string::npos)
             << "the guest's token links it";
-        EXPECT_TRUE(LoginHandler::IsDataSync);
+        EXPECT_TRUE(context.signIn.isDataSync);
 
         if (!c.switchAccount) {
             Tap(std::string(DataSync) + "/Panel/CloseButton");
             PumpFrames(30);
             EXPECT_EQ(RequestsTo(path).size(), linking.size());
-            EXPECT_FALSE(LoginHandler::IsDataSync);
-            EXPECT_EQ(LoginHandler::LinkType, 0);
+            EXPECT_FALSE(context.signIn.isDataSync);
+            EXPECT_EQ(context.signIn.linkType, 0);
             EXPECT_TRUE(Shown("MainMenu/HomeScreen"));
             continue;
         }
@@ -243,8 +244,8 @@ TEST_F(SignInFlowTest, DataSyncEitherSwitchesToTheLinkedAccountOrKeepsTheGuest) 
         Tap(std::string(DataSync) + "/Panel/LogoutButton");
         ASSERT_TRUE(PumpUntil([&] { return RequestsTo(path).size() == linking.size() + 1; }));
         EXPECT_EQ(Fields(RequestsTo(path).back()).rfind("is_force_login=1&link_type=1&", 0), 0u);
-        ASSERT_TRUE(PumpUntil([] { return !LoginHandler::IsDataSync; }));
-        EXPECT_EQ(LoginHandler::LinkType, 0);
+        ASSERT_TRUE(PumpUntil([this] { return !context.signIn.isDataSync; }));
+        EXPECT_EQ(context.signIn.linkType, 0);
         EXPECT_EQ(Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::ACCESS_TOKEN), "tok-77");
         EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::LOGININ_TYPE),
                   static_cast<int>(c.method));
@@ -279,7 +280,8 @@ TEST_F(SignInFlowTest, ALinkShowsItsOutcomeOnTheHomeScreen) {
         const char* linked = R"({"responseCode":100001,"data":{"user_id":"77","access_token":"tok-77"}})";
         server.ScriptFor(c.method == LoginType::Google ? "user/login" : "user/phone/verify", {200, linked});
         if (c.method == LoginType::PhoneNumber) server.ScriptFor("user/login", {200, OtpSentAnswer});
-        Account::LoginScreenController::StartLinking(c.method);
+        ASSERT_NE(LoginPage(), nullptr);
+        LoginPage()->StartLinking(c.method);
         if (c.method == LoginType::PhoneNumber) {
             At(std::string(Login) + "/PhonePopup/LinkPhoneField")
                 ->GetComponent<Engine::InputField>()
@@ -339,12 +341,13 @@ TEST_F(SignInFlowTest, EachSignOutPathLeavesOnlyWhatItKeeps) {
 
         switch (c.path) {
             case Path::UserLogout:
-                ASSERT_TRUE(Account::LogoutPanel::Open());
+                ASSERT_NE(LogoutPanel(), nullptr);
+                LogoutPanel()->Open();
                 Tap("MainMenu/LogoutPanel/LogoutPanel/Panel/YesButton");
                 break;
             case Path::DeviceToken:
             case Path::GuestDeviceToken:
-                Account::LoginManager::Instance()->LogOut();
+                At("MainMenu/LoginManager")->GetComponent<Account::LoginManager>()->LogOut();
                 break;
             case Path::LogoutPush:
                 ASSERT_TRUE(socket->DispatchMessage(
@@ -383,7 +386,8 @@ TEST_F(SignInFlowTest, AFailedLogoutKeepsTheSession) {
     Tap(std::string(Login) + "/GuestLoginButton");
     ASSERT_TRUE(PumpUntil([this] { return Shown("MainMenu/HomeScreen"); }));
     server.ScriptFor("user/logout", {200, R"({"responseCode":500,"responseMessage":"try later","data":{}})"});
-    ASSERT_TRUE(Account::LogoutPanel::Open());
+    ASSERT_NE(LogoutPanel(), nullptr);
+    LogoutPanel()->Open();
     Tap("MainMenu/LogoutPanel/LogoutPanel/Panel/YesButton");
     ASSERT_TRUE(PumpUntil([this] { return !RequestsTo("user/logout").empty(); }));
     PumpFrames(30);

@@ -18,25 +18,19 @@ class AdsTest : public AnalyticsFixture {
 protected:
     AdsTest() {
         tick = engine.beforeUpdate.Add([this] { network.Advance(Dt); });
-        AdsManager::UseNetwork(&network);
         AdPlaceholder::UseSandbox(&network);
         engine.Scenes().RegisterScene("Gameplay", [](Engine::Scene&) {});
     }
     ~AdsTest() override {
         engine.Scenes().UnloadAll();
         engine.beforeUpdate.Remove(tick);
-        AdsManager::UseNetwork(nullptr);
         AdPlaceholder::UseSandbox(nullptr);
-        for (auto* event : {&AdsManager::OnInterstitialAdFinished, &AdsManager::OnInterstitialAdSkipped,
-                            &AdsManager::OnInterstitialAdFailed, &AdsManager::OnBannerAdFailed,
-                            &AdsManager::OnRewardedAdFailed})
-            event->Clear();
-        AdsManager::ResetAdLoadedValues();
     }
 
     void Start() {
         const Engine::BuildScope scope;
         manager = scene->CreateRoot("AdsManager")->AddComponent<AdsManager>();
+        manager->network = &network;
         placeholder = BuildAdPlaceholder(scene->CreateRoot("AdPlaceholder"));
     }
     void StartAndLoad() {
@@ -69,28 +63,28 @@ TEST_F(AdsTest, StartingLoadsTheBannerAndTheInterstitialButNeverTheRewardedAd) {
     Start();
     Frame();
     EXPECT_TRUE(Logged("Ad Initialization Completed"));
-    EXPECT_FALSE(AdsManager::bannerAdLoaded);
+    EXPECT_FALSE(manager->bannerAdLoaded);
     RunFor(SandboxAdNetwork::LoadSeconds + 0.1);
-    EXPECT_TRUE(AdsManager::bannerAdLoaded);
-    EXPECT_TRUE(AdsManager::interstitialAdLoaded);
-    EXPECT_FALSE(AdsManager::IsRewardAdLoaded());
+    EXPECT_TRUE(manager->bannerAdLoaded);
+    EXPECT_TRUE(manager->interstitialAdLoaded);
+    EXPECT_FALSE(manager->IsRewardAdLoaded());
     EXPECT_TRUE(Logged("Banner Loaded"));
 }
 
 TEST_F(AdsTest, AFailedStartOrLoadLeavesThePlacementsUnloaded) {
     ASSERT_EQ(network.Script({{"placement", AdsManager::InterstitialPlacement}, {"load", "fail"}}), "");
     StartAndLoad();
-    EXPECT_TRUE(AdsManager::bannerAdLoaded);
-    EXPECT_FALSE(AdsManager::interstitialAdLoaded);
+    EXPECT_TRUE(manager->bannerAdLoaded);
+    EXPECT_FALSE(manager->interstitialAdLoaded);
     EXPECT_TRUE(Logged("Error loading Ad Unit: Interstitial_Android - NO_FILL - scripted load failure"));
 
-    AdsManager::ResetAdLoadedValues();
+    manager->ResetAdLoadedValues();
     engine.Scenes().UnloadAll();
     ASSERT_EQ(network.Script({{"init", "fail"}}), "");
     scene = engine.Scenes().LoadScene("Test");
     StartAndLoad();
     EXPECT_TRUE(Logged("Ad Initialization Failed INTERNAL_ERROR scripted initialisation failure"));
-    EXPECT_FALSE(AdsManager::bannerAdLoaded);
+    EXPECT_FALSE(manager->bannerAdLoaded);
 }
 
 TEST_F(AdsTest, TheBannerShowsForAMatchEnteredAfterItLoadedAndLeavingReloads) {
@@ -103,9 +97,9 @@ TEST_F(AdsTest, TheBannerShowsForAMatchEnteredAfterItLoadedAndLeavingReloads) {
     LeaveMatch();
     EXPECT_FALSE(network.BannerShowing());
     EXPECT_FALSE(placeholder->banner->ActiveSelf());
-    EXPECT_FALSE(AdsManager::bannerAdLoaded) << "leaving starts fresh loads";
+    EXPECT_FALSE(manager->bannerAdLoaded) << "leaving starts fresh loads";
     RunFor(SandboxAdNetwork::LoadSeconds + 0.1);
-    EXPECT_TRUE(AdsManager::bannerAdLoaded);
+    EXPECT_TRUE(manager->bannerAdLoaded);
     EnterMatch();
     EXPECT_TRUE(network.BannerShowing());
 }
@@ -114,7 +108,7 @@ TEST_F(AdsTest, AMatchEnteredBeforeTheBannerLoadedShowsNoBanner) {
     Start();
     EnterMatch();
     RunFor(SandboxAdNetwork::LoadSeconds + 0.1);
-    ASSERT_TRUE(AdsManager::bannerAdLoaded);
+    ASSERT_TRUE(manager->bannerAdLoaded);
     EXPECT_FALSE(network.BannerShowing());
     EXPECT_TRUE(AdTypes().empty());
 }
@@ -127,9 +121,8 @@ TEST_F(AdsTest, EachInterstitialOutcomeCallsItsOwnCallbackOnly) {
         {"completed", "finished"}, {"skipped", "skipped"}, {"unknown", "failed"}, {"fail", "failed"}};
     for (const auto& c : cases) {
         ASSERT_EQ(network.Script({{"show", c.show}}), "");
-        AdsManager::ResetAdLoadedValues();
         StartAndLoad();
-        ASSERT_TRUE(AdsManager::interstitialAdLoaded) << c.show;
+        ASSERT_TRUE(manager->interstitialAdLoaded) << c.show;
         std::vector<std::string> called;
         manager->InterstitialAd([&] { called.push_back("finished"); }, [&] { called.push_back("skipped"); },
                                 [&] { called.push_back("failed"); });
@@ -152,14 +145,14 @@ TEST_F(AdsTest, TheResultPagesRequestHidesTheBannerBeforeTheInterstitialAndClose
     EnterMatch();
     ASSERT_TRUE(network.BannerShowing());
     int finished = 0;
-    AdsManager::OnInterstitialAdFinished.Add([&] { ++finished; });
-    AdsManager::OnShowInterstitialAd.Invoke();
+    manager->OnInterstitialAdFinished.Add([&] { ++finished; });
+    manager->ShowInterstitialAd();
     EXPECT_FALSE(network.BannerShowing());
     Frame();
     ASSERT_TRUE(placeholder->fullScreen->ActiveSelf());
     EXPECT_EQ(finished, 0) << "the show callbacks replace the ones added before";
 
-    AdsManager::OnInterstitialAdFinished.Add([&] { ++finished; });
+    manager->OnInterstitialAdFinished.Add([&] { ++finished; });
     Engine::GameObject* close =
         engine.Scenes().FindByPath("Test/AdPlaceholder/InterstitialAd/Card/CloseAdButton");
     ASSERT_NE(close, nullptr);

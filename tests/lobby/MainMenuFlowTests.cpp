@@ -211,7 +211,12 @@ TEST_F(MainMenuFlowTest, TheBackKeyClosesThePageOnTopOrAsksToExit) {
     };
     const Case cases[] = {
         {"home page", [] {}, true, false},
-        {"account panel over home", [] { Account::LogoutPanel::Open(); }, false, false},
+        {"account panel over home",
+         [this] {
+             ASSERT_NE(LogoutPanel(), nullptr);
+             LogoutPanel()->Open();
+         },
+         false, false},
         {"web page open",
          [this] {
              for (auto* handler : engine.Scenes().FindObjectsOfType<UI::BackKeyHandler>())

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../ui/LoadingScreenFixture.h"
-#include "account/LoginScreenController.h"
+#include "account/PrivacyAndTermsScreen.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -21,7 +21,6 @@
 #include "net/RestApiManager.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/NetworkPopupWiring.h"
-#include "support/SceneContext.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/ScriptedReachability.h"
 #include "ui/LoadingScreen.h"
@@ -57,7 +56,6 @@ protected:
         Engine::Log::SetCurrent(&log_);
         Engine::Prefs::SetCurrent(&prefs);
         Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        loginToken = Account::LoginScreenController::loginPageRequested.Add([this] { ++loginRequests; });
         context.reachability = &reachability;
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             context.overlays = UI::BuildPersistentPopups(scene);
@@ -68,11 +66,16 @@ protected:
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
         });
-        engine.Scenes().RegisterScene("MainMenu", Testing::WithContext(Scenes::BuildMainMenuScene, context));
+        engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
+            Scenes::BuildMainMenuScene(scene, context);
+            // The start at the login opens the first page, on a fresh install the terms.
+            scene.Find("PrivacyAndTermsScreen")
+                ->GetComponent<Account::PrivacyAndTermsScreen>()
+                ->onPageOpened.Add([this] { ++loginRequests; });
+        });
         engine.Scenes().LoadScene("Init");
     }
     ~MainMenuStartTest() override {
-        Account::LoginScreenController::loginPageRequested.Remove(loginToken);
         engine.Scenes().UnloadAll();
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
@@ -104,7 +107,6 @@ protected:
     Engine::Prefs prefs;
     Scenes::GameContext context;
     Engine::Engine engine;
-    Engine::EventToken loginToken{};
     int loginRequests = 0;
 };
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "analytics/AdsManager.h"
 #include "analytics/AnalyticsEventsManager.h"
 #include "audio/AudioManager.h"
 #include "core/GlobalConstants.h"
@@ -177,7 +176,7 @@ void GameOverPanel::ClearRows() {
 }
 
 void GameOverPanel::HideGameOver() {
-    Analytics::AdsManager::OnShowInterstitialAd.Invoke();
+    if (showInterstitialAd) showInterstitialAd();
     ClearRows();
     UI::PageStacker::RemovePage(this);
     Analytics::AnalyticsEventsManager::TriggerGoToLobbyEvent();

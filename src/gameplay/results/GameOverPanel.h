@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ public:
     Engine::Ref<Engine::Image> ribbon;
     Engine::Ref<Engine::Image> glow;
     Engine::Ref<Engine::Image> crown;
+    // Asks the ads manager for an interstitial as the page closes; set by the scene's builder.
+    std::function<void()> showInterstitialAd;
     Engine::SpritePtr ribbonWonSpite;
     Engine::SpritePtr ribbonLostSprite;
     Engine::SpritePtr yellowGlowSprite;

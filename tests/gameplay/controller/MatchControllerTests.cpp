@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "analytics/AdsManager.h"
 #include "audio/AudioManager.h"
 #include "audio/AudioTestSupport.h"
 #include "core/PlayerPrefsConstants.h"
@@ -249,7 +248,8 @@ protected:
     // request and the scenes asked for.
     std::vector<std::string> BackKeyOnCurrentPage() {
         std::vector<std::string> order;
-        const auto adToken = Analytics::AdsManager::OnShowInterstitialAd.Add([&] { order.push_back("ad"); });
+        if (auto* results = engine.Scenes().FindObjectOfType<GameOverPanel>(true))
+            results->showInterstitialAd = [&] { order.push_back("ad"); };
         const auto loadToken = Core::SceneInitializer::LoadScene.Add(
             [&](const std::string& name, Engine::LoadSceneMode) { order.push_back("load " + name); });
         UI::Page* page = UI::PageStacker::CurrentPage();
@@ -257,7 +257,8 @@ protected:
         engine.GetInput().QueueKey(Engine::Key::Back);
         RunFrames(2);
         EXPECT_TRUE(page && !page->IsActive());
-        Analytics::AdsManager::OnShowInterstitialAd.Remove(adToken);
+        if (auto* results = engine.Scenes().FindObjectOfType<GameOverPanel>(true))
+            results->showInterstitialAd = {};
         Core::SceneInitializer::LoadScene.Remove(loadToken);
         return order;
     }

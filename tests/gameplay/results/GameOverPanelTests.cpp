@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "analytics/AdsManager.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SceneInitializer.h"
 #include "engine/Image.h"
@@ -40,11 +39,11 @@ protected:
     GameOverPanelTest() {
         build = [this](Engine::Scene& s) {
             page = BuildGameOverPanel(s, match);
+            page->showInterstitialAd = [this] { order.push_back("ad"); };
             page->audio = audio;
         };
         loadToken = Core::SceneInitializer::LoadScene.Add(
             [this](const std::string& name, Engine::LoadSceneMode) { order.push_back("load " + name); });
-        adToken = Analytics::AdsManager::OnShowInterstitialAd.Add([this] { order.push_back("ad"); });
         Profile::NativeShareController::UseShareSheet(&sheet);
         Profile::NativeShareController::UseImageDirectory(dir);
         Profile::NativeShareController::UseScreenCapture([this] {
@@ -55,7 +54,6 @@ protected:
     }
     ~GameOverPanelTest() override {
         Core::SceneInitializer::LoadScene.Remove(loadToken);
-        Analytics::AdsManager::OnShowInterstitialAd.Remove(adToken);
         Profile::NativeShareController::UseShareSheet(nullptr);
         Profile::NativeShareController::UseScreenCapture(nullptr);
         std::filesystem::remove_all(dir);
@@ -86,7 +84,6 @@ protected:
     GameOverPanel* page = nullptr;
     std::vector<std::string> order;
     Engine::EventToken loadToken = 0;
-    Engine::EventToken adToken = 0;
     Platform::PlatformRecorder recorder;
     Platform::StandinShareSheet sheet{&recorder};
     std::filesystem::path dir =

@@ -22,7 +22,6 @@
 #include "core/SecretFields.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "l10n/Localizer.h"
-#include "lobby/MainMenuManager.h"
 #include "net/PingHandler.h"
 #include "net/RestApiManager.h"
 #include "profile/NativeShareController.h"
@@ -115,7 +114,7 @@ Application::Application(CommandLineOptions options)
     if (const auto language = Localization::Localizer::ParseLanguageName(options_.language))
         Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::LANGUAGE, static_cast<int>(*language));
     Networking::PingHandler::SetReachability(&reachability_);
-    Lobby::MainMenuManager::appVersion = device_.AppVersion();
+    context_.appVersion = device_.AppVersion();
     Account::ServerNotices::storeUrl = settings_.links.playStoreUrl;
     Account::ServerNotices::openUrl = [this](const std::string& url) { device_.OpenUrl(url); };
     context_.vibrate = [this] { device_.Vibrate(); };

@@ -48,8 +48,6 @@ void Localize(Engine::Label* label, const char* key) {
 
 }  // namespace
 
-HomeScreen* HomeScreen::instance() { return instance_.Get(); }
-
 std::string HomeScreen::Rupees(double amount) {
     const long long paise = std::llround(amount * 100);
     const long long whole = paise / 100;
@@ -72,7 +70,6 @@ std::string HomeScreen::Rupees(double amount) {
 std::string HomeScreen::WalletText(double amount) { return "\u20b9" + TournamentItem::FormatAmount(amount); }
 
 void HomeScreen::Awake() {
-    instance_ = Engine::Ref<HomeScreen>(this);
     gameSocketEventsManager_ = std::make_unique<Networking::GameSocketEventsManager>();
     unsubscribe_.push_back(gameSocketEventsManager_->TournamentCancelled.Subscribe(
         [this](const nlohmann::json&) { OnTournamentCancelPush(); }));
@@ -98,7 +95,6 @@ void HomeScreen::OnDestroy() {
     for (const auto& remove : unsubscribe_) remove();
     unsubscribe_.clear();
     gameSocketEventsManager_.reset();
-    if (instance_.Get() == this) instance_ = {};
 }
 
 void HomeScreen::OnPageOpened() {

@@ -31,13 +31,15 @@ public:
     static constexpr double RefreshSeconds = 120;
 
     HomeScreen(const Wallet::WalletData& wallet, GamePlay::MatchState& match, const Core::Session& session)
-        : tournamentItem([&match](Engine::GameObject* parent) { return BuildTournamentItem(parent, match); }),
+        : tournamentItem([this, &match](Engine::GameObject* parent) {
+              TournamentItem* card = BuildTournamentItem(parent, match);
+              card->joinPopup = joinPopup;
+              card->registration = registration;
+              return card;
+          }),
           wallet_(wallet),
           match_(match),
           session_(session) {}
-
-    // The live home page, or null.
-    static HomeScreen* instance();
 
     Engine::Ref<Engine::GameObject> itemParent;
     // Makes one card under the parent; the lobby's own card by default.
@@ -52,6 +54,9 @@ public:
     Engine::Ref<UI::Page> tutorialPage;
     // Where the data-sync results show.
     Engine::Ref<UI::GenericPopup> popup;
+    // What the cards' buttons open: the join confirmation, and the registration's withdrawal.
+    Engine::Ref<JoinLeagueConfirmationPopup> joinPopup;
+    Engine::Ref<TournamentRegistration> registration;
     Engine::Ref<Engine::GameObject> noTournamentText;
     Engine::Ref<Engine::GameObject> disabledWallet;
     // The cards shown, in answer order.
@@ -131,8 +136,6 @@ private:
     SentRequest sent_;
     Engine::RoutineId refreshRoutine_ = 0;
     std::vector<std::function<void()>> unsubscribe_;
-
-    static inline Engine::Ref<HomeScreen> instance_;
 };
 
 //   HomeScreen/{Backdrop, TopBar/{Avatar, PlayerName, Wallet/{Coin, WalletText, DisabledWallet}},

@@ -51,9 +51,6 @@ public:
           match_(match),
           session_(session) {}
 
-    // The app's own version, compared with the server's required one; the app sets the device's.
-    static inline std::string appVersion = Version;
-
     // The user data answer of every "user/master/data".
     static inline Engine::Event<const Networking::UserDataEventData&> userProfileData;
     static inline Engine::Event<> OnWalletUpdated;
@@ -65,6 +62,8 @@ public:
     static inline Engine::Event<> OnCancelTournament;
 
     Engine::Ref<HomeScreen> homeScreen;
+    // The app's own version, compared with the server's required one; the builder hands the device's.
+    std::string appVersion = Version;
     // The run's socket; the user data takes the busy overlay away once it has been up.
     Engine::Ref<Networking::WSSocketManager> socket;
     // Told to follow the sound switches once they are read.
@@ -75,8 +74,6 @@ public:
     bool initialAmountEventCheck = false;
     // The waits between the tries of a start-up check that failed, on the engine's unscaled clock.
     Networking::RetryBackoff checkBackoff;
-
-    static MainMenuManager* Instance();
 
     // Sends "config/get" unless it passed already in this process or one is on its way.
     void CheckForForceUpdate();
@@ -130,7 +127,6 @@ private:
     void OpenHomeScreen();
     void SendHomeScreenReached();
     void OnPlayerBanned();
-    void SignOutBanned();
     void OnServerMaintenance(bool started, std::int64_t startTime);
     void OnWalletBalanceUpdated(const nlohmann::json& data);
     void OnConnectGuestLogin(Core::LoginType type);
@@ -148,8 +144,6 @@ private:
     bool tutorialDue_ = false;
     // Static events outlive the component: each subscription is removed on destroy.
     std::vector<std::function<void()>> unsubscribe_;
-
-    static inline Engine::Ref<MainMenuManager> instance_;
 };
 
 }  // namespace Zorvik::Lobby

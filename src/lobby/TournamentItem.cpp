@@ -241,14 +241,15 @@ void TournamentItem::OnClick_JoinButton() {
         JoinRequested.Invoke(*this);
         // The popup announces the join process and answers through the card.
         const Engine::Ref<TournamentItem> self(this);
-        JoinLeagueConfirmationPopup::Open(tournamentData, [self](bool joined) {
-            if (self) self->OnTournamentItemDataUpdated(joined);
-        });
+        if (joinPopup)
+            joinPopup->Open(tournamentData, [self](bool joined) {
+                if (self) self->OnTournamentItemDataUpdated(joined);
+            });
         return;
     }
     if (state_ != ButtonState::Red) return;
     CancelRequested.Invoke(*this);
-    if (auto* registration = TournamentRegistration::Instance()) registration->OpenCancelPopup();
+    if (registration) registration->OpenCancelPopup();
 }
 
 void TournamentItem::OnTournamentItemDataUpdated(bool joined) {

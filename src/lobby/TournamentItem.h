@@ -23,6 +23,8 @@ struct MatchState;
 }  // namespace Zorvik::GamePlay
 
 namespace Zorvik::Lobby {
+class JoinLeagueConfirmationPopup;
+class TournamentRegistration;
 
 // One tournament card of the lobby list: ribbon, prize pool and split, registered count, the
 // registration countdown and the join button, kept live by the count and cancellation pushes.
@@ -68,6 +70,9 @@ public:
     Engine::Ref<Engine::Label> playingCount;
     Engine::Ref<Engine::Label> joinedText;
     Engine::Ref<Engine::GameObject> entryFee;
+    // What the button opens: the join confirmation, or the joined card's withdrawal.
+    Engine::Ref<JoinLeagueConfirmationPopup> joinPopup;
+    Engine::Ref<TournamentRegistration> registration;
 
     int entryAmount = 0;
     Networking::TournamentList tournamentData;

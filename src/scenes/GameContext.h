@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "account/SignInForm.h"
 #include "audio/AudioManager.h"
@@ -39,6 +40,8 @@ struct GameContext {
     Engine::Ref<Audio::AudioManager> audio;
     // The device's vibration, set by the application; the match's seat panels ask for it.
     std::function<void()> vibrate;
+    // The app's version as the device reports it; empty, the lobby's own stands.
+    std::string appVersion;
 };
 
 }  // namespace Zorvik::Scenes

@@ -10,7 +10,9 @@
 #include "lobby/HomeScreen.h"
 #include "lobby/MainMenuManager.h"
 #include "lobby/history/TutorialPanel.h"
+#include "lobby/join/JoinLeagueConfirmationPopup.h"
 #include "lobby/join/JoinPages.h"
+#include "lobby/join/TournamentRegistration.h"
 #include "profile/ReferScreen.h"
 #include "ui/PopupBuilders.h"
 
@@ -44,7 +46,10 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     const Account::AccountScreens account =
         Account::BuildLoginPage(scene, context.settings, context.signIn, context.session, context.localizer);
     Account::BuildServerNotices(scene);
-    Lobby::BuildJoinPages(scene, context.match, context.overlays, context.audio);
+    const Lobby::JoinPages joins =
+        Lobby::BuildJoinPages(scene, context.match, context.overlays, context.audio);
+    home->joinPopup = Engine::Ref<Lobby::JoinLeagueConfirmationPopup>(joins.confirmation);
+    home->registration = Engine::Ref<Lobby::TournamentRegistration>(joins.registration);
     GamePlay::BuildGameStartsInPanel(scene, context.match);
     Lobby::TournamentTutorial* tutorial = Lobby::BuildTournamentTutorial(scene);
     tutorial->overlays = context.overlays;
@@ -63,6 +68,9 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     manager->socket = context.socket;
     manager->overlays = context.overlays;
     manager->audio = context.audio;
+    if (!context.appVersion.empty()) manager->appVersion = context.appVersion;
+    joins.confirmation->mainMenu = Engine::Ref<Lobby::MainMenuManager>(manager);
+    joins.registration->mainMenu = Engine::Ref<Lobby::MainMenuManager>(manager);
     account.ConnectHome(Engine::Ref<Account::HomeLink>(manager));
 }
 

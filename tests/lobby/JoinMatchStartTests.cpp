@@ -48,7 +48,7 @@ protected:
         });
         notActiveToken = match.OnRoomNotActive.Add([this] { ++roomNotActive; });
         LoadScene("MainMenu", [this](Engine::Scene& menu) {
-            BuildJoinPages(menu, match, overlays, nullptr);
+            controller = BuildJoinPages(menu, match, overlays, nullptr).matchStart;
             GamePlay::BuildGameStartsInPanel(menu, match);
         });
     }
@@ -69,6 +69,7 @@ protected:
     }
 
     Testing::FakeSocket socket;
+    MatchStartController* controller = nullptr;
     std::vector<std::string> switches;
     int countdownsOpened = 0;
     int roomNotActive = 0;
@@ -96,7 +97,7 @@ TEST_F(MatchStartTest, GameStartHandsTheMatchOverThroughOneCountdown) {
     Seconds(4);
     EXPECT_EQ(countdownsOpened, 1);
     EXPECT_EQ(switches, (std::vector<std::string>{"Gameplay"})) << "one scene load";
-    EXPECT_EQ(MatchStartController::Instance()->StartedRoomId(), 11);
+    EXPECT_EQ(controller->StartedRoomId(), 11);
 }
 
 TEST_F(MatchStartTest, AGameStartForATournamentThePlayerIsNotRegisteredInKeepsTheLobby) {
@@ -114,7 +115,7 @@ TEST_F(MatchStartTest, AGameStartForATournamentThePlayerIsNotRegisteredInKeepsTh
         Seconds(5);
         EXPECT_EQ(countdownsOpened, 0) << c.name;
         EXPECT_TRUE(switches.empty()) << c.name;
-        EXPECT_EQ(MatchStartController::Instance()->StartedRoomId(), 0) << c.name;
+        EXPECT_EQ(controller->StartedRoomId(), 0) << c.name;
     }
     RegisterIn(match, 7);
     socket.Push(SocketResponseGameEventType::GameStart, GameStart(11, 3));

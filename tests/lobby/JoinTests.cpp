@@ -39,10 +39,13 @@ protected:
                   TournamentJoinEvents::RefreshTournamentList.Add([this] { ++listRefreshes; }),
                   MainMenuManager::OnCancelTournament.Add([this] { ++cancelled; })};
         scene = LoadScene("MainMenu", [this](Engine::Scene& menu) {
-            menu.CreateRoot("MainMenuManager")
-                ->AddComponent<MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn, match, session)
-                ->overlays = overlays;
-            BuildJoinPages(menu, match, overlays, nullptr);
+            auto* manager = menu.CreateRoot("MainMenuManager")
+                                ->AddComponent<MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn,
+                                                                match, session);
+            manager->overlays = overlays;
+            pages = BuildJoinPages(menu, match, overlays, nullptr);
+            pages.confirmation->mainMenu = Engine::Ref<MainMenuManager>(manager);
+            pages.registration->mainMenu = Engine::Ref<MainMenuManager>(manager);
         });
     }
     ~JoinTest() override {
@@ -63,8 +66,8 @@ protected:
         object->GetComponent<Engine::Button>()->onClick.Invoke();
     }
     void OpenAndConfirm() {
-        ASSERT_TRUE(
-            JoinLeagueConfirmationPopup::Open(Tournament(), [this](bool ok) { results.push_back(ok); }));
+        ASSERT_NE(pages.confirmation, nullptr);
+        pages.confirmation->Open(Tournament(), [this](bool ok) { results.push_back(ok); });
         Frames(1);
         Tap("JoinLeagueConfirmationPopup/Popup/Panel/ConfirmButton");
     }
@@ -78,13 +81,15 @@ protected:
     std::vector<bool> results;
     int listRefreshes = 0;
     int cancelled = 0;
+    JoinPages pages;
 };
 
 TEST_F(JoinTest, ConfirmationShowsTheFeeAndBackWithdrawsWithoutARequest) {
-    ASSERT_TRUE(JoinLeagueConfirmationPopup::Open(Tournament(), [this](bool ok) { results.push_back(ok); }));
+    auto* popup = pages.confirmation;
+    ASSERT_NE(popup, nullptr);
+    popup->Open(Tournament(), [this](bool ok) { results.push_back(ok); });
     Frames(1);
     ASSERT_TRUE(Shown("JoinLeagueConfirmationPopup"));
-    auto* popup = JoinLeagueConfirmationPopup::Instance();
     EXPECT_EQ(popup->entryFeeText->Text(), "<sprite=0> 25");
     EXPECT_EQ(popup->toPayAmountText->Text(), "<sprite=0> 25");
 
@@ -173,7 +178,7 @@ TEST_F(JoinTest, PlayerWithdrawsAfterConfirmingAndAFailureKeepsTheRegistration) 
         SCOPED_TRACE(c.answer);
         match.hasJoinedTournament = true;
         const std::size_t before = RequestsTo("tournament/cancel");
-        TournamentRegistration::Instance()->OpenCancelPopup();
+        pages.registration->OpenCancelPopup();
         Frames(1);
         ASSERT_TRUE(Shown("CancelTournamentPopup"));
         server.Script({200, c.answer});

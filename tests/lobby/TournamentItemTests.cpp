@@ -50,9 +50,11 @@ protected:
         });
         engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
             // The registration's owner, which a cancellation ends.
-            scene.CreateRoot("TournamentRegistration")->AddComponent<TournamentRegistration>(match);
+            auto* registration =
+                scene.CreateRoot("TournamentRegistration")->AddComponent<TournamentRegistration>(match);
             list = scene.CreateRoot("List");
             card = BuildTournamentItem(list, match);
+            card->registration = Engine::Ref<TournamentRegistration>(registration);
         });
         engine.Scenes().LoadScene("Init");
         engine.Scenes().LoadScene("MainMenu");

@@ -112,11 +112,6 @@ GameObject* BuildFilterChipRow(GameObject* parent, FilterController& controller)
     return row;
 }
 
-FilterController* FilterPanel::Controller() {
-    if (!filterController) filterController = Engine::Ref<FilterController>(FilterController::Instance());
-    return filterController.Get();
-}
-
 void FilterPanel::OnPageOpened() {
     Page::OnPageOpened();
     FilterController::OnFilterPopupOpened.Invoke();
@@ -125,7 +120,7 @@ void FilterPanel::OnPageOpened() {
 void FilterPanel::ShowAllChipSelected() { FilterController::OnFilterItemSelected.Invoke(FilterType::All, 0); }
 
 void FilterPanel::OnApplyBtnClicked() {
-    FilterController* controller = Controller();
+    FilterController* controller = filterController.Get();
     if (!controller) return;
     controller->tournamentTypeParams.clear();
     controller->entryAmountFilterParams.clear();
@@ -155,7 +150,7 @@ void FilterPanel::OnApplyBtnClicked() {
 }
 
 void FilterPanel::OnClearAllBtnClicked() {
-    FilterController* controller = Controller();
+    FilterController* controller = filterController.Get();
     if (!controller) return;
     selectedFilterItems = controller->GetSelectedFilterList();
     controller->UpdateFilterParams(FilterType::All, 0);

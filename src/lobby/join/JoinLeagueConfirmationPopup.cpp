@@ -32,10 +32,6 @@ void Loading(const Engine::Ref<UI::LoadingScreen>& loading, bool on) {
 
 std::string Fee(int amount) { return "<sprite=0> " + std::to_string(amount); }
 
-void ReloadUserData() {
-    if (auto* manager = MainMenuManager::Instance()) manager->LoadUserDetail(true);
-}
-
 }  // namespace
 
 JoinLeagueConfirmationPopup::JoinLeagueConfirmationPopup(GamePlay::MatchState& match) : match_(match) {
@@ -44,26 +40,16 @@ JoinLeagueConfirmationPopup::JoinLeagueConfirmationPopup(GamePlay::MatchState& m
 
 JoinLeagueConfirmationPopup::~JoinLeagueConfirmationPopup() = default;
 
-JoinLeagueConfirmationPopup* JoinLeagueConfirmationPopup::Instance() { return instance_.Get(); }
-
-bool JoinLeagueConfirmationPopup::Open(const TournamentList& tournament, ResultCallback onResult) {
-    JoinLeagueConfirmationPopup* popup = Instance();
-    if (!popup) return false;
-    UI::PageStacker::AddPage(popup);
+void JoinLeagueConfirmationPopup::Open(const TournamentList& tournament, ResultCallback onResult) {
+    UI::PageStacker::AddPage(this);
     MainMenuManager::TournamentJoinProcessInitiated.Invoke(true);
-    popup->SetData(tournament, std::move(onResult));
-    return true;
+    SetData(tournament, std::move(onResult));
 }
 
 void JoinLeagueConfirmationPopup::Awake() {
-    instance_ = Engine::Ref<JoinLeagueConfirmationPopup>(this);
     charReplacer_.LoadAttributes();
     BindClick(joinButton, this, &JoinLeagueConfirmationPopup::OnClick_JoinLeagueButton);
     BindClick(backButton, this, &JoinLeagueConfirmationPopup::OnClick_BackButton);
-}
-
-void JoinLeagueConfirmationPopup::OnDestroy() {
-    if (instance_.Get() == this) instance_ = {};
 }
 
 void JoinLeagueConfirmationPopup::SetData(const TournamentList& tournament, ResultCallback onResult) {
@@ -132,7 +118,7 @@ void JoinLeagueConfirmationPopup::OnJoinSucceeded(const std::shared_ptr<Tourname
     if (onResult) onResult(true);
     MainMenuManager::TournamentJoined.Invoke(tournament->tournament_id);
     MainMenuManager::TournamentJoinProcessInitiated.Invoke(false);
-    ReloadUserData();
+    if (mainMenu) mainMenu->LoadUserDetail(true);
     TournamentJoinEvents::RefreshTournamentList.Invoke();
 }
 

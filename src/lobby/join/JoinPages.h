@@ -13,13 +13,23 @@ struct MatchState;
 }  // namespace Zorvik::GamePlay
 
 namespace Zorvik::Lobby {
+class JoinLeagueConfirmationPopup;
+class MatchStartController;
+class TournamentRegistration;
+
+// What the scene's builder hands on.
+struct JoinPages {
+    JoinLeagueConfirmationPopup* confirmation = nullptr;
+    TournamentRegistration* registration = nullptr;
+    MatchStartController* matchStart = nullptr;
+};
 
 // The registration and match-start pieces of "MainMenu", each a hidden popup under its own root:
 //   JoinLeagueConfirmationPopup, LowWalletBalancePopup, CancelTournamentPopup, CanceledTournamentPopup,
 //   TournamentCancelledPanel (each <root>/Popup/Panel/{Ribbon/Title, Text, ConfirmButton, ...}),
 //   MatchMakingBanner/Banner/{Title, Status, Fee, WaitingDots}, and the controllers
 //   TournamentRegistration and MatchStartController.
-void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match, const UI::Overlays& overlays,
-                    Engine::Ref<Audio::AudioManager> audio);
+JoinPages BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match, const UI::Overlays& overlays,
+                         Engine::Ref<Audio::AudioManager> audio);
 
 }  // namespace Zorvik::Lobby

@@ -41,10 +41,7 @@ bool IsSignedIn() {
 MatchStartController::MatchStartController(GamePlay::MatchState& match) : match_(match) {}
 MatchStartController::~MatchStartController() = default;
 
-MatchStartController* MatchStartController::Instance() { return instance_.Get(); }
-
 void MatchStartController::Awake() {
-    instance_ = Engine::Ref<MatchStartController>(this);
     listeners_ = std::make_unique<GamePlay::GamePlaySocketEventsListenerManager>(match_);
     dispatcher_ = std::make_unique<GamePlay::GamePlaySocketEventDispatcherManager>(match_);
     roomActive_ = std::make_unique<GamePlay::RoomActiveEventHandler>(match_);
@@ -69,7 +66,6 @@ void MatchStartController::OnDestroy() {
     if (rejoinOnReady_) Core::LoginData::CallOnReady.Remove(*rejoinOnReady_);
     rejoinOnReady_.reset();
     listeners_.reset();
-    if (instance_.Get() == this) instance_ = {};
 }
 
 void MatchStartController::OnGameStarted(const GameStartEventData& gameStartData) {

@@ -38,8 +38,6 @@ public:
     // never comes when the socket was not open yet.
     static constexpr double RoomStateWaitSeconds = 10;
 
-    static MatchStartController* Instance();
-
     void OnGameStarted(const GamePlay::GameStartEventData& gameStartData);
     // The answer to a rejoin request: the room continues as if it had just started.
     void OnRoomStateUpdated(const GamePlay::RoomStateResEventData& roomState);
@@ -71,8 +69,6 @@ private:
     std::optional<double> rejoinRequestedAt_;
     Engine::EventToken userDataToken_ = 0;
     Engine::EventToken reconnectToken_ = 0;
-
-    static inline Engine::Ref<MatchStartController> instance_;
 };
 
 }  // namespace Zorvik::Lobby

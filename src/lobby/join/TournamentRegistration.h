@@ -15,6 +15,7 @@ struct MatchState;
 }  // namespace Zorvik::GamePlay
 
 namespace Zorvik::Lobby {
+class MainMenuManager;
 
 // The player's registration once made: withdrawing it ("tournament/cancel" behind a confirmation)
 // and the server's cancellation push. Lives in "MainMenu".
@@ -22,7 +23,8 @@ class TournamentRegistration : public Engine::Component {
 public:
     explicit TournamentRegistration(GamePlay::MatchState& match) : match_(match) {}
 
-    static TournamentRegistration* Instance();
+    // Reloads the user data once the registration has ended; set by the scene's builder.
+    Engine::Ref<MainMenuManager> mainMenu;
 
     // The busy overlay shown while a withdrawal is on its way.
     Engine::Ref<UI::LoadingScreen> loading;
@@ -43,8 +45,6 @@ private:
     std::unique_ptr<Networking::GameSocketEventsManager> socketEvents_;
     CancelTournamentAPIHandler cancelHandler_;
     bool cancelling_ = false;
-
-    static inline Engine::Ref<TournamentRegistration> instance_;
     GamePlay::MatchState& match_;
 };
 

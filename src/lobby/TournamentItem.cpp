@@ -238,7 +238,7 @@ void TournamentItem::OnClick_JoinButton() {
                                                                       entryAmount);
         Analytics::AnalyticsEventsManager::TriggerMostPlayedTournamentEvent(
             static_cast<int>(tournamentData.tournament_id));
-        JoinRequested.Invoke(*this);
+        OnJoinRequested.Invoke(*this);
         // The popup announces the join process and answers through the card.
         const Engine::Ref<TournamentItem> self(this);
         if (joinPopup)
@@ -248,7 +248,7 @@ void TournamentItem::OnClick_JoinButton() {
         return;
     }
     if (state_ != ButtonState::Red) return;
-    CancelRequested.Invoke(*this);
+    OnCancelRequested.Invoke(*this);
     if (registration) registration->OpenCancelPopup();
 }
 

@@ -43,8 +43,8 @@ public:
     static constexpr float SplitHeightTwo = 85;
 
     // A press that opens the join confirmation, and one on the joined card that offers to cancel.
-    static inline Engine::Event<TournamentItem&> JoinRequested;
-    static inline Engine::Event<TournamentItem&> CancelRequested;
+    Engine::Event<TournamentItem&> OnJoinRequested;
+    Engine::Event<TournamentItem&> OnCancelRequested;
 
     Engine::Ref<Engine::GameObject> twoRibbon;
     Engine::Ref<Engine::GameObject> fourRibbon;

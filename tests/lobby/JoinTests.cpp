@@ -157,13 +157,14 @@ TEST_F(JoinTest, RefusedJoinResetsTheCardAndOnlyLowBalanceOpensItsPopup) {
 
 TEST_F(JoinTest, LowBalanceConfirmAsksForTheWalletAndCloses) {
     int walletRequests = 0;
-    const auto token = LowWalletBalancePopup::OpenWallet.Add([&] { ++walletRequests; });
+    auto* lowBalance = scene->Find("LowWalletBalancePopup")->GetComponent<LowWalletBalancePopup>();
+    const auto token = lowBalance->OnOpenWallet.Add([&] { ++walletRequests; });
     server.Script({200, R"({"responseCode":1017,"responseMessage":"Low balance","data":null})"});
     OpenAndConfirm();
     PumpUntil([this] { return Shown("LowWalletBalancePopup"); });
     Tap("LowWalletBalancePopup/Popup/Panel/ConfirmButton");
     Frames(1);
-    LowWalletBalancePopup::OpenWallet.Remove(token);
+    lowBalance->OnOpenWallet.Remove(token);
     EXPECT_EQ(walletRequests, 1);
     EXPECT_FALSE(Shown("LowWalletBalancePopup"));
 }

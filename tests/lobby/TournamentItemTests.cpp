@@ -58,12 +58,10 @@ protected:
         });
         engine.Scenes().LoadScene("Init");
         engine.Scenes().LoadScene("MainMenu");
-        tokens = {TournamentItem::JoinRequested.Add([this](TournamentItem&) { ++joinRequests; }),
-                  TournamentItem::CancelRequested.Add([this](TournamentItem&) { ++cancelRequests; })};
+        card->OnJoinRequested.Add([this](TournamentItem&) { ++joinRequests; });
+        card->OnCancelRequested.Add([this](TournamentItem&) { ++cancelRequests; });
     }
     ~TournamentItemTest() override {
-        TournamentItem::JoinRequested.Remove(tokens[0]);
-        TournamentItem::CancelRequested.Remove(tokens[1]);
         engine.Scenes().UnloadAll();
         Engine::Log::SetCurrent(nullptr);
     }
@@ -82,7 +80,6 @@ protected:
     Networking::WSSocketManager* socket = nullptr;
     Engine::GameObject* list = nullptr;
     TournamentItem* card = nullptr;
-    std::vector<Engine::EventToken> tokens;
     int joinRequests = 0;
     int cancelRequests = 0;
 };

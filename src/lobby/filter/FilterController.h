@@ -18,11 +18,11 @@ public:
     using Params = std::vector<int>;
 
     // Raised to repaint every chip of that (type, id).
-    static inline Engine::Event<FilterType, int> OnFilterItemSelected;
-    static inline Engine::Event<FilterType, int> OnFilterItemDeselected;
-    static inline Engine::Event<> OnFilterPopupOpened;
-    static inline Engine::Event<> OnFilterPopupClosed;
-    static inline Engine::Event<> OnFilterPopupApplied;
+    Engine::Event<FilterType, int> OnFilterItemSelected;
+    Engine::Event<FilterType, int> OnFilterItemDeselected;
+    Engine::Event<> OnFilterPopupOpened;
+    Engine::Event<> OnFilterPopupClosed;
+    Engine::Event<> OnFilterPopupApplied;
 
     Engine::Ref<Engine::ScrollRect> filterPanelScrollView;
     // Every chip, quick row and panel.

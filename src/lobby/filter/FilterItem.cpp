@@ -19,13 +19,16 @@ void FilterItem::Awake() {
     unsubscribe_.push_back(MainMenuManager::TournamentJoinProcessInitiated.Subscribe(
         [this](bool joining) { isPlayerJoining = joining; }));
     if (InSelectedList()) ShowLook(true);
-    unsubscribe_.push_back(FilterController::OnFilterItemSelected.Subscribe(
+    if (!filterController) return;
+    // The controller sits in the home page's tree, which goes after the chips of every page.
+    FilterController& controller = *filterController;
+    unsubscribe_.push_back(controller.OnFilterItemSelected.Subscribe(
         [this](FilterType type, int id) { SetSelectedSprite(type, id); }));
-    unsubscribe_.push_back(FilterController::OnFilterItemDeselected.Subscribe(
+    unsubscribe_.push_back(controller.OnFilterItemDeselected.Subscribe(
         [this](FilterType type, int id) { SetDeselectedSprite(type, id); }));
-    unsubscribe_.push_back(FilterController::OnFilterPopupOpened.Subscribe([this] { OnPopupOpened(); }));
-    unsubscribe_.push_back(FilterController::OnFilterPopupClosed.Subscribe([this] { OnPopupClosed(); }));
-    unsubscribe_.push_back(FilterController::OnFilterPopupApplied.Subscribe([this] { OnPopupApplied(); }));
+    unsubscribe_.push_back(controller.OnFilterPopupOpened.Subscribe([this] { OnPopupOpened(); }));
+    unsubscribe_.push_back(controller.OnFilterPopupClosed.Subscribe([this] { OnPopupClosed(); }));
+    unsubscribe_.push_back(controller.OnFilterPopupApplied.Subscribe([this] { OnPopupApplied(); }));
 }
 
 void FilterItem::OnDestroy() {
@@ -63,7 +66,7 @@ void FilterItem::SelectFilter() {
     if (filterController) filterController->AddFilterToList(*this);
     if (isPopupItem) return;
     FilterSelected.Invoke(filterType, filterID);
-    FilterController::OnFilterItemSelected.Invoke(filterType, filterID);
+    if (filterController) filterController->OnFilterItemSelected.Invoke(filterType, filterID);
 }
 
 void FilterItem::DeselectFilter() {
@@ -73,7 +76,7 @@ void FilterItem::DeselectFilter() {
     if (filterController) filterController->RemoveFilterFromList(*this);
     if (isPopupItem) return;
     FilterDeSelected.Invoke(filterType, filterID);
-    FilterController::OnFilterItemDeselected.Invoke(filterType, filterID);
+    if (filterController) filterController->OnFilterItemDeselected.Invoke(filterType, filterID);
 }
 
 void FilterItem::ClearSelectedFilters() {

@@ -114,10 +114,12 @@ GameObject* BuildFilterChipRow(GameObject* parent, FilterController& controller)
 
 void FilterPanel::OnPageOpened() {
     Page::OnPageOpened();
-    FilterController::OnFilterPopupOpened.Invoke();
+    if (filterController) filterController->OnFilterPopupOpened.Invoke();
 }
 
-void FilterPanel::ShowAllChipSelected() { FilterController::OnFilterItemSelected.Invoke(FilterType::All, 0); }
+void FilterPanel::ShowAllChipSelected() {
+    if (filterController) filterController->OnFilterItemSelected.Invoke(FilterType::All, 0);
+}
 
 void FilterPanel::OnApplyBtnClicked() {
     FilterController* controller = filterController.Get();
@@ -129,7 +131,7 @@ void FilterPanel::OnApplyBtnClicked() {
     selectedFilterItems = controller->GetSelectedFilterList();
     if (selectedFilterItems.empty()) {
         controller->UpdateFilterParams(FilterType::All, 0);
-        FilterController::OnFilterPopupApplied.Invoke();
+        controller->OnFilterPopupApplied.Invoke();
         ShowAllChipSelected();
         UI::PageStacker::RemovePage(this);
         return;
@@ -140,11 +142,11 @@ void FilterPanel::OnApplyBtnClicked() {
         if (!isType && chip->filterType != FilterType::EntryAmountType) continue;
         auto& list = isType ? tournamentTypeFilter : entryAmountFilter;
         if (std::find(list.begin(), list.end(), chip->filterID) == list.end()) list.push_back(chip->filterID);
-        FilterController::OnFilterItemSelected.Invoke(chip->filterType, chip->filterID);
+        controller->OnFilterItemSelected.Invoke(chip->filterType, chip->filterID);
     }
     controller->InitializeList(tournamentTypeFilter, entryAmountFilter);
     controller->FilterUpdated.Invoke(controller->tournamentTypeParams, controller->entryAmountFilterParams);
-    FilterController::OnFilterPopupApplied.Invoke();
+    controller->OnFilterPopupApplied.Invoke();
     controller->ResetAllFilters();
     UI::PageStacker::RemovePage(this);
 }
@@ -158,7 +160,7 @@ void FilterPanel::OnClearAllBtnClicked() {
         if (!chip) continue;
         chip->ClearSelectedFilters();
         if (!controller->isPlayerJoining)
-            FilterController::OnFilterItemDeselected.Invoke(chip->filterType, chip->filterID);
+            controller->OnFilterItemDeselected.Invoke(chip->filterType, chip->filterID);
     }
     controller->ClearFilterList();
     selectedFilterItems.clear();
@@ -169,7 +171,7 @@ void FilterPanel::OnClearAllBtnClicked() {
 
 void FilterPanel::OnCloseButtonClicked() {
     UI::PageStacker::RemovePage(this);
-    FilterController::OnFilterPopupClosed.Invoke();
+    if (filterController) filterController->OnFilterPopupClosed.Invoke();
 }
 
 FilterPanel* BuildFilterPanel(Engine::Scene& scene, FilterController& controller) {

@@ -22,7 +22,6 @@
 #include "l10n/BaseLocText.h"
 #include "lobby/HomeTabBar.h"
 #include "lobby/MainMenuManager.h"
-#include "lobby/join/TournamentJoinEvents.h"
 #include "net/WSSocketManager.h"
 #include "ui/BindClick.h"
 #include "ui/CustomButton.h"
@@ -74,12 +73,11 @@ void HomeScreen::Awake() {
     unsubscribe_.push_back(gameSocketEventsManager_->TournamentCancelled.Subscribe(
         [this](const nlohmann::json&) { OnTournamentCancelPush(); }));
     unsubscribe_.push_back(MainMenuManager::OnWalletUpdated.Subscribe([this] { Refresh(); }));
-    unsubscribe_.push_back(MainMenuManager::OnCancelTournament.Subscribe([this] { OnCancelTournament(); }));
-    unsubscribe_.push_back(MainMenuManager::TournamentJoinProcessInitiated.Subscribe(
+    unsubscribe_.push_back(joinEvents.OnCancelTournament.Subscribe([this] { OnCancelTournament(); }));
+    unsubscribe_.push_back(joinEvents.OnTournamentJoinProcessInitiated.Subscribe(
         [this](bool started) { tournamentJoinProcessStarted = started; }));
     unsubscribe_.push_back(Networking::WSSocketManager::OnReconnected.Subscribe([this] { OnReconnected(); }));
-    unsubscribe_.push_back(
-        TournamentJoinEvents::RefreshTournamentList.Subscribe([this] { InitialiseLeagueData(); }));
+    unsubscribe_.push_back(joinEvents.OnRegistrationChanged.Subscribe([this] { InitialiseLeagueData(); }));
     using Account::LoginHandler;
     unsubscribe_.push_back(LoginHandler::DataSyncSuccessful.Subscribe([this] { OnDataSyncSuccessful(); }));
     unsubscribe_.push_back(
@@ -220,7 +218,7 @@ void HomeScreen::AddCards(const Networking::TournamentListUserData& data) {
         card->SetData(tournament, data.joined_tournament_id);
         tournamentItems.emplace_back(card);
     }
-    if (data.joined_tournament_id != 0) MainMenuManager::TournamentJoined.Invoke(data.joined_tournament_id);
+    if (data.joined_tournament_id != 0) joinEvents.OnTournamentJoined.Invoke(data.joined_tournament_id);
     Engine::ForceRebuildLayout(itemParent.Get());
     if (GameObject* parent = itemParent->Parent()) Engine::ForceRebuildLayout(parent);
 }
@@ -398,8 +396,8 @@ HomeScreen* BuildHomeScreen(Engine::Scene& scene, const Wallet::WalletData& wall
                  Engine::ImageShape::Circle);
 
     GameObject* controllerObject = GameObject::Create("FilterController", root);
-    auto* controller = controllerObject->AddComponent<FilterController>();
     auto* page = root->AddComponent<HomeScreen>(wallet, match, session);
+    auto* controller = controllerObject->AddComponent<FilterController>(page->joinEvents);
     // The lobby is the base page: the back key over it asks to exit, pages above it never hide it.
     page->isStackable = false;
     page->filterController = Engine::Ref<FilterController>(controller);

@@ -15,6 +15,7 @@
 #include "lobby/TournamentItem.h"
 #include "lobby/filter/FilterController.h"
 #include "lobby/filter/FilterPanel.h"
+#include "lobby/join/TournamentJoinEvents.h"
 #include "net/TournamentData.h"
 #include "net/handlers/GameSocketEventsManager.h"
 #include "ui/GenericPopup.h"
@@ -32,7 +33,7 @@ public:
 
     HomeScreen(const Wallet::WalletData& wallet, GamePlay::MatchState& match, const Core::Session& session)
         : tournamentItem([this, &match](Engine::GameObject* parent) {
-              TournamentItem* card = BuildTournamentItem(parent, match);
+              TournamentItem* card = BuildTournamentItem(parent, match, joinEvents);
               card->joinPopup = joinPopup;
               card->registration = registration;
               return card;
@@ -41,6 +42,8 @@ public:
           match_(match),
           session_(session) {}
 
+    // What the lobby's pieces tell each other about the registration.
+    TournamentJoinEvents joinEvents;
     Engine::Ref<Engine::GameObject> itemParent;
     // Makes one card under the parent; the lobby's own card by default.
     std::function<TournamentItem*(Engine::GameObject*)> tournamentItem;

@@ -54,12 +54,6 @@ public:
     // The user data answer of every "user/master/data".
     static inline Engine::Event<const Networking::UserDataEventData&> userProfileData;
     static inline Engine::Event<> OnWalletUpdated;
-    // The tournament the user is registered in, as the lobby learns it; -1 after a failed join.
-    static inline Engine::Event<std::int64_t> TournamentJoined;
-    // The join confirmation opened (true) or closed (false).
-    static inline Engine::Event<bool> TournamentJoinProcessInitiated;
-    // The user's own cancellation of a registration completed.
-    static inline Engine::Event<> OnCancelTournament;
 
     Engine::Ref<HomeScreen> homeScreen;
     // The app's own version, compared with the server's required one; the builder hands the device's.

@@ -25,6 +25,7 @@ struct MatchState;
 namespace Zorvik::Lobby {
 class JoinLeagueConfirmationPopup;
 class TournamentRegistration;
+struct TournamentJoinEvents;
 
 // One tournament card of the lobby list: ribbon, prize pool and split, registered count, the
 // registration countdown and the join button, kept live by the count and cancellation pushes.
@@ -32,7 +33,8 @@ class TournamentItem : public Engine::Component {
 public:
     enum class ButtonState { Orange, Grey, Red };
 
-    explicit TournamentItem(GamePlay::MatchState& match) : match_(match) {}
+    TournamentItem(GamePlay::MatchState& match, TournamentJoinEvents& joinEvents)
+        : match_(match), joinEvents_(joinEvents) {}
 
     // The button object's name per state: only a card open to join offers a "JoinButton".
     static constexpr const char* JoinButtonName = "JoinButton";
@@ -119,12 +121,14 @@ private:
     std::unique_ptr<Networking::GameSocketEventsManager> gameSocketEventsManager_;
     std::vector<std::function<void()>> unsubscribe_;
     GamePlay::MatchState& match_;
+    TournamentJoinEvents& joinEvents_;
 };
 
-// A card under parent, for the tournament joining of `match`:
+// A card under parent, for the tournament joining of `match`, raising and following `joinEvents`:
 //   TournamentItem/{Main/{FourRibbon/Label, TwoRibbon/Label, Timer/Label, PrizeCaption, Prize,
 //   EntryFee, Joined, JoinButton/EntryFeeText, PlayersJoined, PlayingCount, PrizeSplitButton/Arrow},
 //   SubPanel/{RankOne, RankTwo, LastTwo/{RankThree, RankFour}}}
-TournamentItem* BuildTournamentItem(Engine::GameObject* parent, GamePlay::MatchState& match);
+TournamentItem* BuildTournamentItem(Engine::GameObject* parent, GamePlay::MatchState& match,
+                                    TournamentJoinEvents& joinEvents);
 
 }  // namespace Zorvik::Lobby

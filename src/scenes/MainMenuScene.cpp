@@ -47,7 +47,7 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
         Account::BuildLoginPage(scene, context.settings, context.signIn, context.session, context.localizer);
     Account::BuildServerNotices(scene);
     const Lobby::JoinPages joins =
-        Lobby::BuildJoinPages(scene, context.match, context.overlays, context.audio);
+        Lobby::BuildJoinPages(scene, context.match, context.overlays, context.audio, home->joinEvents);
     home->joinPopup = Engine::Ref<Lobby::JoinLeagueConfirmationPopup>(joins.confirmation);
     home->registration = Engine::Ref<Lobby::TournamentRegistration>(joins.registration);
     GamePlay::BuildGameStartsInPanel(scene, context.match);

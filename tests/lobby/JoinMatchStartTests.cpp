@@ -48,7 +48,7 @@ protected:
         });
         notActiveToken = match.OnRoomNotActive.Add([this] { ++roomNotActive; });
         LoadScene("MainMenu", [this](Engine::Scene& menu) {
-            controller = BuildJoinPages(menu, match, overlays, nullptr).matchStart;
+            controller = BuildJoinPages(menu, match, overlays, nullptr, joinEvents).matchStart;
             GamePlay::BuildGameStartsInPanel(menu, match);
         });
     }

@@ -33,26 +33,26 @@ Networking::TournamentList Tournament() {
 class JoinTest : public Testing::LobbyTest {
 protected:
     JoinTest() {
-        tokens = {MainMenuManager::TournamentJoined.Add([this](std::int64_t id) { joined.push_back(id); }),
-                  MainMenuManager::TournamentJoinProcessInitiated.Add(
+        tokens = {joinEvents.OnTournamentJoined.Add([this](std::int64_t id) { joined.push_back(id); }),
+                  joinEvents.OnTournamentJoinProcessInitiated.Add(
                       [this](bool started) { process.push_back(started); }),
-                  TournamentJoinEvents::RefreshTournamentList.Add([this] { ++listRefreshes; }),
-                  MainMenuManager::OnCancelTournament.Add([this] { ++cancelled; })};
+                  joinEvents.OnRegistrationChanged.Add([this] { ++listRefreshes; }),
+                  joinEvents.OnCancelTournament.Add([this] { ++cancelled; })};
         scene = LoadScene("MainMenu", [this](Engine::Scene& menu) {
             auto* manager = menu.CreateRoot("MainMenuManager")
                                 ->AddComponent<MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn,
                                                                 match, session);
             manager->overlays = overlays;
-            pages = BuildJoinPages(menu, match, overlays, nullptr);
+            pages = BuildJoinPages(menu, match, overlays, nullptr, joinEvents);
             pages.confirmation->mainMenu = Engine::Ref<MainMenuManager>(manager);
             pages.registration->mainMenu = Engine::Ref<MainMenuManager>(manager);
         });
     }
     ~JoinTest() override {
-        MainMenuManager::TournamentJoined.Remove(tokens[0]);
-        MainMenuManager::TournamentJoinProcessInitiated.Remove(tokens[1]);
-        TournamentJoinEvents::RefreshTournamentList.Remove(tokens[2]);
-        MainMenuManager::OnCancelTournament.Remove(tokens[3]);
+        joinEvents.OnTournamentJoined.Remove(tokens[0]);
+        joinEvents.OnTournamentJoinProcessInitiated.Remove(tokens[1]);
+        joinEvents.OnRegistrationChanged.Remove(tokens[2]);
+        joinEvents.OnCancelTournament.Remove(tokens[3]);
     }
 
     bool Shown(const char* root) const {
@@ -246,8 +246,9 @@ TEST_F(CancelledMatchNoticeTest, ALostMatchIsToldWhereverThePlayerIsAndACancelle
     Popup().okayButton->onClick.Invoke();
     EXPECT_FALSE(Popup().IsShowing());
 
-    lobby = LoadScene("MainMenu",
-                      [this](Engine::Scene& menu) { BuildJoinPages(menu, match, overlays, nullptr); });
+    lobby = LoadScene("MainMenu", [this](Engine::Scene& menu) {
+        BuildJoinPages(menu, match, overlays, nullptr, joinEvents);
+    });
     socket.Push(Networking::SocketResponseGameEventType::TournamentCancel, lostMatch);
     Frames(1);
     EXPECT_TRUE(Popup().IsShowing());

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "lobby/MainMenuManager.h"
+#include "lobby/join/TournamentJoinEvents.h"
 
 namespace Zorvik::Lobby {
 
@@ -16,8 +16,8 @@ void FilterController::Awake() {
     tournamentTypeParams.clear();
     entryAmountFilterParams.clear();
     unsubscribe_.push_back(
-        MainMenuManager::TournamentJoined.Subscribe([this](std::int64_t) { isPlayerJoining = false; }));
-    unsubscribe_.push_back(MainMenuManager::TournamentJoinProcessInitiated.Subscribe(
+        joinEvents_.OnTournamentJoined.Subscribe([this](std::int64_t) { isPlayerJoining = false; }));
+    unsubscribe_.push_back(joinEvents_.OnTournamentJoinProcessInitiated.Subscribe(
         [this](bool joining) { isPlayerJoining = joining; }));
 }
 

@@ -10,12 +10,15 @@
 #include "lobby/filter/FilterItem.h"
 
 namespace Zorvik::Lobby {
+struct TournamentJoinEvents;
 
 // The tournament filter: the chips chosen and the two lists sent with the list request as
 // "tournament_type_filter" and "entry_amount_filter".
 class FilterController : public Engine::Component {
 public:
     using Params = std::vector<int>;
+
+    explicit FilterController(TournamentJoinEvents& joinEvents) : joinEvents_(joinEvents) {}
 
     // Raised to repaint every chip of that (type, id).
     Engine::Event<FilterType, int> OnFilterItemSelected;
@@ -45,6 +48,8 @@ public:
     void ResetAllFilters();
     const std::vector<Engine::Ref<FilterItem>>& GetSelectedFilterList() const { return selectedFilterList; }
     bool IsSelected(FilterType type, int id) const;
+    // Followed by the chips as by the controller.
+    TournamentJoinEvents& JoinEvents() const { return joinEvents_; }
 
 protected:
     void Awake() override;
@@ -58,6 +63,7 @@ private:
     Params* ListFor(FilterType type);
     void ResetWhere(bool allChips);
 
+    TournamentJoinEvents& joinEvents_;
     std::vector<std::function<void()>> chipSubscriptions_;
     std::vector<std::function<void()>> unsubscribe_;
 };

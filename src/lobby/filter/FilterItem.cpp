@@ -1,7 +1,8 @@
 #include "lobby/filter/FilterItem.h"
 
-#include "lobby/MainMenuManager.h"
+#include "engine/GameObject.h"
 #include "lobby/filter/FilterController.h"
+#include "lobby/join/TournamentJoinEvents.h"
 
 namespace Zorvik::Lobby {
 
@@ -14,14 +15,14 @@ constexpr Engine::Color DeselectedInk = Engine::Color::Rgb(0xffffff);
 
 void FilterItem::Awake() {
     if (!filterItemBG) filterItemBG = Engine::Ref<Engine::Image>(gameObject()->GetComponent<Engine::Image>());
-    unsubscribe_.push_back(
-        MainMenuManager::TournamentJoined.Subscribe([this](std::int64_t) { isPlayerJoining = false; }));
-    unsubscribe_.push_back(MainMenuManager::TournamentJoinProcessInitiated.Subscribe(
-        [this](bool joining) { isPlayerJoining = joining; }));
-    if (InSelectedList()) ShowLook(true);
     if (!filterController) return;
     // The controller sits in the home page's tree, which goes after the chips of every page.
     FilterController& controller = *filterController;
+    unsubscribe_.push_back(controller.JoinEvents().OnTournamentJoined.Subscribe(
+        [this](std::int64_t) { isPlayerJoining = false; }));
+    unsubscribe_.push_back(controller.JoinEvents().OnTournamentJoinProcessInitiated.Subscribe(
+        [this](bool joining) { isPlayerJoining = joining; }));
+    if (InSelectedList()) ShowLook(true);
     unsubscribe_.push_back(controller.OnFilterItemSelected.Subscribe(
         [this](FilterType type, int id) { SetSelectedSprite(type, id); }));
     unsubscribe_.push_back(controller.OnFilterItemDeselected.Subscribe(

@@ -34,7 +34,9 @@ std::string Fee(int amount) { return "<sprite=0> " + std::to_string(amount); }
 
 }  // namespace
 
-JoinLeagueConfirmationPopup::JoinLeagueConfirmationPopup(GamePlay::MatchState& match) : match_(match) {
+JoinLeagueConfirmationPopup::JoinLeagueConfirmationPopup(GamePlay::MatchState& match,
+                                                         TournamentJoinEvents& joinEvents)
+    : match_(match), joinEvents_(joinEvents) {
     shouldHidePreviousPanel = false;
 }
 
@@ -42,7 +44,7 @@ JoinLeagueConfirmationPopup::~JoinLeagueConfirmationPopup() = default;
 
 void JoinLeagueConfirmationPopup::Open(const TournamentList& tournament, ResultCallback onResult) {
     UI::PageStacker::AddPage(this);
-    MainMenuManager::TournamentJoinProcessInitiated.Invoke(true);
+    joinEvents_.OnTournamentJoinProcessInitiated.Invoke(true);
     SetData(tournament, std::move(onResult));
 }
 
@@ -76,7 +78,7 @@ void JoinLeagueConfirmationPopup::OnPageOpened() {
 void JoinLeagueConfirmationPopup::OnPageClosed() {
     Page::OnPageClosed();
     // Back, the back key or a scene switch: the join did not begin.
-    if (!joining_) MainMenuManager::TournamentJoinProcessInitiated.Invoke(false);
+    if (!joining_) joinEvents_.OnTournamentJoinProcessInitiated.Invoke(false);
 }
 
 void JoinLeagueConfirmationPopup::OnClick_BackButton() { UI::PageStacker::RemovePage(this); }
@@ -116,10 +118,10 @@ void JoinLeagueConfirmationPopup::OnJoinSucceeded(const std::shared_ptr<Tourname
     match_.hasJoinedTournament = true;
     Engine::Log::Info("Status : ", tournament->has_joined);
     if (onResult) onResult(true);
-    MainMenuManager::TournamentJoined.Invoke(tournament->tournament_id);
-    MainMenuManager::TournamentJoinProcessInitiated.Invoke(false);
+    joinEvents_.OnTournamentJoined.Invoke(tournament->tournament_id);
+    joinEvents_.OnTournamentJoinProcessInitiated.Invoke(false);
     if (mainMenu) mainMenu->LoadUserDetail(true);
-    TournamentJoinEvents::RefreshTournamentList.Invoke();
+    joinEvents_.OnRegistrationChanged.Invoke();
 }
 
 void JoinLeagueConfirmationPopup::OnJoinFailed(const std::shared_ptr<TournamentList>& tournament,
@@ -130,9 +132,9 @@ void JoinLeagueConfirmationPopup::OnJoinFailed(const std::shared_ptr<TournamentL
     Loading(loading, false);
     if (audio) audio->PlaySFXSound(Audio::AudioClipsType::FailSound);
     if (onResult) onResult(false);
-    MainMenuManager::TournamentJoined.Invoke(-1);
-    MainMenuManager::TournamentJoinProcessInitiated.Invoke(false);
-    TournamentJoinEvents::RefreshTournamentList.Invoke();
+    joinEvents_.OnTournamentJoined.Invoke(-1);
+    joinEvents_.OnTournamentJoinProcessInitiated.Invoke(false);
+    joinEvents_.OnRegistrationChanged.Invoke();
 }
 
 }  // namespace Zorvik::Lobby

@@ -24,6 +24,7 @@ struct TournamentList;
 namespace Zorvik::Lobby {
 class MainMenuManager;
 class TournamentJoinEventHandler;
+struct TournamentJoinEvents;
 
 // Asks the player to confirm the entry fee of a tournament, then registers through "tournament/join".
 // The card's join button calls Open; the result reaches the card's callback (true: registered).
@@ -66,7 +67,7 @@ public:
     // Reloads the user data after a join; set by the scene's builder.
     Engine::Ref<MainMenuManager> mainMenu;
 
-    explicit JoinLeagueConfirmationPopup(GamePlay::MatchState& match);
+    JoinLeagueConfirmationPopup(GamePlay::MatchState& match, TournamentJoinEvents& joinEvents);
     ~JoinLeagueConfirmationPopup() override;
 
     // The card's entry point: opens the popup, announces that a join has begun and keeps the
@@ -93,6 +94,7 @@ private:
     // Set while the join itself closes the popup, which is then no withdrawal from joining.
     bool joining_ = false;
     GamePlay::MatchState& match_;
+    TournamentJoinEvents& joinEvents_;
     Localization::CharReplacerHindi charReplacer_;
 };
 

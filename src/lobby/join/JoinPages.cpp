@@ -56,9 +56,10 @@ Engine::Label* AddFeeRow(GameObject* panel, const char* name, float y, Engine::L
 
 JoinLeagueConfirmationPopup* BuildConfirmationPopup(Engine::Scene& scene, GamePlay::MatchState& match,
                                                     const UI::Overlays& overlays,
-                                                    Engine::Ref<Audio::AudioManager> audio) {
+                                                    Engine::Ref<Audio::AudioManager> audio,
+                                                    TournamentJoinEvents& joinEvents) {
     GameObject* root = CanvasRoot(scene, "JoinLeagueConfirmationPopup", PopupSortingOrder);
-    auto* popup = root->AddComponent<JoinLeagueConfirmationPopup>(match);
+    auto* popup = root->AddComponent<JoinLeagueConfirmationPopup>(match, joinEvents);
     popup->loading = overlays.loading;
     popup->audio = std::move(audio);
     constexpr Vec2 panelSize{600, 560};
@@ -141,18 +142,18 @@ void BuildMatchMakingBanner(Engine::Scene& scene, GamePlay::MatchState& match) {
 }  // namespace
 
 JoinPages BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match, const UI::Overlays& overlays,
-                         Engine::Ref<Audio::AudioManager> audio) {
+                         Engine::Ref<Audio::AudioManager> audio, TournamentJoinEvents& joinEvents) {
     const Engine::BuildScope scope;
     BuildMatchMakingBanner(scene, match);
     JoinPages pages;
-    pages.confirmation = BuildConfirmationPopup(scene, match, overlays, std::move(audio));
+    pages.confirmation = BuildConfirmationPopup(scene, match, overlays, std::move(audio), joinEvents);
     BuildRegistrationPopup<LowWalletBalancePopup>(scene, "LowWalletBalancePopup", true, UI::Green);
     BuildRegistrationPopup<CancelTournamentPopup>(scene, "CancelTournamentPopup", true, UI::Green);
     BuildRegistrationPopup<CanceledTournamentPopup>(scene, "CanceledTournamentPopup", false, UI::Green);
     BuildRegistrationPopup<TournamentCancelledPanel>(scene, "TournamentCancelledPanel", false, UI::Blue,
                                                      match);
     pages.registration =
-        scene.CreateRoot("TournamentRegistration")->AddComponent<TournamentRegistration>(match);
+        scene.CreateRoot("TournamentRegistration")->AddComponent<TournamentRegistration>(match, joinEvents);
     pages.registration->loading = overlays.loading;
     pages.matchStart = scene.CreateRoot("MatchStartController")->AddComponent<MatchStartController>(match);
     return pages;

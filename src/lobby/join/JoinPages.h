@@ -16,6 +16,7 @@ namespace Zorvik::Lobby {
 class JoinLeagueConfirmationPopup;
 class MatchStartController;
 class TournamentRegistration;
+struct TournamentJoinEvents;
 
 // What the scene's builder hands on.
 struct JoinPages {
@@ -28,8 +29,8 @@ struct JoinPages {
 //   JoinLeagueConfirmationPopup, LowWalletBalancePopup, CancelTournamentPopup, CanceledTournamentPopup,
 //   TournamentCancelledPanel (each <root>/Popup/Panel/{Ribbon/Title, Text, ConfirmButton, ...}),
 //   MatchMakingBanner/Banner/{Title, Status, Fee, WaitingDots}, and the controllers
-//   TournamentRegistration and MatchStartController.
+//   TournamentRegistration and MatchStartController; the popup and the registration raise `joinEvents`.
 JoinPages BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match, const UI::Overlays& overlays,
-                         Engine::Ref<Audio::AudioManager> audio);
+                         Engine::Ref<Audio::AudioManager> audio, TournamentJoinEvents& joinEvents);
 
 }  // namespace Zorvik::Lobby

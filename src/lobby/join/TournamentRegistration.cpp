@@ -96,8 +96,8 @@ void TournamentRegistration::OnCancelSucceeded() {
     if (auto* ask = PageStacker::GetPage<CancelTournamentPopup>()) ask->Close();
     auto* done = PageStacker::GetPage<CanceledTournamentPopup>();
     if (done) done->Open();
-    MainMenuManager::OnCancelTournament.Invoke();
-    TournamentJoinEvents::RefreshTournamentList.Invoke();
+    joinEvents_.OnCancelTournament.Invoke();
+    joinEvents_.OnRegistrationChanged.Invoke();
     ReloadUserDataAfter(done, mainMenu);
 }
 
@@ -105,7 +105,7 @@ void TournamentRegistration::OnTournamentCancelledByServer() {
     Engine::Log::Info("TOURNAMENT CANCELLED TRIGGERED");
     auto* panel = PageStacker::GetPage<TournamentCancelledPanel>();
     if (panel) panel->Open();
-    TournamentJoinEvents::RefreshTournamentList.Invoke();
+    joinEvents_.OnRegistrationChanged.Invoke();
     ReloadUserDataAfter(panel, mainMenu);
 }
 

@@ -16,12 +16,14 @@ struct MatchState;
 
 namespace Zorvik::Lobby {
 class MainMenuManager;
+struct TournamentJoinEvents;
 
 // The player's registration once made: withdrawing it ("tournament/cancel" behind a confirmation)
 // and the server's cancellation push. Lives in "MainMenu".
 class TournamentRegistration : public Engine::Component {
 public:
-    explicit TournamentRegistration(GamePlay::MatchState& match) : match_(match) {}
+    TournamentRegistration(GamePlay::MatchState& match, TournamentJoinEvents& joinEvents)
+        : match_(match), joinEvents_(joinEvents) {}
 
     // Reloads the user data once the registration has ended; set by the scene's builder.
     Engine::Ref<MainMenuManager> mainMenu;
@@ -46,6 +48,7 @@ private:
     CancelTournamentAPIHandler cancelHandler_;
     bool cancelling_ = false;
     GamePlay::MatchState& match_;
+    TournamentJoinEvents& joinEvents_;
 };
 
 }  // namespace Zorvik::Lobby

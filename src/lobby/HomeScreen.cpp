@@ -72,7 +72,13 @@ void HomeScreen::Awake() {
     gameSocketEventsManager_ = std::make_unique<Networking::GameSocketEventsManager>();
     unsubscribe_.push_back(gameSocketEventsManager_->TournamentCancelled.Subscribe(
         [this](const nlohmann::json&) { OnTournamentCancelPush(); }));
-    unsubscribe_.push_back(MainMenuManager::OnWalletUpdated.Subscribe([this] { Refresh(); }));
+    if (mainMenu) {
+        // The controller's root goes first when the scene unloads, and its event with it.
+        const Engine::EventToken wallet = mainMenu->OnWalletUpdated.Add([this] { Refresh(); });
+        unsubscribe_.push_back([menu = mainMenu, wallet] {
+            if (menu) menu->OnWalletUpdated.Remove(wallet);
+        });
+    }
     unsubscribe_.push_back(joinEvents.OnCancelTournament.Subscribe([this] { OnCancelTournament(); }));
     unsubscribe_.push_back(joinEvents.OnTournamentJoinProcessInitiated.Subscribe(
         [this](bool started) { tournamentJoinProcessStarted = started; }));

@@ -23,6 +23,7 @@
 #include "wallet/WalletData.h"
 
 namespace Zorvik::Lobby {
+class MainMenuManager;
 
 // The lobby's home page: the wallet and the list of tournaments, fetched page by page with the
 // current filter, refreshed every two minutes while open and on the events that change it.
@@ -49,6 +50,8 @@ public:
     std::function<TournamentItem*(Engine::GameObject*)> tournamentItem;
     Engine::Ref<Engine::Label> walletText;
     Engine::Ref<Engine::Label> playerName;
+    // Its wallet pushes redraw the wallet; set by the scene's builder.
+    Engine::Ref<MainMenuManager> mainMenu;
     Engine::Ref<FilterController> filterController;
     Engine::Ref<FilterPanel> filterPanel;
     Engine::Ref<UI::Page> settingsPage;

@@ -266,7 +266,7 @@ void MainMenuManager::OnUserProfileSuccess(const Networking::UserDataEventData& 
         checkDeepLink_ = true;
     // Opened after the lobby, which would hide them; each stores its flag only once it was shown.
     if (newUser || std::exchange(tutorialDue_, false)) TournamentTutorial::ShowOnce();
-    userProfileData.Invoke(data);
+    OnUserProfileData.Invoke(data);
 
     progress_.isStateBlocked = data.user_details.is_state_blocked == 1;
     if (progress_.isStateBlocked) {

@@ -52,8 +52,9 @@ public:
           session_(session) {}
 
     // The user data answer of every "user/master/data".
-    static inline Engine::Event<const Networking::UserDataEventData&> userProfileData;
-    static inline Engine::Event<> OnWalletUpdated;
+    Engine::Event<const Networking::UserDataEventData&> OnUserProfileData;
+    // The wallet figures changed with a push.
+    Engine::Event<> OnWalletUpdated;
 
     Engine::Ref<HomeScreen> homeScreen;
     // The app's own version, compared with the server's required one; the builder hands the device's.
@@ -136,7 +137,7 @@ private:
     bool languageChosen_ = true;
     // The tournament tutorial waits for the lobby to open.
     bool tutorialDue_ = false;
-    // Static events outlive the component: each subscription is removed on destroy.
+    // Events of other objects: each subscription is removed on destroy.
     std::vector<std::function<void()>> unsubscribe_;
 };
 

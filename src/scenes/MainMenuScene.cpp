@@ -12,6 +12,7 @@
 #include "lobby/history/TutorialPanel.h"
 #include "lobby/join/JoinLeagueConfirmationPopup.h"
 #include "lobby/join/JoinPages.h"
+#include "lobby/join/MatchStartController.h"
 #include "lobby/join/TournamentRegistration.h"
 #include "profile/ReferScreen.h"
 #include "ui/PopupBuilders.h"
@@ -69,6 +70,8 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     manager->overlays = context.overlays;
     manager->audio = context.audio;
     if (!context.appVersion.empty()) manager->appVersion = context.appVersion;
+    home->mainMenu = Engine::Ref<Lobby::MainMenuManager>(manager);
+    joins.matchStart->mainMenu = Engine::Ref<Lobby::MainMenuManager>(manager);
     joins.confirmation->mainMenu = Engine::Ref<Lobby::MainMenuManager>(manager);
     joins.registration->mainMenu = Engine::Ref<Lobby::MainMenuManager>(manager);
     account.ConnectHome(Engine::Ref<Account::HomeLink>(manager));

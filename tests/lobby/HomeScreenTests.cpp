@@ -255,8 +255,7 @@ TEST_F(HomeScreenTest, WalletAndJoinedStateFollowTheAnswer) {
     for (const auto& card : home->tournamentItems) EXPECT_TRUE(card->isTournamentJoined);
     EXPECT_TRUE(match.hasJoinedTournament);
 
-    wallet.balance.cash_bonus = 20;
-    MainMenuManager::OnWalletUpdated.Invoke();
+    socket->DispatchMessage(Push(18, {{"amount_added", 50}, {"cash_bonus", 20}, {"total_winnings", 25.5}}));
     EXPECT_EQ(home->walletText->Text(), "\u20b995.5");
     home->UpdateWallet(10, false);
     EXPECT_EQ(home->walletText->Text(), "\u20b985.5");

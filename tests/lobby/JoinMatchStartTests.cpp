@@ -49,6 +49,11 @@ protected:
         notActiveToken = match.OnRoomNotActive.Add([this] { ++roomNotActive; });
         LoadScene("MainMenu", [this](Engine::Scene& menu) {
             controller = BuildJoinPages(menu, match, overlays, nullptr, joinEvents).matchStart;
+            mainMenu = menu.CreateRoot("MainMenuManager")
+                           ->AddComponent<MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn,
+                                                           match, session);
+            mainMenu->overlays = overlays;
+            controller->mainMenu = Engine::Ref<MainMenuManager>(mainMenu);
             GamePlay::BuildGameStartsInPanel(menu, match);
         });
     }
@@ -70,6 +75,8 @@ protected:
 
     Testing::FakeSocket socket;
     MatchStartController* controller = nullptr;
+    // Raises the user data answers.
+    MainMenuManager* mainMenu = nullptr;
     std::vector<std::string> switches;
     int countdownsOpened = 0;
     int roomNotActive = 0;
@@ -135,8 +142,8 @@ TEST_F(MatchStartTest, RestartWithARunningRoomAsksForItsStateOnce) {
         socket.emitted.clear();
         roomNotActive = 0;
         // Every "user/master/data" answer reports the room.
-        MainMenuManager::userProfileData.Invoke(UserData(c.room));
-        MainMenuManager::userProfileData.Invoke(UserData(c.room));
+        mainMenu->OnUserProfileData.Invoke(UserData(c.room));
+        mainMenu->OnUserProfileData.Invoke(UserData(c.room));
         EXPECT_EQ(match.isRoomRejoin, c.room != 0);
         EXPECT_EQ(Emitted("sockets/room/rejoin"), c.rejoinRequests);
         EXPECT_EQ(roomNotActive, c.notActive);
@@ -158,18 +165,18 @@ TEST_F(MatchStartTest, RestartWithARunningRoomAsksForItsStateOnce) {
 
 TEST_F(MatchStartTest, ARejoinWhoseRoomStateNeverCameIsAskedAgain) {
     Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, PlayerPrefsConstants::FALSE);
-    MainMenuManager::userProfileData.Invoke(UserData(12));
+    mainMenu->OnUserProfileData.Invoke(UserData(12));
     ASSERT_EQ(Emitted("sockets/room/rejoin"), 1u);
-    MainMenuManager::userProfileData.Invoke(UserData(12));
+    mainMenu->OnUserProfileData.Invoke(UserData(12));
     EXPECT_EQ(Emitted("sockets/room/rejoin"), 1u) << "the answer may still come";
 
     Seconds(MatchStartController::RoomStateWaitSeconds + 1);
-    MainMenuManager::userProfileData.Invoke(UserData(12));
+    mainMenu->OnUserProfileData.Invoke(UserData(12));
     EXPECT_EQ(Emitted("sockets/room/rejoin"), 2u) << "no answer came: the next user data asks again";
 
     // A request sent before a reconnection is answered on no connection.
     Networking::WSSocketManager::OnRejoinRoomCheck.Invoke();
-    MainMenuManager::userProfileData.Invoke(UserData(12));
+    mainMenu->OnUserProfileData.Invoke(UserData(12));
     EXPECT_EQ(Emitted("sockets/room/rejoin"), 3u);
 
     socket.Push(

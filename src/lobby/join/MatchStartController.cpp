@@ -16,7 +16,6 @@
 #include "gameplay/protocol/MatchEventData.h"
 #include "gameplay/protocol/MatchRestHandlers.h"
 #include "lobby/MainMenuManager.h"
-#include "lobby/join/TournamentJoinEvents.h"
 #include "net/UserDataEventData.h"
 #include "net/WSSocketManager.h"
 #include "ui/PageStacker.h"
@@ -52,16 +51,18 @@ void MatchStartController::Awake() {
     listeners_->RoomStateUpdated.Add([self](const GamePlay::RoomStateResEventData& state) {
         if (self) self->OnRoomStateUpdated(state);
     });
-    userDataToken_ = MainMenuManager::userProfileData.Add([self](const Networking::UserDataEventData& data) {
-        if (self) self->CheckRoomActiveData(data);
-    });
+    if (mainMenu)
+        userDataToken_ = mainMenu->OnUserProfileData.Add([self](const Networking::UserDataEventData& data) {
+            if (self) self->CheckRoomActiveData(data);
+        });
     reconnectToken_ = Networking::WSSocketManager::OnRejoinRoomCheck.Add([self] {
         if (self) self->CheckForRoomRejoin();
     });
 }
 
 void MatchStartController::OnDestroy() {
-    MainMenuManager::userProfileData.Remove(userDataToken_);
+    // The controller's root goes first when the scene unloads, and its event with it.
+    if (mainMenu) mainMenu->OnUserProfileData.Remove(userDataToken_);
     Networking::WSSocketManager::OnRejoinRoomCheck.Remove(reconnectToken_);
     if (rejoinOnReady_) Core::LoginData::CallOnReady.Remove(*rejoinOnReady_);
     rejoinOnReady_.reset();

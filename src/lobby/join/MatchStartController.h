@@ -25,6 +25,7 @@ class RoomActiveEventHandler;
 }  // namespace Zorvik::GamePlay
 
 namespace Zorvik::Lobby {
+class MainMenuManager;
 
 // The lobby's side of a match start: the server's game start (or a running room found again after a
 // restart or a reconnection) fills the hand-over in the match state and starts the countdown that loads
@@ -33,6 +34,9 @@ class MatchStartController : public Engine::Component {
 public:
     explicit MatchStartController(GamePlay::MatchState& match);
     ~MatchStartController() override;
+
+    // Its user data answers tell whether a match still runs; set by the scene's builder.
+    Engine::Ref<MainMenuManager> mainMenu;
 
     // Seconds a rejoin request waits for its room state before the next user data asks again: the state
     // never comes when the socket was not open yet.

@@ -22,7 +22,6 @@
 #include "core/SecretFields.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "l10n/Localizer.h"
-#include "lobby/MainMenuManager.h"
 #include "net/RestApiManager.h"
 #include "profile/NativeShareController.h"
 #include "scenes/SceneRegistry.h"
@@ -114,7 +113,7 @@ Application::Application(CommandLineOptions options)
     if (const auto language = Localization::Localizer::ParseLanguageName(options_.language))
         Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::LANGUAGE, static_cast<int>(*language));
     context_.reachability = &reachability_;
-    Lobby::MainMenuManager::appVersion = device_.AppVersion();
+    context_.appVersion = device_.AppVersion();
     context_.storeUrl = settings_.links.playStoreUrl;
     context_.openUrl = [this](const std::string& url) { device_.OpenUrl(url); };
     context_.vibrate = [this] { device_.Vibrate(); };

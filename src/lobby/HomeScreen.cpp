@@ -22,7 +22,6 @@
 #include "l10n/BaseLocText.h"
 #include "lobby/HomeTabBar.h"
 #include "lobby/MainMenuManager.h"
-#include "lobby/join/TournamentJoinEvents.h"
 #include "net/WSSocketManager.h"
 #include "ui/BindClick.h"
 #include "ui/CustomButton.h"
@@ -48,8 +47,6 @@ void Localize(Engine::Label* label, const char* key) {
 
 }  // namespace
 
-HomeScreen* HomeScreen::instance() { return instance_.Get(); }
-
 std::string HomeScreen::Rupees(double amount) {
     const long long paise = std::llround(amount * 100);
     const long long whole = paise / 100;
@@ -72,13 +69,18 @@ std::string HomeScreen::Rupees(double amount) {
 std::string HomeScreen::WalletText(double amount) { return "\u20b9" + TournamentItem::FormatAmount(amount); }
 
 void HomeScreen::Awake() {
-    instance_ = Engine::Ref<HomeScreen>(this);
     gameSocketEventsManager_ = std::make_unique<Networking::GameSocketEventsManager>();
     unsubscribe_.push_back(gameSocketEventsManager_->TournamentCancelled.Subscribe(
         [this](const nlohmann::json&) { OnTournamentCancelPush(); }));
-    unsubscribe_.push_back(MainMenuManager::OnWalletUpdated.Subscribe([this] { Refresh(); }));
-    unsubscribe_.push_back(MainMenuManager::OnCancelTournament.Subscribe([this] { OnCancelTournament(); }));
-    unsubscribe_.push_back(MainMenuManager::TournamentJoinProcessInitiated.Subscribe(
+    if (mainMenu) {
+        // The controller's root goes first when the scene unloads, and its event with it.
+        const Engine::EventToken wallet = mainMenu->OnWalletUpdated.Add([this] { Refresh(); });
+        unsubscribe_.push_back([menu = mainMenu, wallet] {
+            if (menu) menu->OnWalletUpdated.Remove(wallet);
+        });
+    }
+    unsubscribe_.push_back(joinEvents.OnCancelTournament.Subscribe([this] { OnCancelTournament(); }));
+    unsubscribe_.push_back(joinEvents.OnTournamentJoinProcessInitiated.Subscribe(
         [this](bool started) { tournamentJoinProcessStarted = started; }));
     if (socket) {
         const Engine::EventToken token = socket->OnReconnected.Add([this] { OnReconnected(); });
@@ -86,8 +88,7 @@ void HomeScreen::Awake() {
             if (socket) socket->OnReconnected.Remove(token);
         });
     }
-    unsubscribe_.push_back(
-        TournamentJoinEvents::RefreshTournamentList.Subscribe([this] { InitialiseLeagueData(); }));
+    unsubscribe_.push_back(joinEvents.OnRegistrationChanged.Subscribe([this] { InitialiseLeagueData(); }));
     if (signIn) {
         unsubscribe_.push_back(signIn->OnDataSyncSuccessful.Subscribe([this] { OnDataSyncSuccessful(); }));
         unsubscribe_.push_back(
@@ -104,7 +105,6 @@ void HomeScreen::OnDestroy() {
     for (const auto& remove : unsubscribe_) remove();
     unsubscribe_.clear();
     gameSocketEventsManager_.reset();
-    if (instance_.Get() == this) instance_ = {};
 }
 
 void HomeScreen::OnPageOpened() {
@@ -230,7 +230,7 @@ void HomeScreen::AddCards(const Networking::TournamentListUserData& data) {
         card->SetData(tournament, data.joined_tournament_id);
         tournamentItems.emplace_back(card);
     }
-    if (data.joined_tournament_id != 0) MainMenuManager::TournamentJoined.Invoke(data.joined_tournament_id);
+    if (data.joined_tournament_id != 0) joinEvents.OnTournamentJoined.Invoke(data.joined_tournament_id);
     Engine::ForceRebuildLayout(itemParent.Get());
     if (GameObject* parent = itemParent->Parent()) Engine::ForceRebuildLayout(parent);
 }
@@ -408,8 +408,8 @@ HomeScreen* BuildHomeScreen(Engine::Scene& scene, const Wallet::WalletData& wall
                  Engine::ImageShape::Circle);
 
     GameObject* controllerObject = GameObject::Create("FilterController", root);
-    auto* controller = controllerObject->AddComponent<FilterController>();
     auto* page = root->AddComponent<HomeScreen>(wallet, match, session);
+    auto* controller = controllerObject->AddComponent<FilterController>(page->joinEvents);
     // The lobby is the base page: the back key over it asks to exit, pages above it never hide it.
     page->isStackable = false;
     page->filterController = Engine::Ref<FilterController>(controller);

@@ -16,6 +16,7 @@
 #include "lobby/TournamentItem.h"
 #include "lobby/filter/FilterController.h"
 #include "lobby/filter/FilterPanel.h"
+#include "lobby/join/TournamentJoinEvents.h"
 #include "net/TournamentData.h"
 #include "net/WSSocketManager.h"
 #include "net/handlers/GameSocketEventsManager.h"
@@ -24,6 +25,7 @@
 #include "wallet/WalletData.h"
 
 namespace Zorvik::Lobby {
+class MainMenuManager;
 
 // The lobby's home page: the wallet and the list of tournaments, fetched page by page with the
 // current filter, refreshed every two minutes while open and on the events that change it.
@@ -33,19 +35,25 @@ public:
     static constexpr double RefreshSeconds = 120;
 
     HomeScreen(const Wallet::WalletData& wallet, GamePlay::MatchState& match, const Core::Session& session)
-        : tournamentItem([&match](Engine::GameObject* parent) { return BuildTournamentItem(parent, match); }),
+        : tournamentItem([this, &match](Engine::GameObject* parent) {
+              TournamentItem* card = BuildTournamentItem(parent, match, joinEvents);
+              card->joinPopup = joinPopup;
+              card->registration = registration;
+              return card;
+          }),
           wallet_(wallet),
           match_(match),
           session_(session) {}
 
-    // The live home page, or null.
-    static HomeScreen* instance();
-
+    // What the lobby's pieces tell each other about the registration.
+    TournamentJoinEvents joinEvents;
     Engine::Ref<Engine::GameObject> itemParent;
     // Makes one card under the parent; the lobby's own card by default.
     std::function<TournamentItem*(Engine::GameObject*)> tournamentItem;
     Engine::Ref<Engine::Label> walletText;
     Engine::Ref<Engine::Label> playerName;
+    // Its wallet pushes redraw the wallet; set by the scene's builder.
+    Engine::Ref<MainMenuManager> mainMenu;
     Engine::Ref<FilterController> filterController;
     // Its reconnection fetches the list again; set by the builder before the page wakes.
     Engine::Ref<Networking::WSSocketManager> socket;
@@ -58,6 +66,9 @@ public:
     Account::SignInForm* signIn = nullptr;
     // Where the data-sync results show.
     Engine::Ref<UI::GenericPopup> popup;
+    // What the cards' buttons open: the join confirmation, and the registration's withdrawal.
+    Engine::Ref<JoinLeagueConfirmationPopup> joinPopup;
+    Engine::Ref<TournamentRegistration> registration;
     Engine::Ref<Engine::GameObject> noTournamentText;
     Engine::Ref<Engine::GameObject> disabledWallet;
     // The cards shown, in answer order.
@@ -137,8 +148,6 @@ private:
     SentRequest sent_;
     Engine::RoutineId refreshRoutine_ = 0;
     std::vector<std::function<void()>> unsubscribe_;
-
-    static inline Engine::Ref<HomeScreen> instance_;
 };
 
 //   HomeScreen/{Backdrop, TopBar/{Avatar, PlayerName, Wallet/{Coin, WalletText, DisabledWallet}},

@@ -43,12 +43,17 @@ int StoredIntOr(std::string_view key, int fallback) {
     return fallback;
 }
 
+// The token and user id go too: a banned session must not be resumed from disk.
+void SignOutBanned(const Engine::Ref<UI::LoadingScreen>& loading, Core::PlayerSettings& settings,
+                   Account::SignInForm& signIn, Core::Session& session, GamePlay::MatchState& match) {
+    LoadingOff(loading);
+    match.hasJoinedTournament = false;
+    Account::LoginSession::ClearData(settings, signIn, session);
+}
+
 }  // namespace
 
-MainMenuManager* MainMenuManager::Instance() { return instance_.Get(); }
-
 void MainMenuManager::Start() {
-    instance_ = Engine::Ref<MainMenuManager>(this);
     socketEvents_ = std::make_unique<Networking::GameSocketEventsManager>();
     Subscribe();
     Init();
@@ -88,7 +93,6 @@ void MainMenuManager::OnDestroy() {
     networkReturn_.reset();
     socketEvents_.reset();
     internet_.reset();
-    if (instance_.Get() == this) instance_ = {};
 }
 
 void MainMenuManager::Init() {
@@ -263,7 +267,7 @@ void MainMenuManager::OnUserProfileSuccess(const Networking::UserDataEventData& 
         checkDeepLink_ = true;
     // Opened after the lobby, which would hide them; each stores its flag only once it was shown.
     if (newUser || std::exchange(tutorialDue_, false)) TournamentTutorial::ShowOnce();
-    userProfileData.Invoke(data);
+    OnUserProfileData.Invoke(data);
 
     progress_.isStateBlocked = data.user_details.is_state_blocked == 1;
     if (progress_.isStateBlocked) {
@@ -357,7 +361,7 @@ void MainMenuManager::SendHomeScreenReached() {
 void MainMenuManager::OnPlayerBanned() {
     const auto popup = overlays.popup;
     if (!popup) {
-        SignOutBanned();
+        SignOutBanned(overlays.loading, settings_, signIn_, session_, match_);
         return;
     }
     using Localization::LocalizationConstants;
@@ -367,17 +371,12 @@ void MainMenuManager::OnPlayerBanned() {
                                                      LocalizationConstants::BANNED_MESSAGE_HINDI),
                          LocalizationConstants::PickShaped(LocalizationConstants::EXIT_ENGLISH,
                                                            LocalizationConstants::EXIT_HINDI),
-                         [popup] {
+                         // The records outlive this manager, which a scene switch may destroy first.
+                         [popup, loading = overlays.loading, settings = &settings_, signIn = &signIn_,
+                          session = &session_, match = &match_] {
                              if (popup) popup->DeactivatePopup();
-                             if (auto* self = Instance()) self->SignOutBanned();
+                             SignOutBanned(loading, *settings, *signIn, *session, *match);
                          });
-}
-
-void MainMenuManager::SignOutBanned() {
-    LoadingOff(overlays.loading);
-    // The token and user id go too: a banned session must not be resumed from disk.
-    match_.hasJoinedTournament = false;
-    Account::LoginSession::ClearData(settings_, signIn_, session_);
 }
 
 void MainMenuManager::OnServerMaintenance(bool started, std::int64_t startTime) {

@@ -54,20 +54,14 @@ public:
           match_(match),
           session_(session) {}
 
-    // The app's own version, compared with the server's required one; the app sets the device's.
-    static inline std::string appVersion = Version;
-
     // The user data answer of every "user/master/data".
-    static inline Engine::Event<const Networking::UserDataEventData&> userProfileData;
-    static inline Engine::Event<> OnWalletUpdated;
-    // The tournament the user is registered in, as the lobby learns it; -1 after a failed join.
-    static inline Engine::Event<std::int64_t> TournamentJoined;
-    // The join confirmation opened (true) or closed (false).
-    static inline Engine::Event<bool> TournamentJoinProcessInitiated;
-    // The user's own cancellation of a registration completed.
-    static inline Engine::Event<> OnCancelTournament;
+    Engine::Event<const Networking::UserDataEventData&> OnUserProfileData;
+    // The wallet figures changed with a push.
+    Engine::Event<> OnWalletUpdated;
 
     Engine::Ref<HomeScreen> homeScreen;
+    // The app's own version, compared with the server's required one; the builder hands the device's.
+    std::string appVersion = Version;
     // The run's socket; the user data takes the busy overlay away once it has been up.
     Engine::Ref<Networking::WSSocketManager> socket;
     // Its report of the network coming back retries a failed start-up check; set by the builder.
@@ -85,8 +79,6 @@ public:
     bool initialAmountEventCheck = false;
     // The waits between the tries of a start-up check that failed, on the engine's unscaled clock.
     Networking::RetryBackoff checkBackoff;
-
-    static MainMenuManager* Instance();
 
     // Sends "config/get" unless it passed already in this process or one is on its way.
     void CheckForForceUpdate();
@@ -140,7 +132,6 @@ private:
     void OpenHomeScreen();
     void SendHomeScreenReached();
     void OnPlayerBanned();
-    void SignOutBanned();
     void OnServerMaintenance(bool started, std::int64_t startTime);
     void OnWalletBalanceUpdated(const nlohmann::json& data);
     void OnConnectGuestLogin(Core::LoginType type);
@@ -156,10 +147,8 @@ private:
     bool languageChosen_ = true;
     // The tournament tutorial waits for the lobby to open.
     bool tutorialDue_ = false;
-    // Static events outlive the component: each subscription is removed on destroy.
+    // Events of other objects: each subscription is removed on destroy.
     std::vector<std::function<void()>> unsubscribe_;
-
-    static inline Engine::Ref<MainMenuManager> instance_;
 };
 
 }  // namespace Zorvik::Lobby

@@ -12,9 +12,9 @@
 #include "engine/Time.h"
 #include "gameplay/MatchState.h"
 #include "l10n/LocalizationConstants.h"
-#include "lobby/MainMenuManager.h"
 #include "lobby/join/JoinArt.h"
 #include "lobby/join/JoinLeagueConfirmationPopup.h"
+#include "lobby/join/TournamentJoinEvents.h"
 #include "lobby/join/TournamentRegistration.h"
 #include "ui/BindClick.h"
 #include "ui/CustomButton.h"
@@ -69,7 +69,7 @@ void TournamentItem::OnEnable() {
     unsubscribe_.push_back(gameSocketEventsManager_->TournamentCancelled.Subscribe(
         [this](const nlohmann::json& data) { OnCancelled(data); }));
     unsubscribe_.push_back(
-        MainMenuManager::TournamentJoined.Subscribe([this](std::int64_t id) { OnTournamentJoined(id); }));
+        joinEvents_.OnTournamentJoined.Subscribe([this](std::int64_t id) { OnTournamentJoined(id); }));
 }
 
 void TournamentItem::OnDisable() {
@@ -98,8 +98,8 @@ void TournamentItem::SetData(const TournamentList& data, std::int64_t joinedId) 
                                                                 LocalizationConstants::CANCEL_HINDI));
         SetButtonState(ButtonState::Red);
         match_.tournamentInfo = std::make_shared<TournamentList>(data);
-        MainMenuManager::TournamentJoined.Invoke(data.tournament_id);
-        MainMenuManager::TournamentJoinProcessInitiated.Invoke(false);
+        joinEvents_.OnTournamentJoined.Invoke(data.tournament_id);
+        joinEvents_.OnTournamentJoinProcessInitiated.Invoke(false);
         match_.tournamentRemainingTime = static_cast<float>(data.registration_remaining_time);
     } else {
         SetActive(entryFee, true);
@@ -238,17 +238,18 @@ void TournamentItem::OnClick_JoinButton() {
                                                                       entryAmount);
         Analytics::AnalyticsEventsManager::TriggerMostPlayedTournamentEvent(
             static_cast<int>(tournamentData.tournament_id));
-        JoinRequested.Invoke(*this);
+        OnJoinRequested.Invoke(*this);
         // The popup announces the join process and answers through the card.
         const Engine::Ref<TournamentItem> self(this);
-        JoinLeagueConfirmationPopup::Open(tournamentData, [self](bool joined) {
-            if (self) self->OnTournamentItemDataUpdated(joined);
-        });
+        if (joinPopup)
+            joinPopup->Open(tournamentData, [self](bool joined) {
+                if (self) self->OnTournamentItemDataUpdated(joined);
+            });
         return;
     }
     if (state_ != ButtonState::Red) return;
-    CancelRequested.Invoke(*this);
-    if (auto* registration = TournamentRegistration::Instance()) registration->OpenCancelPopup();
+    OnCancelRequested.Invoke(*this);
+    if (registration) registration->OpenCancelPopup();
 }
 
 void TournamentItem::OnTournamentItemDataUpdated(bool joined) {
@@ -317,10 +318,11 @@ Engine::SpritePtr ButtonSprite(Color color, const char* name) {
 
 }  // namespace
 
-TournamentItem* BuildTournamentItem(GameObject* parent, GamePlay::MatchState& match) {
+TournamentItem* BuildTournamentItem(GameObject* parent, GamePlay::MatchState& match,
+                                    TournamentJoinEvents& joinEvents) {
     GameObject* root = GameObject::Create("TournamentItem", parent);
     root->Rect().Center({CardWidth, MainHeight});
-    auto* card = root->AddComponent<TournamentItem>(match);
+    auto* card = root->AddComponent<TournamentItem>(match, joinEvents);
     auto* background = root->AddComponent<Engine::Image>();
     background->shape = Engine::ImageShape::RoundedRect;
     background->cornerRadius = 30;

@@ -23,6 +23,9 @@ struct MatchState;
 }  // namespace Zorvik::GamePlay
 
 namespace Zorvik::Lobby {
+class JoinLeagueConfirmationPopup;
+class TournamentRegistration;
+struct TournamentJoinEvents;
 
 // One tournament card of the lobby list: ribbon, prize pool and split, registered count, the
 // registration countdown and the join button, kept live by the count and cancellation pushes.
@@ -30,7 +33,8 @@ class TournamentItem : public Engine::Component {
 public:
     enum class ButtonState { Orange, Grey, Red };
 
-    explicit TournamentItem(GamePlay::MatchState& match) : match_(match) {}
+    TournamentItem(GamePlay::MatchState& match, TournamentJoinEvents& joinEvents)
+        : match_(match), joinEvents_(joinEvents) {}
 
     // The button object's name per state: only a card open to join offers a "JoinButton".
     static constexpr const char* JoinButtonName = "JoinButton";
@@ -41,8 +45,8 @@ public:
     static constexpr float SplitHeightTwo = 85;
 
     // A press that opens the join confirmation, and one on the joined card that offers to cancel.
-    static inline Engine::Event<TournamentItem&> JoinRequested;
-    static inline Engine::Event<TournamentItem&> CancelRequested;
+    Engine::Event<TournamentItem&> OnJoinRequested;
+    Engine::Event<TournamentItem&> OnCancelRequested;
 
     Engine::Ref<Engine::GameObject> twoRibbon;
     Engine::Ref<Engine::GameObject> fourRibbon;
@@ -68,6 +72,9 @@ public:
     Engine::Ref<Engine::Label> playingCount;
     Engine::Ref<Engine::Label> joinedText;
     Engine::Ref<Engine::GameObject> entryFee;
+    // What the button opens: the join confirmation, or the joined card's withdrawal.
+    Engine::Ref<JoinLeagueConfirmationPopup> joinPopup;
+    Engine::Ref<TournamentRegistration> registration;
 
     int entryAmount = 0;
     Networking::TournamentList tournamentData;
@@ -114,12 +121,14 @@ private:
     std::unique_ptr<Networking::GameSocketEventsManager> gameSocketEventsManager_;
     std::vector<std::function<void()>> unsubscribe_;
     GamePlay::MatchState& match_;
+    TournamentJoinEvents& joinEvents_;
 };
 
-// A card under parent, for the tournament joining of `match`:
+// A card under parent, for the tournament joining of `match`, raising and following `joinEvents`:
 //   TournamentItem/{Main/{FourRibbon/Label, TwoRibbon/Label, Timer/Label, PrizeCaption, Prize,
 //   EntryFee, Joined, JoinButton/EntryFeeText, PlayersJoined, PlayingCount, PrizeSplitButton/Arrow},
 //   SubPanel/{RankOne, RankTwo, LastTwo/{RankThree, RankFour}}}
-TournamentItem* BuildTournamentItem(Engine::GameObject* parent, GamePlay::MatchState& match);
+TournamentItem* BuildTournamentItem(Engine::GameObject* parent, GamePlay::MatchState& match,
+                                    TournamentJoinEvents& joinEvents);
 
 }  // namespace Zorvik::Lobby

@@ -51,6 +51,8 @@ struct GameContext {
     Engine::Ref<Audio::AudioManager> audio;
     // The device's vibration, set by the application; the match's seat panels ask for it.
     std::function<void()> vibrate;
+    // The app's version as the device reports it; empty, the lobby's own stands.
+    std::string appVersion;
 };
 
 }  // namespace Zorvik::Scenes

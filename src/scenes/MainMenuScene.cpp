@@ -12,7 +12,10 @@
 #include "lobby/HomeScreen.h"
 #include "lobby/MainMenuManager.h"
 #include "lobby/history/TutorialPanel.h"
+#include "lobby/join/JoinLeagueConfirmationPopup.h"
 #include "lobby/join/JoinPages.h"
+#include "lobby/join/MatchStartController.h"
+#include "lobby/join/TournamentRegistration.h"
 #include "profile/ReferScreen.h"
 #include "ui/PopupBuilders.h"
 
@@ -51,7 +54,10 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     notices->openUrl = context.openUrl;
     notices->storeUrl = context.storeUrl;
     account.terms->openUrl = context.openUrl;
-    Lobby::BuildJoinPages(scene, context.match, context.overlays, context.audio, context.socket);
+    const Lobby::JoinPages joins = Lobby::BuildJoinPages(scene, context.match, context.overlays,
+                                                         context.audio, home->joinEvents, context.socket);
+    home->joinPopup = Engine::Ref<Lobby::JoinLeagueConfirmationPopup>(joins.confirmation);
+    home->registration = Engine::Ref<Lobby::TournamentRegistration>(joins.registration);
     GamePlay::BuildGameStartsInPanel(scene, context.match);
     Lobby::TournamentTutorial* tutorial = Lobby::BuildTournamentTutorial(scene);
     tutorial->overlays = context.overlays;
@@ -74,6 +80,11 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     manager->overlays = context.overlays;
     manager->audio = context.audio;
     manager->reachability = context.reachability;
+    if (!context.appVersion.empty()) manager->appVersion = context.appVersion;
+    home->mainMenu = Engine::Ref<Lobby::MainMenuManager>(manager);
+    joins.matchStart->mainMenu = Engine::Ref<Lobby::MainMenuManager>(manager);
+    joins.confirmation->mainMenu = Engine::Ref<Lobby::MainMenuManager>(manager);
+    joins.registration->mainMenu = Engine::Ref<Lobby::MainMenuManager>(manager);
     account.ConnectHome(Engine::Ref<Account::HomeLink>(manager));
 }
 

@@ -42,11 +42,10 @@ TEST(DatePickerGridTest, WholeWeeksFromSundayWithEachDayInItsColumn) {
 class DatePickerTest : public Testing::LobbyTest {
 protected:
     DatePickerTest() {
-        token = CalendarManager::OnSelectedDate.Add(
-            [this](const std::string& date) { reported.push_back(date); });
         LoadScene("Kyc", [this](Engine::Scene& kyc) { calendar = BuildDatePicker(kyc.CreateRoot("Form")); });
+        token = calendar->OnSelectedDate.Add([this](const std::string& date) { reported.push_back(date); });
     }
-    ~DatePickerTest() override { CalendarManager::OnSelectedDate.Remove(token); }
+    ~DatePickerTest() override { calendar->OnSelectedDate.Remove(token); }
 
     std::vector<std::string> Labels() const {
         std::vector<std::string> labels;

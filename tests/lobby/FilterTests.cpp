@@ -92,12 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
 class FilterTest : public FilterFixture {};
 
 TEST_F(FilterTest, WhileJoiningPressesChangeLooksOnly) {
-    MainMenuManager::TournamentJoinProcessInitiated.Invoke(true);
+    home->joinEvents.OnTournamentJoinProcessInitiated.Invoke(true);
     Press(std::string(Row) + "FourPlayerButton");
     EXPECT_TRUE(Selected(std::string(Row) + "FourPlayerButton"));
     EXPECT_EQ(ListRequests().size(), 1u);
 
-    MainMenuManager::TournamentJoined.Invoke(-1);
+    home->joinEvents.OnTournamentJoined.Invoke(-1);
     Press(std::string(Row) + "TwoPlayerButton");
     EXPECT_EQ(ListRequests().size(), 2u);
     EXPECT_EQ(LastFilter(), std::make_pair(std::string("[2]"), std::string("[]")));

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "account/SignInForm.h"
+#include "core/PlayerSettings.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "core/Session.h"
 #include "engine/Engine.h"
@@ -19,6 +21,8 @@
 #include "engine/Scene.h"
 #include "gameplay/MatchState.h"
 #include "lobby/HomeScreen.h"
+#include "lobby/LobbyProgress.h"
+#include "lobby/MainMenuManager.h"
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
 #include "scenes/NetworkPopupWiring.h"
@@ -78,9 +82,15 @@ protected:
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
             socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
         });
+        // The controller past its start-up check: it only answers pushes.
+        progress.hasCheckedForceUpdate = true;
         engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
             home = BuildHomeScreen(scene, wallet, match, session);
             home->socket = Engine::Ref<Networking::WSSocketManager>(socket);
+            auto* manager =
+                scene.CreateRoot("MainMenuManager")
+                    ->AddComponent<MainMenuManager>(settings, wallet, progress, signIn, match, session);
+            home->mainMenu = Engine::Ref<MainMenuManager>(manager);
         });
         engine.Scenes().LoadScene("Init");
         menu = engine.Scenes().LoadScene("MainMenu");
@@ -170,6 +180,9 @@ protected:
     Wallet::WalletData wallet;
     GamePlay::MatchState match;
     Core::Session session;
+    Core::PlayerSettings settings;
+    Account::SignInForm signIn;
+    LobbyProgress progress;
     Engine::Engine engine;
     Engine::Scene* menu = nullptr;
     HomeScreen* home = nullptr;

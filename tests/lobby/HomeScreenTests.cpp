@@ -136,7 +136,7 @@ TEST_F(HomeScreenTest, TriggersOfOneEventInOneFrameSendOneRequest) {
     Open();
     PumpUntilRequests(1);
     home->InitialiseLeagueData();
-    TournamentJoinEvents::RefreshTournamentList.Invoke();
+    home->joinEvents.OnRegistrationChanged.Invoke();
     PumpUntilRequests(2);
     EXPECT_EQ(ListRequests().size(), 2u);
     EXPECT_EQ(CardIds(), Range(1, 2));
@@ -237,10 +237,11 @@ TEST_F(HomeScreenTest, WalletAndJoinedStateFollowTheAnswer) {
     answer["data"]["tournament_list"][1]["has_joined"] = 1;
     server.Script({200, answer.dump()});
     std::vector<std::int64_t> joined;
-    const auto token = MainMenuManager::TournamentJoined.Add([&](std::int64_t id) { joined.push_back(id); });
+    const auto token =
+        home->joinEvents.OnTournamentJoined.Add([&](std::int64_t id) { joined.push_back(id); });
     Open();
     PumpUntilRequests(1);
-    MainMenuManager::TournamentJoined.Remove(token);
+    home->joinEvents.OnTournamentJoined.Remove(token);
 
     EXPECT_EQ(home->walletText->Text(), "\u20b985.5");
     EXPECT_TRUE(home->disabledWallet->ActiveSelf());
@@ -254,8 +255,7 @@ TEST_F(HomeScreenTest, WalletAndJoinedStateFollowTheAnswer) {
     for (const auto& card : home->tournamentItems) EXPECT_TRUE(card->isTournamentJoined);
     EXPECT_TRUE(match.hasJoinedTournament);
 
-    wallet.balance.cash_bonus = 20;
-    MainMenuManager::OnWalletUpdated.Invoke();
+    socket->DispatchMessage(Push(18, {{"amount_added", 50}, {"cash_bonus", 20}, {"total_winnings", 25.5}}));
     EXPECT_EQ(home->walletText->Text(), "\u20b995.5");
     home->UpdateWallet(10, false);
     EXPECT_EQ(home->walletText->Text(), "\u20b985.5");

@@ -52,8 +52,14 @@ protected:
             Engine::GameObject* holder = menu.CreateRoot("WSSocketManager");
             holder->SetActive(false);
             socketManager = holder->AddComponent<Networking::WSSocketManager>();
-            BuildJoinPages(menu, match, overlays, nullptr,
-                           Engine::Ref<Networking::WSSocketManager>(socketManager));
+            controller = BuildJoinPages(menu, match, overlays, nullptr, joinEvents,
+                                        Engine::Ref<Networking::WSSocketManager>(socketManager))
+                             .matchStart;
+            mainMenu = menu.CreateRoot("MainMenuManager")
+                           ->AddComponent<MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn,
+                                                           match, session);
+            mainMenu->overlays = overlays;
+            controller->mainMenu = Engine::Ref<MainMenuManager>(mainMenu);
             GamePlay::BuildGameStartsInPanel(menu, match);
         });
     }
@@ -75,6 +81,9 @@ protected:
 
     Testing::FakeSocket socket;
     Networking::WSSocketManager* socketManager = nullptr;
+    MatchStartController* controller = nullptr;
+    // Raises the user data answers.
+    MainMenuManager* mainMenu = nullptr;
     std::vector<std::string> switches;
     int countdownsOpened = 0;
     int roomNotActive = 0;
@@ -102,7 +111,7 @@ TEST_F(MatchStartTest, GameStartHandsTheMatchOverThroughOneCountdown) {
     Seconds(4);
     EXPECT_EQ(countdownsOpened, 1);
     EXPECT_EQ(switches, (std::vector<std::string>{"Gameplay"})) << "one scene load";
-    EXPECT_EQ(MatchStartController::Instance()->StartedRoomId(), 11);
+    EXPECT_EQ(controller->StartedRoomId(), 11);
 }
 
 TEST_F(MatchStartTest, AGameStartForATournamentThePlayerIsNotRegisteredInKeepsTheLobby) {
@@ -120,7 +129,7 @@ TEST_F(MatchStartTest, AGameStartForATournamentThePlayerIsNotRegisteredInKeepsTh
         Seconds(5);
         EXPECT_EQ(countdownsOpened, 0) << c.name;
         EXPECT_TRUE(switches.empty()) << c.name;
-        EXPECT_EQ(MatchStartController::Instance()->StartedRoomId(), 0) << c.name;
+        EXPECT_EQ(controller->StartedRoomId(), 0) << c.name;
     }
     RegisterIn(match, 7);
     socket.Push(SocketResponseGameEventType::GameStart, GameStart(11, 3));
@@ -140,8 +149,8 @@ TEST_F(MatchStartTest, RestartWithARunningRoomAsksForItsStateOnce) {
         socket.emitted.clear();
         roomNotActive = 0;
         // Every "user/master/data" answer reports the room.
-        MainMenuManager::userProfileData.Invoke(UserData(c.room));
-        MainMenuManager::userProfileData.Invoke(UserData(c.room));
+        mainMenu->OnUserProfileData.Invoke(UserData(c.room));
+        mainMenu->OnUserProfileData.Invoke(UserData(c.room));
         EXPECT_EQ(match.isRoomRejoin, c.room != 0);
         EXPECT_EQ(Emitted("sockets/room/rejoin"), c.rejoinRequests);
         EXPECT_EQ(roomNotActive, c.notActive);
@@ -163,18 +172,18 @@ TEST_F(MatchStartTest, RestartWithARunningRoomAsksForItsStateOnce) {
 
 TEST_F(MatchStartTest, ARejoinWhoseRoomStateNeverCameIsAskedAgain) {
     Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, PlayerPrefsConstants::FALSE);
-    MainMenuManager::userProfileData.Invoke(UserData(12));
+    mainMenu->OnUserProfileData.Invoke(UserData(12));
     ASSERT_EQ(Emitted("sockets/room/rejoin"), 1u);
-    MainMenuManager::userProfileData.Invoke(UserData(12));
+    mainMenu->OnUserProfileData.Invoke(UserData(12));
     EXPECT_EQ(Emitted("sockets/room/rejoin"), 1u) << "the answer may still come";
 
     Seconds(MatchStartController::RoomStateWaitSeconds + 1);
-    MainMenuManager::userProfileData.Invoke(UserData(12));
+    mainMenu->OnUserProfileData.Invoke(UserData(12));
     EXPECT_EQ(Emitted("sockets/room/rejoin"), 2u) << "no answer came: the next user data asks again";
 
     // A request sent before a reconnection is answered on no connection.
     socketManager->OnRejoinRoomCheck.Invoke();
-    MainMenuManager::userProfileData.Invoke(UserData(12));
+    mainMenu->OnUserProfileData.Invoke(UserData(12));
     EXPECT_EQ(Emitted("sockets/room/rejoin"), 3u);
 
     socket.Push(

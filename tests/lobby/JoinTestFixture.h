@@ -22,6 +22,7 @@
 #include "engine/Scene.h"
 #include "gameplay/MatchState.h"
 #include "lobby/LobbyProgress.h"
+#include "lobby/join/TournamentJoinEvents.h"
 #include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
 #include "scenes/NetworkPopupWiring.h"
@@ -162,6 +163,8 @@ protected:
     UI::Overlays overlays;
     Account::SignInForm signIn;
     GamePlay::MatchState match;
+    // What the home page would own: the join pieces raise the registration's events on it.
+    Lobby::TournamentJoinEvents joinEvents;
     Engine::Engine engine;
 };
 

@@ -33,23 +33,26 @@ Networking::TournamentList Tournament() {
 class JoinTest : public Testing::LobbyTest {
 protected:
     JoinTest() {
-        tokens = {MainMenuManager::TournamentJoined.Add([this](std::int64_t id) { joined.push_back(id); }),
-                  MainMenuManager::TournamentJoinProcessInitiated.Add(
+        tokens = {joinEvents.OnTournamentJoined.Add([this](std::int64_t id) { joined.push_back(id); }),
+                  joinEvents.OnTournamentJoinProcessInitiated.Add(
                       [this](bool started) { process.push_back(started); }),
-                  TournamentJoinEvents::RefreshTournamentList.Add([this] { ++listRefreshes; }),
-                  MainMenuManager::OnCancelTournament.Add([this] { ++cancelled; })};
+                  joinEvents.OnRegistrationChanged.Add([this] { ++listRefreshes; }),
+                  joinEvents.OnCancelTournament.Add([this] { ++cancelled; })};
         scene = LoadScene("MainMenu", [this](Engine::Scene& menu) {
-            menu.CreateRoot("MainMenuManager")
-                ->AddComponent<MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn, match, session)
-                ->overlays = overlays;
-            BuildJoinPages(menu, match, overlays, nullptr, {});
+            auto* manager = menu.CreateRoot("MainMenuManager")
+                                ->AddComponent<MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn,
+                                                                match, session);
+            manager->overlays = overlays;
+            pages = BuildJoinPages(menu, match, overlays, nullptr, joinEvents, {});
+            pages.confirmation->mainMenu = Engine::Ref<MainMenuManager>(manager);
+            pages.registration->mainMenu = Engine::Ref<MainMenuManager>(manager);
         });
     }
     ~JoinTest() override {
-        MainMenuManager::TournamentJoined.Remove(tokens[0]);
-        MainMenuManager::TournamentJoinProcessInitiated.Remove(tokens[1]);
-        TournamentJoinEvents::RefreshTournamentList.Remove(tokens[2]);
-        MainMenuManager::OnCancelTournament.Remove(tokens[3]);
+        joinEvents.OnTournamentJoined.Remove(tokens[0]);
+        joinEvents.OnTournamentJoinProcessInitiated.Remove(tokens[1]);
+        joinEvents.OnRegistrationChanged.Remove(tokens[2]);
+        joinEvents.OnCancelTournament.Remove(tokens[3]);
     }
 
     bool Shown(const char* root) const {
@@ -63,8 +66,8 @@ protected:
         object->GetComponent<Engine::Button>()->onClick.Invoke();
     }
     void OpenAndConfirm() {
-        ASSERT_TRUE(
-            JoinLeagueConfirmationPopup::Open(Tournament(), [this](bool ok) { results.push_back(ok); }));
+        ASSERT_NE(pages.confirmation, nullptr);
+        pages.confirmation->Open(Tournament(), [this](bool ok) { results.push_back(ok); });
         Frames(1);
         Tap("JoinLeagueConfirmationPopup/Popup/Panel/ConfirmButton");
     }
@@ -78,13 +81,15 @@ protected:
     std::vector<bool> results;
     int listRefreshes = 0;
     int cancelled = 0;
+    JoinPages pages;
 };
 
 TEST_F(JoinTest, ConfirmationShowsTheFeeAndBackWithdrawsWithoutARequest) {
-    ASSERT_TRUE(JoinLeagueConfirmationPopup::Open(Tournament(), [this](bool ok) { results.push_back(ok); }));
+    auto* popup = pages.confirmation;
+    ASSERT_NE(popup, nullptr);
+    popup->Open(Tournament(), [this](bool ok) { results.push_back(ok); });
     Frames(1);
     ASSERT_TRUE(Shown("JoinLeagueConfirmationPopup"));
-    auto* popup = JoinLeagueConfirmationPopup::Instance();
     EXPECT_EQ(popup->entryFeeText->Text(), "<sprite=0> 25");
     EXPECT_EQ(popup->toPayAmountText->Text(), "<sprite=0> 25");
 
@@ -152,13 +157,14 @@ TEST_F(JoinTest, RefusedJoinResetsTheCardAndOnlyLowBalanceOpensItsPopup) {
 
 TEST_F(JoinTest, LowBalanceConfirmAsksForTheWalletAndCloses) {
     int walletRequests = 0;
-    const auto token = LowWalletBalancePopup::OpenWallet.Add([&] { ++walletRequests; });
+    auto* lowBalance = scene->Find("LowWalletBalancePopup")->GetComponent<LowWalletBalancePopup>();
+    const auto token = lowBalance->OnOpenWallet.Add([&] { ++walletRequests; });
     server.Script({200, R"({"responseCode":1017,"responseMessage":"Low balance","data":null})"});
     OpenAndConfirm();
     PumpUntil([this] { return Shown("LowWalletBalancePopup"); });
     Tap("LowWalletBalancePopup/Popup/Panel/ConfirmButton");
     Frames(1);
-    LowWalletBalancePopup::OpenWallet.Remove(token);
+    lowBalance->OnOpenWallet.Remove(token);
     EXPECT_EQ(walletRequests, 1);
     EXPECT_FALSE(Shown("LowWalletBalancePopup"));
 }
@@ -173,7 +179,7 @@ TEST_F(JoinTest, PlayerWithdrawsAfterConfirmingAndAFailureKeepsTheRegistration) 
         SCOPED_TRACE(c.answer);
         match.hasJoinedTournament = true;
         const std::size_t before = RequestsTo("tournament/cancel");
-        TournamentRegistration::Instance()->OpenCancelPopup();
+        pages.registration->OpenCancelPopup();
         Frames(1);
         ASSERT_TRUE(Shown("CancelTournamentPopup"));
         server.Script({200, c.answer});
@@ -240,8 +246,9 @@ TEST_F(CancelledMatchNoticeTest, ALostMatchIsToldWhereverThePlayerIsAndACancelle
     Popup().okayButton->onClick.Invoke();
     EXPECT_FALSE(Popup().IsShowing());
 
-    lobby = LoadScene("MainMenu",
-                      [this](Engine::Scene& menu) { BuildJoinPages(menu, match, overlays, nullptr, {}); });
+    lobby = LoadScene("MainMenu", [this](Engine::Scene& menu) {
+        BuildJoinPages(menu, match, overlays, nullptr, joinEvents, {});
+    });
     socket.Push(Networking::SocketResponseGameEventType::TournamentCancel, lostMatch);
     Frames(1);
     EXPECT_TRUE(Popup().IsShowing());

@@ -186,7 +186,7 @@ TEST_F(MainMenuFlowTest, AnUntrustedServerAtStartSaysTheConnectionIsNotSecure) {
 TEST_F(MainMenuFlowTest, TheRejoinCheckWaitsForALoginAndAsksRoomActive) {
     AcceptFirstPages();
     StartMainMenu();
-    auto* manager = Lobby::MatchStartController::Instance();
+    auto* manager = At("MainMenu/MatchStartController")->GetComponent<Lobby::MatchStartController>();
     ASSERT_NE(manager, nullptr);
     manager->CheckForRoomRejoin();
     PumpFrames(20);

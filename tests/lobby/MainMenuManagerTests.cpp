@@ -179,7 +179,8 @@ TEST_F(StartupCheckBackoffTest, AFailingCheckIsTriedAgainLaterEachTimeUpToTheCap
     }
     // Passed at last: nothing more is sent.
     server.SetDefaultReply({200, R"({"responseCode":100001,"data":{"android_build_version":"1.0.0"}})"});
-    MainMenuManager& manager = *MainMenuManager::Instance();
+    MainMenuManager& manager =
+        *engine.Scenes().FindByPath("MainMenu/MainMenuManager")->GetComponent<MainMenuManager>();
     PumpUntil([this] { return context.lobbyProgress.hasCheckedForceUpdate; });
     EXPECT_EQ(loginRequests, 1);
     const std::size_t sent = server.RequestCount();
@@ -272,7 +273,7 @@ TEST_F(MainMenuStartTest, UserDataFillsTheWalletAndOpensTheHomeScreen) {
     server.SetDefaultReply({200, R"({"responseCode":100001,"data":{}})"});
     Engine::Scene* scene = engine.Scenes().LoadScene("MainMenu");
     PumpUntilRequests(1);
-    MainMenuManager* manager = MainMenuManager::Instance();
+    MainMenuManager* manager = scene->Find("MainMenuManager")->GetComponent<MainMenuManager>();
     ASSERT_NE(manager, nullptr);
     manager->LoadUserDetail(true);
     PumpUntilRequests(3);

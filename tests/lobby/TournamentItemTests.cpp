@@ -10,6 +10,7 @@
 #include "gameplay/MatchState.h"
 #include "lobby/MainMenuManager.h"
 #include "lobby/TournamentItem.h"
+#include "lobby/join/TournamentJoinEvents.h"
 #include "lobby/join/TournamentRegistration.h"
 #include "net/WSSocketManager.h"
 #include "support/RecordingEventLog.h"
@@ -50,18 +51,18 @@ protected:
         });
         engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
             // The registration's owner, which a cancellation ends.
-            scene.CreateRoot("TournamentRegistration")->AddComponent<TournamentRegistration>(match);
+            auto* registration = scene.CreateRoot("TournamentRegistration")
+                                     ->AddComponent<TournamentRegistration>(match, joinEvents);
             list = scene.CreateRoot("List");
-            card = BuildTournamentItem(list, match);
+            card = BuildTournamentItem(list, match, joinEvents);
+            card->registration = Engine::Ref<TournamentRegistration>(registration);
         });
         engine.Scenes().LoadScene("Init");
         engine.Scenes().LoadScene("MainMenu");
-        tokens = {TournamentItem::JoinRequested.Add([this](TournamentItem&) { ++joinRequests; }),
-                  TournamentItem::CancelRequested.Add([this](TournamentItem&) { ++cancelRequests; })};
+        card->OnJoinRequested.Add([this](TournamentItem&) { ++joinRequests; });
+        card->OnCancelRequested.Add([this](TournamentItem&) { ++cancelRequests; });
     }
     ~TournamentItemTest() override {
-        TournamentItem::JoinRequested.Remove(tokens[0]);
-        TournamentItem::CancelRequested.Remove(tokens[1]);
         engine.Scenes().UnloadAll();
         Engine::Log::SetCurrent(nullptr);
     }
@@ -76,11 +77,12 @@ protected:
     void Press() { card->OnClick_JoinButton(); }
 
     GamePlay::MatchState match;
+    // What the home page would own: every card follows the registration on it.
+    TournamentJoinEvents joinEvents;
     Engine::Engine engine;
     Networking::WSSocketManager* socket = nullptr;
     Engine::GameObject* list = nullptr;
     TournamentItem* card = nullptr;
-    std::vector<Engine::EventToken> tokens;
     int joinRequests = 0;
     int cancelRequests = 0;
 };
@@ -102,7 +104,7 @@ TEST_F(TournamentItemTest, FillShowsTheKindFeePrizesAndRegisteredCount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         Engine::GameObject* holder = Engine::GameObject::Create("Holder", list);
-        TournamentItem* item = BuildTournamentItem(holder, match);
+        TournamentItem* item = BuildTournamentItem(holder, match, joinEvents);
         item->SetData(Tournament(c.type), 0);
         EXPECT_EQ(Shown(item->fourRibbon), c.four);
         EXPECT_EQ(Shown(item->twoRibbon), c.two);
@@ -188,7 +190,7 @@ TEST_F(TournamentItemTest, PressesJoinOnlyWhileNothingIsJoinedAndCancelOnlyTheJo
     Press();
     EXPECT_EQ(joinRequests, 1);
 
-    MainMenuManager::TournamentJoined.Invoke(9);
+    joinEvents.OnTournamentJoined.Invoke(9);
     EXPECT_TRUE(card->isTournamentJoined);
     EXPECT_EQ(card->State(), State::Grey) << "another tournament is joined";
     Press();
@@ -208,7 +210,7 @@ TEST_F(TournamentItemTest, PressesJoinOnlyWhileNothingIsJoinedAndCancelOnlyTheJo
 
 TEST_F(TournamentItemTest, JoinedStateOfAFailedJoinChangesNothing) {
     card->SetData(Tournament(1), 0);
-    MainMenuManager::TournamentJoined.Invoke(-1);
+    joinEvents.OnTournamentJoined.Invoke(-1);
     EXPECT_FALSE(card->isTournamentJoined);
     EXPECT_EQ(card->State(), State::Orange);
     Press();

@@ -17,12 +17,16 @@ using Step = std::pair<bool, int>;
 class TutorialTest : public Testing::LobbyTest {
 protected:
     TutorialTest() {
-        token = TutorialPanel::OnTutorialStep.Add(
-            [this](bool completed, int page) { steps.emplace_back(completed, page); });
         scene =
             LoadScene("MainMenu", [this](Engine::Scene& menu) { tutorial = BuildTournamentTutorial(menu); });
+        live = Engine::Ref<TournamentTutorial>(tutorial);
+        token = tutorial->OnTutorialStep.Add(
+            [this](bool completed, int page) { steps.emplace_back(completed, page); });
     }
-    ~TutorialTest() override { TutorialPanel::OnTutorialStep.Remove(token); }
+    // A test that unloaded the scene took the tutorial, and its event, with it.
+    ~TutorialTest() override {
+        if (live) live->OnTutorialStep.Remove(token);
+    }
 
     // Which buttons show, and which page.
     std::vector<bool> Buttons() const {
@@ -46,6 +50,7 @@ protected:
 
     Engine::Scene* scene = nullptr;
     TournamentTutorial* tutorial = nullptr;
+    Engine::Ref<TournamentTutorial> live;
     std::vector<Step> steps;
     Engine::EventToken token = 0;
 };

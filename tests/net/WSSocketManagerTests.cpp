@@ -626,19 +626,18 @@ protected:
         Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         lobbyProgress.hasCheckedForceUpdate = true;
         engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
-            scene.CreateRoot("MainMenuManager")
-                ->AddComponent<Lobby::MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn, match,
-                                                       session);
+            mainMenu = scene.CreateRoot("MainMenuManager")
+                           ->AddComponent<Lobby::MainMenuManager>(playerSettings, wallet, lobbyProgress,
+                                                                  signIn, match, session);
             for (int card = 0; card < 12; ++card)
                 scene.CreateRoot("TournamentItem" + std::to_string(card))
                     ->AddComponent<LobbyListener>()
                     ->heard = &heard;
         });
         engine.Scenes().LoadScene("MainMenu");
-        walletToken = Lobby::MainMenuManager::OnWalletUpdated.Add([this] { ++walletUpdates; });
+        mainMenu->OnWalletUpdated.Add([this] { ++walletUpdates; });
     }
     void TearDown() override {
-        Lobby::MainMenuManager::OnWalletUpdated.Remove(walletToken);
         engine.Scenes().UnloadAll();
         Engine::Prefs::SetCurrent(nullptr);
         SocketTest::TearDown();
@@ -646,7 +645,7 @@ protected:
 
     Engine::Prefs prefs;
     std::vector<std::string> heard;
-    Engine::EventToken walletToken = 0;
+    Lobby::MainMenuManager* mainMenu = nullptr;
     int walletUpdates = 0;
 };
 

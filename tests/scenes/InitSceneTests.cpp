@@ -223,7 +223,8 @@ TEST_F(InitSceneTest, WithHindiChosenAFailingStartUpCheckShowsTheRetryPanelInHin
     engine_.Scenes().LoadScene("Init");
     // Three failed checks in, the next one waits two seconds at least.
     ASSERT_TRUE(RunUntil([this] {
-        return ConfigChecks() >= 3 && !Lobby::MainMenuManager::Instance()->IsChecking() &&
+        return ConfigChecks() >= 3 &&
+               !At("MainMenu/MainMenuManager")->GetComponent<Lobby::MainMenuManager>()->IsChecking() &&
                At(Retry)->ActiveInHierarchy();
     }));
 

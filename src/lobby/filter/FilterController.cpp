@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "core/ManagerFactory.h"
-#include "lobby/MainMenuManager.h"
+#include "lobby/join/TournamentJoinEvents.h"
 
 namespace Zorvik::Lobby {
 
@@ -13,14 +12,12 @@ bool SameChip(const Engine::Ref<FilterItem>& a, FilterType type, int id) { retur
 
 }  // namespace
 
-FilterController* FilterController::Instance() { return Core::ManagerFactory::Get<FilterController>(); }
-
 void FilterController::Awake() {
     tournamentTypeParams.clear();
     entryAmountFilterParams.clear();
     unsubscribe_.push_back(
-        MainMenuManager::TournamentJoined.Subscribe([this](std::int64_t) { isPlayerJoining = false; }));
-    unsubscribe_.push_back(MainMenuManager::TournamentJoinProcessInitiated.Subscribe(
+        joinEvents_.OnTournamentJoined.Subscribe([this](std::int64_t) { isPlayerJoining = false; }));
+    unsubscribe_.push_back(joinEvents_.OnTournamentJoinProcessInitiated.Subscribe(
         [this](bool joining) { isPlayerJoining = joining; }));
 }
 

@@ -10,6 +10,7 @@
 #include "lobby/filter/FilterItem.h"
 
 namespace Zorvik::Lobby {
+struct TournamentJoinEvents;
 
 // The tournament filter: the chips chosen and the two lists sent with the list request as
 // "tournament_type_filter" and "entry_amount_filter".
@@ -17,12 +18,14 @@ class FilterController : public Engine::Component {
 public:
     using Params = std::vector<int>;
 
+    explicit FilterController(TournamentJoinEvents& joinEvents) : joinEvents_(joinEvents) {}
+
     // Raised to repaint every chip of that (type, id).
-    static inline Engine::Event<FilterType, int> OnFilterItemSelected;
-    static inline Engine::Event<FilterType, int> OnFilterItemDeselected;
-    static inline Engine::Event<> OnFilterPopupOpened;
-    static inline Engine::Event<> OnFilterPopupClosed;
-    static inline Engine::Event<> OnFilterPopupApplied;
+    Engine::Event<FilterType, int> OnFilterItemSelected;
+    Engine::Event<FilterType, int> OnFilterItemDeselected;
+    Engine::Event<> OnFilterPopupOpened;
+    Engine::Event<> OnFilterPopupClosed;
+    Engine::Event<> OnFilterPopupApplied;
 
     Engine::Ref<Engine::ScrollRect> filterPanelScrollView;
     // Every chip, quick row and panel.
@@ -35,9 +38,6 @@ public:
     Engine::Event<const Params&, const Params&> FilterUpdated;
     bool isPlayerJoining = false;
 
-    // The live controller of the loaded scenes.
-    static FilterController* Instance();
-
     void UpdateFilterParams(FilterType type, int id);
     void UpdateFilterDeselect(FilterType type, int id);
     void AddFilterToList(FilterItem& chip);
@@ -48,6 +48,8 @@ public:
     void ResetAllFilters();
     const std::vector<Engine::Ref<FilterItem>>& GetSelectedFilterList() const { return selectedFilterList; }
     bool IsSelected(FilterType type, int id) const;
+    // Followed by the chips as by the controller.
+    TournamentJoinEvents& JoinEvents() const { return joinEvents_; }
 
 protected:
     void Awake() override;
@@ -61,6 +63,7 @@ private:
     Params* ListFor(FilterType type);
     void ResetWhere(bool allChips);
 
+    TournamentJoinEvents& joinEvents_;
     std::vector<std::function<void()>> chipSubscriptions_;
     std::vector<std::function<void()>> unsubscribe_;
 };

@@ -1,7 +1,8 @@
 #include "lobby/filter/FilterItem.h"
 
-#include "lobby/MainMenuManager.h"
+#include "engine/GameObject.h"
 #include "lobby/filter/FilterController.h"
+#include "lobby/join/TournamentJoinEvents.h"
 
 namespace Zorvik::Lobby {
 
@@ -14,19 +15,21 @@ constexpr Engine::Color DeselectedInk = Engine::Color::Rgb(0xffffff);
 
 void FilterItem::Awake() {
     if (!filterItemBG) filterItemBG = Engine::Ref<Engine::Image>(gameObject()->GetComponent<Engine::Image>());
-    if (!filterController) filterController = Engine::Ref<FilterController>(FilterController::Instance());
-    unsubscribe_.push_back(
-        MainMenuManager::TournamentJoined.Subscribe([this](std::int64_t) { isPlayerJoining = false; }));
-    unsubscribe_.push_back(MainMenuManager::TournamentJoinProcessInitiated.Subscribe(
+    if (!filterController) return;
+    // The controller sits in the home page's tree, which goes after the chips of every page.
+    FilterController& controller = *filterController;
+    unsubscribe_.push_back(controller.JoinEvents().OnTournamentJoined.Subscribe(
+        [this](std::int64_t) { isPlayerJoining = false; }));
+    unsubscribe_.push_back(controller.JoinEvents().OnTournamentJoinProcessInitiated.Subscribe(
         [this](bool joining) { isPlayerJoining = joining; }));
     if (InSelectedList()) ShowLook(true);
-    unsubscribe_.push_back(FilterController::OnFilterItemSelected.Subscribe(
+    unsubscribe_.push_back(controller.OnFilterItemSelected.Subscribe(
         [this](FilterType type, int id) { SetSelectedSprite(type, id); }));
-    unsubscribe_.push_back(FilterController::OnFilterItemDeselected.Subscribe(
+    unsubscribe_.push_back(controller.OnFilterItemDeselected.Subscribe(
         [this](FilterType type, int id) { SetDeselectedSprite(type, id); }));
-    unsubscribe_.push_back(FilterController::OnFilterPopupOpened.Subscribe([this] { OnPopupOpened(); }));
-    unsubscribe_.push_back(FilterController::OnFilterPopupClosed.Subscribe([this] { OnPopupClosed(); }));
-    unsubscribe_.push_back(FilterController::OnFilterPopupApplied.Subscribe([this] { OnPopupApplied(); }));
+    unsubscribe_.push_back(controller.OnFilterPopupOpened.Subscribe([this] { OnPopupOpened(); }));
+    unsubscribe_.push_back(controller.OnFilterPopupClosed.Subscribe([this] { OnPopupClosed(); }));
+    unsubscribe_.push_back(controller.OnFilterPopupApplied.Subscribe([this] { OnPopupApplied(); }));
 }
 
 void FilterItem::OnDestroy() {
@@ -64,7 +67,7 @@ void FilterItem::SelectFilter() {
     if (filterController) filterController->AddFilterToList(*this);
     if (isPopupItem) return;
     FilterSelected.Invoke(filterType, filterID);
-    FilterController::OnFilterItemSelected.Invoke(filterType, filterID);
+    if (filterController) filterController->OnFilterItemSelected.Invoke(filterType, filterID);
 }
 
 void FilterItem::DeselectFilter() {
@@ -74,7 +77,7 @@ void FilterItem::DeselectFilter() {
     if (filterController) filterController->RemoveFilterFromList(*this);
     if (isPopupItem) return;
     FilterDeSelected.Invoke(filterType, filterID);
-    FilterController::OnFilterItemDeselected.Invoke(filterType, filterID);
+    if (filterController) filterController->OnFilterItemDeselected.Invoke(filterType, filterID);
 }
 
 void FilterItem::ClearSelectedFilters() {

@@ -112,20 +112,17 @@ GameObject* BuildFilterChipRow(GameObject* parent, FilterController& controller)
     return row;
 }
 
-FilterController* FilterPanel::Controller() {
-    if (!filterController) filterController = Engine::Ref<FilterController>(FilterController::Instance());
-    return filterController.Get();
-}
-
 void FilterPanel::OnPageOpened() {
     Page::OnPageOpened();
-    FilterController::OnFilterPopupOpened.Invoke();
+    if (filterController) filterController->OnFilterPopupOpened.Invoke();
 }
 
-void FilterPanel::ShowAllChipSelected() { FilterController::OnFilterItemSelected.Invoke(FilterType::All, 0); }
+void FilterPanel::ShowAllChipSelected() {
+    if (filterController) filterController->OnFilterItemSelected.Invoke(FilterType::All, 0);
+}
 
 void FilterPanel::OnApplyBtnClicked() {
-    FilterController* controller = Controller();
+    FilterController* controller = filterController.Get();
     if (!controller) return;
     controller->tournamentTypeParams.clear();
     controller->entryAmountFilterParams.clear();
@@ -134,7 +131,7 @@ void FilterPanel::OnApplyBtnClicked() {
     selectedFilterItems = controller->GetSelectedFilterList();
     if (selectedFilterItems.empty()) {
         controller->UpdateFilterParams(FilterType::All, 0);
-        FilterController::OnFilterPopupApplied.Invoke();
+        controller->OnFilterPopupApplied.Invoke();
         ShowAllChipSelected();
         UI::PageStacker::RemovePage(this);
         return;
@@ -145,17 +142,17 @@ void FilterPanel::OnApplyBtnClicked() {
         if (!isType && chip->filterType != FilterType::EntryAmountType) continue;
         auto& list = isType ? tournamentTypeFilter : entryAmountFilter;
         if (std::find(list.begin(), list.end(), chip->filterID) == list.end()) list.push_back(chip->filterID);
-        FilterController::OnFilterItemSelected.Invoke(chip->filterType, chip->filterID);
+        controller->OnFilterItemSelected.Invoke(chip->filterType, chip->filterID);
     }
     controller->InitializeList(tournamentTypeFilter, entryAmountFilter);
     controller->FilterUpdated.Invoke(controller->tournamentTypeParams, controller->entryAmountFilterParams);
-    FilterController::OnFilterPopupApplied.Invoke();
+    controller->OnFilterPopupApplied.Invoke();
     controller->ResetAllFilters();
     UI::PageStacker::RemovePage(this);
 }
 
 void FilterPanel::OnClearAllBtnClicked() {
-    FilterController* controller = Controller();
+    FilterController* controller = filterController.Get();
     if (!controller) return;
     selectedFilterItems = controller->GetSelectedFilterList();
     controller->UpdateFilterParams(FilterType::All, 0);
@@ -163,7 +160,7 @@ void FilterPanel::OnClearAllBtnClicked() {
         if (!chip) continue;
         chip->ClearSelectedFilters();
         if (!controller->isPlayerJoining)
-            FilterController::OnFilterItemDeselected.Invoke(chip->filterType, chip->filterID);
+            controller->OnFilterItemDeselected.Invoke(chip->filterType, chip->filterID);
     }
     controller->ClearFilterList();
     selectedFilterItems.clear();
@@ -174,7 +171,7 @@ void FilterPanel::OnClearAllBtnClicked() {
 
 void FilterPanel::OnCloseButtonClicked() {
     UI::PageStacker::RemovePage(this);
-    FilterController::OnFilterPopupClosed.Invoke();
+    if (filterController) filterController->OnFilterPopupClosed.Invoke();
 }
 
 FilterPanel* BuildFilterPanel(Engine::Scene& scene, FilterController& controller) {

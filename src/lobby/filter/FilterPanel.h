@@ -25,7 +25,6 @@ public:
     void OnPageOpened() override;
 
 private:
-    FilterController* Controller();
     void ShowAllChipSelected();
 };
 

@@ -77,7 +77,7 @@ public:
     static constexpr int YearsShown = 100;
 
     // The picked date as dd/MM/yyyy, raised on close.
-    static inline Engine::Event<const std::string&> OnSelectedDate;
+    Engine::Event<const std::string&> OnSelectedDate;
 
     Engine::Ref<HeaderManager> _headerManager;
     Engine::Ref<BodyManager> _calendarBodyManager;

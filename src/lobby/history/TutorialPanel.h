@@ -25,7 +25,7 @@ public:
     static constexpr float SwipeThreshold = 25;
 
     // Every step of a tutorial: (completed, page). Completed is false when the tutorial was dropped.
-    static inline Engine::Event<bool, int> OnTutorialStep;
+    Engine::Event<bool, int> OnTutorialStep;
 
     Engine::Ref<Engine::Button> nextButton;
     Engine::Ref<Engine::Button> previousButton;
@@ -57,7 +57,7 @@ protected:
 
 private:
     void ShowPage(int page);
-    static void Step(bool completed, int page);
+    void Step(bool completed, int page);
     void ReadSwipe();
     bool ErrorPopupShown() const;
 

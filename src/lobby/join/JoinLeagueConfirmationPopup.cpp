@@ -32,38 +32,26 @@ void Loading(const Engine::Ref<UI::LoadingScreen>& loading, bool on) {
 
 std::string Fee(int amount) { return "<sprite=0> " + std::to_string(amount); }
 
-void ReloadUserData() {
-    if (auto* manager = MainMenuManager::Instance()) manager->LoadUserDetail(true);
-}
-
 }  // namespace
 
-JoinLeagueConfirmationPopup::JoinLeagueConfirmationPopup(GamePlay::MatchState& match) : match_(match) {
+JoinLeagueConfirmationPopup::JoinLeagueConfirmationPopup(GamePlay::MatchState& match,
+                                                         TournamentJoinEvents& joinEvents)
+    : match_(match), joinEvents_(joinEvents) {
     shouldHidePreviousPanel = false;
 }
 
 JoinLeagueConfirmationPopup::~JoinLeagueConfirmationPopup() = default;
 
-JoinLeagueConfirmationPopup* JoinLeagueConfirmationPopup::Instance() { return instance_.Get(); }
-
-bool JoinLeagueConfirmationPopup::Open(const TournamentList& tournament, ResultCallback onResult) {
-    JoinLeagueConfirmationPopup* popup = Instance();
-    if (!popup) return false;
-    UI::PageStacker::AddPage(popup);
-    MainMenuManager::TournamentJoinProcessInitiated.Invoke(true);
-    popup->SetData(tournament, std::move(onResult));
-    return true;
+void JoinLeagueConfirmationPopup::Open(const TournamentList& tournament, ResultCallback onResult) {
+    UI::PageStacker::AddPage(this);
+    joinEvents_.OnTournamentJoinProcessInitiated.Invoke(true);
+    SetData(tournament, std::move(onResult));
 }
 
 void JoinLeagueConfirmationPopup::Awake() {
-    instance_ = Engine::Ref<JoinLeagueConfirmationPopup>(this);
     charReplacer_.LoadAttributes();
     BindClick(joinButton, this, &JoinLeagueConfirmationPopup::OnClick_JoinLeagueButton);
     BindClick(backButton, this, &JoinLeagueConfirmationPopup::OnClick_BackButton);
-}
-
-void JoinLeagueConfirmationPopup::OnDestroy() {
-    if (instance_.Get() == this) instance_ = {};
 }
 
 void JoinLeagueConfirmationPopup::SetData(const TournamentList& tournament, ResultCallback onResult) {
@@ -90,7 +78,7 @@ void JoinLeagueConfirmationPopup::OnPageOpened() {
 void JoinLeagueConfirmationPopup::OnPageClosed() {
     Page::OnPageClosed();
     // Back, the back key or a scene switch: the join did not begin.
-    if (!joining_) MainMenuManager::TournamentJoinProcessInitiated.Invoke(false);
+    if (!joining_) joinEvents_.OnTournamentJoinProcessInitiated.Invoke(false);
 }
 
 void JoinLeagueConfirmationPopup::OnClick_BackButton() { UI::PageStacker::RemovePage(this); }
@@ -130,10 +118,10 @@ void JoinLeagueConfirmationPopup::OnJoinSucceeded(const std::shared_ptr<Tourname
     match_.hasJoinedTournament = true;
     Engine::Log::Info("Status : ", tournament->has_joined);
     if (onResult) onResult(true);
-    MainMenuManager::TournamentJoined.Invoke(tournament->tournament_id);
-    MainMenuManager::TournamentJoinProcessInitiated.Invoke(false);
-    ReloadUserData();
-    TournamentJoinEvents::RefreshTournamentList.Invoke();
+    joinEvents_.OnTournamentJoined.Invoke(tournament->tournament_id);
+    joinEvents_.OnTournamentJoinProcessInitiated.Invoke(false);
+    if (mainMenu) mainMenu->LoadUserDetail(true);
+    joinEvents_.OnRegistrationChanged.Invoke();
 }
 
 void JoinLeagueConfirmationPopup::OnJoinFailed(const std::shared_ptr<TournamentList>& tournament,
@@ -144,9 +132,9 @@ void JoinLeagueConfirmationPopup::OnJoinFailed(const std::shared_ptr<TournamentL
     Loading(loading, false);
     if (audio) audio->PlaySFXSound(Audio::AudioClipsType::FailSound);
     if (onResult) onResult(false);
-    MainMenuManager::TournamentJoined.Invoke(-1);
-    MainMenuManager::TournamentJoinProcessInitiated.Invoke(false);
-    TournamentJoinEvents::RefreshTournamentList.Invoke();
+    joinEvents_.OnTournamentJoined.Invoke(-1);
+    joinEvents_.OnTournamentJoinProcessInitiated.Invoke(false);
+    joinEvents_.OnRegistrationChanged.Invoke();
 }
 
 }  // namespace Zorvik::Lobby

@@ -22,7 +22,9 @@ namespace Zorvik::Networking {
 struct TournamentList;
 }  // namespace Zorvik::Networking
 namespace Zorvik::Lobby {
+class MainMenuManager;
 class TournamentJoinEventHandler;
+struct TournamentJoinEvents;
 
 // Asks the player to confirm the entry fee of a tournament, then registers through "tournament/join".
 // The card's join button calls Open; the result reaches the card's callback (true: registered).
@@ -62,16 +64,15 @@ public:
     std::shared_ptr<Networking::TournamentList> tournamentItemData;
     ResultCallback TournamentJoinedAction;
     std::unique_ptr<TournamentJoinEventHandler> tournamentJoinEventData;
+    // Reloads the user data after a join; set by the scene's builder.
+    Engine::Ref<MainMenuManager> mainMenu;
 
-    explicit JoinLeagueConfirmationPopup(GamePlay::MatchState& match);
+    JoinLeagueConfirmationPopup(GamePlay::MatchState& match, TournamentJoinEvents& joinEvents);
     ~JoinLeagueConfirmationPopup() override;
 
-    // The popup created last, or null.
-    static JoinLeagueConfirmationPopup* Instance();
-
     // The card's entry point: opens the popup, announces that a join has begun and keeps the
-    // tournament. False when the scene has no popup.
-    static bool Open(const Networking::TournamentList& tournament, ResultCallback onResult);
+    // tournament.
+    void Open(const Networking::TournamentList& tournament, ResultCallback onResult);
 
     // Keeps the tournament and the callback and shows the fee on both labels.
     void SetData(const Networking::TournamentList& tournament, ResultCallback onResult);
@@ -83,7 +84,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void OnJoinSucceeded(const std::shared_ptr<Networking::TournamentList>& tournament,
@@ -94,9 +94,8 @@ private:
     // Set while the join itself closes the popup, which is then no withdrawal from joining.
     bool joining_ = false;
     GamePlay::MatchState& match_;
+    TournamentJoinEvents& joinEvents_;
     Localization::CharReplacerHindi charReplacer_;
-
-    static inline Engine::Ref<JoinLeagueConfirmationPopup> instance_;
 };
 
 }  // namespace Zorvik::Lobby

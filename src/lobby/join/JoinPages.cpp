@@ -54,10 +54,12 @@ Engine::Label* AddFeeRow(GameObject* panel, const char* name, float y, Engine::L
     return amount;
 }
 
-void BuildConfirmationPopup(Engine::Scene& scene, GamePlay::MatchState& match, const UI::Overlays& overlays,
-                            Engine::Ref<Audio::AudioManager> audio) {
+JoinLeagueConfirmationPopup* BuildConfirmationPopup(Engine::Scene& scene, GamePlay::MatchState& match,
+                                                    const UI::Overlays& overlays,
+                                                    Engine::Ref<Audio::AudioManager> audio,
+                                                    TournamentJoinEvents& joinEvents) {
     GameObject* root = CanvasRoot(scene, "JoinLeagueConfirmationPopup", PopupSortingOrder);
-    auto* popup = root->AddComponent<JoinLeagueConfirmationPopup>(match);
+    auto* popup = root->AddComponent<JoinLeagueConfirmationPopup>(match, joinEvents);
     popup->loading = overlays.loading;
     popup->audio = std::move(audio);
     constexpr Vec2 panelSize{600, 560};
@@ -80,6 +82,7 @@ void BuildConfirmationPopup(Engine::Scene& scene, GamePlay::MatchState& match, c
     popup->backButton = back;
     popup->joinLabel = Caption(*join);
     popup->backLabel = Caption(*back);
+    return popup;
 }
 
 // A message popup with a confirm button, and a close button when `withClose`.
@@ -138,20 +141,24 @@ void BuildMatchMakingBanner(Engine::Scene& scene, GamePlay::MatchState& match) {
 
 }  // namespace
 
-void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match, const UI::Overlays& overlays,
-                    Engine::Ref<Audio::AudioManager> audio,
-                    const Engine::Ref<Networking::WSSocketManager>& socket) {
+JoinPages BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match, const UI::Overlays& overlays,
+                         Engine::Ref<Audio::AudioManager> audio, TournamentJoinEvents& joinEvents,
+                         const Engine::Ref<Networking::WSSocketManager>& socket) {
     const Engine::BuildScope scope;
     BuildMatchMakingBanner(scene, match);
-    BuildConfirmationPopup(scene, match, overlays, std::move(audio));
+    JoinPages pages;
+    pages.confirmation = BuildConfirmationPopup(scene, match, overlays, std::move(audio), joinEvents);
     BuildRegistrationPopup<LowWalletBalancePopup>(scene, "LowWalletBalancePopup", true, UI::Green);
     BuildRegistrationPopup<CancelTournamentPopup>(scene, "CancelTournamentPopup", true, UI::Green);
     BuildRegistrationPopup<CanceledTournamentPopup>(scene, "CanceledTournamentPopup", false, UI::Green);
     BuildRegistrationPopup<TournamentCancelledPanel>(scene, "TournamentCancelledPanel", false, UI::Blue,
                                                      match);
-    scene.CreateRoot("TournamentRegistration")->AddComponent<TournamentRegistration>(match)->loading =
-        overlays.loading;
-    scene.CreateRoot("MatchStartController")->AddComponent<MatchStartController>(match)->socket = socket;
+    pages.registration =
+        scene.CreateRoot("TournamentRegistration")->AddComponent<TournamentRegistration>(match, joinEvents);
+    pages.registration->loading = overlays.loading;
+    pages.matchStart = scene.CreateRoot("MatchStartController")->AddComponent<MatchStartController>(match);
+    pages.matchStart->socket = socket;
+    return pages;
 }
 
 }  // namespace Zorvik::Lobby

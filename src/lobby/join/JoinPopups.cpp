@@ -38,7 +38,7 @@ void RegistrationPopup::OnPageOpened() {
 void LowWalletBalancePopup::OnConfirm() {
     // Closed first: the wallet page that answers must not be covered again by what lay below.
     Close();
-    OpenWallet.Invoke();
+    OnOpenWallet.Invoke();
 }
 
 void TournamentCancelledPanel::OnPageOpened() {

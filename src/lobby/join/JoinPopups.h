@@ -57,7 +57,7 @@ private:
 class LowWalletBalancePopup : public RegistrationPopup {
 public:
     // The home screen answers by opening the balance screen.
-    static inline Engine::Event<> OpenWallet;
+    Engine::Event<> OnOpenWallet;
 
 protected:
     Text TitleText() const override { return {"LOW BALANCE", "कम बैलेंस"}; }

@@ -16,7 +16,6 @@
 #include "gameplay/protocol/MatchEventData.h"
 #include "gameplay/protocol/MatchRestHandlers.h"
 #include "lobby/MainMenuManager.h"
-#include "lobby/join/TournamentJoinEvents.h"
 #include "net/UserDataEventData.h"
 #include "net/WSSocketManager.h"
 #include "ui/PageStacker.h"
@@ -41,10 +40,7 @@ bool IsSignedIn() {
 MatchStartController::MatchStartController(GamePlay::MatchState& match) : match_(match) {}
 MatchStartController::~MatchStartController() = default;
 
-MatchStartController* MatchStartController::Instance() { return instance_.Get(); }
-
 void MatchStartController::Awake() {
-    instance_ = Engine::Ref<MatchStartController>(this);
     listeners_ = std::make_unique<GamePlay::GamePlaySocketEventsListenerManager>(match_);
     dispatcher_ = std::make_unique<GamePlay::GamePlaySocketEventDispatcherManager>(match_);
     roomActive_ = std::make_unique<GamePlay::RoomActiveEventHandler>(match_);
@@ -55,9 +51,10 @@ void MatchStartController::Awake() {
     listeners_->RoomStateUpdated.Add([self](const GamePlay::RoomStateResEventData& state) {
         if (self) self->OnRoomStateUpdated(state);
     });
-    userDataToken_ = MainMenuManager::userProfileData.Add([self](const Networking::UserDataEventData& data) {
-        if (self) self->CheckRoomActiveData(data);
-    });
+    if (mainMenu)
+        userDataToken_ = mainMenu->OnUserProfileData.Add([self](const Networking::UserDataEventData& data) {
+            if (self) self->CheckRoomActiveData(data);
+        });
     if (socket) {
         reconnectToken_ = socket->OnRejoinRoomCheck.Add([self] {
             if (self) self->CheckForRoomRejoin();
@@ -66,12 +63,12 @@ void MatchStartController::Awake() {
 }
 
 void MatchStartController::OnDestroy() {
-    MainMenuManager::userProfileData.Remove(userDataToken_);
+    // The controller's root goes first when the scene unloads, and its event with it.
+    if (mainMenu) mainMenu->OnUserProfileData.Remove(userDataToken_);
     if (socket) socket->OnRejoinRoomCheck.Remove(reconnectToken_);
     if (rejoinOnReady_ && match_.session) match_.session->OnReady.Remove(*rejoinOnReady_);
     rejoinOnReady_.reset();
     listeners_.reset();
-    if (instance_.Get() == this) instance_ = {};
 }
 
 void MatchStartController::OnGameStarted(const GameStartEventData& gameStartData) {

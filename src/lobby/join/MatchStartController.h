@@ -26,6 +26,7 @@ class RoomActiveEventHandler;
 }  // namespace Zorvik::GamePlay
 
 namespace Zorvik::Lobby {
+class MainMenuManager;
 
 // The lobby's side of a match start: the server's game start (or a running room found again after a
 // restart or a reconnection) fills the hand-over in the match state and starts the countdown that loads
@@ -38,11 +39,12 @@ public:
     Engine::Ref<Networking::WSSocketManager> socket;
     ~MatchStartController() override;
 
+    // Its user data answers tell whether a match still runs; set by the scene's builder.
+    Engine::Ref<MainMenuManager> mainMenu;
+
     // Seconds a rejoin request waits for its room state before the next user data asks again: the state
     // never comes when the socket was not open yet.
     static constexpr double RoomStateWaitSeconds = 10;
-
-    static MatchStartController* Instance();
 
     void OnGameStarted(const GamePlay::GameStartEventData& gameStartData);
     // The answer to a rejoin request: the room continues as if it had just started.
@@ -75,8 +77,6 @@ private:
     std::optional<double> rejoinRequestedAt_;
     Engine::EventToken userDataToken_ = 0;
     Engine::EventToken reconnectToken_ = 0;
-
-    static inline Engine::Ref<MatchStartController> instance_;
 };
 
 }  // namespace Zorvik::Lobby

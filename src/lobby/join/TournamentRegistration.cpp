@@ -23,31 +23,28 @@ void Loading(const Engine::Ref<UI::LoadingScreen>& loading, bool on) {
     if (loading) loading->SetLoadingScreenState(on);
 }
 
-void ReloadUserData() {
-    if (auto* manager = MainMenuManager::Instance()) manager->LoadUserDetail(true);
+void ReloadUserData(const Engine::Ref<MainMenuManager>& mainMenu) {
+    if (mainMenu) mainMenu->LoadUserDetail(true);
 }
 
 // Reloading the user data brings the home page back to the top, which closes every page above it:
 // with a popup up, the reload waits until the player has closed it.
-void ReloadUserDataAfter(UI::Page* popup) {
+void ReloadUserDataAfter(UI::Page* popup, const Engine::Ref<MainMenuManager>& mainMenu) {
     if (!popup || !popup->IsActive()) {
-        ReloadUserData();
+        ReloadUserData(mainMenu);
         return;
     }
     auto token = std::make_shared<Engine::EventToken>(0);
     const Engine::Ref<UI::Page> page(popup);
-    *token = popup->onPageClosedEvent.Add([page, token] {
+    *token = popup->onPageClosedEvent.Add([page, token, mainMenu] {
         if (page) page->onPageClosedEvent.Remove(*token);
-        ReloadUserData();
+        ReloadUserData(mainMenu);
     });
 }
 
 }  // namespace
 
-TournamentRegistration* TournamentRegistration::Instance() { return instance_.Get(); }
-
 void TournamentRegistration::Awake() {
-    instance_ = Engine::Ref<TournamentRegistration>(this);
     socketEvents_ = std::make_unique<Networking::GameSocketEventsManager>();
     const Engine::Ref<TournamentRegistration> self(this);
     socketEvents_->TournamentCancelled.Add([self](const nlohmann::json& data) {
@@ -59,10 +56,7 @@ void TournamentRegistration::Awake() {
     });
 }
 
-void TournamentRegistration::OnDestroy() {
-    socketEvents_.reset();
-    if (instance_.Get() == this) instance_ = {};
-}
+void TournamentRegistration::OnDestroy() { socketEvents_.reset(); }
 
 void TournamentRegistration::OpenCancelPopup() {
     auto* popup = PageStacker::GetPage<CancelTournamentPopup>();
@@ -102,17 +96,17 @@ void TournamentRegistration::OnCancelSucceeded() {
     if (auto* ask = PageStacker::GetPage<CancelTournamentPopup>()) ask->Close();
     auto* done = PageStacker::GetPage<CanceledTournamentPopup>();
     if (done) done->Open();
-    MainMenuManager::OnCancelTournament.Invoke();
-    TournamentJoinEvents::RefreshTournamentList.Invoke();
-    ReloadUserDataAfter(done);
+    joinEvents_.OnCancelTournament.Invoke();
+    joinEvents_.OnRegistrationChanged.Invoke();
+    ReloadUserDataAfter(done, mainMenu);
 }
 
 void TournamentRegistration::OnTournamentCancelledByServer() {
     Engine::Log::Info("TOURNAMENT CANCELLED TRIGGERED");
     auto* panel = PageStacker::GetPage<TournamentCancelledPanel>();
     if (panel) panel->Open();
-    TournamentJoinEvents::RefreshTournamentList.Invoke();
-    ReloadUserDataAfter(panel);
+    joinEvents_.OnRegistrationChanged.Invoke();
+    ReloadUserDataAfter(panel, mainMenu);
 }
 
 }  // namespace Zorvik::Lobby

@@ -15,14 +15,18 @@ struct MatchState;
 }  // namespace Zorvik::GamePlay
 
 namespace Zorvik::Lobby {
+class MainMenuManager;
+struct TournamentJoinEvents;
 
 // The player's registration once made: withdrawing it ("tournament/cancel" behind a confirmation)
 // and the server's cancellation push. Lives in "MainMenu".
 class TournamentRegistration : public Engine::Component {
 public:
-    explicit TournamentRegistration(GamePlay::MatchState& match) : match_(match) {}
+    TournamentRegistration(GamePlay::MatchState& match, TournamentJoinEvents& joinEvents)
+        : match_(match), joinEvents_(joinEvents) {}
 
-    static TournamentRegistration* Instance();
+    // Reloads the user data once the registration has ended; set by the scene's builder.
+    Engine::Ref<MainMenuManager> mainMenu;
 
     // The busy overlay shown while a withdrawal is on its way.
     Engine::Ref<UI::LoadingScreen> loading;
@@ -43,9 +47,8 @@ private:
     std::unique_ptr<Networking::GameSocketEventsManager> socketEvents_;
     CancelTournamentAPIHandler cancelHandler_;
     bool cancelling_ = false;
-
-    static inline Engine::Ref<TournamentRegistration> instance_;
     GamePlay::MatchState& match_;
+    TournamentJoinEvents& joinEvents_;
 };
 
 }  // namespace Zorvik::Lobby

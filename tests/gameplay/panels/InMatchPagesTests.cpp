@@ -48,7 +48,8 @@ protected:
     void Tap(const Engine::Ref<Engine::Button>& button) { button->onClick.Invoke(); }
 
     GameplayPanels panels;
-    PublisherEvent* events = nullptr;
+    // Goes with the match scene when a test quits to the lobby.
+    Engine::Ref<PublisherEvent> events;
     int leaves = 0;
     std::vector<std::string> loads;
     Engine::EventToken leaveToken = 0;

@@ -13,6 +13,7 @@
 #include "lobby/MainMenuManager.h"
 #include "lobby/history/TutorialPanel.h"
 #include "lobby/join/JoinPages.h"
+#include "lobby/join/MatchStartController.h"
 #include "profile/ReferScreen.h"
 #include "ui/PopupBuilders.h"
 
@@ -51,8 +52,9 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     notices->openUrl = context.openUrl;
     notices->storeUrl = context.storeUrl;
     account.terms->openUrl = context.openUrl;
-    Lobby::BuildJoinPages(scene, context.match, context.overlays, context.audio, context.socket);
-    GamePlay::BuildGameStartsInPanel(scene, context.match);
+    Lobby::BuildJoinPages(scene, context.match, context.overlays, context.audio, context.socket)
+        ->sceneSwitcher = context.sceneSwitcher;
+    GamePlay::BuildGameStartsInPanel(scene, context.match)->sceneSwitcher = context.sceneSwitcher;
     Lobby::TournamentTutorial* tutorial = Lobby::BuildTournamentTutorial(scene);
     tutorial->overlays = context.overlays;
     home->tutorialPage = Engine::Ref<UI::Page>(tutorial);

@@ -138,9 +138,9 @@ void BuildMatchMakingBanner(Engine::Scene& scene, GamePlay::MatchState& match) {
 
 }  // namespace
 
-void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match, const UI::Overlays& overlays,
-                    Engine::Ref<Audio::AudioManager> audio,
-                    const Engine::Ref<Networking::WSSocketManager>& socket) {
+MatchStartController* BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match,
+                                     const UI::Overlays& overlays, Engine::Ref<Audio::AudioManager> audio,
+                                     const Engine::Ref<Networking::WSSocketManager>& socket) {
     const Engine::BuildScope scope;
     BuildMatchMakingBanner(scene, match);
     BuildConfirmationPopup(scene, match, overlays, std::move(audio));
@@ -151,7 +151,9 @@ void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match, const UI:
                                                      match);
     scene.CreateRoot("TournamentRegistration")->AddComponent<TournamentRegistration>(match)->loading =
         overlays.loading;
-    scene.CreateRoot("MatchStartController")->AddComponent<MatchStartController>(match)->socket = socket;
+    auto* controller = scene.CreateRoot("MatchStartController")->AddComponent<MatchStartController>(match);
+    controller->socket = socket;
+    return controller;
 }
 
 }  // namespace Zorvik::Lobby

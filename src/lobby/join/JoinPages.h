@@ -14,15 +14,16 @@ struct MatchState;
 }  // namespace Zorvik::GamePlay
 
 namespace Zorvik::Lobby {
+class MatchStartController;
 
 // The registration and match-start pieces of "MainMenu", each a hidden popup under its own root:
 //   JoinLeagueConfirmationPopup, LowWalletBalancePopup, CancelTournamentPopup, CanceledTournamentPopup,
 //   TournamentCancelledPanel (each <root>/Popup/Panel/{Ribbon/Title, Text, ConfirmButton, ...}),
 //   MatchMakingBanner/Banner/{Title, Status, Fee, WaitingDots}, and the controllers
 //   TournamentRegistration and MatchStartController, which looks for a room to rejoin when `socket`
-//   comes back.
-void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match, const UI::Overlays& overlays,
-                    Engine::Ref<Audio::AudioManager> audio,
-                    const Engine::Ref<Networking::WSSocketManager>& socket);
+//   comes back; the match-start controller is handed back for its builder to wire.
+MatchStartController* BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match,
+                                     const UI::Overlays& overlays, Engine::Ref<Audio::AudioManager> audio,
+                                     const Engine::Ref<Networking::WSSocketManager>& socket);
 
 }  // namespace Zorvik::Lobby

@@ -12,6 +12,8 @@
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "ui/LoadingScreen.h"
+#include "ui/PopupBuilders.h"
+#include "ui/ServerErrorScreen.h"
 
 namespace Zorvik::Core {
 namespace {
@@ -170,13 +172,21 @@ TEST_F(SceneFlowTest, TheGameCountsAsLoadedOnceNotAtLaterSwitches) {
 
 TEST_F(SceneFlowTest, RequestsDoNothingOnceTheSwitcherIsGone) {
     Settle();
-    // As the builders hand it on: its holders ask only while it lives.
-    const Engine::Ref<SceneSwitcher> handed(switcher_);
+    // A holder as the init scene's builder wires one: the server-error screen reloads at position 1.
+    UI::ServerErrorScreen* errors =
+        UI::BuildPersistentPopups(engine_.Scenes().PersistentScene()).serverError.Get();
+    errors->sceneSwitcher = switcher_;
     Engine::Destroy(switcher_->gameObject());
     Settle();
-    EXPECT_FALSE(handed);
+    EXPECT_FALSE(errors->sceneSwitcher);
+    screen_->SetSplashScreen(false, false);
+    const Engine::Ref<TestManager> menu = ManagerOf("MainMenu");
+    errors->ShowServerErrorPopup("Match ended by the server", true, 1);
+    errors->okButton->onClick.Invoke();
     Settle();
     EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"Init", "MainMenu"}));
+    EXPECT_TRUE(menu) << "not reloaded";
+    EXPECT_FALSE(screen_->IsSplashShowing());
 }
 
 TEST(FirstPageTest, ReturnFromAMatchStaysSignedInAndTheFlagIsUsedOnce) {

@@ -7,7 +7,6 @@
 #include "account/LoginScreenController.h"
 #include "core/GlobalConstants.h"
 #include "core/PlayerPrefsConstants.h"
-#include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
 #include "net/WSSocketManager.h"
@@ -38,7 +37,7 @@ void LoginSession::ClearData(Core::PlayerSettings& settings, SignInForm& signIn,
     session.loginData.reset();
     ++session.sessionsEnded;
     Networking::WSSocketManager::Close.Invoke();
-    ReloadMainMenu(signIn.overlays);
+    ReloadMainMenu(signIn);
 }
 
 void LoginSession::ClearAfterSessionEnded(Core::PlayerSettings& settings, SignInForm& signIn,
@@ -61,19 +60,19 @@ void LoginSession::ClearAfterSessionEnded(Core::PlayerSettings& settings, SignIn
     ++session.sessionsEnded;
     Networking::WSSocketManager::Close.Invoke();
     signIn.isSceneReload = true;
-    ReloadMainMenu(signIn.overlays);
+    ReloadMainMenu(signIn);
 }
 
-void LoginSession::ReloadMainMenu(const UI::Overlays& overlays) {
-    if (Core::SceneInitializer::LoadScene.Empty()) {
+void LoginSession::ReloadMainMenu(const SignInForm& signIn) {
+    if (!signIn.sceneSwitcher) {
         // No scene switcher (a test scene): the login page of this scene serves.
-        HideOverlay(overlays);
+        HideOverlay(signIn.overlays);
         for (auto* page : Engine::Engine::Current().Scenes().FindObjectsOfType<LoginScreenController>(true))
             page->Open();
         return;
     }
-    Core::SceneInitializer::LoadScene.Invoke(std::string(Core::GlobalConstants::MAIN_MENU_SCENE_NAME),
-                                             Engine::LoadSceneMode::Additive);
+    signIn.sceneSwitcher->LoadScene(std::string(Core::GlobalConstants::MAIN_MENU_SCENE_NAME),
+                                    Engine::LoadSceneMode::Additive);
 }
 
 void LoginSession::ShowAccountInUse(const std::string& message, SignInForm& signIn,

@@ -30,7 +30,7 @@ public:
     static void ClearAfterSessionEnded(Core::PlayerSettings& settings, SignInForm& signIn,
                                        Core::Session& session);
     // Loads the main menu again; with no scene switcher, opens this scene's login page.
-    static void ReloadMainMenu(const UI::Overlays& overlays);
+    static void ReloadMainMenu(const SignInForm& signIn);
     // The account is signed in on another device: the player may take the session over, which resends
     // the current login with "is_force_login". Without the scene's popup the generic popup asks.
     static void ShowAccountInUse(const std::string& message, SignInForm& signIn, AccountInUsePopup* popup);

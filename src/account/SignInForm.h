@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Enums.h"
+#include "core/SceneSwitcher.h"
 #include "engine/Event.h"
 #include "ui/Overlays.h"
 
@@ -27,6 +28,9 @@ struct SignInForm {
     bool isSceneReload = false;
     // The popups and the busy overlay of "Init" that the sign-in shows; set by the init scene's builder.
     UI::Overlays overlays;
+    // Loads the main menu again when the session ends; set by the init scene's builder, none in a
+    // test scene.
+    Engine::Ref<Core::SceneSwitcher> sceneSwitcher;
     // Real time at which the last phone sign-in request was sent.
     float phoneStartTime = 0;
     // A guest is linking the progress to a phone number or Google account.

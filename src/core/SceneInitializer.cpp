@@ -20,19 +20,10 @@ Engine::SceneManager& Scenes() { return Engine::Engine::Current().Scenes(); }
 void SceneInitializer::Awake() {
     Scenes().DontDestroyOnLoad(gameObject());
     SceneLoader(std::string(GlobalConstants::MAIN_MENU_SCENE_NAME), Engine::LoadSceneMode::Additive);
-    loadToken_ = LoadScene.Add(
-        [this](const std::string& sceneName, Engine::LoadSceneMode mode) { SceneLoader(sceneName, mode); });
-    loadAtToken_ =
-        LoadSceneAt.Add([this](int index, Engine::LoadSceneMode mode) { SceneLoader(index, mode); });
-}
-
-void SceneInitializer::OnDestroy() {
-    LoadScene.Remove(loadToken_);
-    LoadSceneAt.Remove(loadAtToken_);
 }
 
 void SceneInitializer::SceneLoader(const std::string& sceneName, Engine::LoadSceneMode mode) {
-    sceneSwitching.Invoke();
+    OnSceneSwitching.Invoke();
     ManagerFactory::Refresh();
     if (auto unload = UnloadActiveScene()) unloading_ = std::move(unload);
     switchStarted.Invoke();

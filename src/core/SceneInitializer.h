@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Component.h"
+#include "core/SceneSwitcher.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
 #include "engine/SceneManager.h"
@@ -11,24 +11,20 @@
 namespace Zorvik::Core {
 
 // Switches the content scene ("MainMenu" or "Gameplay") loaded on top of "Init". Lives in "Init";
-// at start it loads "MainMenu". Other code asks for a switch through the static events, which do
-// nothing while no SceneInitializer lives.
-class SceneInitializer : public Engine::Component {
+// at start it loads "MainMenu".
+class SceneInitializer : public SceneSwitcher {
 public:
-    // Load this content scene by name.
-    static inline Engine::Event<const std::string&, Engine::LoadSceneMode> LoadScene;
-    // Load the scene now at this position among the loaded scenes; 1 reloads the content scene.
-    static inline Engine::Event<int, Engine::LoadSceneMode> LoadSceneAt;
-    // Raised first in every switch, while the old scene is still whole: the page stack closes its
-    // pages and forgets them here.
-    static inline Engine::Event<> sceneSwitching;
+    void LoadScene(const std::string& sceneName, Engine::LoadSceneMode mode) override {
+        SceneLoader(sceneName, mode);
+    }
+    void LoadSceneAt(int index, Engine::LoadSceneMode mode) override { SceneLoader(index, mode); }
 
     // This switcher's own news for the loading view above it: a switch began (the splash shows), and
     // the new scene's load progress, 0..1.
     Engine::Event<> switchStarted;
     Engine::Event<float> loadProgress;
 
-    // Closes the pages, empties the manager cache, unloads the current content scene, raises
+    // Raises OnSceneSwitching, empties the manager cache, unloads the current content scene, raises
     // switchStarted and loads sceneName. The scene that arrives hides the splash.
     void SceneLoader(const std::string& sceneName, Engine::LoadSceneMode mode);
     // SceneLoader with the name of the scene at this position; nothing when there is none.
@@ -41,7 +37,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     Engine::Routine LoadSceneRoutine(std::string sceneName, Engine::LoadSceneMode mode);
@@ -50,8 +45,6 @@ private:
     // The unload of the scene that went last; a reload waits for it, since a scene still loaded
     // cannot be loaded again.
     std::shared_ptr<Engine::AsyncOperation> unloading_;
-    Engine::EventToken loadToken_ = 0;
-    Engine::EventToken loadAtToken_ = 0;
 };
 
 // The page "MainMenu" opens first once its start-up check has passed.

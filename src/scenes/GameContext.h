@@ -7,6 +7,7 @@
 #include "audio/AudioManager.h"
 #include "core/BuildConfig.h"
 #include "core/PlayerSettings.h"
+#include "core/SceneSwitcher.h"
 #include "core/Session.h"
 #include "engine/Object.h"
 #include "gameplay/MatchState.h"
@@ -49,6 +50,8 @@ struct GameContext {
     Engine::Ref<Localization::Localizer> localizer;
     // The run's music and effects, made by the init scene's builder.
     Engine::Ref<Audio::AudioManager> audio;
+    // Switches the content scene, made by the init scene's builder.
+    Engine::Ref<Core::SceneSwitcher> sceneSwitcher;
     // The device's vibration, set by the application; the match's seat panels ask for it.
     std::function<void()> vibrate;
     // The app's version as the device reports it; empty, the lobby's own stands.

@@ -16,10 +16,12 @@
 #include "gameplay/board/Pawn.h"
 #include "gameplay/chat/EmojisAndTauntMessages.h"
 #include "gameplay/controller/MatchControllerBuilder.h"
+#include "gameplay/controller/PlayerManager.h"
 #include "gameplay/dice/Dice.h"
 #include "gameplay/dice/DiceManager.h"
 #include "gameplay/dice/PublisherEvent.h"
 #include "gameplay/panels/GameplayPanels.h"
+#include "gameplay/panels/SideMenuGameplayScreenController.h"
 #include "gameplay/results/GameOverPanel.h"
 #include "ui/Decor.h"
 
@@ -266,9 +268,12 @@ void BuildGameplayScene(Engine::Scene& scene, GameContext& context) {
     GamePlay::BuildEmojisAndTauntMessages(scene, context.match);
     GamePlay::GameOverPanel* results = GamePlay::BuildGameOverPanel(scene, context.match);
     results->showInterstitialAd = context.showInterstitialAd;
+    results->sceneSwitcher = context.sceneSwitcher;
+    panels.removedPage->sceneSwitcher = context.sceneSwitcher;
     GamePlay::AttachMatchController(root, context.settings, context.match, context.signIn, context.session,
                                     context.overlays, board, panels, results, context.audio, context.socket,
                                     context.vibrate);
+    root->GetComponent<GamePlay::PlayerManager>()->sceneSwitcher = context.sceneSwitcher;
 }
 
 }  // namespace Zorvik::Scenes

@@ -367,8 +367,12 @@ void BuildInitScene(Engine::Scene& scene, GameContext& context) {
     ReportConnectionWithPopups(*ping, context.overlays);
 
     // Last: its first switch shows the splash, which must be wired by then.
-    screen->FollowSceneSwitches(
-        *scene.CreateRoot("SceneInitializer")->AddComponent<Core::SceneInitializer>());
+    auto* switcher = scene.CreateRoot("SceneInitializer")->AddComponent<Core::SceneInitializer>();
+    screen->FollowSceneSwitches(*switcher);
+    context.overlays.pageStackReset->Follow(*switcher);
+    context.overlays.serverError->sceneSwitcher = switcher;
+    context.sceneSwitcher = switcher;
+    context.signIn.sceneSwitcher = switcher;
 }
 
 }  // namespace Zorvik::Scenes

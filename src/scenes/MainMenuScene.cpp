@@ -58,7 +58,8 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
                                                          context.audio, home->joinEvents, context.socket);
     home->joinPopup = Engine::Ref<Lobby::JoinLeagueConfirmationPopup>(joins.confirmation);
     home->registration = Engine::Ref<Lobby::TournamentRegistration>(joins.registration);
-    GamePlay::BuildGameStartsInPanel(scene, context.match);
+    joins.matchStart->sceneSwitcher = context.sceneSwitcher;
+    GamePlay::BuildGameStartsInPanel(scene, context.match)->sceneSwitcher = context.sceneSwitcher;
     Lobby::TournamentTutorial* tutorial = Lobby::BuildTournamentTutorial(scene);
     tutorial->overlays = context.overlays;
     home->tutorialPage = Engine::Ref<UI::Page>(tutorial);

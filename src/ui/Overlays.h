@@ -3,6 +3,7 @@
 #include "engine/Object.h"
 #include "ui/GenericPopup.h"
 #include "ui/LoadingScreen.h"
+#include "ui/PageStacker.h"
 #include "ui/ServerErrorScreen.h"
 
 namespace Zorvik::UI {
@@ -13,6 +14,8 @@ struct Overlays {
     Engine::Ref<GenericPopup> popup;
     Engine::Ref<LoadingScreen> loading;
     Engine::Ref<ServerErrorScreen> serverError;
+    // Empties the page stack at every scene switch once it follows the switcher.
+    Engine::Ref<PageStackReset> pageStackReset;
 };
 
 }  // namespace Zorvik::UI

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/SceneInitializer.h"
+#include "core/SceneSwitcher.h"
 #include "engine/Log.h"
 
 namespace Zorvik::UI {
@@ -102,8 +102,14 @@ int PageStacker::IndexOf(const Page* page) {
     return it == pages_.end() ? -1 : static_cast<int>(it - pages_.begin());
 }
 
-void PageStackReset::Awake() { token_ = Core::SceneInitializer::sceneSwitching.Add(&PageStacker::Refresh); }
+void PageStackReset::Follow(Core::SceneSwitcher& switcher) {
+    if (switcher_) switcher_->OnSceneSwitching.Remove(token_);
+    switcher_ = &switcher;
+    token_ = switcher.OnSceneSwitching.Add(&PageStacker::Refresh);
+}
 
-void PageStackReset::OnDestroy() { Core::SceneInitializer::sceneSwitching.Remove(token_); }
+void PageStackReset::OnDestroy() {
+    if (switcher_) switcher_->OnSceneSwitching.Remove(token_);
+}
 
 }  // namespace Zorvik::UI

@@ -5,6 +5,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "core/SceneSwitcher.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Event.h"
@@ -82,11 +83,15 @@ private:
 
 // Empties the page stack whenever the scene switcher starts a switch; lives in "Init".
 class PageStackReset : public Engine::Component {
+public:
+    // Empties the stack at every switch of this switcher from now on.
+    void Follow(Core::SceneSwitcher& switcher);
+
 protected:
-    void Awake() override;
     void OnDestroy() override;
 
 private:
+    Engine::Ref<Core::SceneSwitcher> switcher_;
     Engine::EventToken token_ = 0;
 };
 

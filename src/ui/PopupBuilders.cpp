@@ -68,8 +68,8 @@ ServerErrorScreen* BuildServerErrorScreen(Engine::Scene& scene) {
 
 Overlays BuildPersistentPopups(Engine::Scene& scene) {
     const Engine::BuildScope scope;
-    scene.CreateRoot("PageStackReset")->AddComponent<PageStackReset>();
     Overlays overlays;
+    overlays.pageStackReset = scene.CreateRoot("PageStackReset")->AddComponent<PageStackReset>();
     overlays.popup = BuildGenericPopup(scene);
     overlays.serverError = BuildServerErrorScreen(scene);
     return overlays;

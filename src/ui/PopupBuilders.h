@@ -19,8 +19,9 @@ inline constexpr int ServerErrorSortingOrder = 210;
 //   Init/GenericPopup/PopUp/Panel/{Ribbon/Title, Text, OkayButton}
 //   Init/ServerErrorScreen/ErrorPopup/Panel/{Ribbon/Title, Text, OkayButton}
 //   Init/ServerErrorScreen/InternetPopup/Panel/{Ribbon/Title, Text, OkayButton}
-// and Init/PageStackReset, which empties the page stack at every scene switch. The popup and the
-// server-error screen are handed back, without the loading screen, for the builder to wire and keep.
+// and Init/PageStackReset, which empties the page stack at every switch of the switcher it follows. The
+// popup, the server-error screen and the reset are handed back, without the loading screen, for the
+// builder to wire and keep.
 Overlays BuildPersistentPopups(Engine::Scene& scene);
 
 // <scene>/ExitPopup/Popup/Panel/{Ribbon/Title, Text, ExitYesButton, ExitNoButton}, hidden.

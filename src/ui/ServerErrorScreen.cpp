@@ -1,7 +1,7 @@
 #include "ui/ServerErrorScreen.h"
 
 #include "core/PlayerPrefsConstants.h"
-#include "core/SceneInitializer.h"
+#include "core/SceneSwitcher.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -67,11 +67,11 @@ void ServerErrorScreen::OnOkButtonClicked() {
     if (!shouldChangeScene) return;
     shouldChangeScene = false;
     Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
-    if (Core::SceneInitializer::LoadSceneAt.Empty()) {
+    if (!sceneSwitcher) {
         Engine::Log::Warning("no scene switcher for the scene change after a server error");
         return;
     }
-    Core::SceneInitializer::LoadSceneAt.Invoke(sceneIndex, Engine::LoadSceneMode::Additive);
+    sceneSwitcher->LoadSceneAt(sceneIndex, Engine::LoadSceneMode::Additive);
 }
 
 void ServerErrorScreen::Localise(const Engine::Ref<Engine::Label>& label, const char* english,

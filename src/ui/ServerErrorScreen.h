@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "core/SceneSwitcher.h"
 #include "engine/Button.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -27,6 +28,8 @@ public:
     Engine::Event<> OnStartupCheckRequested;
     // Whether the start-up check has passed in this run; the lobby knows. Unset, it has not.
     std::function<bool()> startupCheckPassed;
+    // Makes the scene change that OK performs after an error; none in a scene without a switcher.
+    Engine::Ref<Core::SceneSwitcher> sceneSwitcher;
 
     Engine::Ref<Engine::GameObject> errorPopup;
     Engine::Ref<Engine::GameObject> internetPopup;

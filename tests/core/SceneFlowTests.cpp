@@ -12,6 +12,8 @@
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "ui/LoadingScreen.h"
+#include "ui/PopupBuilders.h"
+#include "ui/ServerErrorScreen.h"
 
 namespace Zorvik::Core {
 namespace {
@@ -76,13 +78,13 @@ TEST_F(SceneFlowTest, ASwitchEmptiesThePagesThenTheManagerCacheWhileTheOldSceneI
     ASSERT_EQ(ManagerFactory::Get<TestManager>(), old) << "the cache answers until it is emptied";
 
     std::vector<std::string> steps;
-    const auto token = SceneInitializer::sceneSwitching.Add([&] {
+    const auto token = switcher_->OnSceneSwitching.Add([&] {
         steps.push_back("pages");
         EXPECT_NE(engine_.Scenes().GetSceneByName("MainMenu"), nullptr);
         EXPECT_EQ(ManagerFactory::Get<TestManager>(), old) << "the manager cache is emptied after the pages";
     });
-    SceneInitializer::LoadScene.Invoke("Gameplay", LoadSceneMode::Additive);
-    SceneInitializer::sceneSwitching.Remove(token);
+    switcher_->LoadScene("Gameplay", LoadSceneMode::Additive);
+    switcher_->OnSceneSwitching.Remove(token);
 
     EXPECT_EQ(steps, (std::vector<std::string>{"pages"}));
     EXPECT_NE(engine_.Scenes().GetSceneByName("MainMenu"), nullptr) << "the unload has only started";
@@ -96,7 +98,7 @@ TEST_F(SceneFlowTest, AfterASwitchTheFactoryHandsOutTheNewScenesManagerNeverADes
     const Engine::Ref<TestManager> old = ManagerOf("MainMenu");
     ASSERT_EQ(ManagerFactory::Get<TestManager>(), old.Get());
 
-    SceneInitializer::LoadScene.Invoke("Gameplay", LoadSceneMode::Additive);
+    switcher_->LoadScene("Gameplay", LoadSceneMode::Additive);
     for (int frame = 0; frame < 60; ++frame) {
         engine_.Frame(1.0 / 60);
         // Compared, never dereferenced: a dangling answer must not be touched.
@@ -110,12 +112,12 @@ TEST_F(SceneFlowTest, AfterASwitchTheFactoryHandsOutTheNewScenesManagerNeverADes
 }
 
 TEST_F(SceneFlowTest, LoadingAtPositionOneReloadsTheContentScene) {
-    SceneInitializer::LoadScene.Invoke("Gameplay", LoadSceneMode::Additive);
+    switcher_->LoadScene("Gameplay", LoadSceneMode::Additive);
     Settle();
     const Engine::Ref<TestManager> first = ManagerOf("Gameplay");
     ASSERT_TRUE(first);
 
-    SceneInitializer::LoadSceneAt.Invoke(1, LoadSceneMode::Additive);
+    switcher_->LoadSceneAt(1, LoadSceneMode::Additive);
     EXPECT_EQ(switcher_->ActiveSceneName(), "Gameplay");
     Settle();
     EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"Init", "Gameplay"}));
@@ -136,9 +138,9 @@ TEST_F(SceneFlowTest, QuickSuccessiveSwitchesLeaveOnlyTheLastScene) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Settle();
-        SceneInitializer::LoadScene.Invoke("Gameplay", LoadSceneMode::Additive);
+        switcher_->LoadScene("Gameplay", LoadSceneMode::Additive);
         RunFor(engine_, c.secondsBetween);
-        SceneInitializer::LoadScene.Invoke("MainMenu", LoadSceneMode::Additive);
+        switcher_->LoadScene("MainMenu", LoadSceneMode::Additive);
         Settle();
         EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"Init", "MainMenu"}));
         EXPECT_EQ(switcher_->ActiveSceneName(), "MainMenu");
@@ -148,7 +150,7 @@ TEST_F(SceneFlowTest, QuickSuccessiveSwitchesLeaveOnlyTheLastScene) {
 TEST_F(SceneFlowTest, APositionWithNoSceneChangesNothing) {
     Settle();
     screen_->SetSplashScreen(false, false);
-    SceneInitializer::LoadSceneAt.Invoke(5, LoadSceneMode::Additive);
+    switcher_->LoadSceneAt(5, LoadSceneMode::Additive);
     Settle();
     EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"Init", "MainMenu"}));
     EXPECT_FALSE(screen_->IsSplashShowing());
@@ -159,7 +161,7 @@ TEST_F(SceneFlowTest, TheGameCountsAsLoadedOnceNotAtLaterSwitches) {
     const auto token = screen_->OnGameLoaded.Add([&] { ++loaded; });
     Settle();
     screen_->Off();
-    SceneInitializer::LoadScene.Invoke("Gameplay", LoadSceneMode::Additive);
+    switcher_->LoadScene("Gameplay", LoadSceneMode::Additive);
     EXPECT_TRUE(screen_->IsSplashShowing());
     Settle();
     screen_->Off();
@@ -170,14 +172,21 @@ TEST_F(SceneFlowTest, TheGameCountsAsLoadedOnceNotAtLaterSwitches) {
 
 TEST_F(SceneFlowTest, RequestsDoNothingOnceTheSwitcherIsGone) {
     Settle();
+    // A holder as the init scene's builder wires one: the server-error screen reloads at position 1.
+    UI::ServerErrorScreen* errors =
+        UI::BuildPersistentPopups(engine_.Scenes().PersistentScene()).serverError.Get();
+    errors->sceneSwitcher = switcher_;
     Engine::Destroy(switcher_->gameObject());
     Settle();
-    EXPECT_TRUE(SceneInitializer::LoadScene.Empty());
-    EXPECT_TRUE(SceneInitializer::LoadSceneAt.Empty());
-    SceneInitializer::LoadScene.Invoke("Gameplay", LoadSceneMode::Additive);
-    SceneInitializer::LoadSceneAt.Invoke(1, LoadSceneMode::Additive);
+    EXPECT_FALSE(errors->sceneSwitcher);
+    screen_->SetSplashScreen(false, false);
+    const Engine::Ref<TestManager> menu = ManagerOf("MainMenu");
+    errors->ShowServerErrorPopup("Match ended by the server", true, 1);
+    errors->okButton->onClick.Invoke();
     Settle();
     EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"Init", "MainMenu"}));
+    EXPECT_TRUE(menu) << "not reloaded";
+    EXPECT_FALSE(screen_->IsSplashShowing());
 }
 
 TEST(FirstPageTest, ReturnFromAMatchStaysSignedInAndTheFlagIsUsedOnce) {

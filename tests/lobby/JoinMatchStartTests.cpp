@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/PlayerPrefsConstants.h"
-#include "core/SceneInitializer.h"
+#include "core/RecordingSceneSwitcher.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "gameplay/panels/GameStartsInPanel.h"
 #include "gameplay/protocol/MatchEventData.h"
@@ -41,8 +41,6 @@ nlohmann::json GameStart(int room, int countdown) {
 class MatchStartTest : public Testing::LobbyTest {
 protected:
     MatchStartTest() {
-        switchToken = Core::SceneInitializer::LoadScene.Add(
-            [this](const std::string& name, Engine::LoadSceneMode) { switches.push_back(name); });
         pageToken = UI::Page::pageOpened.Add([this](const std::string& name) {
             if (name == "GameStartsInPanel") ++countdownsOpened;
         });
@@ -52,19 +50,24 @@ protected:
             Engine::GameObject* holder = menu.CreateRoot("WSSocketManager");
             holder->SetActive(false);
             socketManager = holder->AddComponent<Networking::WSSocketManager>();
+            auto* switcher =
+                menu.CreateRoot("SceneSwitcher")->AddComponent<Core::Testing::RecordingSceneSwitcher>();
+            switcher->onLoadScene = [this](const std::string& name, Engine::LoadSceneMode) {
+                switches.push_back(name);
+            };
             controller = BuildJoinPages(menu, match, overlays, nullptr, joinEvents,
                                         Engine::Ref<Networking::WSSocketManager>(socketManager))
                              .matchStart;
+            controller->sceneSwitcher = switcher;
             mainMenu = menu.CreateRoot("MainMenuManager")
                            ->AddComponent<MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn,
                                                            match, session);
             mainMenu->overlays = overlays;
             controller->mainMenu = Engine::Ref<MainMenuManager>(mainMenu);
-            GamePlay::BuildGameStartsInPanel(menu, match);
+            GamePlay::BuildGameStartsInPanel(menu, match)->sceneSwitcher = switcher;
         });
     }
     ~MatchStartTest() override {
-        Core::SceneInitializer::LoadScene.Remove(switchToken);
         UI::Page::pageOpened.Remove(pageToken);
         match.OnRoomNotActive.Remove(notActiveToken);
     }
@@ -87,7 +90,6 @@ protected:
     std::vector<std::string> switches;
     int countdownsOpened = 0;
     int roomNotActive = 0;
-    Engine::EventToken switchToken = 0;
     Engine::EventToken pageToken = 0;
     Engine::EventToken notActiveToken = 0;
 };

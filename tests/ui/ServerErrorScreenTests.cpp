@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "core/SceneInitializer.h"
+#include "core/RecordingSceneSwitcher.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Lifecycle.h"
 #include "ui/PopupBuilders.h"
@@ -22,18 +22,18 @@ protected:
     void SetUp() override {
         screen = BuildPersistentPopups(*scene).serverError.Get();
         ASSERT_NE(screen, nullptr);
-        sceneToken_ = Core::SceneInitializer::LoadSceneAt.Add(
-            [this](int index, Engine::LoadSceneMode mode) { sceneChanges.emplace_back(index, mode); });
+        auto* switcher =
+            scene->CreateRoot("SceneSwitcher")->AddComponent<Core::Testing::RecordingSceneSwitcher>();
+        switcher->onLoadSceneAt = [this](int index, Engine::LoadSceneMode mode) {
+            sceneChanges.emplace_back(index, mode);
+        };
+        screen->sceneSwitcher = switcher;
     }
-    void TearDown() override { Core::SceneInitializer::LoadSceneAt.Remove(sceneToken_); }
 
     bool OkayShown() const { return screen->okButton->gameObject()->ActiveSelf(); }
 
     ServerErrorScreen* screen = nullptr;
     std::vector<std::pair<int, Engine::LoadSceneMode>> sceneChanges;
-
-private:
-    Engine::EventToken sceneToken_ = 0;
 };
 
 TEST_F(ServerErrorScreenTest, OkayOnAnErrorPerformsItsPendingSceneChangeOnce) {

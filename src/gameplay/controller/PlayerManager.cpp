@@ -6,7 +6,7 @@
 #include "account/LoginSession.h"
 #include "analytics/AnalyticsEventsManager.h"
 #include "core/PlayerPrefsConstants.h"
-#include "core/SceneInitializer.h"
+#include "core/SceneSwitcher.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -36,9 +36,9 @@ void SetLoading(const Engine::Ref<UI::LoadingScreen>& loading, bool on) {
 }
 
 // Back to the lobby, signed in.
-void LoadLobby() {
+void LoadLobby(const Engine::Ref<Core::SceneSwitcher>& switcher) {
     Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
-    Core::SceneInitializer::LoadScene.Invoke(MainMenuScene, Engine::LoadSceneMode::Additive);
+    if (switcher) switcher->LoadScene(MainMenuScene, Engine::LoadSceneMode::Additive);
 }
 
 bool IsMainMenuLoaded() {
@@ -99,7 +99,7 @@ void PlayerManager::OnDestroy() {
 
 void PlayerManager::LeaveRoom() {
     SetLoading(overlays.loading, true);
-    LoadLobby();
+    LoadLobby(sceneSwitcher);
     gamePlaySocketEventDispatcherManager->LeaveRoom(match_);
     Analytics::DropOffInfo info;
     info.skippedChances = false;
@@ -138,7 +138,7 @@ void PlayerManager::OnRoomStateReceived(const RoomStateResEventData& roomState) 
 }
 
 void PlayerManager::OnRoomNotActive() {
-    if (!IsMainMenuLoaded()) LoadLobby();
+    if (!IsMainMenuLoaded()) LoadLobby(sceneSwitcher);
 }
 
 void PlayerManager::OnInvalidRoomReceived() {
@@ -156,7 +156,7 @@ void PlayerManager::OnInvalidRoomReceived() {
         }
     }
     match_.currentGameState = Core::GameStatus::MainMenu;
-    LoadLobby();
+    LoadLobby(sceneSwitcher);
 }
 
 void PlayerManager::OnPlayerBanned() {

@@ -6,6 +6,7 @@
 
 #include "account/SignInForm.h"
 #include "core/PlayerSettings.h"
+#include "core/SceneSwitcher.h"
 #include "core/Session.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -37,6 +38,8 @@ public:
     UI::Overlays overlays;
     // Its reconnection asks for the room again; set by the builder before the manager wakes.
     Engine::Ref<Networking::WSSocketManager> socket;
+    // Takes the player back to the lobby; none in a test scene.
+    Engine::Ref<Core::SceneSwitcher> sceneSwitcher;
     std::unique_ptr<GamePlaySocketEventsListenerManager> gamePlaySocketEventsListenerManager;
     std::unique_ptr<GamePlaySocketEventDispatcherManager> gamePlaySocketEventDispatcherManager;
     std::unique_ptr<Networking::GameSocketEventsManager> _gameSocketEventsManager;

@@ -6,7 +6,7 @@
 #include "analytics/AnalyticsEventsManager.h"
 #include "art/BoardArt.h"
 #include "core/GlobalConstants.h"
-#include "core/SceneInitializer.h"
+#include "core/SceneSwitcher.h"
 #include "engine/Graphic.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -41,13 +41,14 @@ void GameStartsInPanel::Awake() {
     listeners_->GameStartTriggered.Add([self](const GameStartEventData& data) {
         if (GameStartsInPanel* live = self.Get()) live->OnGameStart(data);
     });
-    switchToken_ = Core::SceneInitializer::sceneSwitching.Add([self] {
-        if (GameStartsInPanel* live = self.Get()) live->switching_ = true;
-    });
+    if (sceneSwitcher)
+        switchToken_ = sceneSwitcher->OnSceneSwitching.Add([self] {
+            if (GameStartsInPanel* live = self.Get()) live->switching_ = true;
+        });
 }
 
 void GameStartsInPanel::OnDestroy() {
-    Core::SceneInitializer::sceneSwitching.Remove(switchToken_);
+    if (sceneSwitcher) sceneSwitcher->OnSceneSwitching.Remove(switchToken_);
     listeners_.reset();
     if (isWaitingStarted) ReportWaiting(match_, true);
 }
@@ -129,8 +130,9 @@ void GameStartsInPanel::RequestGameplay() {
     // Closed by a scene switch, or without a game start: no match to enter.
     if (loadRequested_ || switching_ || !timerStarted) return;
     loadRequested_ = true;
-    Core::SceneInitializer::LoadScene.Invoke(std::string(Core::GlobalConstants::GAMEPLAY_SCENE_NAME),
-                                             Engine::LoadSceneMode::Additive);
+    if (sceneSwitcher)
+        sceneSwitcher->LoadScene(std::string(Core::GlobalConstants::GAMEPLAY_SCENE_NAME),
+                                 Engine::LoadSceneMode::Additive);
 }
 
 GameStartsInPanel* BuildGameStartsInPanel(Engine::Scene& scene, MatchState& match) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/SceneSwitcher.h"
 #include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/Object.h"
@@ -23,6 +24,8 @@ class GameStartsInPanel : public UI::Page {
 public:
     Engine::Ref<Engine::Image> timer;
     Engine::Ref<Engine::Label> gameTimerText;
+    // Enters the match when the countdown ends; its switches close the page. None in a test scene.
+    Engine::Ref<Core::SceneSwitcher> sceneSwitcher;
     bool timerStarted = false;
     bool isWaitingStarted = false;
 

@@ -6,7 +6,7 @@
 #include "analytics/AnalyticsEventsManager.h"
 #include "core/GlobalConstants.h"
 #include "core/PlayerPrefsConstants.h"
-#include "core/SceneInitializer.h"
+#include "core/SceneSwitcher.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -149,8 +149,9 @@ void SkippedThreeChancesPanel::OnPageOpened() {
 
 void SkippedThreeChancesPanel::OnQuitClicked() {
     UI::PageStacker::RemovePage(this);
-    Core::SceneInitializer::LoadScene.Invoke(std::string(Core::GlobalConstants::MAIN_MENU_SCENE_NAME),
-                                             Engine::LoadSceneMode::Additive);
+    if (sceneSwitcher)
+        sceneSwitcher->LoadScene(std::string(Core::GlobalConstants::MAIN_MENU_SCENE_NAME),
+                                 Engine::LoadSceneMode::Additive);
 }
 
 void SkippedThreeChancesPanel::Update() {

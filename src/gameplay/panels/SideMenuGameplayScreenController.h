@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SceneSwitcher.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/InputField.h"
@@ -77,6 +78,8 @@ class SkippedThreeChancesPanel : public UI::Page {
 public:
     explicit SkippedThreeChancesPanel(MatchState& match) : match_(match) {}
     Engine::Ref<Engine::Button> quitButton;
+    // Takes the player back to the lobby; none in a test scene.
+    Engine::Ref<Core::SceneSwitcher> sceneSwitcher;
     // The local player's score, for the drop-off report; the controller keeps it current.
     int localScore = 0;
 

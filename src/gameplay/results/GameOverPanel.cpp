@@ -8,7 +8,7 @@
 #include "audio/AudioManager.h"
 #include "core/GlobalConstants.h"
 #include "core/PlayerPrefsConstants.h"
-#include "core/SceneInitializer.h"
+#include "core/SceneSwitcher.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -71,9 +71,10 @@ std::string GameOverPanel::ShareText(const std::string& amount, const std::strin
 void GameOverPanel::Awake() {
     listeners_ = std::make_unique<GamePlaySocketEventsListenerManager>(match_);
     const Engine::Ref<GameOverPanel> self(this);
-    switchToken_ = Core::SceneInitializer::sceneSwitching.Add([self] {
-        if (GameOverPanel* live = self.Get()) live->switching_ = true;
-    });
+    if (sceneSwitcher)
+        switchToken_ = sceneSwitcher->OnSceneSwitching.Add([self] {
+            if (GameOverPanel* live = self.Get()) live->switching_ = true;
+        });
 }
 
 void GameOverPanel::Start() {
@@ -86,7 +87,7 @@ void GameOverPanel::Update() {
 }
 
 void GameOverPanel::OnDestroy() {
-    Core::SceneInitializer::sceneSwitching.Remove(switchToken_);
+    if (sceneSwitcher) sceneSwitcher->OnSceneSwitching.Remove(switchToken_);
     listeners_.reset();
     match_.matchCompleteData.reset();
 }
@@ -188,8 +189,9 @@ void GameOverPanel::OnPageClosed() {
     if (leaving_ || switching_) return;
     leaving_ = true;
     Core::SecuredPlayerPrefs::SetInt(Core::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
-    Core::SceneInitializer::LoadScene.Invoke(std::string(Core::GlobalConstants::MAIN_MENU_SCENE_NAME),
-                                             Engine::LoadSceneMode::Additive);
+    if (sceneSwitcher)
+        sceneSwitcher->LoadScene(std::string(Core::GlobalConstants::MAIN_MENU_SCENE_NAME),
+                                 Engine::LoadSceneMode::Additive);
 }
 
 void GameOverPanel::OnFacebookShareClicked() { StartRoutine(Share(ShareTarget::Facebook)); }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SceneSwitcher.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -39,6 +40,8 @@ class GameOverPanel : public UI::Page {
 public:
     // Plays the result over the paused music; set by the match's builder.
     Engine::Ref<Audio::AudioManager> audio;
+    // Takes the player back to the lobby; its switches close the page. None in a test scene.
+    Engine::Ref<Core::SceneSwitcher> sceneSwitcher;
 
     // Row parent; rows are created per result and dropped on leaving.
     Engine::Ref<Engine::GameObject> playerRankParent;

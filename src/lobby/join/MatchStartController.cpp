@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/PlayerPrefsConstants.h"
-#include "core/SceneInitializer.h"
+#include "core/SceneSwitcher.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "core/Session.h"
 #include "engine/Log.h"
@@ -89,7 +89,7 @@ void MatchStartController::OnGameStarted(const GameStartEventData& gameStartData
         return;
     }
     // Without the countdown page the match still has to begin.
-    Core::SceneInitializer::LoadScene.Invoke(GameplayScene, Engine::LoadSceneMode::Additive);
+    if (sceneSwitcher) sceneSwitcher->LoadScene(GameplayScene, Engine::LoadSceneMode::Additive);
 }
 
 void MatchStartController::OnRoomStateUpdated(const GamePlay::RoomStateResEventData& roomState) {
@@ -150,7 +150,7 @@ void MatchStartController::OnRoomActiveAnswer(std::int32_t roomId) {
     if (matchStarting_) return;
     matchStarting_ = true;
     startedRoomId_ = roomId;
-    Core::SceneInitializer::LoadScene.Invoke(GameplayScene, Engine::LoadSceneMode::Additive);
+    if (sceneSwitcher) sceneSwitcher->LoadScene(GameplayScene, Engine::LoadSceneMode::Additive);
 }
 
 }  // namespace Zorvik::Lobby

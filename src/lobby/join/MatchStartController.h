@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/SceneSwitcher.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
@@ -37,6 +38,8 @@ public:
 
     // Its reconnection looks for a room to rejoin; set by the builder before the controller wakes.
     Engine::Ref<Networking::WSSocketManager> socket;
+    // Enters the match; none in a test scene.
+    Engine::Ref<Core::SceneSwitcher> sceneSwitcher;
     ~MatchStartController() override;
 
     // Its user data answers tell whether a match still runs; set by the scene's builder.

@@ -9,7 +9,7 @@
 #include "audio/AudioManager.h"
 #include "audio/AudioTestSupport.h"
 #include "core/PlayerPrefsConstants.h"
-#include "core/SceneInitializer.h"
+#include "core/RecordingSceneSwitcher.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Graphic.h"
 #include "engine/Input.h"
@@ -146,18 +146,25 @@ protected:
             root->AddComponent<Engine::Canvas>();
             const MatchBoard board = Scenes::BuildMatchBoard(root, State());
             const GameplayPanels panels = BuildGameplayPanels(scene, State(), *board.events);
+            GameOverPanel* results = BuildGameOverPanel(scene, State());
             AttachMatchController(root, playerSettings, State(), signIn, session, overlays, board, panels,
-                                  BuildGameOverPanel(scene, State()), sounds,
-                                  Engine::Ref<Networking::WSSocketManager>(socket));
+                                  results, sounds, Engine::Ref<Networking::WSSocketManager>(socket));
+            switcher_ =
+                scene.CreateRoot("SceneSwitcher")->AddComponent<Core::Testing::RecordingSceneSwitcher>();
+            switcher_->onLoadScene = [this](const std::string& name, Engine::LoadSceneMode) {
+                sceneRequests.push_back(name);
+                if (onSceneRequest_) onSceneRequest_(name);
+            };
+            results->sceneSwitcher = switcher_;
+            panels.removedPage->sceneSwitcher = switcher_;
+            root->GetComponent<PlayerManager>()->sceneSwitcher = switcher_;
+            signIn.sceneSwitcher = switcher_;
         });
-        sceneToken_ = Core::SceneInitializer::LoadScene.Add(
-            [this](const std::string& name, Engine::LoadSceneMode) { sceneRequests.push_back(name); });
         engine.Scenes().LoadScene("Gameplay");
         match = engine.Scenes().FindObjectOfType<GamePlayManager>();
         ASSERT_NE(match, nullptr);
     }
     void TearDown() override {
-        Core::SceneInitializer::LoadScene.Remove(sceneToken_);
         engine.Scenes().UnloadAll();
         engine.SetAudio(nullptr);
     }
@@ -250,8 +257,7 @@ protected:
         std::vector<std::string> order;
         if (auto* results = engine.Scenes().FindObjectOfType<GameOverPanel>(true))
             results->showInterstitialAd = [&] { order.push_back("ad"); };
-        const auto loadToken = Core::SceneInitializer::LoadScene.Add(
-            [&](const std::string& name, Engine::LoadSceneMode) { order.push_back("load " + name); });
+        onSceneRequest_ = [&](const std::string& name) { order.push_back("load " + name); };
         UI::Page* page = UI::PageStacker::CurrentPage();
         EXPECT_NE(page, nullptr);
         engine.GetInput().QueueKey(Engine::Key::Back);
@@ -259,7 +265,7 @@ protected:
         EXPECT_TRUE(page && !page->IsActive());
         if (auto* results = engine.Scenes().FindObjectOfType<GameOverPanel>(true))
             results->showInterstitialAd = {};
-        Core::SceneInitializer::LoadScene.Remove(loadToken);
+        onSceneRequest_ = {};
         return order;
     }
 
@@ -267,7 +273,8 @@ protected:
     std::vector<std::string> sceneRequests;
 
 private:
-    Engine::EventToken sceneToken_ = 0;
+    Core::Testing::RecordingSceneSwitcher* switcher_ = nullptr;
+    std::function<void(const std::string&)> onSceneRequest_;
     std::size_t seen_ = 0;
 };
 

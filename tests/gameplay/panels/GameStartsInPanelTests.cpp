@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "core/SceneInitializer.h"
 #include "gameplay/panels/GameStartsInPanel.h"
 #include "gameplay/panels/MatchPanelsFixture.h"
 
@@ -13,12 +12,12 @@ namespace {
 class GameStartsInPanelTest : public Testing::MatchPanelsFixture {
 protected:
     GameStartsInPanelTest() {
-        build = [this](Engine::Scene& s) { panel = BuildGameStartsInPanel(s, match); };
-        loadToken = Core::SceneInitializer::LoadScene.Add(
-            [this](const std::string& name, Engine::LoadSceneMode) { loads.push_back(name); });
+        build = [this](Engine::Scene& s) {
+            panel = BuildGameStartsInPanel(s, match);
+            panel->sceneSwitcher = sceneSwitcher;
+        };
         Load();
     }
-    ~GameStartsInPanelTest() override { Core::SceneInitializer::LoadScene.Remove(loadToken); }
 
     static std::string GameStart(int roomId, int eventTime, int startTime) {
         return Push(2, R"({"room_id":)" + std::to_string(roomId) +
@@ -30,8 +29,7 @@ protected:
     bool Open() const { return panel->IsActive(); }
 
     GameStartsInPanel* panel = nullptr;
-    std::vector<std::string> loads;
-    Engine::EventToken loadToken = 0;
+    std::vector<std::string>& loads = sceneLoads;
 };
 
 TEST_F(GameStartsInPanelTest, CountsDownFromTheGameStartThenLoadsTheMatchOnce) {
@@ -111,7 +109,7 @@ TEST_F(GameStartsInPanelTest, TimeInTheBackgroundCountsOnceAtTheNextTick) {
 
 TEST_F(GameStartsInPanelTest, ASceneSwitchThatClosesThePageLoadsNothing) {
     ASSERT_TRUE(socket->DispatchMessage(GameStart(8, 0, 10)));
-    Core::SceneInitializer::sceneSwitching.Invoke();
+    sceneSwitcher->OnSceneSwitching.Invoke();
     UI::PageStacker::Refresh();
     EXPECT_FALSE(Open());
     EXPECT_TRUE(loads.empty());

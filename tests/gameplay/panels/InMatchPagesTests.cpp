@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/PlayerPrefsConstants.h"
-#include "core/SceneInitializer.h"
 #include "engine/Input.h"
 #include "gameplay/dice/PublisherEvent.h"
 #include "gameplay/panels/GameplayPanels.h"
@@ -25,16 +24,14 @@ protected:
             events = s.CreateRoot("MatchEvents")->AddComponent<PublisherEvent>();
             leaveToken = events->OnLeavePanel.Add([this] { ++leaves; });
             panels = BuildGameplayPanels(s, match, *events);
+            panels.removedPage->sceneSwitcher = sceneSwitcher;
         };
         GameStartEventData start;
         start.prize_pool = 250;
         match.gameStartData = std::make_shared<GameStartEventData>(start);
-        loadToken = Core::SceneInitializer::LoadScene.Add(
-            [this](const std::string& name, Engine::LoadSceneMode) { loads.push_back(name); });
     }
     ~InMatchPagesTest() override {
         if (events) events->OnLeavePanel.Remove(leaveToken);
-        Core::SceneInitializer::LoadScene.Remove(loadToken);
     }
     void Start() {
         Load();
@@ -51,9 +48,8 @@ protected:
     // Goes with the match scene when a test quits to the lobby.
     Engine::Ref<PublisherEvent> events;
     int leaves = 0;
-    std::vector<std::string> loads;
+    std::vector<std::string>& loads = sceneLoads;
     Engine::EventToken leaveToken = 0;
-    Engine::EventToken loadToken = 0;
 };
 
 TEST_F(InMatchPagesTest, TheBackKeyClosesThePageOnTopOrOpensTheSideMenu) {

@@ -14,6 +14,7 @@
 #include "audio/AudioTestSupport.h"
 #include "core/LoginData.h"
 #include "core/PlayerSettings.h"
+#include "core/RecordingSceneSwitcher.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "core/Session.h"
 #include "engine/Engine.h"
@@ -70,6 +71,11 @@ protected:
             audio = Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), settings, data);
             socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
             socket->session = &session;
+            sceneSwitcher =
+                scene.CreateRoot("SceneSwitcher")->AddComponent<Core::Testing::RecordingSceneSwitcher>();
+            sceneSwitcher->onLoadScene = [this](const std::string& name, Engine::LoadSceneMode) {
+                sceneLoads.push_back(name);
+            };
             if (initExtras) initExtras(scene);
         });
         engine.Scenes().RegisterScene("Gameplay", [this](Engine::Scene& scene) {
@@ -131,6 +137,9 @@ protected:
     Engine::Engine engine;
     Engine::Scene* scene = nullptr;
     Networking::WSSocketManager* socket = nullptr;
+    // Stands in for the init scene's switcher: the scenes asked for, none loaded.
+    Core::Testing::RecordingSceneSwitcher* sceneSwitcher = nullptr;
+    std::vector<std::string> sceneLoads;
     std::function<void(Engine::Scene&)> build;
     std::function<void(Engine::Scene&)> initExtras;
     std::vector<std::string> lines;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/PlayerPrefsConstants.h"
-#include "core/SceneInitializer.h"
 #include "engine/Image.h"
 #include "gameplay/panels/GameplayUIController.h"
 #include "gameplay/panels/MatchPanelsFixture.h"
@@ -41,9 +40,11 @@ protected:
             page = BuildGameOverPanel(s, match);
             page->showInterstitialAd = [this] { order.push_back("ad"); };
             page->audio = audio;
+            page->sceneSwitcher = sceneSwitcher;
+            sceneSwitcher->onLoadScene = [this](const std::string& name, Engine::LoadSceneMode) {
+                order.push_back("load " + name);
+            };
         };
-        loadToken = Core::SceneInitializer::LoadScene.Add(
-            [this](const std::string& name, Engine::LoadSceneMode) { order.push_back("load " + name); });
         Profile::NativeShareController::UseShareSheet(&sheet);
         Profile::NativeShareController::UseImageDirectory(dir);
         Profile::NativeShareController::UseScreenCapture([this] {
@@ -53,7 +54,6 @@ protected:
         std::filesystem::create_directories(dir);
     }
     ~GameOverPanelTest() override {
-        Core::SceneInitializer::LoadScene.Remove(loadToken);
         Profile::NativeShareController::UseShareSheet(nullptr);
         Profile::NativeShareController::UseScreenCapture(nullptr);
         std::filesystem::remove_all(dir);
@@ -83,7 +83,6 @@ protected:
 
     GameOverPanel* page = nullptr;
     std::vector<std::string> order;
-    Engine::EventToken loadToken = 0;
     Platform::PlatformRecorder recorder;
     Platform::StandinShareSheet sheet{&recorder};
     std::filesystem::path dir =
@@ -269,7 +268,7 @@ TEST_F(GameOverPanelTest, LeavingAsksForTheAdThenReturnsToTheLobbyOnce) {
     EXPECT_TRUE(page->playerItems.empty());
     EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(Core::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE), 1);
     // The switch closes every page again; the lobby is not asked for twice.
-    Core::SceneInitializer::sceneSwitching.Invoke();
+    sceneSwitcher->OnSceneSwitching.Invoke();
     UI::PageStacker::Refresh();
     EXPECT_EQ(order.size(), 2u);
 }

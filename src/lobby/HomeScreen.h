@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "account/SignInForm.h"
@@ -16,6 +17,7 @@
 #include "lobby/TournamentItem.h"
 #include "lobby/filter/FilterController.h"
 #include "lobby/filter/FilterPanel.h"
+#include "net/RestApiManager.h"
 #include "net/TournamentData.h"
 #include "net/WSSocketManager.h"
 #include "net/handlers/GameSocketEventsManager.h"
@@ -32,11 +34,13 @@ public:
     static constexpr int PageLimit = 10;
     static constexpr double RefreshSeconds = 120;
 
-    HomeScreen(const Wallet::WalletData& wallet, GamePlay::MatchState& match, const Core::Session& session)
+    HomeScreen(const Wallet::WalletData& wallet, GamePlay::MatchState& match, const Core::Session& session,
+               Engine::Ref<Networking::RestApiManager> rest)
         : tournamentItem([&match](Engine::GameObject* parent) { return BuildTournamentItem(parent, match); }),
           wallet_(wallet),
           match_(match),
-          session_(session) {}
+          session_(session),
+          leagueHandler_(std::move(rest)) {}
 
     // The live home page, or null.
     static HomeScreen* instance();
@@ -145,6 +149,7 @@ private:
 //   Title, FilterButton, FilterChips/Content/<chips>, TournamentList/Content/<cards>,
 //   NoTournamentText, FilterController}; and the hidden page root "FilterPanel".
 HomeScreen* BuildHomeScreen(Engine::Scene& scene, const Wallet::WalletData& wallet,
-                            GamePlay::MatchState& match, const Core::Session& session);
+                            GamePlay::MatchState& match, const Core::Session& session,
+                            Engine::Ref<Networking::RestApiManager> rest);
 
 }  // namespace Zorvik::Lobby

@@ -53,7 +53,7 @@ protected:
             holder->SetActive(false);
             socketManager = holder->AddComponent<Networking::WSSocketManager>();
             BuildJoinPages(menu, match, overlays, nullptr,
-                           Engine::Ref<Networking::WSSocketManager>(socketManager));
+                           Engine::Ref<Networking::WSSocketManager>(socketManager), restManager);
             GamePlay::BuildGameStartsInPanel(menu, match);
         });
     }

@@ -39,10 +39,12 @@ protected:
                   TournamentJoinEvents::RefreshTournamentList.Add([this] { ++listRefreshes; }),
                   MainMenuManager::OnCancelTournament.Add([this] { ++cancelled; })};
         scene = LoadScene("MainMenu", [this](Engine::Scene& menu) {
-            menu.CreateRoot("MainMenuManager")
-                ->AddComponent<MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn, match, session)
-                ->overlays = overlays;
-            BuildJoinPages(menu, match, overlays, nullptr, {});
+            auto* manager = menu.CreateRoot("MainMenuManager")
+                                ->AddComponent<MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn,
+                                                                match, session);
+            manager->overlays = overlays;
+            manager->rest = restManager;
+            BuildJoinPages(menu, match, overlays, nullptr, {}, restManager);
         });
     }
     ~JoinTest() override {
@@ -240,8 +242,9 @@ TEST_F(CancelledMatchNoticeTest, ALostMatchIsToldWhereverThePlayerIsAndACancelle
     Popup().okayButton->onClick.Invoke();
     EXPECT_FALSE(Popup().IsShowing());
 
-    lobby = LoadScene("MainMenu",
-                      [this](Engine::Scene& menu) { BuildJoinPages(menu, match, overlays, nullptr, {}); });
+    lobby = LoadScene("MainMenu", [this](Engine::Scene& menu) {
+        BuildJoinPages(menu, match, overlays, nullptr, {}, restManager);
+    });
     socket.Push(Networking::SocketResponseGameEventType::TournamentCancel, lostMatch);
     Frames(1);
     EXPECT_TRUE(Popup().IsShowing());

@@ -50,7 +50,7 @@ protected:
         });
         engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
             // The registration's owner, which a cancellation ends.
-            scene.CreateRoot("TournamentRegistration")->AddComponent<TournamentRegistration>(match);
+            scene.CreateRoot("TournamentRegistration")->AddComponent<TournamentRegistration>(match, nullptr);
             list = scene.CreateRoot("List");
             card = BuildTournamentItem(list, match);
         });

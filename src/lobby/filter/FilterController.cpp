@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/ManagerFactory.h"
 #include "lobby/MainMenuManager.h"
 
 namespace Zorvik::Lobby {
@@ -12,8 +11,6 @@ namespace {
 bool SameChip(const Engine::Ref<FilterItem>& a, FilterType type, int id) { return a && a->Matches(type, id); }
 
 }  // namespace
-
-FilterController* FilterController::Instance() { return Core::ManagerFactory::Get<FilterController>(); }
 
 void FilterController::Awake() {
     tournamentTypeParams.clear();

@@ -35,9 +35,6 @@ public:
     Engine::Event<const Params&, const Params&> FilterUpdated;
     bool isPlayerJoining = false;
 
-    // The live controller of the loaded scenes.
-    static FilterController* Instance();
-
     void UpdateFilterParams(FilterType type, int id);
     void UpdateFilterDeselect(FilterType type, int id);
     void AddFilterToList(FilterItem& chip);

@@ -14,7 +14,6 @@ constexpr Engine::Color DeselectedInk = Engine::Color::Rgb(0xffffff);
 
 void FilterItem::Awake() {
     if (!filterItemBG) filterItemBG = Engine::Ref<Engine::Image>(gameObject()->GetComponent<Engine::Image>());
-    if (!filterController) filterController = Engine::Ref<FilterController>(FilterController::Instance());
     unsubscribe_.push_back(
         MainMenuManager::TournamentJoined.Subscribe([this](std::int64_t) { isPlayerJoining = false; }));
     unsubscribe_.push_back(MainMenuManager::TournamentJoinProcessInitiated.Subscribe(

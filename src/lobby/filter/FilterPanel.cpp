@@ -112,10 +112,7 @@ GameObject* BuildFilterChipRow(GameObject* parent, FilterController& controller)
     return row;
 }
 
-FilterController* FilterPanel::Controller() {
-    if (!filterController) filterController = Engine::Ref<FilterController>(FilterController::Instance());
-    return filterController.Get();
-}
+FilterController* FilterPanel::Controller() { return filterController.Get(); }
 
 void FilterPanel::OnPageOpened() {
     Page::OnPageOpened();

@@ -55,9 +55,11 @@ Engine::Label* AddFeeRow(GameObject* panel, const char* name, float y, Engine::L
 }
 
 void BuildConfirmationPopup(Engine::Scene& scene, GamePlay::MatchState& match, const UI::Overlays& overlays,
-                            Engine::Ref<Audio::AudioManager> audio) {
+                            Engine::Ref<Audio::AudioManager> audio,
+                            Engine::Ref<Networking::RestApiManager> rest) {
     GameObject* root = CanvasRoot(scene, "JoinLeagueConfirmationPopup", PopupSortingOrder);
     auto* popup = root->AddComponent<JoinLeagueConfirmationPopup>(match);
+    popup->rest = std::move(rest);
     popup->loading = overlays.loading;
     popup->audio = std::move(audio);
     constexpr Vec2 panelSize{600, 560};
@@ -140,18 +142,20 @@ void BuildMatchMakingBanner(Engine::Scene& scene, GamePlay::MatchState& match) {
 
 void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match, const UI::Overlays& overlays,
                     Engine::Ref<Audio::AudioManager> audio,
-                    const Engine::Ref<Networking::WSSocketManager>& socket) {
+                    const Engine::Ref<Networking::WSSocketManager>& socket,
+                    const Engine::Ref<Networking::RestApiManager>& rest) {
     const Engine::BuildScope scope;
     BuildMatchMakingBanner(scene, match);
-    BuildConfirmationPopup(scene, match, overlays, std::move(audio));
+    BuildConfirmationPopup(scene, match, overlays, std::move(audio), rest);
     BuildRegistrationPopup<LowWalletBalancePopup>(scene, "LowWalletBalancePopup", true, UI::Green);
     BuildRegistrationPopup<CancelTournamentPopup>(scene, "CancelTournamentPopup", true, UI::Green);
     BuildRegistrationPopup<CanceledTournamentPopup>(scene, "CanceledTournamentPopup", false, UI::Green);
     BuildRegistrationPopup<TournamentCancelledPanel>(scene, "TournamentCancelledPanel", false, UI::Blue,
                                                      match);
-    scene.CreateRoot("TournamentRegistration")->AddComponent<TournamentRegistration>(match)->loading =
+    scene.CreateRoot("TournamentRegistration")->AddComponent<TournamentRegistration>(match, rest)->loading =
         overlays.loading;
-    scene.CreateRoot("MatchStartController")->AddComponent<MatchStartController>(match)->socket = socket;
+    scene.CreateRoot("MatchStartController")->AddComponent<MatchStartController>(match, rest)->socket =
+        socket;
 }
 
 }  // namespace Zorvik::Lobby

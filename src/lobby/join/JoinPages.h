@@ -2,6 +2,7 @@
 
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
 #include "ui/Overlays.h"
 
@@ -20,9 +21,10 @@ namespace Zorvik::Lobby {
 //   TournamentCancelledPanel (each <root>/Popup/Panel/{Ribbon/Title, Text, ConfirmButton, ...}),
 //   MatchMakingBanner/Banner/{Title, Status, Fee, WaitingDots}, and the controllers
 //   TournamentRegistration and MatchStartController, which looks for a room to rejoin when `socket`
-//   comes back.
+//   comes back. `rest` sends their requests.
 void BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match, const UI::Overlays& overlays,
                     Engine::Ref<Audio::AudioManager> audio,
-                    const Engine::Ref<Networking::WSSocketManager>& socket);
+                    const Engine::Ref<Networking::WSSocketManager>& socket,
+                    const Engine::Ref<Networking::RestApiManager>& rest);
 
 }  // namespace Zorvik::Lobby

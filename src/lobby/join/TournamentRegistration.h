@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "lobby/join/TournamentJoinHandlers.h"
+#include "net/RestApiManager.h"
 #include "net/handlers/GameSocketEventsManager.h"
 #include "ui/LoadingScreen.h"
 
@@ -20,7 +22,8 @@ namespace Zorvik::Lobby {
 // and the server's cancellation push. Lives in "MainMenu".
 class TournamentRegistration : public Engine::Component {
 public:
-    explicit TournamentRegistration(GamePlay::MatchState& match) : match_(match) {}
+    TournamentRegistration(GamePlay::MatchState& match, Engine::Ref<Networking::RestApiManager> rest)
+        : cancelHandler_(std::move(rest)), match_(match) {}
 
     static TournamentRegistration* Instance();
 

@@ -22,8 +22,10 @@
 #include "gameplay/controller/PlayerManager.h"
 #include "gameplay/dice/Dice.h"
 #include "gameplay/dice/PublisherEvent.h"
+#include "gameplay/panels/GameTimerController.h"
 #include "gameplay/panels/GameplayPanels.h"
 #include "gameplay/panels/GameplayUIController.h"
+#include "gameplay/panels/MiscellaneousPanel.h"
 #include "gameplay/panels/Player.h"
 #include "gameplay/panels/SideMenuGameplayScreenController.h"
 #include "gameplay/panels/SkippedChancesPanel.h"
@@ -146,6 +148,7 @@ protected:
             root->AddComponent<Engine::Canvas>();
             const MatchBoard board = Scenes::BuildMatchBoard(root, State());
             const GameplayPanels panels = BuildGameplayPanels(scene, State(), *board.events);
+            panels.overlay->gameTimerController->rest = rest;
             AttachMatchController(root, playerSettings, State(), signIn, session, overlays, board, panels,
                                   BuildGameOverPanel(scene, State()), sounds,
                                   Engine::Ref<Networking::WSSocketManager>(socket));

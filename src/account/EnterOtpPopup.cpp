@@ -133,7 +133,7 @@ void EnterOtpPopup::OnClick_VerifyButton() {
     form_.otp = code;
     const Engine::Ref<EnterOtpPopup> self(this);
     auto handler = std::make_shared<MobileOtpVerifyHandler>(
-        form_, session_,
+        rest, form_, session_,
         [self](const LoginResponse& data) {
             if (self) self->OnOtpVerified(data);
         },
@@ -175,7 +175,7 @@ void EnterOtpPopup::OnClick_ResendButton() {
     LoginSession::ShowOverlay(form_.overlays);
     const Engine::Ref<EnterOtpPopup> self(this);
     auto handler = LoginHandlerFactory::GetLoginHandler(
-        form_, session_,
+        rest, form_, session_,
         [self, overlays = form_.overlays](const LoginResponse&) {
             LoginSession::HideOverlay(overlays);
             if (!self) return;

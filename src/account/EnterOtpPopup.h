@@ -36,6 +36,8 @@ public:
 
     // The lobby; null while the main menu has none.
     Engine::Ref<HomeLink> home;
+    // Sends the code and the resend; set by the scene's builder.
+    Engine::Ref<Networking::RestApiManager> rest;
 
     // The sign-in choices, left when a code is asked for another number; set by their builder.
     Engine::Ref<LoginScreenController> loginPage;

@@ -18,9 +18,12 @@ void from_json(const nlohmann::json& json, LoginResponse& data) {
 
 using Core::PlayerPrefsConstants;
 
-LoginHandler::LoginHandler(SignInForm& form, Core::Session& session, LoginCallback onSuccess,
-                           LoginCallback onFail)
-    : OnLoginFail(onFail ? std::move(onFail) : [](const LoginResponse&) {}), form(form), session(session) {
+LoginHandler::LoginHandler(Engine::Ref<Networking::RestApiManager> rest, SignInForm& form,
+                           Core::Session& session, LoginCallback onSuccess, LoginCallback onFail)
+    : RestAPIHandler(std::move(rest)),
+      OnLoginFail(onFail ? std::move(onFail) : [](const LoginResponse&) {}),
+      form(form),
+      session(session) {
     OnLoginSuccess = [caller = std::move(onSuccess)](const LoginResponse& data) {
         if (caller) caller(data);
         if (!data.access_token.empty()) Networking::WSSocketManager::Connect.Invoke();

@@ -55,7 +55,8 @@ public:
     virtual void LoginFail(const LoginResponse& data);
 
 protected:
-    LoginHandler(SignInForm& form, Core::Session& session, LoginCallback onSuccess, LoginCallback onFail);
+    LoginHandler(Engine::Ref<Networking::RestApiManager> rest, SignInForm& form, Core::Session& session,
+                 LoginCallback onSuccess, LoginCallback onFail);
 
     // The phone sign-in the request is built from; outlives the handler.
     SignInForm& form;

@@ -50,9 +50,9 @@ std::string LocalDateAndTime() {
 
 }  // namespace
 
-GuestLoginHandler::GuestLoginHandler(SignInForm& form, Core::Session& session, LoginCallback onSuccess,
-                                     LoginCallback onFail)
-    : LoginHandler(form, session, std::move(onSuccess), std::move(onFail)) {}
+GuestLoginHandler::GuestLoginHandler(Engine::Ref<Networking::RestApiManager> rest, SignInForm& form,
+                                     Core::Session& session, LoginCallback onSuccess, LoginCallback onFail)
+    : LoginHandler(std::move(rest), form, session, std::move(onSuccess), std::move(onFail)) {}
 
 void GuestLoginHandler::SendPostRequest() {
     CreateLoginParams(LoginApi);
@@ -70,9 +70,9 @@ void GuestLoginHandler::LoginSuccess(const LoginResponse& data) {
     ReportSignedIn(*this, LoginType::Guest);
 }
 
-GoogleLoginHandler::GoogleLoginHandler(SignInForm& form, Core::Session& session, LoginCallback onSuccess,
-                                       LoginCallback onFail)
-    : LoginHandler(form, session, std::move(onSuccess), std::move(onFail)) {}
+GoogleLoginHandler::GoogleLoginHandler(Engine::Ref<Networking::RestApiManager> rest, SignInForm& form,
+                                       Core::Session& session, LoginCallback onSuccess, LoginCallback onFail)
+    : LoginHandler(std::move(rest), form, session, std::move(onSuccess), std::move(onFail)) {}
 
 void GoogleLoginHandler::SignIn() {
     const std::weak_ptr<LoginHandler> weak = weak_from_this();
@@ -145,9 +145,11 @@ void GoogleLoginHandler::LoginFail(const LoginResponse& data) {
     ReportLogin(LoginType::Google, false, data.infoMessage);
 }
 
-MobileNumberLoginHandler::MobileNumberLoginHandler(SignInForm& form, Core::Session& session,
+MobileNumberLoginHandler::MobileNumberLoginHandler(Engine::Ref<Networking::RestApiManager> rest,
+                                                   SignInForm& form, Core::Session& session,
                                                    LoginCallback onSuccess, LoginCallback onFail)
-    : LoginHandler(form, session, std::move(onSuccess), std::move(onFail)), mobileNumber(form.mobileNumber) {}
+    : LoginHandler(std::move(rest), form, session, std::move(onSuccess), std::move(onFail)),
+      mobileNumber(form.mobileNumber) {}
 
 void MobileNumberLoginHandler::SendPostRequest() {
     // A silent request, also when forced again, carries the stored token in its header, which proves the
@@ -204,9 +206,10 @@ void MobileNumberLoginHandler::LoginFail(const LoginResponse& data) {
     ReportLogin(LoginType::PhoneNumber, false, data.infoMessage);
 }
 
-MobileOtpVerifyHandler::MobileOtpVerifyHandler(SignInForm& form, Core::Session& session,
-                                               LoginCallback onSuccess, LoginCallback onFail)
-    : LoginHandler(form, session, std::move(onSuccess), std::move(onFail)),
+MobileOtpVerifyHandler::MobileOtpVerifyHandler(Engine::Ref<Networking::RestApiManager> rest, SignInForm& form,
+                                               Core::Session& session, LoginCallback onSuccess,
+                                               LoginCallback onFail)
+    : LoginHandler(std::move(rest), form, session, std::move(onSuccess), std::move(onFail)),
       mobileNumber(form.mobileNumber),
       mobileOtp(form.otp) {}
 
@@ -234,20 +237,20 @@ void MobileOtpVerifyHandler::LoginFail(const LoginResponse& data) {
     ReportLogin(LoginType::PhoneNumber, false, data.infoMessage);
 }
 
-std::shared_ptr<LoginHandler> LoginHandlerFactory::GetLoginHandler(SignInForm& form, Core::Session& session,
-                                                                   LoginHandler::LoginCallback onLoginSuccess,
-                                                                   LoginHandler::LoginCallback onLoginFail,
-                                                                   LoginType loginType) {
+std::shared_ptr<LoginHandler> LoginHandlerFactory::GetLoginHandler(
+    Engine::Ref<Networking::RestApiManager> rest, SignInForm& form, Core::Session& session,
+    LoginHandler::LoginCallback onLoginSuccess, LoginHandler::LoginCallback onLoginFail,
+    LoginType loginType) {
     switch (loginType) {
         case LoginType::Google:
-            return std::make_shared<GoogleLoginHandler>(form, session, std::move(onLoginSuccess),
-                                                        std::move(onLoginFail));
+            return std::make_shared<GoogleLoginHandler>(std::move(rest), form, session,
+                                                        std::move(onLoginSuccess), std::move(onLoginFail));
         case LoginType::PhoneNumber:
-            return std::make_shared<MobileNumberLoginHandler>(form, session, std::move(onLoginSuccess),
-                                                              std::move(onLoginFail));
+            return std::make_shared<MobileNumberLoginHandler>(
+                std::move(rest), form, session, std::move(onLoginSuccess), std::move(onLoginFail));
         case LoginType::Guest:
-            return std::make_shared<GuestLoginHandler>(form, session, std::move(onLoginSuccess),
-                                                       std::move(onLoginFail));
+            return std::make_shared<GuestLoginHandler>(std::move(rest), form, session,
+                                                       std::move(onLoginSuccess), std::move(onLoginFail));
         default:
             return nullptr;
     }

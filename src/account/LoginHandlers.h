@@ -10,8 +10,8 @@ namespace Zorvik::Account {
 
 class GuestLoginHandler : public LoginHandler {
 public:
-    GuestLoginHandler(SignInForm& form, Core::Session& session, LoginCallback onSuccess,
-                      LoginCallback onFail);
+    GuestLoginHandler(Engine::Ref<Networking::RestApiManager> rest, SignInForm& form, Core::Session& session,
+                      LoginCallback onSuccess, LoginCallback onFail);
 
     void SendPostRequest() override;
     void SignIn() override { SendPostRequest(); }
@@ -21,8 +21,8 @@ public:
 
 class GoogleLoginHandler : public LoginHandler {
 public:
-    GoogleLoginHandler(SignInForm& form, Core::Session& session, LoginCallback onSuccess,
-                       LoginCallback onFail);
+    GoogleLoginHandler(Engine::Ref<Networking::RestApiManager> rest, SignInForm& form, Core::Session& session,
+                       LoginCallback onSuccess, LoginCallback onFail);
 
     std::string googleId;
     std::string playerEmail;
@@ -44,8 +44,8 @@ private:
 
 class MobileNumberLoginHandler : public LoginHandler {
 public:
-    MobileNumberLoginHandler(SignInForm& form, Core::Session& session, LoginCallback onSuccess,
-                             LoginCallback onFail);
+    MobileNumberLoginHandler(Engine::Ref<Networking::RestApiManager> rest, SignInForm& form,
+                             Core::Session& session, LoginCallback onSuccess, LoginCallback onFail);
 
     int isSilentLogin = 0;
     std::string mobileNumber;
@@ -60,8 +60,8 @@ public:
 
 class MobileOtpVerifyHandler : public LoginHandler {
 public:
-    MobileOtpVerifyHandler(SignInForm& form, Core::Session& session, LoginCallback onSuccess,
-                           LoginCallback onFail);
+    MobileOtpVerifyHandler(Engine::Ref<Networking::RestApiManager> rest, SignInForm& form,
+                           Core::Session& session, LoginCallback onSuccess, LoginCallback onFail);
 
     std::string mobileNumber;
     std::string mobileOtp;
@@ -75,7 +75,8 @@ public:
 class LoginHandlerFactory {
 public:
     // Null for a login type this client does not offer.
-    static std::shared_ptr<LoginHandler> GetLoginHandler(SignInForm& form, Core::Session& session,
+    static std::shared_ptr<LoginHandler> GetLoginHandler(Engine::Ref<Networking::RestApiManager> rest,
+                                                         SignInForm& form, Core::Session& session,
                                                          LoginHandler::LoginCallback onLoginSuccess,
                                                          LoginHandler::LoginCallback onLoginFail,
                                                          Core::LoginType loginType);

@@ -173,7 +173,7 @@ void LoginScreenController::DecideSignInState() {
 void LoginScreenController::RequestLogin(LoginType type, bool silent) {
     const Engine::Ref<LoginScreenController> self(this);
     auto handler = LoginHandlerFactory::GetLoginHandler(
-        signIn_, session_,
+        rest, signIn_, session_,
         [self](const LoginResponse& data) {
             if (self) self->OnLoginSucceeded(data);
         },

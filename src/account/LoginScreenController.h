@@ -84,6 +84,8 @@ public:
 
     // The lobby that opens after a sign-in; null while the main menu has none.
     Engine::Ref<HomeLink> home;
+    // Sends the sign-in requests; set by the scene's builder.
+    Engine::Ref<Networking::RestApiManager> rest;
     Engine::Ref<Engine::Button> guestButton;
     Engine::Ref<Engine::Button> googleButton;
     Engine::Ref<Engine::Button> continueButton;

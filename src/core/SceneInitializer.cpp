@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/GlobalConstants.h"
-#include "core/ManagerFactory.h"
 #include "core/PlayerPrefsConstants.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
@@ -24,7 +23,6 @@ void SceneInitializer::Awake() {
 
 void SceneInitializer::SceneLoader(const std::string& sceneName, Engine::LoadSceneMode mode) {
     OnSceneSwitching.Invoke();
-    ManagerFactory::Refresh();
     if (auto unload = UnloadActiveScene()) unloading_ = std::move(unload);
     switchStarted.Invoke();
     activeScene_ = sceneName;

@@ -394,7 +394,8 @@ void BuildList(GameObject* root, HomeScreen& page) {
 }  // namespace
 
 HomeScreen* BuildHomeScreen(Engine::Scene& scene, const Wallet::WalletData& wallet,
-                            GamePlay::MatchState& match, const Core::Session& session) {
+                            GamePlay::MatchState& match, const Core::Session& session,
+                            Engine::Ref<Networking::RestApiManager> rest) {
     GameObject* root = scene.CreateRoot("HomeScreen");
     root->Rect().Stretch();
     root->AddComponent<Engine::Canvas>()->sortingOrder = HomeSortingOrder;
@@ -408,7 +409,7 @@ HomeScreen* BuildHomeScreen(Engine::Scene& scene, const Wallet::WalletData& wall
                  Engine::ImageShape::Circle);
 
     GameObject* controllerObject = GameObject::Create("FilterController", root);
-    auto* page = root->AddComponent<HomeScreen>(wallet, match, session);
+    auto* page = root->AddComponent<HomeScreen>(wallet, match, session, std::move(rest));
     auto* controller = controllerObject->AddComponent<FilterController>(page->joinEvents);
     // The lobby is the base page: the back key over it asks to exit, pages above it never hide it.
     page->isStackable = false;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "account/SignInForm.h"
@@ -17,6 +18,7 @@
 #include "lobby/filter/FilterController.h"
 #include "lobby/filter/FilterPanel.h"
 #include "lobby/join/TournamentJoinEvents.h"
+#include "net/RestApiManager.h"
 #include "net/TournamentData.h"
 #include "net/WSSocketManager.h"
 #include "net/handlers/GameSocketEventsManager.h"
@@ -34,7 +36,8 @@ public:
     static constexpr int PageLimit = 10;
     static constexpr double RefreshSeconds = 120;
 
-    HomeScreen(const Wallet::WalletData& wallet, GamePlay::MatchState& match, const Core::Session& session)
+    HomeScreen(const Wallet::WalletData& wallet, GamePlay::MatchState& match, const Core::Session& session,
+               Engine::Ref<Networking::RestApiManager> rest)
         : tournamentItem([this, &match](Engine::GameObject* parent) {
               TournamentItem* card = BuildTournamentItem(parent, match, joinEvents);
               card->joinPopup = joinPopup;
@@ -43,7 +46,8 @@ public:
           }),
           wallet_(wallet),
           match_(match),
-          session_(session) {}
+          session_(session),
+          leagueHandler_(std::move(rest)) {}
 
     // What the lobby's pieces tell each other about the registration.
     TournamentJoinEvents joinEvents;
@@ -154,6 +158,7 @@ private:
 //   Title, FilterButton, FilterChips/Content/<chips>, TournamentList/Content/<cards>,
 //   NoTournamentText, FilterController}; and the hidden page root "FilterPanel".
 HomeScreen* BuildHomeScreen(Engine::Scene& scene, const Wallet::WalletData& wallet,
-                            GamePlay::MatchState& match, const Core::Session& session);
+                            GamePlay::MatchState& match, const Core::Session& session,
+                            Engine::Ref<Networking::RestApiManager> rest);
 
 }  // namespace Zorvik::Lobby

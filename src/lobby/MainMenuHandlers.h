@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "core/Session.h"
 #include "net/BaseRestAPIHandler.h"
 #include "net/UserDataEventData.h"
@@ -11,6 +13,8 @@ class UserDataEventHandler : public Networking::RestAPIHandler<Networking::UserD
 public:
     static constexpr const char* MethodPath = "user/master/data";
 
+    using RestAPIHandler::RestAPIHandler;
+
     void RequestUserData(Callback onSuccess, Callback onFail);
     void SendGetRequest() override;
 };
@@ -20,6 +24,8 @@ class RequestRejoinEventHandler : public Networking::RestAPIHandler<Networking::
 public:
     static constexpr const char* MethodPath = "room/active";
 
+    using RestAPIHandler::RestAPIHandler;
+
     void RequestRejoin(Callback onSuccess, Callback onFail);
     void SendGetRequest() override;
 };
@@ -28,6 +34,8 @@ public:
 class UserHomeScreenHandler : public Networking::RestAPIHandler<Networking::EmptyEventData> {
 public:
     static constexpr const char* MethodPath = "user/home/screen";
+
+    using RestAPIHandler::RestAPIHandler;
 
     void RequestHomeScreen(Callback onSuccess, Callback onFail);
     void SendPostRequest() override;
@@ -39,7 +47,8 @@ public:
     static constexpr const char* MethodPath = "user/logout";
 
     // The request names the user and token of `session`, which outlives this.
-    explicit LogoutHandler(const Core::Session& session) : session_(session) {}
+    LogoutHandler(Engine::Ref<Networking::RestApiManager> rest, const Core::Session& session)
+        : RestAPIHandler(std::move(rest)), session_(session) {}
 
     void RequestLogout(Callback onSuccess, Callback onFail);
     void SendPostRequest() override;
@@ -53,6 +62,8 @@ class UserClearDeviceTokenHandler : public Networking::RestAPIHandler<Networking
 public:
     static constexpr const char* MethodPath = "user/update";
     static constexpr int UpdateType = 5;
+
+    using RestAPIHandler::RestAPIHandler;
 
     void RequestClearDeviceToken(Callback onSuccess, Callback onFail);
     void SendPostRequest() override;

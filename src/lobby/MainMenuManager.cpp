@@ -103,10 +103,10 @@ void MainMenuManager::Init() {
     settings_.notificationSeen =
         Account::LoginSession::StoredInt(PlayerPrefsConstants::SEEN_NOTIFICATION).value_or(0);
 
-    internet_ = std::make_unique<Networking::InternetHandler>(*this);
+    internet_ = std::make_unique<Networking::InternetHandler>(rest, socket, *this);
     if (!restApi_)
-        restApi_ =
-            std::make_unique<MainMenuRestApiManager>(Engine::Ref<Account::HomeLink>(this), signIn_, session_);
+        restApi_ = std::make_unique<MainMenuRestApiManager>(Engine::Ref<Account::HomeLink>(this), signIn_,
+                                                            session_, rest);
 
     if (!progress_.hasCheckedForceUpdate) {
         CheckForForceUpdate();

@@ -22,6 +22,7 @@
 #include "net/IInternetConnectionCallbacks.h"
 #include "net/InternetHandler.h"
 #include "net/NetworkReturnHook.h"
+#include "net/RestApiManager.h"
 #include "net/RetryBackoff.h"
 #include "net/UserDataEventData.h"
 #include "net/WSSocketManager.h"
@@ -64,6 +65,8 @@ public:
     std::string appVersion = Version;
     // The run's socket; the user data takes the busy overlay away once it has been up.
     Engine::Ref<Networking::WSSocketManager> socket;
+    // Sends the menu's requests; set by the builder.
+    Engine::Ref<Networking::RestApiManager> rest;
     // Its report of the network coming back retries a failed start-up check; set by the builder.
     Platform::Reachability* reachability = nullptr;
     // The server's notices of this scene; null while it has none.

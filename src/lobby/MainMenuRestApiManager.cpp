@@ -7,8 +7,18 @@
 namespace Zorvik::Lobby {
 
 MainMenuRestApiManager::MainMenuRestApiManager(Engine::Ref<Account::HomeLink> home, Account::SignInForm& form,
-                                               Core::Session& session)
-    : home_(std::move(home)), form_(form), session_(session), logoutHandler_(session) {}
+                                               Core::Session& session,
+                                               Engine::Ref<Networking::RestApiManager> rest)
+    : home_(std::move(home)),
+      form_(form),
+      session_(session),
+      rest_(std::move(rest)),
+      userDataEventHandler_(rest_),
+      forceUpdateEventHandler_(rest_),
+      requestRejoinEventHandler_(rest_),
+      userHomeScreenHandler_(rest_),
+      logoutHandler_(rest_, session),
+      clearDeviceTokenHandler_(rest_) {}
 
 void MainMenuRestApiManager::GetUserData(UserDataCallback onSuccess, UserDataCallback onFail) {
     userDataEventHandler_.RequestUserData(std::move(onSuccess), std::move(onFail));
@@ -45,14 +55,14 @@ std::shared_ptr<Account::LoginHandler> MainMenuRestApiManager::KeepHandler(
 void MainMenuRestApiManager::RequestLoginEvent(LoginCallback onSuccess, LoginCallback onFail,
                                                Core::LoginType loginType) {
     using Account::LoginHandlerFactory;
-    if (auto handler = KeepHandler(LoginHandlerFactory::GetLoginHandler(form_, session_, std::move(onSuccess),
-                                                                        std::move(onFail), loginType)))
+    if (auto handler = KeepHandler(LoginHandlerFactory::GetLoginHandler(
+            rest_, form_, session_, std::move(onSuccess), std::move(onFail), loginType)))
         handler->SignIn();
 }
 
 void MainMenuRestApiManager::RequestOtpVerifyEvent(LoginCallback onSuccess, LoginCallback onFail) {
-    KeepHandler(std::make_shared<Account::MobileOtpVerifyHandler>(form_, session_, std::move(onSuccess),
-                                                                  std::move(onFail)))
+    KeepHandler(std::make_shared<Account::MobileOtpVerifyHandler>(rest_, form_, session_,
+                                                                  std::move(onSuccess), std::move(onFail)))
         ->SignIn();
 }
 

@@ -9,6 +9,7 @@
 #include "core/Session.h"
 #include "lobby/MainMenuHandlers.h"
 #include "net/ForceUpdateEventHandler.h"
+#include "net/RestApiManager.h"
 
 namespace Zorvik::Lobby {
 
@@ -23,9 +24,9 @@ public:
     using EmptyCallback = LogoutHandler::Callback;
     using LoginCallback = Account::LoginHandler::LoginCallback;
 
-    // The login handlers it makes report completed logins to home.
+    // The login handlers it makes report completed logins to home; every request goes through rest.
     MainMenuRestApiManager(Engine::Ref<Account::HomeLink> home, Account::SignInForm& form,
-                           Core::Session& session);
+                           Core::Session& session, Engine::Ref<Networking::RestApiManager> rest);
     MainMenuRestApiManager(const MainMenuRestApiManager&) = delete;
     MainMenuRestApiManager& operator=(const MainMenuRestApiManager&) = delete;
 
@@ -46,6 +47,7 @@ private:
     Engine::Ref<Account::HomeLink> home_;
     Account::SignInForm& form_;
     Core::Session& session_;
+    Engine::Ref<Networking::RestApiManager> rest_;
     UserDataEventHandler userDataEventHandler_;
     Networking::ForceUpdateEventHandler forceUpdateEventHandler_;
     RequestRejoinEventHandler requestRejoinEventHandler_;

@@ -2,8 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/ManagerFactory.h"
-
 namespace Zorvik::Networking {
 
 RequestParameters& BaseHandler::RestParams() {
@@ -15,10 +13,6 @@ SocketParameters& BaseHandler::SocketParams() {
     static SocketParameters params = SocketParameters::object();
     return params;
 }
-
-BaseHandler::BaseHandler()
-    : restManager(Core::ManagerFactory::Get<RestApiManager>()),
-      socketManager(Core::ManagerFactory::Get<WSSocketManager>()) {}
 
 void BaseHandler::CreateRestAPIParams(const std::string& apiName) {
     RestParams().Clear();

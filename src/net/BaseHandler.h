@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "engine/Object.h"
 #include "net/RequestParameters.h"
@@ -35,7 +36,8 @@ public:
     static void RemoveEvent(const std::string& eventName, const SocketCallback& callback);
 
 protected:
-    BaseHandler();
+    BaseHandler(Engine::Ref<RestApiManager> rest, Engine::Ref<WSSocketManager> socket)
+        : restManager(std::move(rest)), socketManager(std::move(socket)) {}
 
     Engine::Ref<RestApiManager> restManager;
     Engine::Ref<WSSocketManager> socketManager;

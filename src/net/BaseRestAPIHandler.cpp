@@ -1,6 +1,5 @@
 #include "net/BaseRestAPIHandler.h"
 
-#include "core/ManagerFactory.h"
 #include "engine/Log.h"
 #include "l10n/LocaliserKeyConstants.h"
 
@@ -10,8 +9,6 @@ RequestParameters& BaseRestAPIHandler::RestParams() {
     static RequestParameters params;
     return params;
 }
-
-BaseRestAPIHandler::BaseRestAPIHandler() : restManager(Core::ManagerFactory::Get<RestApiManager>()) {}
 
 void BaseRestAPIHandler::CreateRestAPIParams(const std::string& apiName) {
     RestParams().Clear();

@@ -31,11 +31,11 @@ public:
     virtual void SendGetRequest() {}
     virtual void SendPostRequest() {}
 
-    // The manager live when the handler was made; null once it is gone.
+    // The manager handed to the handler; null once it is gone.
     RestApiManager* Manager() const { return restManager.Get(); }
 
 protected:
-    BaseRestAPIHandler();
+    explicit BaseRestAPIHandler(Engine::Ref<RestApiManager> manager) : restManager(std::move(manager)) {}
 
     Engine::Ref<RestApiManager> restManager;
 };
@@ -46,6 +46,8 @@ template <class Record>
 class RestAPIHandler : public BaseRestAPIHandler {
 public:
     using Callback = RestApiManager::Callback<Record>;
+
+    explicit RestAPIHandler(Engine::Ref<RestApiManager> manager) : BaseRestAPIHandler(std::move(manager)) {}
 
     Callback OnSuccess = [](const Record&) {};
     Callback OnFail = [](const Record&) {};

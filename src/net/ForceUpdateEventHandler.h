@@ -11,6 +11,8 @@ class ForceUpdateEventHandler : public RestAPIHandler<ForceUpdateEventData> {
 public:
     static constexpr const char* MethodPath = "config/get";
 
+    using RestAPIHandler::RestAPIHandler;
+
     void RequestForceUpdate(Callback onSuccess, Callback onFail);
     void SendGetRequest() override;
 };

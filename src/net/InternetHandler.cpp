@@ -1,5 +1,7 @@
 #include "net/InternetHandler.h"
 
+#include <utility>
+
 namespace Zorvik::Networking {
 
 namespace {
@@ -13,8 +15,10 @@ SocketCallback Forward(Listener& listener, void (Listener::*operation)()) {
 
 }  // namespace
 
-InternetHandler::InternetHandler(IInternetConnectionCallbacks& callbacks)
-    : bindings_{{SocketEvents::Connection, Forward(callbacks, &Listener::OnInternetConnected)},
+InternetHandler::InternetHandler(Engine::Ref<RestApiManager> rest, Engine::Ref<WSSocketManager> socket,
+                                 IInternetConnectionCallbacks& callbacks)
+    : BaseHandler(std::move(rest), std::move(socket)),
+      bindings_{{SocketEvents::Connection, Forward(callbacks, &Listener::OnInternetConnected)},
                 {SocketEvents::Reconnection, Forward(callbacks, &Listener::OnInternetConnected)},
                 {SocketEvents::Error, Forward(callbacks, &Listener::OnError)},
                 {SocketEvents::SocketClosed, Forward(callbacks, &Listener::OnClose)},

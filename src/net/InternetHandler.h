@@ -15,7 +15,8 @@ namespace Zorvik::Networking {
 class InternetHandler : public BaseHandler {
 public:
     // The listener must outlive the handler; the main-menu controller holds both.
-    explicit InternetHandler(IInternetConnectionCallbacks& callbacks);
+    InternetHandler(Engine::Ref<RestApiManager> rest, Engine::Ref<WSSocketManager> socket,
+                    IInternetConnectionCallbacks& callbacks);
     ~InternetHandler() override;
 
     void RegisterSocketEventCallback() override;

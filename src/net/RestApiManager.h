@@ -32,7 +32,7 @@ namespace Zorvik::Networking {
 
 // Every request-and-answer exchange with the game server: adds the standard parameters, sends with
 // the player's token, decodes the answer envelope into the caller's record and calls back exactly
-// once, on the main thread. One lives in "Init"; handlers reach it through ManagerFactory.
+// once, on the main thread. One lives in "Init"; its builder hands it to the handlers.
 // Records T derive from ResponseMessage and read the "data" object through their from_json.
 class RestApiManager : public Engine::Component {
 public:

@@ -78,6 +78,8 @@ class UserLeagueListEventHandler : public RestAPIHandler<TournamentListUserData>
 public:
     static constexpr const char* MethodPath = "tournament/list";
 
+    using RestAPIHandler::RestAPIHandler;
+
     // types and amounts travel as JSON arrays of integers ("[]" for none).
     void RequestUserLeagueList(const std::vector<int>& types, const std::vector<int>& amounts, int page,
                                int limit, Callback onSuccess, Callback onFail);

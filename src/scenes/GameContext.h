@@ -13,6 +13,7 @@
 #include "gameplay/MatchState.h"
 #include "l10n/Localizer.h"
 #include "lobby/LobbyProgress.h"
+#include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
 #include "platform/Reachability.h"
 #include "ui/Overlays.h"
@@ -39,6 +40,8 @@ struct GameContext {
     Platform::Reachability* reachability = nullptr;
     // The run's one socket, made by the init scene's builder.
     Engine::Ref<Networking::WSSocketManager> socket;
+    // The run's REST requests, made by the init scene's builder; handed to the handlers' owners.
+    Engine::Ref<Networking::RestApiManager> rest;
     // Opens a web address in the device's browser, and the store listing; set by the application.
     std::function<void(const std::string&)> openUrl;
     std::string storeUrl;

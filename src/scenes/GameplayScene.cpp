@@ -20,7 +20,9 @@
 #include "gameplay/dice/Dice.h"
 #include "gameplay/dice/DiceManager.h"
 #include "gameplay/dice/PublisherEvent.h"
+#include "gameplay/panels/GameTimerController.h"
 #include "gameplay/panels/GameplayPanels.h"
+#include "gameplay/panels/MiscellaneousPanel.h"
 #include "gameplay/panels/SideMenuGameplayScreenController.h"
 #include "gameplay/results/GameOverPanel.h"
 #include "ui/Decor.h"
@@ -265,6 +267,7 @@ void BuildGameplayScene(Engine::Scene& scene, GameContext& context) {
     const GamePlay::MatchBoard board = BuildMatchBoard(root, context.match);
     const GamePlay::GameplayPanels panels =
         GamePlay::BuildGameplayPanels(scene, context.match, *board.events);
+    panels.overlay->gameTimerController->rest = context.rest;
     GamePlay::BuildEmojisAndTauntMessages(scene, context.match);
     GamePlay::GameOverPanel* results = GamePlay::BuildGameOverPanel(scene, context.match);
     results->showInterstitialAd = context.showInterstitialAd;

@@ -358,6 +358,7 @@ void BuildInitScene(Engine::Scene& scene, GameContext& context) {
     socket->reachability = context.reachability;
     context.socket = Engine::Ref<Networking::WSSocketManager>(socket);
     rest->socket = context.socket;
+    context.rest = Engine::Ref<Networking::RestApiManager>(rest);
     BuildReconnectingBanner(scene, *socket);
     // After the socket manager, which takes its push registrations.
     scene.CreateRoot("CancelledMatchNotice")->AddComponent<Lobby::CancelledMatchNotice>()->popup =

@@ -1,6 +1,7 @@
 #include "scenes/MainMenuScene.h"
 
 #include "account/AccountPopups.h"
+#include "account/EnterOtpPopup.h"
 #include "account/LoginScreenController.h"
 #include "account/PrivacyAndTermsScreen.h"
 #include "account/ServerNotices.h"
@@ -44,18 +45,22 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
     label->outlineWidth = 6;
 
     UI::AttachBackKeyHandler(root);
-    Lobby::HomeScreen* home = Lobby::BuildHomeScreen(scene, context.wallet, context.match, context.session);
+    Lobby::HomeScreen* home =
+        Lobby::BuildHomeScreen(scene, context.wallet, context.match, context.session, context.rest);
     home->signIn = &context.signIn;
     home->popup = context.overlays.popup;
     home->socket = context.socket;
     const Account::AccountScreens account =
         Account::BuildLoginPage(scene, context.settings, context.signIn, context.session, context.localizer);
+    account.login->rest = context.rest;
+    account.enterOtp->rest = context.rest;
     Account::ServerNotices* notices = Account::BuildServerNotices(scene);
     notices->openUrl = context.openUrl;
     notices->storeUrl = context.storeUrl;
     account.terms->openUrl = context.openUrl;
-    const Lobby::JoinPages joins = Lobby::BuildJoinPages(scene, context.match, context.overlays,
-                                                         context.audio, home->joinEvents, context.socket);
+    const Lobby::JoinPages joins =
+        Lobby::BuildJoinPages(scene, context.match, context.overlays, context.audio, home->joinEvents,
+                              context.socket, context.rest);
     home->joinPopup = Engine::Ref<Lobby::JoinLeagueConfirmationPopup>(joins.confirmation);
     home->registration = Engine::Ref<Lobby::TournamentRegistration>(joins.registration);
     joins.matchStart->sceneSwitcher = context.sceneSwitcher;
@@ -75,6 +80,7 @@ void BuildMainMenuScene(Engine::Scene& scene, GameContext& context) {
                                                    context.signIn, context.match, context.session);
     manager->homeScreen = Engine::Ref<Lobby::HomeScreen>(home);
     manager->socket = context.socket;
+    manager->rest = context.rest;
     manager->notices = Engine::Ref<Account::ServerNotices>(notices);
     manager->loginPage = Engine::Ref<Account::LoginScreenController>(account.login);
     manager->accountInUsePopup = Engine::Ref<Account::AccountInUsePopup>(account.accountInUse);

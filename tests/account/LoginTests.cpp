@@ -72,6 +72,7 @@ protected:
             form.overlays = UI::BuildPersistentPopups(scene);
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
             rest->session = &session;
+            restManager = Engine::Ref<Networking::RestApiManager>(rest);
             Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest, form.overlays);
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
@@ -101,7 +102,7 @@ protected:
 
     std::shared_ptr<LoginHandler> Handler(LoginType type) {
         auto handler = LoginHandlerFactory::GetLoginHandler(
-            form, session, [this](const LoginResponse& data) { successes.push_back(data); },
+            restManager, form, session, [this](const LoginResponse& data) { successes.push_back(data); },
             [this](const LoginResponse& data) { failures.push_back(data); }, type);
         form.currentLoginHandler = handler;
         return handler;
@@ -123,6 +124,7 @@ protected:
     Engine::Engine engine;
     Engine::Scene* scene = nullptr;
     FakeGoogle google;
+    Engine::Ref<Networking::RestApiManager> restManager;
     std::vector<LoginResponse> successes;
     std::vector<LoginResponse> failures;
     int connects = 0;
@@ -196,7 +198,7 @@ TEST_F(LoginTest, PhoneSignInAsksForTheCodeAndOnlyTheVerificationSignsIn) {
 
     form.otp = "1234";
     auto verify = std::make_shared<MobileOtpVerifyHandler>(
-        form, session, [this](const LoginResponse& data) { successes.push_back(data); },
+        restManager, form, session, [this](const LoginResponse& data) { successes.push_back(data); },
         [this](const LoginResponse& data) { failures.push_back(data); });
     server.Script({200, TokenAnswer});
     verify->SignIn();

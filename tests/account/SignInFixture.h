@@ -69,6 +69,7 @@ protected:
             context.signIn.overlays = context.overlays;
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
             rest->session = &context.session;
+            context.rest = Engine::Ref<Networking::RestApiManager>(rest);
             Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest, context.overlays);
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();

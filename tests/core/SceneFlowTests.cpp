@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "../ui/LoadingScreenFixture.h"
-#include "core/ManagerFactory.h"
 #include "core/SceneInitializer.h"
 #include "core/SecuredPlayerPrefs.h"
 #include "engine/Engine.h"
@@ -68,47 +67,41 @@ TEST_F(SceneFlowTest, StartUpLoadsTheMainMenuBehindTheSplash) {
     EXPECT_TRUE(screen_->IsSplashShowing()) << "the arriving scene hides the splash, not the switch";
 }
 
-TEST_F(SceneFlowTest, ASwitchEmptiesThePagesThenTheManagerCacheWhileTheOldSceneIsWhole) {
+TEST_F(SceneFlowTest, ASwitchEmptiesThePagesWhileTheOldSceneIsWhole) {
     Settle();
-    TestManager* old = ManagerOf("MainMenu");
-    ASSERT_EQ(ManagerFactory::Get<TestManager>(), old);
-    // Found before the old one from now on (Init comes first), but only by a fresh search.
-    TestManager* persistent =
-        engine_.Scenes().PersistentScene().CreateRoot("Spare")->AddComponent<TestManager>();
-    ASSERT_EQ(ManagerFactory::Get<TestManager>(), old) << "the cache answers until it is emptied";
+    const Engine::Ref<TestManager> old = ManagerOf("MainMenu");
+    ASSERT_TRUE(old);
 
     std::vector<std::string> steps;
     const auto token = switcher_->OnSceneSwitching.Add([&] {
         steps.push_back("pages");
         EXPECT_NE(engine_.Scenes().GetSceneByName("MainMenu"), nullptr);
-        EXPECT_EQ(ManagerFactory::Get<TestManager>(), old) << "the manager cache is emptied after the pages";
+        EXPECT_TRUE(old) << "the old scene's managers are still there for the pages";
     });
     switcher_->LoadScene("Gameplay", LoadSceneMode::Additive);
     switcher_->OnSceneSwitching.Remove(token);
 
     EXPECT_EQ(steps, (std::vector<std::string>{"pages"}));
     EXPECT_NE(engine_.Scenes().GetSceneByName("MainMenu"), nullptr) << "the unload has only started";
-    EXPECT_EQ(ManagerFactory::Get<TestManager>(), persistent) << "the cache was emptied at the switch";
     EXPECT_EQ(switcher_->ActiveSceneName(), "Gameplay") << "named at once";
     EXPECT_TRUE(screen_->IsSplashShowing());
 }
 
-TEST_F(SceneFlowTest, AfterASwitchTheFactoryHandsOutTheNewScenesManagerNeverADestroyedOne) {
+TEST_F(SceneFlowTest, AHandedManagerOfTheOldSceneIsLiveOrNullNeverADestroyedOne) {
     Settle();
     const Engine::Ref<TestManager> old = ManagerOf("MainMenu");
-    ASSERT_EQ(ManagerFactory::Get<TestManager>(), old.Get());
+    ASSERT_TRUE(old);
 
     switcher_->LoadScene("Gameplay", LoadSceneMode::Additive);
     for (int frame = 0; frame < 60; ++frame) {
         engine_.Frame(1.0 / 60);
         // Compared, never dereferenced: a dangling answer must not be touched.
-        const TestManager* handed = ManagerFactory::Get<TestManager>();
-        const bool live = handed == ManagerOf("MainMenu") || handed == ManagerOf("Gameplay");
-        EXPECT_TRUE(handed == nullptr || live) << "frame " << frame;
+        const TestManager* handed = old.Get();
+        EXPECT_TRUE(handed == nullptr || handed == ManagerOf("MainMenu")) << "frame " << frame;
     }
     EXPECT_FALSE(old) << "the old scene is gone";
     EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"Init", "Gameplay"}));
-    EXPECT_EQ(ManagerFactory::Get<TestManager>(), ManagerOf("Gameplay"));
+    EXPECT_NE(ManagerOf("Gameplay"), nullptr);
 }
 
 TEST_F(SceneFlowTest, LoadingAtPositionOneReloadsTheContentScene) {

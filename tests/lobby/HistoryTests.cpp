@@ -18,7 +18,7 @@ TEST_F(HistoryTest, ScriptedAnswerBecomesRowsInAnswerOrder) {
                         R"({"game_id":30,"rank":3,"amount_won":0},)"
                         R"({"game_id":29,"rank":2,"amount_won":12.25}]}})"});
     std::optional<GameHistoryData> answer;
-    GameHistoryHandler handler;
+    GameHistoryHandler handler(restManager);
     handler.RequestGameHistory([&](const GameHistoryData& data) { answer = data; },
                                [&](const GameHistoryData& data) { ADD_FAILURE() << data.infoMessage; });
     PumpUntil([&] { return answer.has_value(); });
@@ -42,7 +42,7 @@ TEST_F(HistoryTest, ScriptedAnswerBecomesRowsInAnswerOrder) {
 TEST_F(HistoryTest, AnswerThatIsNoListFails) {
     server.Script({200, R"({"responseCode":100001,"data":{"user_id":"u1","game_list":"none"}})"});
     bool failed = false;
-    GameHistoryHandler handler;
+    GameHistoryHandler handler(restManager);
     handler.RequestGameHistory([](const GameHistoryData&) { ADD_FAILURE() << "decoded a broken list"; },
                                [&](const GameHistoryData& data) { failed = data.isError; });
     PumpUntil([&] { return failed; });

@@ -77,6 +77,7 @@ protected:
         wallet.balance = {25.5, 50, 10};
         engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
+            restManager = Engine::Ref<Networking::RestApiManager>(rest);
             Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest, UI::Overlays{});
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
@@ -85,7 +86,7 @@ protected:
         // The controller past its start-up check: it only answers pushes.
         progress.hasCheckedForceUpdate = true;
         engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
-            home = BuildHomeScreen(scene, wallet, match, session);
+            home = BuildHomeScreen(scene, wallet, match, session, restManager);
             home->socket = Engine::Ref<Networking::WSSocketManager>(socket);
             auto* manager =
                 scene.CreateRoot("MainMenuManager")
@@ -187,6 +188,7 @@ protected:
     Engine::Scene* menu = nullptr;
     HomeScreen* home = nullptr;
     Networking::WSSocketManager* socket = nullptr;
+    Engine::Ref<Networking::RestApiManager> restManager;
 };
 
 }  // namespace Zorvik::Lobby::Testing

@@ -56,7 +56,7 @@ protected:
                 switches.push_back(name);
             };
             controller = BuildJoinPages(menu, match, overlays, nullptr, joinEvents,
-                                        Engine::Ref<Networking::WSSocketManager>(socketManager))
+                                        Engine::Ref<Networking::WSSocketManager>(socketManager), restManager)
                              .matchStart;
             controller->sceneSwitcher = switcher;
             mainMenu = menu.CreateRoot("MainMenuManager")

@@ -102,6 +102,7 @@ protected:
             overlays = UI::BuildPersistentPopups(scene);
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
             rest->session = &session;
+            restManager = Engine::Ref<Networking::RestApiManager>(rest);
             Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest, overlays);
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
@@ -161,6 +162,8 @@ protected:
     Core::Session session;
     // The popups of "Init".
     UI::Overlays overlays;
+    // The REST manager of "Init", handed to what the test builds.
+    Engine::Ref<Networking::RestApiManager> restManager;
     Account::SignInForm signIn;
     GamePlay::MatchState match;
     // What the home page would own: the join pieces raise the registration's events on it.

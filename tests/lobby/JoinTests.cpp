@@ -43,7 +43,8 @@ protected:
                                 ->AddComponent<MainMenuManager>(playerSettings, wallet, lobbyProgress, signIn,
                                                                 match, session);
             manager->overlays = overlays;
-            pages = BuildJoinPages(menu, match, overlays, nullptr, joinEvents, {});
+            manager->rest = restManager;
+            pages = BuildJoinPages(menu, match, overlays, nullptr, joinEvents, {}, restManager);
             pages.confirmation->mainMenu = Engine::Ref<MainMenuManager>(manager);
             pages.registration->mainMenu = Engine::Ref<MainMenuManager>(manager);
         });
@@ -247,7 +248,7 @@ TEST_F(CancelledMatchNoticeTest, ALostMatchIsToldWhereverThePlayerIsAndACancelle
     EXPECT_FALSE(Popup().IsShowing());
 
     lobby = LoadScene("MainMenu", [this](Engine::Scene& menu) {
-        BuildJoinPages(menu, match, overlays, nullptr, joinEvents, {});
+        BuildJoinPages(menu, match, overlays, nullptr, joinEvents, {}, restManager);
     });
     socket.Push(Networking::SocketResponseGameEventType::TournamentCancel, lostMatch);
     Frames(1);

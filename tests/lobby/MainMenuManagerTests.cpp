@@ -62,6 +62,7 @@ protected:
             context.overlays.loading = Zorvik::Testing::BuildLoadingScreen(scene);
             context.signIn.overlays = context.overlays;
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
+            context.rest = Engine::Ref<Networking::RestApiManager>(rest);
             Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest, context.overlays);
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();

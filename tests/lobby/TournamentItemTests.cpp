@@ -52,7 +52,7 @@ protected:
         engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
             // The registration's owner, which a cancellation ends.
             auto* registration = scene.CreateRoot("TournamentRegistration")
-                                     ->AddComponent<TournamentRegistration>(match, joinEvents);
+                                     ->AddComponent<TournamentRegistration>(match, joinEvents, nullptr);
             list = scene.CreateRoot("List");
             card = BuildTournamentItem(list, match, joinEvents);
             card->registration = Engine::Ref<TournamentRegistration>(registration);

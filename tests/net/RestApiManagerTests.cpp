@@ -403,22 +403,22 @@ std::function<void(const T&)> Hear(Heard& heard, bool success, std::function<std
 }
 
 TEST_F(RestApiTest, MembersOfTheWrongKindKeepTheirDefaultsAndOnlyAnUnusableIdRefusesTheAnswer) {
-    const auto join = [](Heard& heard) {
+    const auto join = [this](Heard& heard) {
         const auto show = [](const Lobby::TournamentJoinEventData& d) {
             return std::to_string(d.tournament_id) + " " + std::to_string(d.has_joined);
         };
         auto handler = std::make_shared<Lobby::TournamentJoinEventHandler>(
-            7, Hear<Lobby::TournamentJoinEventData>(heard, true, show),
+            manager, 7, Hear<Lobby::TournamentJoinEventData>(heard, true, show),
             Hear<Lobby::TournamentJoinEventData>(heard, false, show));
         handler->SendPostRequest();
         return std::shared_ptr<void>(handler);
     };
-    const auto config = [](Heard& heard) {
+    const auto config = [this](Heard& heard) {
         const auto show = [](const ForceUpdateEventData& d) {
             return d.android_build_version + " " + std::to_string(d.server_maintenance_start_time) + " " +
                    std::to_string(d.current_time);
         };
-        auto handler = std::make_shared<ForceUpdateEventHandler>();
+        auto handler = std::make_shared<ForceUpdateEventHandler>(manager);
         handler->RequestForceUpdate(Hear<ForceUpdateEventData>(heard, true, show),
                                     Hear<ForceUpdateEventData>(heard, false, show));
         return std::shared_ptr<void>(handler);

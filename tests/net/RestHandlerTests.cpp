@@ -30,6 +30,8 @@ using Reply = Testing::ScriptedHttpServer::Reply;
 // A handler with parameters of its own, in the shape of the list requests.
 class PagedListHandler : public RestAPIHandler<ForceUpdateEventData> {
 public:
+    using RestAPIHandler::RestAPIHandler;
+
     int page = 0;
     int limit = 0;
     std::string search;
@@ -127,7 +129,7 @@ TEST_F(RestHandlerTest, ConfigCheckIsABareGetWithTheStandardBodyAndDecodesItsRec
         {200, R"({"responseCode":100001,"responseMessage":"ok","data":{"android_build_version":"1.0.94",)"
               R"("ios_build_version":null,"server_maintenance_status":"planned",)"
               R"("server_maintenance_start_time":1700003600,"current_time":1700000000}})"});
-    ForceUpdateEventHandler handler;
+    ForceUpdateEventHandler handler(manager);
     Answers answers;
     handler.RequestForceUpdate(answers.Success(), answers.Failure());
     EXPECT_TRUE(BaseRestAPIHandler::RestParams().Empty()) << "the shared dictionary is emptied by the send";
@@ -188,7 +190,7 @@ TEST_F(RestHandlerTest, AnswersReachTheRightCallbackWithTheirRecord) {
                 ? "http://127.0.0.1:" + std::to_string(Testing::ScriptedHttpServer::UnusedPort()) + "/api/"
                 : server.BaseUrl();
         if (!refused) server.Script(c.reply);
-        ForceUpdateEventHandler handler;
+        ForceUpdateEventHandler handler(manager);
         Answers answers;
         handler.RequestForceUpdate(answers.Success(), answers.Failure());
         PumpUntil(answers, 1);
@@ -207,7 +209,7 @@ TEST_F(RestHandlerTest, AnswersReachTheRightCallbackWithTheirRecord) {
 }
 
 TEST_F(RestHandlerTest, OwnParametersComeFirstAndRequestsOfOneFrameDoNotMix) {
-    PagedListHandler list;
+    PagedListHandler list(manager);
     list.page = 2;
     list.limit = 10;
     list.search = "a&b=c d";
@@ -219,7 +221,7 @@ TEST_F(RestHandlerTest, OwnParametersComeFirstAndRequestsOfOneFrameDoNotMix) {
     server.SetDefaultReply({200, R"({"responseCode":100001,"data":{}})"});
     Answers answers;
     list.RequestList(3, 20, "x&session_id=evil", answers.Success(), answers.Failure());
-    ForceUpdateEventHandler config;
+    ForceUpdateEventHandler config(manager);
     config.RequestForceUpdate(answers.Success(), answers.Failure());
     PumpUntil(answers, 2);
 
@@ -239,7 +241,7 @@ TEST_F(RestHandlerTest, EachRequestKeepsTheCallbacksItWasSentWith) {
     server.Script({200, R"({"responseCode":100001,"data":{"android_build_version":"1.0.1"}})",
                    std::chrono::milliseconds(100)});
     server.Script({200, R"({"responseCode":100001,"data":{"android_build_version":"1.0.2"}})"});
-    ForceUpdateEventHandler handler;
+    ForceUpdateEventHandler handler(manager);
     Answers first;
     Answers second;
     handler.RequestForceUpdate(first.Success(), first.Failure());
@@ -260,9 +262,10 @@ TEST_F(RestHandlerTest, EachRequestKeepsTheCallbacksItWasSentWith) {
 }
 
 TEST_F(RestHandlerTest, WithoutAManagerTheRequestFailsAtOnceAndLeavesNoParameters) {
+    const Engine::Ref<RestApiManager> handed(manager);
     Engine::Destroy(manager->gameObject());
     engine.Frame(Dt);
-    ForceUpdateEventHandler handler;
+    ForceUpdateEventHandler handler(handed);
     EXPECT_EQ(handler.Manager(), nullptr);
     Answers answers;
     handler.RequestForceUpdate(answers.Success(), answers.Failure());

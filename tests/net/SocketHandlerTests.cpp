@@ -200,7 +200,7 @@ TEST_F(SocketHandlerTest, ConnectionBridgeForwardsEachEventUntilTheSceneUnloads)
     };
     CountingListener listener;
     {
-        InternetHandler handler(listener);
+        InternetHandler handler({}, {}, listener);
         for (const auto& [event, call] : cases) {
             listener.calls.clear();
             registry.Raise(event);

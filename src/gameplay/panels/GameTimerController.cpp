@@ -21,8 +21,8 @@ GameTimerController::~GameTimerController() = default;
 
 void GameTimerController::Awake() {
     Engine::Log::Info("GameTimerController");
-    roomActive_ = std::make_unique<RoomActiveEventHandler>(match_);
-    remainingTurn_ = std::make_unique<RoomUserTurnEventHandler>(match_);
+    roomActive_ = std::make_unique<RoomActiveEventHandler>(rest, match_);
+    remainingTurn_ = std::make_unique<RoomUserTurnEventHandler>(rest, match_);
 }
 
 void GameTimerController::Start() {

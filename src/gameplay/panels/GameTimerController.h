@@ -9,6 +9,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
+#include "net/RestApiManager.h"
 
 namespace Zorvik::Audio {
 class AudioManager;
@@ -28,6 +29,8 @@ class GameTimerController : public Engine::Component {
 public:
     // Plays the last seconds' warning; set by the match's builder.
     Engine::Ref<Audio::AudioManager> audio;
+    // Asks for the match's time and the final movers; set by the match's builder.
+    Engine::Ref<Networking::RestApiManager> rest;
 
     static constexpr int TimeUpWarningSeconds = 10;
     static constexpr int FiveSecondsWarning = 5;

@@ -40,7 +40,8 @@ public:
     static constexpr const char* MethodPath = "room/active";
 
     // The request carries the token of the match's session; `match` outlives this.
-    explicit RoomActiveEventHandler(const MatchState& match) : match_(match) {}
+    RoomActiveEventHandler(Engine::Ref<Networking::RestApiManager> rest, const MatchState& match)
+        : RestAPIHandler(std::move(rest)), match_(match) {}
     ~RoomActiveEventHandler() override;
 
     void RequestRoomActive(Callback onSuccess, Callback onFail);
@@ -60,7 +61,8 @@ class RoomUserTurnEventHandler : public Networking::RestAPIHandler<RoomUserTurnE
 public:
     static constexpr const char* MethodPath = "room/user/turn";
 
-    explicit RoomUserTurnEventHandler(const MatchState& match) : match_(match) {}
+    RoomUserTurnEventHandler(Engine::Ref<Networking::RestApiManager> rest, const MatchState& match)
+        : RestAPIHandler(std::move(rest)), match_(match) {}
 
     void RequestRoomUserTurn(Callback onSuccess, Callback onFail);
     void SendGetRequest() override;

@@ -34,6 +34,8 @@ class GameHistoryHandler : public Networking::RestAPIHandler<GameHistoryData> {
 public:
     static constexpr const char* MethodPath = "user/game/history";
 
+    using RestAPIHandler::RestAPIHandler;
+
     void RequestGameHistory(Callback onSuccess, Callback onFail);
     void SendGetRequest() override;
 };

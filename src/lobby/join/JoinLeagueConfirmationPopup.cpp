@@ -97,7 +97,7 @@ void JoinLeagueConfirmationPopup::OnClick_JoinLeagueButton() {
     const ResultCallback onResult = TournamentJoinedAction;
     const Engine::Ref<JoinLeagueConfirmationPopup> self(this);
     tournamentJoinEventData = std::make_unique<TournamentJoinEventHandler>(
-        tournament->tournament_id,
+        rest, tournament->tournament_id,
         [self, tournament, onResult](const TournamentJoinEventData&) {
             if (self) self->OnJoinSucceeded(tournament, onResult);
         },

@@ -7,6 +7,7 @@
 #include "engine/Label.h"
 #include "engine/Object.h"
 #include "l10n/CharReplacerHindi.h"
+#include "net/RestApiManager.h"
 #include "ui/LoadingScreen.h"
 #include "ui/Page.h"
 
@@ -59,6 +60,8 @@ public:
     Engine::Ref<Engine::Label> backLabel;
     // Plays the failure sound when a join is refused.
     Engine::Ref<Audio::AudioManager> audio;
+    // Sends the registration; set by its builder.
+    Engine::Ref<Networking::RestApiManager> rest;
     // The busy overlay shown while the join is on its way.
     Engine::Ref<UI::LoadingScreen> loading;
     std::shared_ptr<Networking::TournamentList> tournamentItemData;

@@ -57,9 +57,11 @@ Engine::Label* AddFeeRow(GameObject* panel, const char* name, float y, Engine::L
 JoinLeagueConfirmationPopup* BuildConfirmationPopup(Engine::Scene& scene, GamePlay::MatchState& match,
                                                     const UI::Overlays& overlays,
                                                     Engine::Ref<Audio::AudioManager> audio,
-                                                    TournamentJoinEvents& joinEvents) {
+                                                    TournamentJoinEvents& joinEvents,
+                                                    Engine::Ref<Networking::RestApiManager> rest) {
     GameObject* root = CanvasRoot(scene, "JoinLeagueConfirmationPopup", PopupSortingOrder);
     auto* popup = root->AddComponent<JoinLeagueConfirmationPopup>(match, joinEvents);
+    popup->rest = std::move(rest);
     popup->loading = overlays.loading;
     popup->audio = std::move(audio);
     constexpr Vec2 panelSize{600, 560};
@@ -143,20 +145,22 @@ void BuildMatchMakingBanner(Engine::Scene& scene, GamePlay::MatchState& match) {
 
 JoinPages BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match, const UI::Overlays& overlays,
                          Engine::Ref<Audio::AudioManager> audio, TournamentJoinEvents& joinEvents,
-                         const Engine::Ref<Networking::WSSocketManager>& socket) {
+                         const Engine::Ref<Networking::WSSocketManager>& socket,
+                         const Engine::Ref<Networking::RestApiManager>& rest) {
     const Engine::BuildScope scope;
     BuildMatchMakingBanner(scene, match);
     JoinPages pages;
-    pages.confirmation = BuildConfirmationPopup(scene, match, overlays, std::move(audio), joinEvents);
+    pages.confirmation = BuildConfirmationPopup(scene, match, overlays, std::move(audio), joinEvents, rest);
     BuildRegistrationPopup<LowWalletBalancePopup>(scene, "LowWalletBalancePopup", true, UI::Green);
     BuildRegistrationPopup<CancelTournamentPopup>(scene, "CancelTournamentPopup", true, UI::Green);
     BuildRegistrationPopup<CanceledTournamentPopup>(scene, "CanceledTournamentPopup", false, UI::Green);
     BuildRegistrationPopup<TournamentCancelledPanel>(scene, "TournamentCancelledPanel", false, UI::Blue,
                                                      match);
-    pages.registration =
-        scene.CreateRoot("TournamentRegistration")->AddComponent<TournamentRegistration>(match, joinEvents);
+    pages.registration = scene.CreateRoot("TournamentRegistration")
+                             ->AddComponent<TournamentRegistration>(match, joinEvents, rest);
     pages.registration->loading = overlays.loading;
-    pages.matchStart = scene.CreateRoot("MatchStartController")->AddComponent<MatchStartController>(match);
+    pages.matchStart =
+        scene.CreateRoot("MatchStartController")->AddComponent<MatchStartController>(match, rest);
     pages.matchStart->socket = socket;
     return pages;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
 #include "ui/Overlays.h"
 
@@ -31,9 +32,10 @@ struct JoinPages {
 //   TournamentCancelledPanel (each <root>/Popup/Panel/{Ribbon/Title, Text, ConfirmButton, ...}),
 //   MatchMakingBanner/Banner/{Title, Status, Fee, WaitingDots}, and the controllers
 //   TournamentRegistration and MatchStartController, which looks for a room to rejoin when `socket`
-//   comes back; the popup and the registration raise `joinEvents`.
+//   comes back; the popup and the registration raise `joinEvents`. `rest` sends their requests.
 JoinPages BuildJoinPages(Engine::Scene& scene, GamePlay::MatchState& match, const UI::Overlays& overlays,
                          Engine::Ref<Audio::AudioManager> audio, TournamentJoinEvents& joinEvents,
-                         const Engine::Ref<Networking::WSSocketManager>& socket);
+                         const Engine::Ref<Networking::WSSocketManager>& socket,
+                         const Engine::Ref<Networking::RestApiManager>& rest);
 
 }  // namespace Zorvik::Lobby

@@ -37,13 +37,15 @@ bool IsSignedIn() {
 
 }  // namespace
 
-MatchStartController::MatchStartController(GamePlay::MatchState& match) : match_(match) {}
+MatchStartController::MatchStartController(GamePlay::MatchState& match,
+                                           Engine::Ref<Networking::RestApiManager> rest)
+    : match_(match), rest_(std::move(rest)) {}
 MatchStartController::~MatchStartController() = default;
 
 void MatchStartController::Awake() {
     listeners_ = std::make_unique<GamePlay::GamePlaySocketEventsListenerManager>(match_);
     dispatcher_ = std::make_unique<GamePlay::GamePlaySocketEventDispatcherManager>(match_);
-    roomActive_ = std::make_unique<GamePlay::RoomActiveEventHandler>(match_);
+    roomActive_ = std::make_unique<GamePlay::RoomActiveEventHandler>(rest_, match_);
     const Engine::Ref<MatchStartController> self(this);
     listeners_->GameStartTriggered.Add([self](const GameStartEventData& data) {
         if (self) self->OnGameStarted(data);

@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
+#include "net/RestApiManager.h"
 #include "net/WSSocketManager.h"
 
 namespace Zorvik::GamePlay {
@@ -34,7 +35,7 @@ class MainMenuManager;
 // "Gameplay". Lives in "MainMenu"; one match start per room while it lives.
 class MatchStartController : public Engine::Component {
 public:
-    explicit MatchStartController(GamePlay::MatchState& match);
+    MatchStartController(GamePlay::MatchState& match, Engine::Ref<Networking::RestApiManager> rest);
 
     // Its reconnection looks for a room to rejoin; set by the builder before the controller wakes.
     Engine::Ref<Networking::WSSocketManager> socket;
@@ -73,6 +74,7 @@ private:
     GamePlay::MatchState& match_;
     std::unique_ptr<GamePlay::GamePlaySocketEventsListenerManager> listeners_;
     std::unique_ptr<GamePlay::GamePlaySocketEventDispatcherManager> dispatcher_;
+    Engine::Ref<Networking::RestApiManager> rest_;
     std::unique_ptr<GamePlay::RoomActiveEventHandler> roomActive_;
     std::int32_t startedRoomId_ = 0;
     bool matchStarting_ = false;

@@ -16,9 +16,10 @@ void from_json(const nlohmann::json& json, CancelTournamentAPIData& data) {
     Core::ReadField(json, "tournament_id", data.tournament_id);
 }
 
-TournamentJoinEventHandler::TournamentJoinEventHandler(std::int64_t tournamentId, Callback onSuccess,
+TournamentJoinEventHandler::TournamentJoinEventHandler(Engine::Ref<Networking::RestApiManager> rest,
+                                                       std::int64_t tournamentId, Callback onSuccess,
                                                        Callback onFail)
-    : tournamentId_(tournamentId) {
+    : RestAPIHandler(std::move(rest)), tournamentId_(tournamentId) {
     SetCallbacks(std::move(onSuccess), std::move(onFail));
 }
 

@@ -27,7 +27,8 @@ class TournamentJoinEventHandler : public Networking::RestAPIHandler<TournamentJ
 public:
     static constexpr const char* MethodPath = "tournament/join";
 
-    TournamentJoinEventHandler(std::int64_t tournamentId, Callback onSuccess, Callback onFail);
+    TournamentJoinEventHandler(Engine::Ref<Networking::RestApiManager> rest, std::int64_t tournamentId,
+                               Callback onSuccess, Callback onFail);
 
     void SendPostRequest() override;
 
@@ -39,6 +40,8 @@ private:
 class CancelTournamentAPIHandler : public Networking::RestAPIHandler<CancelTournamentAPIData> {
 public:
     static constexpr const char* MethodPath = "tournament/cancel";
+
+    using RestAPIHandler::RestAPIHandler;
 
     void RequestCancelTournament(Callback onSuccess, Callback onFail);
     void SendPostRequest() override;

@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "lobby/join/TournamentJoinHandlers.h"
+#include "net/RestApiManager.h"
 #include "net/handlers/GameSocketEventsManager.h"
 #include "ui/LoadingScreen.h"
 
@@ -22,8 +24,9 @@ struct TournamentJoinEvents;
 // and the server's cancellation push. Lives in "MainMenu".
 class TournamentRegistration : public Engine::Component {
 public:
-    TournamentRegistration(GamePlay::MatchState& match, TournamentJoinEvents& joinEvents)
-        : match_(match), joinEvents_(joinEvents) {}
+    TournamentRegistration(GamePlay::MatchState& match, TournamentJoinEvents& joinEvents,
+                           Engine::Ref<Networking::RestApiManager> rest)
+        : cancelHandler_(std::move(rest)), match_(match), joinEvents_(joinEvents) {}
 
     // Reloads the user data once the registration has ended; set by the scene's builder.
     Engine::Ref<MainMenuManager> mainMenu;

@@ -22,8 +22,10 @@
 #include "gameplay/controller/PlayerManager.h"
 #include "gameplay/dice/Dice.h"
 #include "gameplay/dice/PublisherEvent.h"
+#include "gameplay/panels/GameTimerController.h"
 #include "gameplay/panels/GameplayPanels.h"
 #include "gameplay/panels/GameplayUIController.h"
+#include "gameplay/panels/MiscellaneousPanel.h"
 #include "gameplay/panels/Player.h"
 #include "gameplay/panels/SideMenuGameplayScreenController.h"
 #include "gameplay/panels/SkippedChancesPanel.h"
@@ -147,6 +149,7 @@ protected:
             const MatchBoard board = Scenes::BuildMatchBoard(root, State());
             const GameplayPanels panels = BuildGameplayPanels(scene, State(), *board.events);
             GameOverPanel* results = BuildGameOverPanel(scene, State());
+            panels.overlay->gameTimerController->rest = rest;
             AttachMatchController(root, playerSettings, State(), signIn, session, overlays, board, panels,
                                   results, sounds, Engine::Ref<Networking::WSSocketManager>(socket));
             switcher_ =

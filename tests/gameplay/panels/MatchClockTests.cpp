@@ -24,6 +24,7 @@ protected:
     MatchClockTest() {
         initExtras = [this](Engine::Scene& s) {
             auto* rest = s.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
+            restManager = Engine::Ref<Networking::RestApiManager>(rest);
             Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest, UI::Overlays{});
             rest->serverSettings.m_apiUrl = server.BaseUrl();
             rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
@@ -32,6 +33,7 @@ protected:
             panels =
                 BuildGameplayPanels(s, match, *s.CreateRoot("MatchEvents")->AddComponent<PublisherEvent>());
             panels.overlay->gameTimerController->audio = audio;
+            panels.overlay->gameTimerController->rest = restManager;
         };
         GameStartEventData start;
         start.max_gameplay_time = 300;
@@ -67,6 +69,7 @@ protected:
 
     Zorvik::Testing::ScriptedHttpServer server;
     GameplayPanels panels;
+    Engine::Ref<Networking::RestApiManager> restManager;
 };
 
 TEST_F(MatchClockTest, WarnsAtTenAndFiveThenAsksWhoHasAFinalMove) {

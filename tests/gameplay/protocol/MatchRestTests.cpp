@@ -51,7 +51,7 @@ TEST_F(MatchRestTest, RoomActiveAsksWithTheTokenAndTellsWhetherARejoinIsPossible
          false},
     };
     for (const auto& [reply, possible] : cases) httpServer.Script({200, reply});
-    RoomActiveEventHandler handler(match);
+    RoomActiveEventHandler handler(rest, match);
     Answers<RejoinData> answers;
     handler.RequestRoomActive(answers.Success(), answers.Failure());
     WaitFor(answers, 1);
@@ -74,7 +74,7 @@ TEST_F(MatchRestTest, RoomActiveAskedBeforeTheLoginIsSentOnceTheLoginIsReady) {
     auto login = session.loginData;
     session.loginData.reset();
     httpServer.SetDefaultReply({200, R"({"responseCode":100001,"data":{"room_id":41}})"});
-    RoomActiveEventHandler handler(match);
+    RoomActiveEventHandler handler(rest, match);
     Answers<RejoinData> answers;
     handler.RequestRoomActive(answers.Success(), answers.Failure());
     handler.RequestRoomActive(answers.Success(), answers.Failure());
@@ -94,7 +94,7 @@ TEST_F(MatchRestTest, RoomActiveAskedBeforeTheLoginIsSentOnceTheLoginIsReady) {
 TEST_F(MatchRestTest, AHandlerGoneBeforeTheLoginSendsNothing) {
     session.loginData.reset();
     {
-        RoomActiveEventHandler handler(match);
+        RoomActiveEventHandler handler(rest, match);
         handler.RequestRoomActive(nullptr, nullptr);
     }
     session.loginData = std::make_shared<Core::LoginData>("u1", MatchToken);
@@ -107,7 +107,7 @@ TEST_F(MatchRestTest, RoomUserTurnNamesThePlayersStillToMoveOrFails) {
     httpServer.Script({200, R"({"responseCode":100001,"data":{"remaining_turn_users":["Asha","Ravi"]}})"});
     httpServer.Script({200, R"({"responseCode":100001,"data":{"remaining_turn_users":"Asha"}})"});
     httpServer.Script({500, "oops"});
-    RoomUserTurnEventHandler handler(match);
+    RoomUserTurnEventHandler handler(rest, match);
     Answers<RoomUserTurnEventData> answers;
     for (std::size_t sent = 1; sent <= 3; ++sent) {
         handler.RequestRoomUserTurn(answers.Success(), answers.Failure());

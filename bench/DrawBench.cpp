@@ -199,8 +199,8 @@ public:
         engine_.SetTextMetrics(&screen_.Renderer());
         engine_.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
-            rest->serverSettings.m_apiUrl = server_.BaseUrl();
-            rest->mobileServerSettings.m_apiUrl = server_.BaseUrl();
+            rest->serverSettings.apiUrl = server_.BaseUrl();
+            rest->mobileServerSettings.apiUrl = server_.BaseUrl();
             scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
         });
         engine_.Scenes().RegisterScene(

@@ -32,7 +32,7 @@ void BM_RestRoundTrip(benchmark::State& state) {
         engine.Scenes().RegisterScene("Bench", [](Engine::Scene&) {});
         Engine::Scene* scene = engine.Scenes().LoadScene("Bench");
         auto* manager = scene->CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
-        manager->serverSettings.m_apiUrl = server.BaseUrl();
+        manager->serverSettings.apiUrl = server.BaseUrl();
 
         std::vector<double> micros;
         for (auto _ : state) {

@@ -54,7 +54,7 @@ void CheckLoad(const Core::SettingsSources& sources) {
         return;
     }
     const DeploymentSettings& settings = std::get<DeploymentSettings>(loaded);
-    Require(settings.server.m_apiUrl.ends_with('/'), "the API address does not end with a slash");
+    Require(settings.server.apiUrl.ends_with('/'), "the API address does not end with a slash");
     Require(settings.server.socketUrl.starts_with("ws://") || settings.server.socketUrl.starts_with("wss://"),
             "the socket address is not a WebSocket address");
 }

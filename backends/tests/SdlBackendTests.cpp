@@ -384,7 +384,7 @@ TEST_F(SdlWindow, MouseDragAndWheelScrollAViewWithoutClicking) {
         Engine::GameObject* join = Engine::GameObject::Create("JoinButton", card);
         join->Rect().Center({300, 150});
         join->AddComponent<Engine::Image>();
-        join->AddComponent<Engine::Button>()->onClick.Add([&clicks] { ++clicks; });
+        join->AddComponent<Engine::Button>()->OnClick.Add([&clicks] { ++clicks; });
     }
     const auto frame = [&](std::initializer_list<SDL_Event> events) {
         for (const SDL_Event& event : events) Push(event);

@@ -6,11 +6,11 @@ void Button::OnPointerDown(const PointerEventData& data) { Selectable::OnPointer
 
 void Button::OnPointerUp(const PointerEventData& data) {
     Selectable::OnPointerUp(data);
-    if (clickOnRelease && CanFire() && PointerOver(data)) onClick.Invoke();
+    if (clickOnRelease && CanFire() && PointerOver(data)) OnClick.Invoke();
 }
 
 void Button::OnPointerClick(const PointerEventData&) {
-    if (!clickOnRelease && CanFire()) onClick.Invoke();
+    if (!clickOnRelease && CanFire()) OnClick.Invoke();
 }
 
 void Button::Describe(WidgetInfo& info) const {

@@ -39,7 +39,7 @@ void Dropdown::SetValue(int value) {
     if (clamped == value_) return;
     value_ = clamped;
     RefreshShownValue();
-    onValueChanged.Invoke(value_);
+    OnValueChanged.Invoke(value_);
 }
 
 void Dropdown::SetValueWithoutNotify(int value) {
@@ -129,7 +129,7 @@ void Dropdown::BuildBlocker(GameObject* root) {
     blocker->Rect().Anchor({0, 0}, bottomRight - topLeft, topLeft);
     blocker->AddComponent<Image>()->color = Color::Clear();
     const Ref<Dropdown> self(this);
-    blocker->AddComponent<Button>()->onClick.Add([self] {
+    blocker->AddComponent<Button>()->OnClick.Add([self] {
         if (Dropdown* dropdown = self.Get()) dropdown->Hide();
     });
     blocker_ = blocker;
@@ -168,7 +168,7 @@ void Dropdown::BuildList(GameObject* root) {
         GameObject* row = GameObject::Create("Item " + std::to_string(i), content);
         PlaceRow(row, itemHeight * static_cast<float>(i), itemHeight);
         row->AddComponent<Image>()->color = index == value_ ? selectedItemColor : itemColor;
-        row->AddComponent<Button>()->onClick.Add([self, index] {
+        row->AddComponent<Button>()->OnClick.Add([self, index] {
             if (Dropdown* dropdown = self.Get()) dropdown->Pick(index);
         });
         GameObject* text = GameObject::Create("Label", row);

@@ -98,7 +98,7 @@ const ITextMetrics& Engine::TextMetrics() const {
 
 void Engine::Frame(double realDeltaSeconds, IRenderer* renderer) {
     time_.Advance(realDeltaSeconds);
-    beforeUpdate.Invoke();
+    OnBeforeUpdate.Invoke();
     input_.BeginFrame();
     events_->Process(input_);
     // Before Start: a scene that arrives runs its first Start and Update in this very frame.
@@ -243,7 +243,7 @@ void Engine::SetApplicationPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
     lifecycle_->SendApplicationPause(paused);
-    applicationPaused.Invoke(paused);
+    OnApplicationPaused.Invoke(paused);
 }
 
 }  // namespace Zorvik::Engine

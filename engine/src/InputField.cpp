@@ -154,7 +154,7 @@ void InputField::OnDeselect() {
     if (!editing_) return;
     editing_ = false;
     const std::string value = text_;
-    onEndEdit.Invoke(value);
+    OnEndEdit.Invoke(value);
 }
 
 void InputField::OnTextInput(std::string_view utf8) {
@@ -265,12 +265,12 @@ void InputField::Changed(bool notify) {
     Refresh();
     if (!notify) return;
     const std::string value = text_;
-    onValueChanged.Invoke(value);
+    OnValueChanged.Invoke(value);
 }
 
 void InputField::Submit() {
     const std::string value = text_;
-    onSubmit.Invoke(value);
+    OnSubmit.Invoke(value);
     EventSystem& events = Engine::Current().Events();
     if (events.Selected() == gameObject()) events.SetSelected(nullptr);
 }

@@ -24,7 +24,7 @@ Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
         for (const std::string& other : others) Unload(other);
     }
     Scene* scene = Build(name);
-    sceneLoaded.Invoke(*scene, mode);
+    OnSceneLoaded.Invoke(*scene, mode);
     return scene;
 }
 
@@ -72,7 +72,7 @@ void SceneManager::StepAsync() {
             Unload(done.name);
         done.operation->progress = 1;
         done.operation->isDone = true;
-        done.operation->completed.Invoke();
+        done.operation->OnCompleted.Invoke();
     }
 }
 
@@ -83,7 +83,7 @@ void SceneManager::Unload(const std::string& name) {
     Lifecycle& lifecycle = Engine::Current().Lifecycles();
     while (!scene.roots_.empty()) lifecycle.TearDown(scene.roots_.back().get());
     scene.loaded_ = false;
-    sceneUnloaded.Invoke(scene);
+    OnSceneUnloaded.Invoke(scene);
     it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });
     scenes_.erase(it);
     if (activeScene_ == name) activeScene_ = scenes_.empty() ? std::string() : scenes_.back()->Name();

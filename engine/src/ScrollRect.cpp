@@ -102,7 +102,7 @@ void ScrollRect::LateUpdate() {
         Glide(dt);
     }
     const Vec2 now = ContentPosition();
-    if (hasPrevious_ && now != previousContent_) onValueChanged.Invoke(NormalizedPosition());
+    if (hasPrevious_ && now != previousContent_) OnValueChanged.Invoke(NormalizedPosition());
     previousContent_ = now;
     hasPrevious_ = true;
 }

@@ -9,7 +9,7 @@ void Toggle::SetIsOn(bool on, bool notify) {
     if (isOn_ == on) return;
     isOn_ = on;
     ShowGraphic();
-    if (notify) onValueChanged.Invoke(isOn_);
+    if (notify) OnValueChanged.Invoke(isOn_);
 }
 
 void Toggle::SetGroup(ToggleGroup* group) {

@@ -29,7 +29,7 @@ public:
 class ButtonToggleTest : public ::testing::Test {
 protected:
     GameObject* Root() {
-        GameObject* root = engine.Scenes().PersistentScene().CreateRoot("Root");
+        GameObject* root = engine_.Scenes().PersistentScene().CreateRoot("Root");
         root->Rect().Stretch();
         return root;
     }
@@ -39,13 +39,13 @@ protected:
         object->AddComponent<Image>();
         return object;
     }
-    void Step() { engine.Frame(1.0 / 60); }
+    void Step() { engine_.Frame(1.0 / 60); }
     void Press(GameObject* object) {
-        engine.GetInput().QueuePointer({PointerEvent::Type::Down, object->ScreenRect().Center(), {}});
+        engine_.GetInput().QueuePointer({PointerEvent::Type::Down, object->ScreenRect().Center(), {}});
         Step();
     }
     void Release(GameObject* object) {
-        engine.GetInput().QueuePointer({PointerEvent::Type::Up, object->ScreenRect().Center(), {}});
+        engine_.GetInput().QueuePointer({PointerEvent::Type::Up, object->ScreenRect().Center(), {}});
         Step();
     }
     void Tap(GameObject* object) {
@@ -53,13 +53,13 @@ protected:
         Release(object);
     }
 
-    Engine engine;
+    Engine engine_;
 };
 
 TEST_F(ButtonToggleTest, SubclassSeesPressAndReleaseAndStillClicks) {
     auto* button = Box("Custom", Root(), {})->AddComponent<PressLogger>();
     int clicks = 0;
-    button->onClick.Add([&] { ++clicks; });
+    button->OnClick.Add([&] { ++clicks; });
     Tap(button->gameObject());
     EXPECT_EQ(button->log, (std::vector<std::string>{"down", "up while pressed"}));
     EXPECT_EQ(clicks, 1);
@@ -95,7 +95,7 @@ TEST_F(ButtonToggleTest, ToggleFlipsOnClickAndShowsItsCheckmark) {
     auto* toggle = object->AddComponent<Toggle>();
     toggle->graphic = check;
     std::vector<bool> changes;
-    toggle->onValueChanged.Add([&](bool on) { changes.push_back(on); });
+    toggle->OnValueChanged.Add([&](bool on) { changes.push_back(on); });
     Step();
     EXPECT_FALSE(check->ActiveSelf());
 
@@ -131,7 +131,7 @@ TEST_F(ButtonToggleTest, ToggleGroupKeepsOneOn) {
             auto* toggle =
                 Box("T" + std::to_string(i), root, {-150.0f + 150.0f * i, 0})->AddComponent<Toggle>();
             toggle->SetGroup(group);
-            toggle->onValueChanged.Add(
+            toggle->OnValueChanged.Add(
                 [&events, i](bool on) { events.push_back(std::to_string(i) + (on ? "+" : "-")); });
             toggles.push_back(toggle);
         }

@@ -26,14 +26,14 @@ constexpr float Pi = std::numbers::pi_v<float>;
 class ImageTest : public ::testing::Test {
 protected:
     Image* MakeImage(Vec2 size = {100, 100}, Vec2 position = {10, 20}) {
-        GameObject* root = engine.Scenes().PersistentScene().CreateRoot("Root");
+        GameObject* root = engine_.Scenes().PersistentScene().CreateRoot("Root");
         root->Rect().Anchor({0, 0}, size, position);
         return root->AddComponent<Image>();
     }
-    void Draw() { engine.Render(renderer); }
+    void Draw() { engine_.Render(renderer_); }
 
-    Engine engine;
-    RecordingRenderer renderer;
+    Engine engine_;
+    RecordingRenderer renderer_;
 };
 
 struct FillCase {
@@ -61,9 +61,9 @@ TEST_P(ImageFillTest, CoversTheFilledPart) {
     image->fillClockwise = c.clockwise;
     image->fillAmount = c.amount;
     Draw();
-    ASSERT_EQ(renderer.triangles.size(), 1u);
-    EXPECT_NEAR(renderer.TriangleArea() / 10000, c.area, 0.004);
-    const Rect bounds = renderer.triangles[0].Bounds();
+    ASSERT_EQ(renderer_.triangles.size(), 1u);
+    EXPECT_NEAR(renderer_.TriangleArea() / 10000, c.area, 0.004);
+    const Rect bounds = renderer_.triangles[0].Bounds();
     EXPECT_NEAR(bounds.x, 10 + 100 * c.bounds.x, 0.5);
     EXPECT_NEAR(bounds.y, 20 + 100 * c.bounds.y, 0.5);
     EXPECT_NEAR(bounds.width, 100 * c.bounds.width, 0.5);
@@ -115,7 +115,7 @@ TEST_F(ImageTest, DrawsNothingWhenEmptyOrInvisible) {
     Image* image = MakeImage();
     const auto drawsNothing = [&](const char* what) {
         Draw();
-        EXPECT_TRUE(renderer.triangles.empty()) << what;
+        EXPECT_TRUE(renderer_.triangles.empty()) << what;
     };
     image->fillMethod = FillMethod::Radial360;
     image->fillAmount = 0;
@@ -163,24 +163,24 @@ TEST_F(ImageTest, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
              Tween::Move(image->gameObject(), {300, 300}, 1);
          }},
     };
-    engine.Frame(1.0 / 60, &renderer);
+    engine_.Frame(1.0 / 60, &renderer_);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         c.change();
-        const int before = renderer.framesBegun;
-        engine.Frame(1.0 / 60, &renderer);
-        EXPECT_EQ(renderer.framesBegun, before + 1) << "a change is drawn";
-        engine.Tweens().KillAll();
-        engine.Frame(1.0 / 60, &renderer);
-        const int settled = renderer.framesBegun;
-        engine.Frame(1.0 / 60, &renderer);
-        EXPECT_EQ(renderer.framesBegun, settled) << "nothing changed, nothing drawn";
+        const int before = renderer_.framesBegun;
+        engine_.Frame(1.0 / 60, &renderer_);
+        EXPECT_EQ(renderer_.framesBegun, before + 1) << "a change is drawn";
+        engine_.Tweens().KillAll();
+        engine_.Frame(1.0 / 60, &renderer_);
+        const int settled = renderer_.framesBegun;
+        engine_.Frame(1.0 / 60, &renderer_);
+        EXPECT_EQ(renderer_.framesBegun, settled) << "nothing changed, nothing drawn";
     }
-    const int skipped = renderer.framesBegun;
+    const int skipped = renderer_.framesBegun;
     Draw();
-    EXPECT_EQ(renderer.framesBegun, skipped + 1) << "drawing on demand always draws";
+    EXPECT_EQ(renderer_.framesBegun, skipped + 1) << "drawing on demand always draws";
     RecordingRenderer other;
-    engine.Frame(1.0 / 60, &other);
+    engine_.Frame(1.0 / 60, &other);
     EXPECT_EQ(other.framesBegun, 1) << "another renderer gets the frame";
 }
 
@@ -189,16 +189,16 @@ TEST_F(ImageTest, ColourCarriesTheCanvasGroupAlpha) {
     image->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
     image->color = {1, 0.5f, 0, 0.8f};
     Draw();
-    ASSERT_EQ(renderer.triangles.size(), 1u);
-    for (const Vertex& v : renderer.triangles[0].vertices) EXPECT_EQ(v.color, (Color{1, 0.5f, 0, 0.4f}));
+    ASSERT_EQ(renderer_.triangles.size(), 1u);
+    for (const Vertex& v : renderer_.triangles[0].vertices) EXPECT_EQ(v.color, (Color{1, 0.5f, 0, 0.4f}));
 }
 
 TEST_F(ImageTest, RotationAndScaleMoveTheGeometry) {
     Image* image = MakeImage({200, 100}, {100, 200});
     image->gameObject()->Rect().rotation = 90;
     Draw();
-    ASSERT_EQ(renderer.triangles.size(), 1u);
-    const Rect turned = renderer.triangles[0].Bounds();
+    ASSERT_EQ(renderer_.triangles.size(), 1u);
+    const Rect turned = renderer_.triangles[0].Bounds();
     EXPECT_NEAR(turned.x, 0, 1e-3);
     EXPECT_NEAR(turned.y, 200, 1e-3);
     EXPECT_NEAR(turned.width, 100, 1e-3);
@@ -206,7 +206,7 @@ TEST_F(ImageTest, RotationAndScaleMoveTheGeometry) {
     image->gameObject()->Rect().rotation = 0;
     image->gameObject()->Rect().localScale = {2, 1};
     Draw();
-    EXPECT_NEAR(renderer.TriangleArea(), 40000, 0.5);
+    EXPECT_NEAR(renderer_.TriangleArea(), 40000, 0.5);
 }
 
 TEST_F(ImageTest, BorderIsAStrokeInsideTheEdge) {
@@ -223,9 +223,9 @@ TEST_F(ImageTest, BorderIsAStrokeInsideTheEdge) {
     for (const Case& c : cases) {
         image->shape = c.shape;
         Draw();
-        ASSERT_EQ(renderer.triangles.size(), 2u);
-        EXPECT_EQ(renderer.triangles[0].sprite, image->sprite.get());
-        const RecordingRenderer::Triangles& border = renderer.triangles[1];
+        ASSERT_EQ(renderer_.triangles.size(), 2u);
+        EXPECT_EQ(renderer_.triangles[0].sprite, image->sprite.get());
+        const RecordingRenderer::Triangles& border = renderer_.triangles[1];
         EXPECT_EQ(border.sprite, nullptr);
         EXPECT_NEAR(border.Area(), c.area, c.area * 0.01);
         EXPECT_EQ(border.vertices.front().color, Color::Rgb(0x00ff00));
@@ -236,13 +236,13 @@ TEST_F(ImageTest, SpriteSpansTheRectOrKeepsItsShape) {
     Image* image = MakeImage();
     image->sprite = SpriteFactory::RoundedRect(200, 100, 0, Color::White());
     Draw();
-    ASSERT_EQ(renderer.triangles.size(), 1u);
-    EXPECT_EQ(renderer.triangles[0].Bounds(), (Rect{10, 20, 100, 100}));
+    ASSERT_EQ(renderer_.triangles.size(), 1u);
+    EXPECT_EQ(renderer_.triangles[0].Bounds(), (Rect{10, 20, 100, 100}));
     image->preserveAspect = true;
     Draw();
-    ASSERT_EQ(renderer.triangles.size(), 1u);
-    EXPECT_EQ(renderer.triangles[0].Bounds(), (Rect{10, 45, 100, 50}));
-    for (const Vertex& v : renderer.triangles[0].vertices) {
+    ASSERT_EQ(renderer_.triangles.size(), 1u);
+    EXPECT_EQ(renderer_.triangles[0].Bounds(), (Rect{10, 45, 100, 50}));
+    for (const Vertex& v : renderer_.triangles[0].vertices) {
         const Vec2 expected{(v.position.x - 10) / 100, (v.position.y - 45) / 50};
         EXPECT_NEAR(v.uv.x, expected.x, 1e-5);
         EXPECT_NEAR(v.uv.y, expected.y, 1e-5);

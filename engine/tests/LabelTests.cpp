@@ -174,19 +174,19 @@ TEST(TextLayoutTest, ShrinksToFit) {
 
 class LabelTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine.SetTextMetrics(&renderer); }
+    void SetUp() override { engine_.SetTextMetrics(&renderer_); }
 
     Label* MakeLabel(std::string text, Vec2 size = {200, 50}) {
-        GameObject* root = engine.Scenes().PersistentScene().CreateRoot("Root");
+        GameObject* root = engine_.Scenes().PersistentScene().CreateRoot("Root");
         root->Rect().Anchor({0, 0}, size, {100, 200});
         auto* label = root->AddComponent<Label>();
         label->SetText(std::move(text));
         return label;
     }
-    void Draw() { engine.Render(renderer); }
+    void Draw() { engine_.Render(renderer_); }
 
-    Engine engine;
-    RecordingRenderer renderer;
+    Engine engine_;
+    RecordingRenderer renderer_;
 };
 
 TEST_F(LabelTest, RunColoursCombineWithTheLabelAndCanvasGroup) {
@@ -197,15 +197,15 @@ TEST_F(LabelTest, RunColoursCombineWithTheLabelAndCanvasGroup) {
     label->outlineColor = {0, 0, 1, 1};
     label->outlineWidth = 2;
     Draw();
-    ASSERT_EQ(renderer.texts.size(), 2u);
-    const TextStyle& a = renderer.texts[0].style;
-    EXPECT_EQ(renderer.texts[0].text, "a");
+    ASSERT_EQ(renderer_.texts.size(), 2u);
+    const TextStyle& a = renderer_.texts[0].style;
+    EXPECT_EQ(renderer_.texts[0].text, "a");
     EXPECT_EQ(a.color, (Color{1, 0, 0, 0.25f}));
     EXPECT_EQ(a.outlineColor, (Color{0, 0, 1, 0.25f}));
     EXPECT_EQ(a.outlineWidth, 2);
     EXPECT_TRUE(a.bold);
     EXPECT_EQ(a.size, 32);
-    EXPECT_EQ(renderer.texts[1].style.color, (Color{0, 1, 0, 0.25f}));
+    EXPECT_EQ(renderer_.texts[1].style.color, (Color{0, 1, 0, 0.25f}));
 }
 
 struct TransformCase {
@@ -230,8 +230,8 @@ TEST_F(LabelTest, DrawsThroughTheObjectsScaleAndRotation) {
         label->gameObject()->Rect().localScale = c.scale;
         label->gameObject()->Rect().rotation = c.rotation;
         Draw();
-        ASSERT_EQ(renderer.texts.size(), 1u) << c.name;
-        const Affine2D& t = renderer.texts[0].transform;
+        ASSERT_EQ(renderer_.texts.size(), 1u) << c.name;
+        const Affine2D& t = renderer_.texts[0].transform;
         EXPECT_NEAR(t.tx, c.origin.x, 1e-3) << c.name;
         EXPECT_NEAR(t.ty, c.origin.y, 1e-3) << c.name;
         EXPECT_NEAR(t.a, c.a, 1e-5) << c.name;
@@ -245,26 +245,26 @@ TEST_F(LabelTest, AutoSizeShrinksTheDrawnFont) {
     label->minFontSize = 10;
     label->wrap = false;
     Draw();
-    ASSERT_EQ(renderer.texts.size(), 1u);
-    EXPECT_EQ(renderer.texts[0].style.size, 40) << "no shrinking unless asked";
+    ASSERT_EQ(renderer_.texts.size(), 1u);
+    EXPECT_EQ(renderer_.texts[0].style.size, 40) << "no shrinking unless asked";
     label->autoSize = true;
     Draw();
-    ASSERT_EQ(renderer.texts.size(), 1u);
-    EXPECT_LE(renderer.texts[0].style.size, 20);
-    EXPECT_GT(renderer.texts[0].style.size, 19.9f);
+    ASSERT_EQ(renderer_.texts.size(), 1u);
+    EXPECT_LE(renderer_.texts[0].style.size, 20);
+    EXPECT_GT(renderer_.texts[0].style.size, 19.9f);
 }
 
 TEST_F(LabelTest, FollowsTextAndSizeChanges) {
     Label* label = MakeLabel("aaa bbb", {200, 50});
     label->fontSize = 10;
     Draw();
-    ASSERT_EQ(renderer.texts.size(), 1u);
+    ASSERT_EQ(renderer_.texts.size(), 1u);
     label->gameObject()->Rect().sizeDelta = {20, 50};
     Draw();
-    EXPECT_EQ(renderer.texts.size(), 2u) << "a narrower box wraps";
+    EXPECT_EQ(renderer_.texts.size(), 2u) << "a narrower box wraps";
     label->SetText("c");
     Draw();
-    EXPECT_EQ(renderer.AllText(), "c");
+    EXPECT_EQ(renderer_.AllText(), "c");
 }
 
 TEST_F(LabelTest, InlineSpritesDrawAsSquaresOfTheFontSize) {
@@ -273,17 +273,17 @@ TEST_F(LabelTest, InlineSpritesDrawAsSquaresOfTheFontSize) {
     label->alignment = TextAlign::TopLeft;
     label->inlineSprites = {SpriteFactory::Circle(16, Color::White())};
     Draw();
-    ASSERT_EQ(renderer.triangles.size(), 1u) << "index 3 has no sprite and draws nothing";
-    const RecordingRenderer::Triangles& quad = renderer.triangles[0];
+    ASSERT_EQ(renderer_.triangles.size(), 1u) << "index 3 has no sprite and draws nothing";
+    const RecordingRenderer::Triangles& quad = renderer_.triangles[0];
     EXPECT_EQ(quad.sprite, label->inlineSprites[0].get());
     const Rect bounds = quad.Bounds();
     EXPECT_NEAR(bounds.x, 100, 1e-3);
     EXPECT_NEAR(bounds.y, 202, 1e-3);
     EXPECT_NEAR(bounds.width, 20, 1e-3);
     EXPECT_NEAR(bounds.height, 20, 1e-3);
-    ASSERT_EQ(renderer.texts.size(), 1u);
-    EXPECT_EQ(renderer.texts[0].text, "100");
-    EXPECT_NEAR(renderer.texts[0].Origin().x, 120, 1e-3);
+    ASSERT_EQ(renderer_.texts.size(), 1u);
+    EXPECT_EQ(renderer_.texts[0].text, "100");
+    EXPECT_NEAR(renderer_.texts[0].Origin().x, 120, 1e-3);
 }
 
 TEST_F(LabelTest, PreferredSizeWrapsOnlyWithAWidth) {
@@ -306,7 +306,7 @@ TEST_F(LabelTest, DescribesThePlainText) {
     label->wrap = false;
     EXPECT_EQ(label->PlainText(), label->Text());
     Draw();
-    EXPECT_EQ(renderer.AllText(), label->Text()) << "markup is shown as typed without rich text";
+    EXPECT_EQ(renderer_.AllText(), label->Text()) << "markup is shown as typed without rich text";
 }
 
 }  // namespace

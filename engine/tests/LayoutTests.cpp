@@ -16,10 +16,10 @@ namespace {
 
 class LayoutTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine.SetTextMetrics(&metrics); }
+    void SetUp() override { engine_.SetTextMetrics(&metrics_); }
 
     GameObject* Root(Vec2 size) {
-        GameObject* root = engine.Scenes().PersistentScene().CreateRoot("Root");
+        GameObject* root = engine_.Scenes().PersistentScene().CreateRoot("Root");
         root->Rect().Anchor({0, 0}, size);
         return root;
     }
@@ -36,10 +36,10 @@ protected:
         return element;
     }
     static Rect Placed(const GameObject* child) { return child->Rect().LocalRect(child->ParentSize()); }
-    void Step() { engine.Frame(1.0 / 60); }
+    void Step() { engine_.Frame(1.0 / 60); }
 
-    Engine engine;
-    Testing::RecordingRenderer metrics;
+    Engine engine_;
+    Testing::RecordingRenderer metrics_;
 };
 
 void ExpectRect(const Rect& actual, const Rect& expected, const std::string& what) {

@@ -15,17 +15,17 @@ std::vector<std::string> calls;
 
 class Probe : public Component {
 public:
-    explicit Probe(std::string tag) : tag_(std::move(tag)) {}
-    std::string tag_;
+    explicit Probe(std::string tag) : tag(std::move(tag)) {}
+    std::string tag;
 
 protected:
-    void Awake() override { calls.push_back(tag_ + ".Awake"); }
-    void OnEnable() override { calls.push_back(tag_ + ".OnEnable"); }
-    void Start() override { calls.push_back(tag_ + ".Start"); }
-    void Update() override { calls.push_back(tag_ + ".Update"); }
-    void OnDisable() override { calls.push_back(tag_ + ".OnDisable"); }
-    void OnDestroy() override { calls.push_back(tag_ + ".OnDestroy"); }
-    void OnApplicationPause(bool paused) override { calls.push_back(tag_ + (paused ? ".Pause" : ".Resume")); }
+    void Awake() override { calls.push_back(tag + ".Awake"); }
+    void OnEnable() override { calls.push_back(tag + ".OnEnable"); }
+    void Start() override { calls.push_back(tag + ".Start"); }
+    void Update() override { calls.push_back(tag + ".Update"); }
+    void OnDisable() override { calls.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { calls.push_back(tag + ".OnDestroy"); }
+    void OnApplicationPause(bool paused) override { calls.push_back(tag + (paused ? ".Pause" : ".Resume")); }
 };
 
 // Looks up its sibling in Awake: works only when the whole tree is built before anything wakes.
@@ -41,10 +41,10 @@ class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override { calls.clear(); }
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine.Frame(1.0 / 60);
+        for (int i = 0; i < frames; ++i) engine_.Frame(1.0 / 60);
     }
-    GameObject* Root(const std::string& name) { return engine.Scenes().PersistentScene().CreateRoot(name); }
-    Engine engine;
+    GameObject* Root(const std::string& name) { return engine_.Scenes().PersistentScene().CreateRoot(name); }
+    Engine engine_;
 };
 
 TEST_F(LifecycleTest, CallsArriveInOrderAcrossAFrame) {
@@ -111,7 +111,7 @@ TEST_F(LifecycleTest, DestroyIsDeferredToFrameEndAndRefsReadNullAfterwards) {
     EXPECT_FALSE(childRef);
     EXPECT_EQ(calls, (std::vector<std::string>{"p.Update", "c.Update", "c.OnDisable", "c.OnDestroy",
                                                "p.OnDisable", "p.OnDestroy"}));
-    EXPECT_EQ(engine.Scenes().PersistentScene().RootCount(), 0u);
+    EXPECT_EQ(engine_.Scenes().PersistentScene().RootCount(), 0u);
 }
 
 TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
@@ -121,15 +121,15 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
     EXPECT_EQ(object->GetComponent<Probe>(), nullptr);
     Step();
     EXPECT_EQ(object->Components().size(), 0u);
-    EXPECT_EQ(engine.Scenes().FindByPath("Init/A"), object);
+    EXPECT_EQ(engine_.Scenes().FindByPath("Init/A"), object);
 }
 
 TEST_F(LifecycleTest, PauseReachesEveryEnabledComponentOnce) {
     Root("A")->AddComponent<Probe>("a");
     calls.clear();
-    engine.SetApplicationPaused(true);
-    engine.SetApplicationPaused(true);
-    engine.SetApplicationPaused(false);
+    engine_.SetApplicationPaused(true);
+    engine_.SetApplicationPaused(true);
+    engine_.SetApplicationPaused(false);
     EXPECT_EQ(calls, (std::vector<std::string>{"a.Pause", "a.Resume"}));
 }
 
@@ -163,7 +163,7 @@ TEST_F(LifecycleTest, UpdatesFollowTheTreeAsItIsEdited) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edit);
-        engine.Scenes().UnloadAll();
+        engine_.Scenes().UnloadAll();
         Tree tree{Root("A"), Root("B"), nullptr, nullptr, nullptr};
         tree.x = GameObject::Create("X", tree.a);
         tree.y = GameObject::Create("Y", tree.a);
@@ -189,8 +189,8 @@ TEST_F(LifecycleTest, HierarchyEditsKeepPathsAndDrawOrder) {
     x->SetAsLastSibling();
     EXPECT_EQ(a->Child(1), x);
     x->SetParent(b);
-    EXPECT_EQ(engine.Scenes().FindByPath("Init/B/X"), x);
-    EXPECT_EQ(engine.Scenes().FindByPath("Init/A/X"), nullptr);
+    EXPECT_EQ(engine_.Scenes().FindByPath("Init/B/X"), x);
+    EXPECT_EQ(engine_.Scenes().FindByPath("Init/A/X"), nullptr);
     b->SetParent(x);  // a parent cannot move under its own child
     EXPECT_EQ(b->Parent(), nullptr);
     EXPECT_EQ(a->Find("Y/Nothing"), nullptr);

@@ -35,19 +35,19 @@ struct Heard {
 
 class LogTest : public testing::Test {
 protected:
-    LogTest() { log.SetWritesToStderr(false); }
+    LogTest() { log_.SetWritesToStderr(false); }
 
     LogListenerToken Listen(LogLevel minimum = LogLevel::Debug,
                             LogDelivery delivery = LogDelivery::WhenEnabled) {
-        return log.AddListener(
+        return log_.AddListener(
             [this](LogLevel level, std::string_view m) {
-                heard.push_back({level, std::string(m)});
+                heard_.push_back({level, std::string(m)});
             },
             minimum, delivery);
     }
 
-    Log log{Redactor(kSecretWords)};
-    std::vector<Heard> heard;
+    Log log_{Redactor(kSecretWords)};
+    std::vector<Heard> heard_;
 };
 
 TEST_F(LogTest, SwitchAndLevelsDecideWhoHears) {
@@ -72,47 +72,47 @@ TEST_F(LogTest, SwitchAndLevelsDecideWhoHears) {
         {"always listener ignores the log minimum", true, Error, Info, LogDelivery::Always, Info, true},
     };
     for (const Case& c : cases) {
-        heard.clear();
-        log.SetEnabled(c.enabled);
-        log.SetMinimumLevel(c.logMinimum);
+        heard_.clear();
+        log_.SetEnabled(c.enabled);
+        log_.SetMinimumLevel(c.logMinimum);
         const LogListenerToken token = Listen(c.listenerMinimum, c.delivery);
-        EXPECT_EQ(log.Accepts(c.level), c.heard) << c.name;
-        log.Write(c.level, "line");
-        EXPECT_EQ(heard.size(), c.heard ? 1u : 0u) << c.name;
-        log.RemoveListener(token);
+        EXPECT_EQ(log_.Accepts(c.level), c.heard) << c.name;
+        log_.Write(c.level, "line");
+        EXPECT_EQ(heard_.size(), c.heard ? 1u : 0u) << c.name;
+        log_.RemoveListener(token);
     }
 }
 
 TEST_F(LogTest, StderrSinkWritesRedactedStampedLines) {
-    log.SetWritesToStderr(true);
+    log_.SetWritesToStderr(true);
     Listen();
     testing::internal::CaptureStderr();
-    log.Write(LogLevel::Warning, "login failed access_token=abc123&pin=9876");
+    log_.Write(LogLevel::Warning, "login failed access_token=abc123&pin=9876");
     const std::string written = testing::internal::GetCapturedStderr();
 
     EXPECT_TRUE(IsStampedLine(written, 'W', "login failed access_token=***&pin=***")) << written;
-    ASSERT_EQ(heard.size(), 1u);
-    EXPECT_EQ(heard[0].message, "login failed access_token=***&pin=***");
+    ASSERT_EQ(heard_.size(), 1u);
+    EXPECT_EQ(heard_[0].message, "login failed access_token=***&pin=***");
 
-    log.SetEnabled(false);
+    log_.SetEnabled(false);
     testing::internal::CaptureStderr();
-    log.Write(LogLevel::Error, "quiet");
+    log_.Write(LogLevel::Error, "quiet");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(LogTest, StaticCallsGoToTheCurrentLog) {
     Listen();
-    Log::SetCurrent(&log);
+    Log::SetCurrent(&log_);
     Log::Info("pawn ", 3, " moved by ", 2.5, " otp=", 1234);
     Log::Error("plain");
     Log::Debug(std::string("from a string"));
     Log::SetCurrent(nullptr);
 
-    ASSERT_EQ(heard.size(), 3u);
-    EXPECT_EQ(heard[0].level, LogLevel::Info);
-    EXPECT_EQ(heard[0].message, "pawn 3 moved by 2.5 otp=***");
-    EXPECT_EQ(heard[1].level, LogLevel::Error);
-    EXPECT_EQ(heard[2].message, "from a string");
+    ASSERT_EQ(heard_.size(), 3u);
+    EXPECT_EQ(heard_[0].level, LogLevel::Info);
+    EXPECT_EQ(heard_[0].message, "pawn 3 moved by 2.5 otp=***");
+    EXPECT_EQ(heard_[1].level, LogLevel::Error);
+    EXPECT_EQ(heard_[2].message, "from a string");
 }
 
 TEST_F(LogTest, DestroyedLogStopsBeingCurrent) {
@@ -136,7 +136,7 @@ std::ostream& operator<<(std::ostream& out, const CountingPart& part) {
 
 TEST_F(LogTest, PartsAreNotFormattedWhenNobodyHears) {
     int formatted = 0;
-    Log::SetCurrent(&log);
+    Log::SetCurrent(&log_);
     Listen(LogLevel::Warning);
     Log::Info("a ", CountingPart{&formatted});
     EXPECT_EQ(formatted, 0);
@@ -148,39 +148,39 @@ TEST_F(LogTest, PartsAreNotFormattedWhenNobodyHears) {
 TEST_F(LogTest, ListenersCanMisbehaveWithoutHarm) {
     int reentrantCalls = 0;
     LogListenerToken removed = 0;
-    log.AddListener([&](LogLevel, std::string_view) {
+    log_.AddListener([&](LogLevel, std::string_view) {
         ++reentrantCalls;
-        log.Write(LogLevel::Error, "from inside a listener");
-        log.RemoveListener(removed);
+        log_.Write(LogLevel::Error, "from inside a listener");
+        log_.RemoveListener(removed);
     });
-    log.AddListener([](LogLevel, std::string_view) { throw std::runtime_error("listener failure"); });
+    log_.AddListener([](LogLevel, std::string_view) { throw std::runtime_error("listener failure"); });
     removed = Listen();
     const LogListenerToken survivor = Listen();
 
-    log.Write(LogLevel::Info, "first");
-    log.Write(LogLevel::Info, "second");
+    log_.Write(LogLevel::Info, "first");
+    log_.Write(LogLevel::Info, "second");
 
     EXPECT_EQ(reentrantCalls, 2);
-    ASSERT_EQ(heard.size(), 2u) << "the removed listener heard nothing, the survivor both lines";
-    EXPECT_EQ(heard[0].message, "first");
-    EXPECT_EQ(heard[1].message, "second");
-    log.RemoveListener(survivor);
+    ASSERT_EQ(heard_.size(), 2u) << "the removed listener heard nothing, the survivor both lines";
+    EXPECT_EQ(heard_[0].message, "first");
+    EXPECT_EQ(heard_[1].message, "second");
+    log_.RemoveListener(survivor);
 }
 
 TEST_F(LogTest, LinesFromManyThreadsArriveWhole) {
     constexpr int kThreads = 4;
     constexpr int kLines = 300;
     std::vector<std::string> lines;
-    log.AddListener([&lines](LogLevel, std::string_view m) { lines.emplace_back(m); });
+    log_.AddListener([&lines](LogLevel, std::string_view m) { lines.emplace_back(m); });
 
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([this, t] {
             for (int i = 0; i < kLines; ++i)
-                log.Write(LogLevel::Error, "thread " + std::to_string(t) + " password=x");
+                log_.Write(LogLevel::Error, "thread " + std::to_string(t) + " password=x");
         });
     }
-    for (int i = 0; i < kLines; ++i) log.RemoveListener(log.AddListener([](LogLevel, std::string_view) {}));
+    for (int i = 0; i < kLines; ++i) log_.RemoveListener(log_.AddListener([](LogLevel, std::string_view) {}));
     for (std::thread& thread : threads) thread.join();
 
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(kThreads * kLines));

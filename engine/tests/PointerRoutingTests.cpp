@@ -52,7 +52,7 @@ struct Ui {
     Button* ClickButton(const std::string& name, GameObject* parent, Vec2 size = {200, 100},
                         Vec2 offset = {}) {
         auto* button = Panel(name, parent, size, offset)->AddComponent<Button>();
-        button->onClick.Add([this, name] { clicks.push_back(name); });
+        button->OnClick.Add([this, name] { clicks.push_back(name); });
         return button;
     }
     void Pointer(PointerEvent::Type type, Vec2 at) { engine.GetInput().QueuePointer({type, at, {}}); }

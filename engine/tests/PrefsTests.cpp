@@ -41,42 +41,42 @@ protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "zorvik-prefs-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        dir = root / "data";
-        log.SetWritesToStderr(false);
-        log.AddListener([this](LogLevel level, std::string_view m) {
-            if (level >= LogLevel::Warning) problems.emplace_back(m);
+        root_ = pattern;
+        dir_ = root_ / "data";
+        log_.SetWritesToStderr(false);
+        log_.AddListener([this](LogLevel level, std::string_view m) {
+            if (level >= LogLevel::Warning) problems_.emplace_back(m);
         });
-        Log::SetCurrent(&log);
+        Log::SetCurrent(&log_);
     }
 
     void TearDown() override {
         Log::SetCurrent(nullptr);
         std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(root, ec);
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(root_, ec);
     }
 
-    fs::path File() const { return dir / "prefs.json"; }
+    fs::path File() const { return dir_ / "prefs.json"; }
 
     std::vector<fs::path> CorruptFiles() const {
         std::vector<fs::path> found;
-        for (const auto& entry : fs::directory_iterator(dir)) {
+        for (const auto& entry : fs::directory_iterator(dir_)) {
             if (entry.path().filename().string().starts_with("prefs.json.corrupt-"))
                 found.push_back(entry.path());
         }
         return found;
     }
 
-    fs::path root;
-    fs::path dir;
-    Log log;
-    std::vector<std::string> problems;
+    fs::path root_;
+    fs::path dir_;
+    Log log_;
+    std::vector<std::string> problems_;
 };
 
 TEST_F(PrefsTest, ValuesSurviveAcrossInstances) {
     {
-        Prefs prefs(dir);
+        Prefs prefs(dir_);
         prefs.SetString("name", "नमस्ते \"quoted\"\n");
         prefs.SetString("", "empty key");
         prefs.SetInt("low", INT_MIN);
@@ -88,7 +88,7 @@ TEST_F(PrefsTest, ValuesSurviveAcrossInstances) {
         prefs.DeleteKey("gone");
         ASSERT_TRUE(prefs.Save());
     }
-    Prefs reloaded(dir);
+    Prefs reloaded(dir_);
     EXPECT_EQ(reloaded.Keys(),
               (std::vector<std::string>{"", "high", "low", "name", "tiny", "volume", "whole"}));
     EXPECT_EQ(reloaded.GetString("name"), "नमस्ते \"quoted\"\n");
@@ -104,19 +104,19 @@ TEST_F(PrefsTest, ValuesSurviveAcrossInstances) {
     reloaded.DeleteAll();
     reloaded.Save();
     ASSERT_TRUE(reloaded.Flush());
-    EXPECT_TRUE(Prefs(dir).Keys().empty());
-    EXPECT_TRUE(problems.empty());
+    EXPECT_TRUE(Prefs(dir_).Keys().empty());
+    EXPECT_TRUE(problems_.empty());
 }
 
 TEST_F(PrefsTest, TypeMismatchReturnsTheDefault) {
     {
-        Prefs prefs(dir);
+        Prefs prefs(dir_);
         prefs.SetString("s", "12");
         prefs.SetInt("i", 3);
         prefs.SetFloat("f", 2.0f);
         ASSERT_TRUE(prefs.Save());
     }
-    const Prefs prefs(dir);
+    const Prefs prefs(dir_);
     struct Case {
         const char* key;
         std::function<bool(const Prefs&)> returnsDefault;
@@ -135,7 +135,7 @@ TEST_F(PrefsTest, TypeMismatchReturnsTheDefault) {
 }
 
 TEST_F(PrefsTest, SaveWritesOnlyWhenSomethingChanged) {
-    Prefs prefs(dir);
+    Prefs prefs(dir_);
     ASSERT_TRUE(prefs.Save());
     ASSERT_TRUE(prefs.Flush());
     EXPECT_FALSE(fs::exists(File())) << "nothing to write yet";
@@ -145,7 +145,7 @@ TEST_F(PrefsTest, SaveWritesOnlyWhenSomethingChanged) {
     ASSERT_TRUE(prefs.Save());
     ASSERT_TRUE(prefs.Flush());
     ASSERT_TRUE(fs::exists(File()));
-    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+    EXPECT_FALSE(fs::exists(dir_ / "prefs.json.tmp"));
 
     fs::remove(File());
     prefs.SetInt("counter", 49);
@@ -156,30 +156,30 @@ TEST_F(PrefsTest, SaveWritesOnlyWhenSomethingChanged) {
     prefs.SetString("name", "b");
     ASSERT_TRUE(prefs.Save());
     ASSERT_TRUE(prefs.Flush());
-    const Prefs reloaded(dir);
+    const Prefs reloaded(dir_);
     EXPECT_EQ(reloaded.GetInt("counter"), 49);
     EXPECT_EQ(reloaded.GetString("name"), "b");
 }
 
 TEST_F(PrefsTest, FileAndNewDirectoryArePrivate) {
-    dir = root / "nested" / "data";
+    dir_ = root_ / "nested" / "data";
     {
-        Prefs prefs(dir);
-        EXPECT_EQ(ModeOf(root / "nested"), 0700u);
-        EXPECT_EQ(ModeOf(dir), 0700u);
+        Prefs prefs(dir_);
+        EXPECT_EQ(ModeOf(root_ / "nested"), 0700u);
+        EXPECT_EQ(ModeOf(dir_), 0700u);
     }
     WriteBytes(File(), R"({"old":1})");
     fs::permissions(File(), static_cast<fs::perms>(0644));
-    WriteBytes(dir / "prefs.json.tmp", "left over by a crash");
-    fs::permissions(dir / "prefs.json.tmp", static_cast<fs::perms>(0644));
+    WriteBytes(dir_ / "prefs.json.tmp", "left over by a crash");
+    fs::permissions(dir_ / "prefs.json.tmp", static_cast<fs::perms>(0644));
 
-    Prefs prefs(dir);
+    Prefs prefs(dir_);
     prefs.SetInt("new", 2);
     prefs.Save();
     ASSERT_TRUE(prefs.Flush());
     EXPECT_EQ(ModeOf(File()), 0600u);
-    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
-    EXPECT_EQ(Prefs(dir).GetInt("old"), 1);
+    EXPECT_FALSE(fs::exists(dir_ / "prefs.json.tmp"));
+    EXPECT_EQ(Prefs(dir_).GetInt("old"), 1);
 }
 
 TEST_F(PrefsTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
@@ -192,33 +192,33 @@ TEST_F(PrefsTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
         std::string("\x89PNG\r\n\x1a\n\0\0", 10),
     };
     for (const std::string& bytes : cases) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        problems.clear();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        problems_.clear();
         WriteBytes(File(), bytes);
 
-        Prefs prefs(dir);
+        Prefs prefs(dir_);
         EXPECT_TRUE(prefs.Keys().empty()) << testing::PrintToString(bytes);
         EXPECT_FALSE(fs::exists(File()));
         const auto aside = CorruptFiles();
         ASSERT_EQ(aside.size(), 1u) << testing::PrintToString(bytes);
         EXPECT_EQ(ReadBytes(aside[0]), bytes);
-        ASSERT_EQ(problems.size(), 1u);
-        EXPECT_NE(problems[0].find(aside[0].filename().string()), std::string::npos) << problems[0];
+        ASSERT_EQ(problems_.size(), 1u);
+        EXPECT_NE(problems_[0].find(aside[0].filename().string()), std::string::npos) << problems_[0];
 
         prefs.SetInt("fresh", 1);
         prefs.Save();
         EXPECT_TRUE(prefs.Flush());
-        EXPECT_EQ(Prefs(dir).GetInt("fresh"), 1);
+        EXPECT_EQ(Prefs(dir_).GetInt("fresh"), 1);
     }
 }
 
 TEST_F(PrefsTest, KeptAsideFilesAreNeverOverwritten) {
-    fs::create_directories(dir);
+    fs::create_directories(dir_);
     const std::string versions[] = {"first {", "second {", "third {"};
     for (const std::string& bytes : versions) {
         WriteBytes(File(), bytes);
-        const Prefs prefs(dir);
+        const Prefs prefs(dir_);
     }
     std::vector<std::string> kept;
     for (const fs::path& path : CorruptFiles()) kept.push_back(ReadBytes(path));
@@ -227,10 +227,10 @@ TEST_F(PrefsTest, KeptAsideFilesAreNeverOverwritten) {
 }
 
 TEST_F(PrefsTest, MembersOfAnotherKindAreSkipped) {
-    fs::create_directories(dir);
+    fs::create_directories(dir_);
     WriteBytes(File(), R"({"list": [1], "object": {"x": 1}, "nothing": null, "flag": true, "name": "ok",
                           "count": 3, "negative": -5, "ratio": 1.5, "huge": 1e300, "wide": 9999999999})");
-    const Prefs prefs(dir);
+    const Prefs prefs(dir_);
     EXPECT_EQ(prefs.Keys(), (std::vector<std::string>{"count", "name", "negative", "ratio"}));
     EXPECT_EQ(prefs.GetFloat("ratio"), 1.5f);
     EXPECT_EQ(prefs.GetInt("negative"), -5);
@@ -267,11 +267,11 @@ TEST_F(PrefsTest, FailedWritesAreRetriedWithTheLatestValues) {
         for (const Case& c : cases) {
             if (c.needsNonRoot && ::geteuid() == 0) continue;
             SCOPED_TRACE(testing::Message() << c.name << (mendBeforeExit ? ", mended before exit" : ""));
-            fs::remove_all(dir);
+            fs::remove_all(dir_);
             {
-                Prefs prefs(dir);
-                c.breakIt(dir);
-                problems.clear();
+                Prefs prefs(dir_);
+                c.breakIt(dir_);
+                problems_.clear();
 
                 prefs.SetString("token", "first");
                 prefs.Save();
@@ -280,20 +280,20 @@ TEST_F(PrefsTest, FailedWritesAreRetriedWithTheLatestValues) {
                 prefs.SetInt("coins", 7);
                 EXPECT_FALSE(prefs.Save()) << "the last write failed";
                 EXPECT_FALSE(prefs.Flush());
-                EXPECT_EQ(problems.size(), 1u) << "one report for a run of failures";
+                EXPECT_EQ(problems_.size(), 1u) << "one report for a run of failures";
                 EXPECT_EQ(prefs.GetString("token"), "latest");
                 std::error_code ec;
-                if (fs::is_directory(dir, ec)) {
+                if (fs::is_directory(dir_, ec)) {
                     EXPECT_FALSE(fs::exists(File()));
                 }
 
-                c.mendIt(dir);
+                c.mendIt(dir_);
                 if (!mendBeforeExit) {
                     EXPECT_TRUE(prefs.Flush());
                     EXPECT_TRUE(prefs.Save());
                 }
             }
-            const Prefs reloaded(dir);
+            const Prefs reloaded(dir_);
             EXPECT_EQ(reloaded.GetString("token"), "latest");
             EXPECT_EQ(reloaded.GetInt("coins"), 7);
         }
@@ -302,33 +302,33 @@ TEST_F(PrefsTest, FailedWritesAreRetriedWithTheLatestValues) {
 
 TEST_F(PrefsTest, ValuesKeptAsideDoNotComeBackWithAWriteThatFailed) {
     {
-        Prefs prefs(dir);
-        fs::remove_all(dir);
-        WriteBytes(dir, "not a directory");
+        Prefs prefs(dir_);
+        fs::remove_all(dir_);
+        WriteBytes(dir_, "not a directory");
         prefs.SetString("token", "old");
         prefs.Save();
         ASSERT_FALSE(prefs.Flush());
 
         prefs.KeepAside("written with another key");
-        fs::remove(dir);
+        fs::remove(dir_);
         EXPECT_TRUE(prefs.Flush());
     }
-    EXPECT_TRUE(Prefs(dir).Keys().empty());
+    EXPECT_TRUE(Prefs(dir_).Keys().empty());
 }
 
 TEST_F(PrefsTest, WhatWasSetIsOnDiskOnceTheStoreIsGone) {
     for (const bool saveEachChange : {true, false}) {
         SCOPED_TRACE(saveEachChange ? "saved after each change" : "never saved");
-        fs::remove_all(dir);
+        fs::remove_all(dir_);
         {
-            Prefs prefs(dir);
+            Prefs prefs(dir_);
             for (int i = 0; i < 200; ++i) {
                 prefs.SetInt("counter", i);
                 prefs.SetString("name", "n" + std::to_string(i));
                 if (saveEachChange) prefs.Save();
             }
         }
-        const Prefs reloaded(dir);
+        const Prefs reloaded(dir_);
         EXPECT_EQ(reloaded.GetInt("counter"), 199);
         EXPECT_EQ(reloaded.GetString("name"), "n199");
         EXPECT_EQ(ModeOf(File()), 0600u);
@@ -343,7 +343,7 @@ TEST_F(PrefsTest, SaveDoesNotWaitForASlowWrite) {
     bool released = false;
     bool wroteOnTheCaller = false;
     std::vector<std::string> written;
-    Prefs prefs(dir, [&](const fs::path& file, std::string_view text) {
+    Prefs prefs(dir_, [&](const fs::path& file, std::string_view text) {
         std::unique_lock lock(mutex);
         // Held here, a write on the caller's thread would never return.
         if (std::this_thread::get_id() == caller) {
@@ -379,12 +379,12 @@ TEST_F(PrefsTest, SaveDoesNotWaitForASlowWrite) {
     const std::lock_guard lock(mutex);
     EXPECT_FALSE(wroteOnTheCaller);
     ASSERT_EQ(written.size(), 2u) << "the snapshot with 2 was replaced before it was written";
-    EXPECT_EQ(Prefs(dir).GetInt("coins"), 3);
+    EXPECT_EQ(Prefs(dir_).GetInt("coins"), 3);
 }
 
 TEST_F(PrefsTest, InvalidUtf8AndNonFiniteFloatsDoNotBreakSaving) {
     {
-        Prefs prefs(dir);
+        Prefs prefs(dir_);
         prefs.SetString("bytes", "\xff\xfe");
         prefs.SetFloat("nan", std::nanf(""));
         prefs.SetFloat("inf", INFINITY);
@@ -392,7 +392,7 @@ TEST_F(PrefsTest, InvalidUtf8AndNonFiniteFloatsDoNotBreakSaving) {
         EXPECT_FALSE(prefs.HasKey("inf"));
         ASSERT_TRUE(prefs.Save());
     }
-    const Prefs reloaded(dir);
+    const Prefs reloaded(dir_);
     EXPECT_EQ(reloaded.TypeOf("bytes"), PrefType::String);
     EXPECT_TRUE(CorruptFiles().empty());
 }
@@ -405,7 +405,7 @@ TEST_F(PrefsTest, MemoryOnlyStoreAndCurrentInstance) {
     EXPECT_TRUE(memory.FilePath().empty());
 
     {
-        Prefs registered(dir);
+        Prefs registered(dir_);
         Prefs::SetCurrent(&registered);
         EXPECT_EQ(&Prefs::Current(), &registered);
     }

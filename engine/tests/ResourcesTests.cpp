@@ -62,25 +62,25 @@ protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "zorvik-resources-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        base = pattern;
-        root = base / "assets";
-        fs::create_directories(root);
-        log.SetWritesToStderr(false);
-        log.AddListener([this](LogLevel level, std::string_view m) {
-            if (level >= LogLevel::Warning) warnings.emplace_back(m);
+        base_ = pattern;
+        root_ = base_ / "assets";
+        fs::create_directories(root_);
+        log_.SetWritesToStderr(false);
+        log_.AddListener([this](LogLevel level, std::string_view m) {
+            if (level >= LogLevel::Warning) warnings_.emplace_back(m);
         });
-        Log::SetCurrent(&log);
+        Log::SetCurrent(&log_);
     }
 
     void TearDown() override {
         Log::SetCurrent(nullptr);
         std::error_code ec;
-        fs::remove_all(base, ec);
+        fs::remove_all(base_, ec);
     }
 
     ImageDecoder CountingDecoder() {
         return [this](const fs::path& file) {
-            ++decodes;
+            ++decodes_;
             auto sprite = std::make_shared<Sprite>();
             sprite->name = file.filename().string();
             sprite->width = 1;
@@ -90,43 +90,43 @@ protected:
         };
     }
 
-    fs::path base;
-    fs::path root;
-    Log log;
-    std::vector<std::string> warnings;
-    int decodes = 0;
+    fs::path base_;
+    fs::path root_;
+    Log log_;
+    std::vector<std::string> warnings_;
+    int decodes_ = 0;
 };
 
 TEST_F(ResourcesTest, RefusesNamesThatCouldLeaveTheRoot) {
-    WriteBytes(base / "outside.json", "secret");
-    WriteBytes(base / "sprites" / "outside.png", "png");
-    WriteBytes(base / "audio" / "outside.wav", MakeWav({8000, 1, 16, 800, false, 0}));
-    WriteBytes(root / "sprites" / "inside.png", "png");
+    WriteBytes(base_ / "outside.json", "secret");
+    WriteBytes(base_ / "sprites" / "outside.png", "png");
+    WriteBytes(base_ / "audio" / "outside.wav", MakeWav({8000, 1, 16, 800, false, 0}));
+    WriteBytes(root_ / "sprites" / "inside.png", "png");
     const std::string names[] = {
-        (base / "outside").string(),     "../outside", "sprites/../../outside", "..", "sprites\\inside",
+        (base_ / "outside").string(),    "../outside", "sprites/../../outside", "..", "sprites\\inside",
         std::string("inside\0.png", 11), "",
     };
-    Resources resources(root);
+    Resources resources(root_);
     resources.SetImageDecoder(CountingDecoder());
     for (const std::string& name : names) {
-        warnings.clear();
+        warnings_.clear();
         EXPECT_EQ(resources.LoadText(name), std::nullopt) << testing::PrintToString(name);
         EXPECT_EQ(resources.LoadSprite(name), nullptr) << testing::PrintToString(name);
         EXPECT_EQ(resources.LoadAudioClip(name), std::nullopt) << testing::PrintToString(name);
-        EXPECT_EQ(warnings.size(), 3u) << testing::PrintToString(name);
+        EXPECT_EQ(warnings_.size(), 3u) << testing::PrintToString(name);
     }
-    EXPECT_EQ(decodes, 0);
+    EXPECT_EQ(decodes_, 0);
 }
 
 TEST_F(ResourcesTest, TextIsFoundWithOrWithoutItsExtension) {
-    WriteBytes(root / "Languages" / "english.json", R"({"hello":"Hello"})");
-    WriteBytes(root / "notes.txt", "plain notes");
-    WriteBytes(root / "exact.json", "exact");
-    WriteBytes(root / "both", "as given");
-    WriteBytes(root / "both.json", "with json");
-    WriteBytes(root / "both.txt", "with txt");
-    WriteBytes(root / "folder.json", "the file beside the folder");
-    fs::create_directories(root / "folder");
+    WriteBytes(root_ / "Languages" / "english.json", R"({"hello":"Hello"})");
+    WriteBytes(root_ / "notes.txt", "plain notes");
+    WriteBytes(root_ / "exact.json", "exact");
+    WriteBytes(root_ / "both", "as given");
+    WriteBytes(root_ / "both.json", "with json");
+    WriteBytes(root_ / "both.txt", "with txt");
+    WriteBytes(root_ / "folder.json", "the file beside the folder");
+    fs::create_directories(root_ / "folder");
     struct Case {
         const char* path;
         std::optional<std::string> text;
@@ -139,21 +139,21 @@ TEST_F(ResourcesTest, TextIsFoundWithOrWithoutItsExtension) {
         {"folder", "the file beside the folder"},
         {"Languages/hindi", std::nullopt},
     };
-    const Resources resources(root);
+    const Resources resources(root_);
     for (const Case& c : cases) EXPECT_EQ(resources.LoadText(c.path), c.text) << c.path;
 }
 
 TEST_F(ResourcesTest, SpritesComeFromRegistrationThenCachedFiles) {
-    WriteBytes(root / "sprites" / "dice.png", "png bytes");
-    WriteBytes(root / "sprites" / "icons" / "coin.png", "png bytes");
-    Resources resources(root);
+    WriteBytes(root_ / "sprites" / "dice.png", "png bytes");
+    WriteBytes(root_ / "sprites" / "icons" / "coin.png", "png bytes");
+    Resources resources(root_);
     resources.SetImageDecoder(CountingDecoder());
 
     const SpritePtr first = resources.LoadSprite("dice");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->name, "dice.png");
     EXPECT_EQ(resources.LoadSprite("dice"), first);
-    EXPECT_EQ(decodes, 1);
+    EXPECT_EQ(decodes_, 1);
 
     const auto generated = std::make_shared<const Sprite>(Sprite{"generated dice", 2, 2, {}});
     resources.RegisterSprite("dice", generated);
@@ -165,13 +165,13 @@ TEST_F(ResourcesTest, SpritesComeFromRegistrationThenCachedFiles) {
 
     EXPECT_EQ(resources.LoadSprite("missing"), nullptr);
     EXPECT_EQ(resources.LoadSprite("missing"), nullptr);
-    EXPECT_EQ(warnings.size(), 1u) << "a missing sprite is reported once";
-    EXPECT_EQ(decodes, 2);
+    EXPECT_EQ(warnings_.size(), 1u) << "a missing sprite is reported once";
+    EXPECT_EQ(decodes_, 2);
 }
 
 TEST_F(ResourcesTest, FailingOrAbsentDecoderGivesNoSprite) {
-    WriteBytes(root / "sprites" / "broken.png", "not a png");
-    Resources resources(root);
+    WriteBytes(root_ / "sprites" / "broken.png", "not a png");
+    Resources resources(root_);
     EXPECT_EQ(resources.LoadSprite("broken"), nullptr);
     resources.SetImageDecoder([](const fs::path&) -> SpritePtr { throw std::runtime_error("bad header"); });
     EXPECT_EQ(resources.LoadSprite("broken"), nullptr) << "a new decoder gets a fresh try";
@@ -191,26 +191,26 @@ TEST_F(ResourcesTest, WavLengthComesFromTheHeader) {
         {"8-bit after a padded chunk", {22050, 1, 8, 11025, true, 0}, 0.5},
         {"data size beyond the end of the file", {8000, 1, 16, 8000, false, 100000}, 1.0},
     };
-    const Resources resources(root);
+    const Resources resources(root_);
     for (const Case& c : cases) {
-        WriteBytes(root / "audio" / (std::string(c.name) + ".wav"), MakeWav(c.shape));
+        WriteBytes(root_ / "audio" / (std::string(c.name) + ".wav"), MakeWav(c.shape));
         const auto clip = resources.LoadAudioClip(c.name);
         ASSERT_TRUE(clip.has_value()) << c.name;
         EXPECT_EQ(clip->name, c.name);
-        EXPECT_EQ(clip->path, (root / "audio" / (std::string(c.name) + ".wav")).string());
+        EXPECT_EQ(clip->path, (root_ / "audio" / (std::string(c.name) + ".wav")).string());
         EXPECT_DOUBLE_EQ(clip->length, c.seconds) << c.name;
     }
-    WriteBytes(root / "audio" / "garbage.wav", "RIFF");
+    WriteBytes(root_ / "audio" / "garbage.wav", "RIFF");
     EXPECT_EQ(resources.LoadAudioClip("garbage")->length, 0);
 }
 
 TEST_F(ResourcesTest, AudioPrefersWavThenOgg) {
-    WriteBytes(root / "audio" / "music.ogg", "OggS");
-    WriteBytes(root / "audio" / "dice.ogg", "OggS");
-    WriteBytes(root / "audio" / "dice.wav", MakeWav({8000, 1, 16, 800, false, 0}));
-    const Resources resources(root);
-    EXPECT_EQ(resources.LoadAudioClip("music")->path, (root / "audio" / "music.ogg").string());
-    EXPECT_EQ(resources.LoadAudioClip("dice")->path, (root / "audio" / "dice.wav").string());
+    WriteBytes(root_ / "audio" / "music.ogg", "OggS");
+    WriteBytes(root_ / "audio" / "dice.ogg", "OggS");
+    WriteBytes(root_ / "audio" / "dice.wav", MakeWav({8000, 1, 16, 800, false, 0}));
+    const Resources resources(root_);
+    EXPECT_EQ(resources.LoadAudioClip("music")->path, (root_ / "audio" / "music.ogg").string());
+    EXPECT_EQ(resources.LoadAudioClip("dice")->path, (root_ / "audio" / "dice.wav").string());
     EXPECT_EQ(resources.LoadAudioClip("silence"), std::nullopt);
 }
 

@@ -15,12 +15,12 @@ class Host : public Component {};
 class RoutineTest : public ::testing::Test {
 protected:
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine.Frame(1.0 / 60);
+        for (int i = 0; i < frames; ++i) engine_.Frame(1.0 / 60);
     }
-    Engine engine;
-    GameObject* object = engine.Scenes().PersistentScene().CreateRoot("Host");
-    Host* host = object->AddComponent<Host>();
-    std::vector<std::string> log;
+    Engine engine_;
+    GameObject* object_ = engine_.Scenes().PersistentScene().CreateRoot("Host");
+    Host* host_ = object_->AddComponent<Host>();
+    std::vector<std::string> log_;
 };
 
 Routine Logger(std::vector<std::string>& log, double seconds) {
@@ -32,15 +32,15 @@ Routine Logger(std::vector<std::string>& log, double seconds) {
 }
 
 TEST_F(RoutineTest, RunsAtOnceThenWaitsFramesAndSeconds) {
-    host->StartRoutine(Logger(log, 0.5));
-    EXPECT_EQ(log, (std::vector<std::string>{"begin"}));
+    host_->StartRoutine(Logger(log_, 0.5));
+    EXPECT_EQ(log_, (std::vector<std::string>{"begin"}));
     Step();
-    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(log_.size(), 2u);
     Step(29);  // 0.4833 s after the wait began
-    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(log_.size(), 2u);
     Step();
-    EXPECT_EQ(log.back(), "seconds");
-    EXPECT_EQ(engine.Routines().RunningCount(), 0u);
+    EXPECT_EQ(log_.back(), "seconds");
+    EXPECT_EQ(engine_.Routines().RunningCount(), 0u);
 }
 
 Routine RealWait(bool& done) {
@@ -51,7 +51,7 @@ Routine RealWait(bool& done) {
 TEST_F(RoutineTest, RealSecondsIgnoreTimeScale) {
     bool done = false;
     Time::SetTimeScale(0);
-    host->StartRoutine(RealWait(done));
+    host_->StartRoutine(RealWait(done));
     Step(7);
     EXPECT_TRUE(done);
 }
@@ -73,13 +73,13 @@ Routine Parent(std::vector<std::string>& log, bool& flag) {
 
 TEST_F(RoutineTest, NestedRoutineAndConditionsRunInOrder) {
     bool flag = false;
-    host->StartRoutine(Parent(log, flag));
-    EXPECT_EQ(log, (std::vector<std::string>{"child"}));
+    host_->StartRoutine(Parent(log_, flag));
+    EXPECT_EQ(log_, (std::vector<std::string>{"child"}));
     Step(3);
-    EXPECT_EQ(log, (std::vector<std::string>{"child", "child done", "parent"}));
+    EXPECT_EQ(log_, (std::vector<std::string>{"child", "child done", "parent"}));
     flag = true;
     Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"child", "child done", "parent", "until", "end of frame"}));
+    EXPECT_EQ(log_, (std::vector<std::string>{"child", "child done", "parent", "until", "end of frame"}));
 }
 
 Routine Forever(int& ticks) {
@@ -101,7 +101,7 @@ TEST_F(RoutineTest, RoutineEndsWithItsOwner) {
         {"destroyed", [](GameObject* o, Host*) { Destroy(o); }},
     };
     for (const Case& c : cases) {
-        GameObject* owner = engine.Scenes().PersistentScene().CreateRoot(c.what);
+        GameObject* owner = engine_.Scenes().PersistentScene().CreateRoot(c.what);
         Host* owned = owner->AddComponent<Host>();
         int ticks = 0;
         owned->StartRoutine(Forever(ticks));
@@ -111,7 +111,7 @@ TEST_F(RoutineTest, RoutineEndsWithItsOwner) {
         const int after = ticks;
         Step(3);
         EXPECT_EQ(ticks, after) << c.what;
-        EXPECT_EQ(engine.Routines().RunningCount(), 0u) << c.what;
+        EXPECT_EQ(engine_.Routines().RunningCount(), 0u) << c.what;
     }
 }
 
@@ -125,16 +125,16 @@ Routine StopsItself(Host* host, RoutineId& self, int& after) {
 TEST_F(RoutineTest, RoutineMayStopItself) {
     RoutineId id = 0;
     int after = 0;
-    id = host->StartRoutine(StopsItself(host, id, after));
+    id = host_->StartRoutine(StopsItself(host_, id, after));
     Step(3);
     EXPECT_EQ(after, 0);
-    EXPECT_EQ(engine.Routines().RunningCount(), 0u);
+    EXPECT_EQ(engine_.Routines().RunningCount(), 0u);
 }
 
 TEST_F(RoutineTest, InactiveComponentCannotStartRoutines) {
-    object->SetActive(false);
+    object_->SetActive(false);
     int ticks = 0;
-    EXPECT_EQ(host->StartRoutine(Forever(ticks)), 0u);
+    EXPECT_EQ(host_->StartRoutine(Forever(ticks)), 0u);
     EXPECT_EQ(ticks, 0);
 }
 

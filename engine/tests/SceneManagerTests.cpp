@@ -35,71 +35,71 @@ private:
 class SceneManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Marker::log = &log;
+        Marker::log = &log_;
         for (const char* name : {"Init", "MainMenu", "Gameplay"})
-            engine.Scenes().RegisterScene(
+            engine_.Scenes().RegisterScene(
                 name, [](Scene& scene) { scene.CreateRoot("Root")->AddComponent<Marker>(); });
-        engine.Scenes().sceneLoaded.Add(
-            [this](Scene& s, LoadSceneMode) { log.push_back(s.Name() + ".loaded"); });
-        engine.Scenes().sceneUnloaded.Add([this](Scene& s) { log.push_back(s.Name() + ".unloaded"); });
+        engine_.Scenes().OnSceneLoaded.Add(
+            [this](Scene& s, LoadSceneMode) { log_.push_back(s.Name() + ".loaded"); });
+        engine_.Scenes().OnSceneUnloaded.Add([this](Scene& s) { log_.push_back(s.Name() + ".unloaded"); });
     }
-    void Step() { engine.Frame(1.0 / 60); }
-    std::vector<std::string> log;
-    Engine engine;
+    void Step() { engine_.Frame(1.0 / 60); }
+    std::vector<std::string> log_;
+    Engine engine_;
 };
 
 TEST_F(SceneManagerTest, AdditiveAsyncLoadCompletesInTheNextFrameBeforeItsStartsAndUpdates) {
-    engine.Scenes().RegisterScene("Lobby", [](Scene& scene) {
+    engine_.Scenes().RegisterScene("Lobby", [](Scene& scene) {
         GameObject* root = scene.CreateRoot("Root");
         root->AddComponent<Marker>();
         root->AddComponent<FirstFrame>();
     });
-    engine.Scenes().LoadScene("Init");
-    auto op = engine.Scenes().LoadSceneAsync("Lobby");
+    engine_.Scenes().LoadScene("Init");
+    auto op = engine_.Scenes().LoadSceneAsync("Lobby");
     ASSERT_TRUE(op);
     bool completed = false;
-    op->completed.Add([&] { completed = true; });
-    EXPECT_EQ(engine.Scenes().GetSceneByName("Lobby"), nullptr);
+    op->OnCompleted.Add([&] { completed = true; });
+    EXPECT_EQ(engine_.Scenes().GetSceneByName("Lobby"), nullptr);
     EXPECT_FLOAT_EQ(op->progress, 0.0f);
     Step();
     EXPECT_TRUE(op->isDone);
     EXPECT_TRUE(completed);
     EXPECT_FLOAT_EQ(op->progress, 1.0f);
-    ASSERT_EQ(engine.Scenes().SceneCount(), 2);
-    EXPECT_EQ(engine.Scenes().GetSceneAt(1)->Name(), "Lobby");
-    EXPECT_EQ(log, (std::vector<std::string>{"Init.Awake", "Init.loaded", "Lobby.Awake", "Lobby.loaded",
-                                             "Lobby.Start", "Lobby.Update"}));
+    ASSERT_EQ(engine_.Scenes().SceneCount(), 2);
+    EXPECT_EQ(engine_.Scenes().GetSceneAt(1)->Name(), "Lobby");
+    EXPECT_EQ(log_, (std::vector<std::string>{"Init.Awake", "Init.loaded", "Lobby.Awake", "Lobby.loaded",
+                                              "Lobby.Start", "Lobby.Update"}));
 }
 
 TEST_F(SceneManagerTest, UnloadTearsDownButKeepsInitAndItsPersistentObjects) {
-    engine.Scenes().LoadScene("Init");
-    Scene* menu = engine.Scenes().LoadScene("MainMenu");
+    engine_.Scenes().LoadScene("Init");
+    Scene* menu = engine_.Scenes().LoadScene("MainMenu");
     GameObject* keeper = menu->CreateRoot("Keeper");
-    engine.Scenes().DontDestroyOnLoad(keeper);
-    log.clear();
-    auto op = engine.Scenes().UnloadSceneAsync("MainMenu");
+    engine_.Scenes().DontDestroyOnLoad(keeper);
+    log_.clear();
+    auto op = engine_.Scenes().UnloadSceneAsync("MainMenu");
     ASSERT_TRUE(op);
     while (!op->isDone) Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"MainMenu.OnDestroy", "MainMenu.unloaded"}));
-    EXPECT_EQ(engine.Scenes().FindByPath("Init/Keeper"), keeper);
-    EXPECT_EQ(engine.Scenes().UnloadSceneAsync("Init"), nullptr);
+    EXPECT_EQ(log_, (std::vector<std::string>{"MainMenu.OnDestroy", "MainMenu.unloaded"}));
+    EXPECT_EQ(engine_.Scenes().FindByPath("Init/Keeper"), keeper);
+    EXPECT_EQ(engine_.Scenes().UnloadSceneAsync("Init"), nullptr);
 }
 
 TEST_F(SceneManagerTest, SingleModeReplacesContentScenes) {
-    engine.Scenes().LoadScene("Init");
-    engine.Scenes().LoadScene("MainMenu");
-    engine.Scenes().LoadScene("Gameplay", LoadSceneMode::Single);
-    EXPECT_EQ(engine.Scenes().SceneCount(), 2);
-    EXPECT_EQ(engine.Scenes().GetSceneByName("MainMenu"), nullptr);
-    EXPECT_EQ(engine.Scenes().ActiveScene()->Name(), "Gameplay");
-    EXPECT_EQ(engine.Scenes().FindObjectsOfType<Marker>().size(), 2u);
+    engine_.Scenes().LoadScene("Init");
+    engine_.Scenes().LoadScene("MainMenu");
+    engine_.Scenes().LoadScene("Gameplay", LoadSceneMode::Single);
+    EXPECT_EQ(engine_.Scenes().SceneCount(), 2);
+    EXPECT_EQ(engine_.Scenes().GetSceneByName("MainMenu"), nullptr);
+    EXPECT_EQ(engine_.Scenes().ActiveScene()->Name(), "Gameplay");
+    EXPECT_EQ(engine_.Scenes().FindObjectsOfType<Marker>().size(), 2u);
 }
 
 TEST_F(SceneManagerTest, RefusesUnknownAndDuplicateLoads) {
-    EXPECT_EQ(engine.Scenes().LoadSceneAsync("Nowhere"), nullptr);
-    EXPECT_TRUE(engine.Scenes().LoadSceneAsync("MainMenu"));
-    EXPECT_EQ(engine.Scenes().LoadSceneAsync("MainMenu"), nullptr);
-    EXPECT_EQ(engine.Scenes().UnloadSceneAsync("Gameplay"), nullptr);
+    EXPECT_EQ(engine_.Scenes().LoadSceneAsync("Nowhere"), nullptr);
+    EXPECT_TRUE(engine_.Scenes().LoadSceneAsync("MainMenu"));
+    EXPECT_EQ(engine_.Scenes().LoadSceneAsync("MainMenu"), nullptr);
+    EXPECT_EQ(engine_.Scenes().UnloadSceneAsync("Gameplay"), nullptr);
 }
 
 }  // namespace

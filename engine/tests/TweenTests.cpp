@@ -42,13 +42,13 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 class TweenTest : public ::testing::Test {
 protected:
     void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine.Frame(Step);
+        for (int i = 0; i < count; ++i) engine_.Frame(Step);
     }
-    float X() const { return object->Rect().anchoredPosition.x; }
-    float Y() const { return object->Rect().anchoredPosition.y; }
+    float X() const { return object_->Rect().anchoredPosition.x; }
+    float Y() const { return object_->Rect().anchoredPosition.y; }
 
-    Engine engine;
-    GameObject* object = engine.Scenes().PersistentScene().CreateRoot("Tweened");
+    Engine engine_;
+    GameObject* object_ = engine_.Scenes().PersistentScene().CreateRoot("Tweened");
 };
 
 TEST(TweenEasing, EveryCurveRunsFromZeroToOneAndClampsItsInput) {
@@ -260,16 +260,16 @@ class TweenKinds : public TweenTest, public ::testing::WithParamInterface<KindCa
 
 TEST_P(TweenKinds, ReachHalfwayAtHalfTimeAndTheTargetOnTheLastFrame) {
     const KindCase& c = GetParam();
-    const TweenHandle tween = c.start(*object);
+    const TweenHandle tween = c.start(*object_);
     Frames(15);
-    const std::vector<float> half = c.read(*object);
+    const std::vector<float> half = c.read(*object_);
     ASSERT_EQ(half.size(), c.half.size());
     for (std::size_t i = 0; i < half.size(); ++i) EXPECT_NEAR(half[i], c.half[i], Near) << i;
     Frames(14);
     EXPECT_TRUE(tween.IsActive());
     Frames(1);
     EXPECT_FALSE(tween.IsActive());
-    EXPECT_EQ(c.read(*object), c.end);
+    EXPECT_EQ(c.read(*object_), c.end);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tween, TweenKinds, ::testing::ValuesIn(kindCases),
@@ -292,14 +292,14 @@ TEST_P(TweenClock, CompletesOnTheFrameItsTimeRunsOut) {
     Time::SetTimeScale(c.timeScale);
     int completions = 0;
     int completedOn = -1;
-    const TweenHandle tween = Tween::MoveX(object, 100, c.duration)
+    const TweenHandle tween = Tween::MoveX(object_, 100, c.duration)
                                   .SetDelay(c.delay)
                                   .SetIgnoreTimeScale(c.ignoreTimeScale)
                                   .OnComplete([&] {
                                       ++completions;
                                       completedOn = static_cast<int>(Time::frameCount());
                                   });
-    for (int i = 0; i < 300; ++i) engine.Frame(c.step);
+    for (int i = 0; i < 300; ++i) engine_.Frame(c.step);
     EXPECT_EQ(completedOn, c.completionFrame);
     EXPECT_EQ(completions, c.completionFrame < 0 ? 0 : 1);
     EXPECT_EQ(tween.IsActive(), c.completionFrame < 0);
@@ -340,7 +340,7 @@ TEST_P(TweenLoops, PositionAfterFrames) {
     const LoopCase& c = GetParam();
     int completions = 0;
     const TweenHandle tween =
-        Tween::MoveX(object, 100, 0.25f).SetLoops(c.count, c.type).OnComplete([&] { ++completions; });
+        Tween::MoveX(object_, 100, 0.25f).SetLoops(c.count, c.type).OnComplete([&] { ++completions; });
     Frames(c.frames);
     EXPECT_NEAR(X(), c.x, Near);
     EXPECT_EQ(tween.IsActive(), c.active);
@@ -368,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(Tween, TweenLoops, ::testing::ValuesIn(loopCases),
 TEST_F(TweenTest, CallbacksFireInOrderAndCompletionOnceAfterTheFinalValue) {
     std::vector<std::string> events;
     std::vector<float> progress;
-    Tween::MoveX(object, 100, 0.1f)
+    Tween::MoveX(object_, 100, 0.1f)
         .SetLoops(2, LoopType::Restart)
         .SetDelay(0.05f)
         .OnStart([&] { events.push_back("start"); })
@@ -384,46 +384,46 @@ TEST_F(TweenTest, CallbacksFireInOrderAndCompletionOnceAfterTheFinalValue) {
 }
 
 TEST_F(TweenTest, StartValueIsReadWhenTheTweenStartsSoQueuedTweensCompose) {
-    Tween::MoveX(object, 100, 0.25f);
-    Tween::Move(object, {100, 100}, 0.25f).SetDelay(0.25f);
+    Tween::MoveX(object_, 100, 0.25f);
+    Tween::Move(object_, {100, 100}, 0.25f).SetDelay(0.25f);
     Frames(22);
     EXPECT_NEAR(X(), 100, Near);
     EXPECT_NEAR(Y(), 700 / 15.0f, Near);
     Frames(8);
-    EXPECT_EQ(object->Rect().anchoredPosition, (Vec2{100, 100}));
+    EXPECT_EQ(object_->Rect().anchoredPosition, (Vec2{100, 100}));
 }
 
 TEST_F(TweenTest, TweenChainedFromCompletionLosesNoTime) {
-    Tween::MoveX(object, 100, 0.25f).OnComplete([this] { Tween::MoveY(object, 100, 0.25f); });
+    Tween::MoveX(object_, 100, 0.25f).OnComplete([this] { Tween::MoveY(object_, 100, 0.25f); });
     Frames(15);
-    EXPECT_EQ(object->Rect().anchoredPosition, (Vec2{100, 0}));
+    EXPECT_EQ(object_->Rect().anchoredPosition, (Vec2{100, 0}));
     Frames(14);
     EXPECT_LT(Y(), 100);
     Frames(1);
     EXPECT_EQ(Y(), 100);
-    EXPECT_EQ(engine.Tweens().ActiveCount(), 0);
+    EXPECT_EQ(engine_.Tweens().ActiveCount(), 0);
 }
 
 TEST_F(TweenTest, SetFromShowsTheStartValueAtOnceEvenDuringTheDelay) {
-    object->Rect().localScale = {1, 1};
-    Tween::Scale(object, 1.0f, 0.25f).SetFrom(0.0f).SetDelay(0.25f);
-    EXPECT_EQ(object->Rect().localScale, (Vec2{0, 0}));
+    object_->Rect().localScale = {1, 1};
+    Tween::Scale(object_, 1.0f, 0.25f).SetFrom(0.0f).SetDelay(0.25f);
+    EXPECT_EQ(object_->Rect().localScale, (Vec2{0, 0}));
     Frames(15);
-    EXPECT_NEAR(object->Rect().localScale.x, 0, Near);
+    EXPECT_NEAR(object_->Rect().localScale.x, 0, Near);
     Frames(8);
-    EXPECT_NEAR(object->Rect().localScale.x, 8 / 15.0f, Near);
+    EXPECT_NEAR(object_->Rect().localScale.x, 8 / 15.0f, Near);
 }
 
 TEST_F(TweenTest, OutBackPressOvershootsThenSettlesExactly) {
-    Tween::Scale(object, 1.0f, 0.15f).SetFrom(0.92f).SetEase(Ease::OutBack);
+    Tween::Scale(object_, 1.0f, 0.15f).SetFrom(0.92f).SetEase(Ease::OutBack);
     float peak = 0;
     for (int i = 0; i < 9; ++i) {
         Frames(1);
-        peak = std::max(peak, object->Rect().localScale.x);
+        peak = std::max(peak, object_->Rect().localScale.x);
     }
     EXPECT_GT(peak, 1.005f);
-    EXPECT_EQ(object->Rect().localScale, (Vec2{1, 1}));
-    EXPECT_FALSE(engine.Tweens().IsTweening(object));
+    EXPECT_EQ(object_->Rect().localScale, (Vec2{1, 1}));
+    EXPECT_FALSE(engine_.Tweens().IsTweening(object_));
 }
 
 struct KillCase {
@@ -443,7 +443,7 @@ TEST_P(TweenKill, ByHandle) {
     const KillCase& c = GetParam();
     int completions = 0;
     const TweenHandle tween =
-        Tween::MoveX(object, 100, 0.25f).SetLoops(c.loops, c.type).SetDelay(c.delay).OnComplete([&] {
+        Tween::MoveX(object_, 100, 0.25f).SetLoops(c.loops, c.type).SetDelay(c.delay).OnComplete([&] {
             ++completions;
         });
     Frames(5);
@@ -473,23 +473,23 @@ class TweenKillTarget : public TweenTest, public ::testing::WithParamInterface<b
 
 TEST_P(TweenKillTarget, KillsOnlyTheTweensOnThatObject) {
     const bool complete = GetParam();
-    GameObject* other = engine.Scenes().PersistentScene().CreateRoot("Other");
-    auto* probe = object->AddComponent<Probe>();
+    GameObject* other = engine_.Scenes().PersistentScene().CreateRoot("Other");
+    auto* probe = object_->AddComponent<Probe>();
     int completions = 0;
-    Tween::MoveX(object, 100, 0.25f).OnComplete([&] { ++completions; });
-    Tween::Scale(object, 2.0f, 0.25f).OnComplete([&] { ++completions; });
+    Tween::MoveX(object_, 100, 0.25f).OnComplete([&] { ++completions; });
+    Tween::Scale(object_, 2.0f, 0.25f).OnComplete([&] { ++completions; });
     Tween::Value(
         0, 1, 0.25f, [probe](float v) { probe->value = v; }, probe);
     Tween::MoveX(other, 100, 0.25f);
     Frames(5);
 
-    EXPECT_EQ(engine.Tweens().KillTarget(object, complete), 2);
-    EXPECT_FALSE(engine.Tweens().IsTweening(object));
-    EXPECT_TRUE(engine.Tweens().IsTweening(probe));
-    EXPECT_TRUE(engine.Tweens().IsTweening(other));
+    EXPECT_EQ(engine_.Tweens().KillTarget(object_, complete), 2);
+    EXPECT_FALSE(engine_.Tweens().IsTweening(object_));
+    EXPECT_TRUE(engine_.Tweens().IsTweening(probe));
+    EXPECT_TRUE(engine_.Tweens().IsTweening(other));
     EXPECT_EQ(completions, complete ? 2 : 0);
     EXPECT_NEAR(X(), complete ? 100 : 100 / 3.0f, Near);
-    EXPECT_EQ(engine.Tweens().KillTarget(object, complete), 0);
+    EXPECT_EQ(engine_.Tweens().KillTarget(object_, complete), 0);
 
     Frames(10);
     EXPECT_NEAR(X(), complete ? 100 : 100 / 3.0f, Near);
@@ -502,21 +502,21 @@ INSTANTIATE_TEST_SUITE_P(Tween, TweenKillTarget, ::testing::Bool(),
 
 TEST_F(TweenTest, KillAllCompletesEveryTweenButSparesThoseItsCompletionsStart) {
     std::vector<std::string> completed;
-    Tween::MoveX(object, 100, 1).OnComplete([&] {
+    Tween::MoveX(object_, 100, 1).OnComplete([&] {
         completed.push_back("move");
-        Tween::MoveY(object, 50, 0.25f);
+        Tween::MoveY(object_, 50, 0.25f);
     });
     Tween::DelayedCall(3, [&] { completed.push_back("call"); });
-    Tween::RotateBy(object, -360, 1.5f).SetLoops(-1);
+    Tween::RotateBy(object_, -360, 1.5f).SetLoops(-1);
     Frames(2);
 
     Tween::KillAll(true);
     EXPECT_EQ(completed, (std::vector<std::string>{"move", "call"}));
-    EXPECT_EQ(object->Rect().rotation, -360);
-    EXPECT_EQ(engine.Tweens().ActiveCount(), 1);
+    EXPECT_EQ(object_->Rect().rotation, -360);
+    EXPECT_EQ(engine_.Tweens().ActiveCount(), 1);
     Frames(15);
     EXPECT_EQ(Y(), 50);
-    EXPECT_EQ(engine.Tweens().ActiveCount(), 0);
+    EXPECT_EQ(engine_.Tweens().ActiveCount(), 0);
 }
 
 struct DestroyCase {
@@ -566,16 +566,16 @@ TEST_P(TweenDestroyedTarget, EndsSilently) {
     TweenHandle tween;
     int updates = 0;
     int completions = 0;
-    Object* target = GetParam().start(*object, tween, updates, completions);
+    Object* target = GetParam().start(*object_, tween, updates, completions);
     Frames(10);
     if (auto* component = dynamic_cast<Component*>(target))
         Destroy(component);
     else
-        Destroy(object);
+        Destroy(object_);
     Frames(1);
     const int updatesBefore = updates;
     EXPECT_FALSE(tween.IsActive());
-    EXPECT_EQ(engine.Tweens().ActiveCount(), 0);
+    EXPECT_EQ(engine_.Tweens().ActiveCount(), 0);
 
     Frames(60);
     tween.Kill(true);
@@ -589,10 +589,10 @@ INSTANTIATE_TEST_SUITE_P(Tween, TweenDestroyedTarget, ::testing::ValuesIn(destro
 TEST_F(TweenTest, UpdateCallbackKillingItsOwnTween) {
     for (const bool complete : {false, true}) {
         SCOPED_TRACE(complete);
-        object->Rect().anchoredPosition = {};
+        object_->Rect().anchoredPosition = {};
         int completions = 0;
         TweenHandle tween;
-        tween = Tween::MoveX(object, 100, 0.25f)
+        tween = Tween::MoveX(object_, 100, 0.25f)
                     .OnUpdate([&](float progress) {
                         if (progress >= 0.5f) tween.Kill(complete);
                     })
@@ -606,7 +606,7 @@ TEST_F(TweenTest, UpdateCallbackKillingItsOwnTween) {
 
 TEST_F(TweenTest, CompletionKillingATweenLaterInTheSameFrame) {
     Tween::DelayedCall(0.25f, [] { Tween::KillAll(); });
-    const TweenHandle later = Tween::MoveY(object, 100, 1);
+    const TweenHandle later = Tween::MoveY(object_, 100, 1);
     Frames(15);
     EXPECT_FALSE(later.IsActive());
     EXPECT_NEAR(Y(), 1400 / 60.0f, Near);
@@ -617,9 +617,9 @@ TEST_F(TweenTest, CompletionKillingATweenLaterInTheSameFrame) {
 TEST_F(TweenTest, CallbacksMayReplaceThemselvesAndStartManyTweens) {
     std::vector<std::string> seen;
     std::vector<GameObject*> children;
-    for (int i = 0; i < 64; ++i) children.push_back(GameObject::Create("Child" + std::to_string(i), object));
+    for (int i = 0; i < 64; ++i) children.push_back(GameObject::Create("Child" + std::to_string(i), object_));
     TweenHandle tween;
-    tween = Tween::MoveX(object, 100, 0.25f).OnUpdate([&](float) {
+    tween = Tween::MoveX(object_, 100, 0.25f).OnUpdate([&](float) {
         const std::string label(40, 'x');
         tween.OnUpdate([&seen, label](float) { seen.push_back(label); });
         for (GameObject* child : children)
@@ -628,13 +628,13 @@ TEST_F(TweenTest, CallbacksMayReplaceThemselvesAndStartManyTweens) {
     });
     Frames(1);
     EXPECT_EQ(seen, std::vector<std::string>{"first"});
-    EXPECT_EQ(engine.Tweens().ActiveCount(), 65);
+    EXPECT_EQ(engine_.Tweens().ActiveCount(), 65);
     Frames(14);
     EXPECT_EQ(seen.size(), 15u);
     EXPECT_EQ(seen.back(), std::string(40, 'x'));
     Frames(12);
     EXPECT_EQ(children.back()->Rect().anchoredPosition, (Vec2{10, 10}));
-    EXPECT_EQ(engine.Tweens().ActiveCount(), 0);
+    EXPECT_EQ(engine_.Tweens().ActiveCount(), 0);
 }
 
 TEST_F(TweenTest, DelayedCallRunsOnceAtItsTimeUnlessKilled) {
@@ -658,10 +658,10 @@ TEST_F(TweenTest, NullTargetsAndStaleHandlesDoNothing) {
     const TweenHandle none =
         Tween::Move(nullptr, {1, 1}, 1).SetEase(Ease::OutBack).OnComplete([] { FAIL(); });
     EXPECT_FALSE(none.IsActive());
-    EXPECT_EQ(engine.Tweens().ActiveCount(), 0);
+    EXPECT_EQ(engine_.Tweens().ActiveCount(), 0);
     EXPECT_EQ(Tween::KillTarget(nullptr), 0);
 
-    const TweenHandle done = Tween::MoveX(object, 5, 0);
+    const TweenHandle done = Tween::MoveX(object_, 5, 0);
     Frames(1);
     done.SetFrom(50.0f).OnComplete([] { FAIL(); }).Kill(true);
     EXPECT_EQ(X(), 5);

@@ -23,7 +23,7 @@ void DesktopReachability::SetForcedOffline(bool offline) {
     if (offline == forcedOffline_) return;
     forcedOffline_ = offline;
     recorder_.Record({{"service", Service}, {"call", "changed"}, {"reachable", !offline}});
-    changed.Invoke(!offline);
+    OnChanged.Invoke(!offline);
 }
 
 }  // namespace Zorvik::Platform

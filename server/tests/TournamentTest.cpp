@@ -80,73 +80,74 @@ TEST(TournamentListTest, ACardCarriesItsPrizesAndItsRunningWindow) {
 
 class TournamentJoinTest : public ::testing::Test {
 protected:
-    CoreHarness core;
-    std::string token = core.GuestLogin("device-1");
-    std::string userId = core.UserId(token);
-    ConnectionId socket = *core.OpenSocket(token);
-    std::string otherToken = core.GuestLogin("device-2");
-    ConnectionId otherSocket = *core.OpenSocket(otherToken);
+    CoreHarness core_;
+    std::string token_ = core_.GuestLogin("device-1");
+    std::string userId_ = core_.UserId(token_);
+    ConnectionId socket_ = *core_.OpenSocket(token_);
+    std::string otherToken_ = core_.GuestLogin("device-2");
+    ConnectionId otherSocket_ = *core_.OpenSocket(otherToken_);
 };
 
 TEST_F(TournamentJoinTest, JoiningTakesTheFeeAndEveryoneSeesTheCount) {
-    const nlohmann::json joined = core.Call("tournament/join", {{"tournament_id", "1"}}, token);
+    const nlohmann::json joined = core_.Call("tournament/join", {{"tournament_id", "1"}}, token_);
     ASSERT_EQ(joined["responseCode"], 100001);
-    EXPECT_EQ(Wallet(core, token)["cash_bonus"], 95.0);
+    EXPECT_EQ(Wallet(core_, token_)["cash_bonus"], 95.0);
 
-    const auto wallet = core.out.PushesOfType(socket, PushEvent::WalletBalanceUpdated);
+    const auto wallet = core_.out.PushesOfType(socket_, PushEvent::WalletBalanceUpdated);
     ASSERT_EQ(wallet.size(), 1u);
     EXPECT_EQ(wallet[0]["socketData"]["data"],
               (nlohmann::json{
-                  {"user_id", userId}, {"amount_added", 0}, {"cash_bonus", 95}, {"total_winnings", 0}}));
-    EXPECT_TRUE(core.out.PushesOfType(otherSocket, PushEvent::WalletBalanceUpdated).empty());
-    for (const ConnectionId id : {socket, otherSocket}) {
-        const auto counts = core.out.PushesOfType(id, PushEvent::TournamentDataUpdate);
+                  {"user_id", userId_}, {"amount_added", 0}, {"cash_bonus", 95}, {"total_winnings", 0}}));
+    EXPECT_TRUE(core_.out.PushesOfType(otherSocket_, PushEvent::WalletBalanceUpdated).empty());
+    for (const ConnectionId id : {socket_, otherSocket_}) {
+        const auto counts = core_.out.PushesOfType(id, PushEvent::TournamentDataUpdate);
         ASSERT_EQ(counts.size(), 1u);
         EXPECT_EQ(counts[0]["socketData"]["data"],
                   (nlohmann::json{{"tournament_id", 1}, {"joined_player_count", 1}}));
     }
 
-    const nlohmann::json list = core.Call("tournament/list", ListFields("[2]", "[1]", 1, 10), token)["data"];
+    const nlohmann::json list =
+        core_.Call("tournament/list", ListFields("[2]", "[1]", 1, 10), token_)["data"];
     EXPECT_EQ(list["joined_tournament_id"], 1);
     EXPECT_EQ(list["tournament_list"][0]["has_joined"], 1);
     EXPECT_EQ(list["tournament_list"][0]["participant_count"], 1);
-    EXPECT_EQ(core.Call("tournament/list", ListFields("[2]", "[1]", 1, 10),
-                        otherToken)["data"]["joined_tournament_id"],
+    EXPECT_EQ(core_.Call("tournament/list", ListFields("[2]", "[1]", 1, 10),
+                         otherToken_)["data"]["joined_tournament_id"],
               0);
 
-    EXPECT_EQ(core.Call("tournament/join", {{"tournament_id", "3"}}, token)["responseCode"], 409);
-    const auto ledger = core.server.State().wallet.LedgerOf(userId);
+    EXPECT_EQ(core_.Call("tournament/join", {{"tournament_id", "3"}}, token_)["responseCode"], 409);
+    const auto ledger = core_.server.State().wallet.LedgerOf(userId_);
     ASSERT_EQ(ledger.size(), 2u);
     EXPECT_EQ(ledger[1].kind, "entry_fee");
     EXPECT_DOUBLE_EQ(ledger[1].delta.bonus, -5);
 }
 
 TEST_F(TournamentJoinTest, AShortBalanceIsRefusedWith1017AndChangesNothing) {
-    const nlohmann::json answer = core.Call("tournament/join", {{"tournament_id", "11"}}, token);
+    const nlohmann::json answer = core_.Call("tournament/join", {{"tournament_id", "11"}}, token_);
     EXPECT_EQ(answer["responseCode"], 1017);
-    EXPECT_EQ(Wallet(core, token)["cash_bonus"], 100.0);
-    EXPECT_EQ(core.server.State().wallet.LedgerOf(userId).size(), 1u);
-    EXPECT_TRUE(core.out.PushesOfType(otherSocket, PushEvent::TournamentDataUpdate).empty());
-    EXPECT_EQ(core.Call("tournament/join", {{"tournament_id", "1"}}, token)["responseCode"], 100001)
+    EXPECT_EQ(Wallet(core_, token_)["cash_bonus"], 100.0);
+    EXPECT_EQ(core_.server.State().wallet.LedgerOf(userId_).size(), 1u);
+    EXPECT_TRUE(core_.out.PushesOfType(otherSocket_, PushEvent::TournamentDataUpdate).empty());
+    EXPECT_EQ(core_.Call("tournament/join", {{"tournament_id", "1"}}, token_)["responseCode"], 100001)
         << "a refused join leaves the user free to join another";
 }
 
 TEST_F(TournamentJoinTest, CancellingRefundsEachBalanceWhatItPaid) {
     HttpRequest credit{
-        "POST", "/admin/credit", {}, {}, "test-admin-token", "user_id=" + userId + "&amount=3", true, {}};
-    ASSERT_EQ(core.CallRaw(credit)["responseCode"], 100001);
-    ASSERT_EQ(core.Call("tournament/join", {{"tournament_id", "1"}}, token)["responseCode"], 100001);
-    EXPECT_EQ(Wallet(core, token)["amount_added"], 0.0);
-    EXPECT_EQ(Wallet(core, token)["cash_bonus"], 98.0);
+        "POST", "/admin/credit", {}, {}, "test-admin-token", "user_id=" + userId_ + "&amount=3", true, {}};
+    ASSERT_EQ(core_.CallRaw(credit)["responseCode"], 100001);
+    ASSERT_EQ(core_.Call("tournament/join", {{"tournament_id", "1"}}, token_)["responseCode"], 100001);
+    EXPECT_EQ(Wallet(core_, token_)["amount_added"], 0.0);
+    EXPECT_EQ(Wallet(core_, token_)["cash_bonus"], 98.0);
 
-    ASSERT_EQ(core.Call("tournament/cancel", {}, token)["responseCode"], 100001);
-    EXPECT_EQ(Wallet(core, token)["amount_added"], 3.0);
-    EXPECT_EQ(Wallet(core, token)["cash_bonus"], 100.0);
-    EXPECT_EQ(core.out.PushesOfType(otherSocket, PushEvent::TournamentDataUpdate)
+    ASSERT_EQ(core_.Call("tournament/cancel", {}, token_)["responseCode"], 100001);
+    EXPECT_EQ(Wallet(core_, token_)["amount_added"], 3.0);
+    EXPECT_EQ(Wallet(core_, token_)["cash_bonus"], 100.0);
+    EXPECT_EQ(core_.out.PushesOfType(otherSocket_, PushEvent::TournamentDataUpdate)
                   .back()["socketData"]["data"]["joined_player_count"],
               0);
-    EXPECT_EQ(core.Call("tournament/cancel", {}, token)["responseCode"], 409);
-    const auto ledger = core.server.State().wallet.LedgerOf(userId);
+    EXPECT_EQ(core_.Call("tournament/cancel", {}, token_)["responseCode"], 409);
+    const auto ledger = core_.server.State().wallet.LedgerOf(userId_);
     ASSERT_EQ(ledger.size(), 4u);
     EXPECT_EQ(ledger[3].kind, "entry_refund");
     EXPECT_DOUBLE_EQ(ledger[3].delta.amountAdded, 3);
@@ -154,39 +155,40 @@ TEST_F(TournamentJoinTest, CancellingRefundsEachBalanceWhatItPaid) {
 }
 
 TEST_F(TournamentJoinTest, AWindowClosingWithEmptySeatsAndNoBotsCancelsAndRefunds) {
-    ASSERT_EQ(core.Call("tournament/join", {{"tournament_id", "2"}}, token)["responseCode"], 100001);
-    core.Advance(59s);
-    EXPECT_TRUE(core.out.PushesOfType(socket, PushEvent::TournamentCancel).empty());
-    core.Advance(1s);
-    const auto cancel = core.out.PushesOfType(socket, PushEvent::TournamentCancel);
+    ASSERT_EQ(core_.Call("tournament/join", {{"tournament_id", "2"}}, token_)["responseCode"], 100001);
+    core_.Advance(59s);
+    EXPECT_TRUE(core_.out.PushesOfType(socket_, PushEvent::TournamentCancel).empty());
+    core_.Advance(1s);
+    const auto cancel = core_.out.PushesOfType(socket_, PushEvent::TournamentCancel);
     ASSERT_EQ(cancel.size(), 1u);
     EXPECT_EQ(cancel[0]["socketData"]["data"], (nlohmann::json{{"tournament_id", 2}}));
-    EXPECT_EQ(Wallet(core, token)["cash_bonus"], 100.0);
-    EXPECT_EQ(core.Call("room/active", {}, token)["data"]["room_id"], 0);
+    EXPECT_EQ(Wallet(core_, token_)["cash_bonus"], 100.0);
+    EXPECT_EQ(core_.Call("room/active", {}, token_)["data"]["room_id"], 0);
     EXPECT_EQ(
-        core.out.PushesOfType(otherSocket, PushEvent::TournamentDataUpdate).back()["socketData"]["data"],
+        core_.out.PushesOfType(otherSocket_, PushEvent::TournamentDataUpdate).back()["socketData"]["data"],
         (nlohmann::json{{"tournament_id", 2}, {"joined_player_count", 0}}));
 }
 
 TEST_F(TournamentJoinTest, AFullRoomStartsWhenRegistrationCloses) {
-    ASSERT_EQ(core.Call("tournament/join", {{"tournament_id", "1"}}, token)["responseCode"], 100001);
-    ASSERT_EQ(core.Call("tournament/join", {{"tournament_id", "1"}}, otherToken)["responseCode"], 100001);
-    core.Advance(60s);
-    for (const ConnectionId id : {socket, otherSocket}) {
-        const auto start = core.out.PushesOfType(id, 2);
+    ASSERT_EQ(core_.Call("tournament/join", {{"tournament_id", "1"}}, token_)["responseCode"], 100001);
+    ASSERT_EQ(core_.Call("tournament/join", {{"tournament_id", "1"}}, otherToken_)["responseCode"], 100001);
+    core_.Advance(60s);
+    for (const ConnectionId id : {socket_, otherSocket_}) {
+        const auto start = core_.out.PushesOfType(id, 2);
         ASSERT_EQ(start.size(), 1u);
         const nlohmann::json& data = start[0]["socketData"]["data"];
         EXPECT_EQ(data["tournament_id"], 1);
         EXPECT_EQ(data["tournament_type"], 2);
         EXPECT_EQ(data["active_player_list"].size(), 2u);
     }
-    const nlohmann::json active = core.Call("room/active", {}, token)["data"];
+    const nlohmann::json active = core_.Call("room/active", {}, token_)["data"];
     EXPECT_NE(active["room_id"], 0);
-    EXPECT_EQ(core.Call("user/master/data", {}, token)["data"]["room_active"], active);
+    EXPECT_EQ(core_.Call("user/master/data", {}, token_)["data"]["room_active"], active);
     EXPECT_EQ(
-        core.Call("tournament/list", ListFields("[]", "[]", 1, 1), token)["data"]["joined_tournament_id"], 0);
-    EXPECT_EQ(core.Call("tournament/join", {{"tournament_id", "3"}}, token)["responseCode"], 409);
-    EXPECT_EQ(core.Call("tournament/cancel", {}, token)["responseCode"], 409);
+        core_.Call("tournament/list", ListFields("[]", "[]", 1, 1), token_)["data"]["joined_tournament_id"],
+        0);
+    EXPECT_EQ(core_.Call("tournament/join", {{"tournament_id", "3"}}, token_)["responseCode"], 409);
+    EXPECT_EQ(core_.Call("tournament/cancel", {}, token_)["responseCode"], 409);
 }
 
 TEST(TournamentBotsTest, EmptySeatsAreFilledWithBotsAfterTheDelay) {

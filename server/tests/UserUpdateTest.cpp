@@ -8,22 +8,22 @@ namespace {
 class UserUpdateTest : public ::testing::Test {
 protected:
     nlohmann::json Update(const Fields& fields, const std::string& as = {}) {
-        return core.Call("user/update", fields, as.empty() ? token : as);
+        return core_.Call("user/update", fields, as.empty() ? token_ : as);
     }
 
-    CoreHarness core;
-    std::string token = core.GuestLogin("device-1");
+    CoreHarness core_;
+    std::string token_ = core_.GuestLogin("device-1");
 };
 
 TEST_F(UserUpdateTest, UsernamesAreCheckedAndUnique) {
     const nlohmann::json renamed = Update({{"update_type", "5"}, {"user_name", "Lucky_7"}});
     ASSERT_EQ(renamed["responseCode"], 100001);
     EXPECT_EQ(renamed["data"]["user_name"], "Lucky_7");
-    const nlohmann::json details = core.Call("user/details", {}, token)["data"];
+    const nlohmann::json details = core_.Call("user/details", {}, token_)["data"];
     EXPECT_EQ(details["user_name"], "Lucky_7");
     EXPECT_EQ(details["has_username_changed"], 1);
 
-    const std::string other = core.GuestLogin("device-2");
+    const std::string other = core_.GuestLogin("device-2");
     EXPECT_EQ(Update({{"update_type", "5"}, {"user_name", "Lucky_7"}}, other)["responseCode"], 235);
     EXPECT_EQ(Update({{"update_type", "1"}, {"user_name", "Lucky_7"}})["responseCode"], 100001)
         << "keeping one's own name is fine";
@@ -52,7 +52,7 @@ TEST_F(UserUpdateTest, ProfileFlagsAnswerWithThePlayerDetail) {
         {{{"update_type", "3"}, {"enable_notification", "1"}}, "enable_notification", 1},
         {{{"update_type", "4"}, {"language", "hi"}}, "language", "hi"},
         {{{"update_type", "4"}}, "language", "hi"},
-        {{{"update_type", "1"}}, "user_name", core.Call("user/details", {}, token)["data"]["user_name"]},
+        {{{"update_type", "1"}}, "user_name", core_.Call("user/details", {}, token_)["data"]["user_name"]},
     };
     for (const auto& c : cases) {
         const nlohmann::json answer = Update(c.fields);
@@ -64,19 +64,19 @@ TEST_F(UserUpdateTest, ProfileFlagsAnswerWithThePlayerDetail) {
 
 TEST_F(UserUpdateTest, APasswordIsNeverKeptInTheClear) {
     ASSERT_EQ(Update({{"update_type", "7"}, {"password", "secret-password"}})["responseCode"], 100001);
-    const User* user = core.server.State().users.Find(core.UserId(token));
+    const User* user = core_.server.State().users.Find(core_.UserId(token_));
     ASSERT_NE(user, nullptr);
     EXPECT_EQ(user->passwordHash.find("secret-password"), std::string::npos);
     EXPECT_TRUE(user->passwordHash.starts_with("pbkdf2-sha256$")) << user->passwordHash;
 }
 
 TEST_F(UserUpdateTest, ClearingTheDeviceTokenEndsTheSession) {
-    const auto socket = core.OpenSocket(token);
+    const auto socket = core_.OpenSocket(token_);
     const nlohmann::json answer = Update({{"update_type", "5"}, {"clear_device_id", "1"}});
     ASSERT_EQ(answer["responseCode"], 100001);
     EXPECT_EQ(answer["data"]["enable_notification"], true);
-    EXPECT_EQ(core.Call("user/details", {}, token)["responseCode"], 202);
-    EXPECT_TRUE(core.out.CloseCode(*socket));
+    EXPECT_EQ(core_.Call("user/details", {}, token_)["responseCode"], 202);
+    EXPECT_TRUE(core_.out.CloseCode(*socket));
 }
 
 TEST(AdminTest, AdminActionsNeedLoopbackAndTheToken) {

@@ -69,7 +69,7 @@ void EnterOtpPopup::Awake() {
     BindClick(resendButton, this, &EnterOtpPopup::OnClick_ResendButton);
     BindClick(newNumberButton, this, &EnterOtpPopup::OnClick_NewNumberButton);
     if (otpInputField)
-        otpInputField->onValueChanged.Add([self](const std::string&) {
+        otpInputField->OnValueChanged.Add([self](const std::string&) {
             if (self && self->otpInputErrorText) self->otpInputErrorText->gameObject()->SetActive(false);
         });
 }
@@ -80,7 +80,7 @@ void EnterOtpPopup::OnPageOpened() {
     if (otpInputField) otpInputField->SetTextWithoutNotify("");
     if (newOtpPopup) newOtpPopup->SetActive(false);
     StartSmsRetriever();
-    const bool phoneLogin = form_.OTPState == OTPState::PhoneLogin;
+    const bool phoneLogin = form_.otpState == OTPState::PhoneLogin;
     allowBackButton = !phoneLogin;
     for (Engine::Component* part : {static_cast<Engine::Component*>(resendButton.Get()),
                                     static_cast<Engine::Component*>(otpMsgText.Get()),
@@ -124,7 +124,7 @@ void EnterOtpPopup::ShowError(const std::string& text) {
 
 void EnterOtpPopup::OnClick_VerifyButton() {
     const std::string code = otpInputField ? otpInputField->Text() : std::string();
-    if (const auto error = ValidateOTP(code.size(), form_.OTPState)) {
+    if (const auto error = ValidateOTP(code.size(), form_.otpState)) {
         LoginSession::HideOverlay(form_.overlays);
         ShowError(*error);
         return;
@@ -151,7 +151,7 @@ void EnterOtpPopup::OnClick_VerifyButton() {
 void EnterOtpPopup::OnOtpVerified(const LoginResponse& data) {
     session_.loginData = std::make_shared<Core::LoginData>(data);
     Engine::Log::Info("Is New Account ", data.is_new_user);
-    form_.OTPState = OTPState::None;
+    form_.otpState = OTPState::None;
     UI::PageStacker::RemovePage(this);
     if (loginPage) UI::PageStacker::RemovePage(loginPage.Get());
     if (home) home->LoadUserDetail(true);
@@ -224,7 +224,7 @@ void BuildNewOtpNote(GameObject* panel, EnterOtpPopup& popup) {
     UI::CustomButton* okay =
         BuildLocalizedButton(note, "OkayButton", "OKAY_BUTTON", UI::Green, {0, 80}, {260, 80});
     const Engine::Ref<GameObject> shown(note);
-    okay->onClick.Add([shown] {
+    okay->OnClick.Add([shown] {
         if (shown) shown->SetActive(false);
     });
     note->SetActive(false);

@@ -21,10 +21,10 @@ using Core::PlayerPrefsConstants;
 LoginHandler::LoginHandler(Engine::Ref<Networking::RestApiManager> rest, SignInForm& form,
                            Core::Session& session, LoginCallback onSuccess, LoginCallback onFail)
     : RestAPIHandler(std::move(rest)),
-      OnLoginFail(onFail ? std::move(onFail) : [](const LoginResponse&) {}),
-      form(form),
-      session(session) {
-    OnLoginSuccess = [caller = std::move(onSuccess)](const LoginResponse& data) {
+      onLoginFail(onFail ? std::move(onFail) : [](const LoginResponse&) {}),
+      form_(form),
+      session_(session) {
+    onLoginSuccess = [caller = std::move(onSuccess)](const LoginResponse& data) {
         if (caller) caller(data);
         if (!data.access_token.empty()) Networking::WSSocketManager::Connect.Invoke();
     };
@@ -34,7 +34,7 @@ void LoginHandler::CreateLoginParams(const std::string& apiName) {
     CreateRestAPIParams(apiName);
     Networking::RequestParameters& params = RestParams();
     if (forceLogin) params.Set("is_force_login", "1");
-    params.Set("link_type", form.linkType);
+    params.Set("link_type", form_.linkType);
     params.Set("android_push_token", "");
     Networking::RestApiManager::GenerateDeviceId();
     params.Set("device_id", Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId));
@@ -58,45 +58,45 @@ void LoginHandler::SendLoginRequest(bool force) {
 }
 
 void LoginHandler::SignOut() {
-    session.isLoggedIn = false;
+    session_.isLoggedIn = false;
     Core::SecuredPlayerPrefs::DeleteKey(PlayerPrefsConstants::IS_FIRST_GAME);
 }
 
 void LoginHandler::LoginSuccess(const LoginResponse& data) {
     if (data.responseCode == AlreadyHandledCode) return;
     if (data.responseCode == OtpSentCode) {
-        LoginSession::HideOverlay(form.overlays);
-        form.OnOtpRequested.Invoke();
-        OnLoginSuccess(data);
+        LoginSession::HideOverlay(form_.overlays);
+        form_.OnOtpRequested.Invoke();
+        onLoginSuccess(data);
         return;
     }
     if (data.access_token.empty()) {
-        OnLoginSuccess(data);
+        onLoginSuccess(data);
         return;
     }
-    if (form.isDataSync) {
-        session.loginData = std::make_shared<Core::LoginData>(data);
+    if (form_.isDataSync) {
+        session_.loginData = std::make_shared<Core::LoginData>(data);
         if (home) home->OpenHomePage();
-        form.OnDataSyncSuccessful.Invoke();
-        form.isDataSync = false;
-        form.linkType = 0;
+        form_.OnDataSyncSuccessful.Invoke();
+        form_.isDataSync = false;
+        form_.linkType = 0;
     }
-    LoginSession::StoreLogin(data, session);
+    LoginSession::StoreLogin(data, session_);
     Engine::Log::Info("Logged in with login type ",
                       LoginSession::StoredInt(PlayerPrefsConstants::LOGININ_TYPE).value_or(0));
-    OnLoginSuccess(data);
-    session.OnReady.Invoke();
+    onLoginSuccess(data);
+    session_.OnReady.Invoke();
     if (home) home->OnLoggedIn();
     if (LoginSession::StoredInt(PlayerPrefsConstants::LOGININ_TYPE) !=
         static_cast<int>(Core::LoginType::PhoneNumber))
         return;
     Analytics::AnalyticsEventsManager::TriggerLoginKindEvents(
         Analytics::AnalyticsEventsManager::LoginTypeName(Core::LoginType::PhoneNumber));
-    if (form.isSilentLogin) ReportLogin(Core::LoginType::PhoneNumber, true, {}, SecondsSincePhoneStart());
+    if (form_.isSilentLogin) ReportLogin(Core::LoginType::PhoneNumber, true, {}, SecondsSincePhoneStart());
 }
 
 float LoginHandler::SecondsSincePhoneStart() const {
-    return static_cast<float>(Engine::Time::realtimeSinceStartup()) - form.phoneStartTime;
+    return static_cast<float>(Engine::Time::realtimeSinceStartup()) - form_.phoneStartTime;
 }
 
 void LoginHandler::ReportLogin(Core::LoginType type, bool success, const std::string& failure,
@@ -108,21 +108,21 @@ void LoginHandler::ReportLogin(Core::LoginType type, bool success, const std::st
     info.failureStatus = failure;
     info.otpVerifiedTimestamp = otpVerifiedAt;
     info.otpVerified = !otpVerifiedAt.empty();
-    info.silentLogin = form.isSilentLogin;
-    info.newNumber = form.isNewNumber;
+    info.silentLogin = form_.isSilentLogin;
+    info.newNumber = form_.isNewNumber;
     Analytics::AnalyticsEventsManager::TriggerLoginEvent(info);
 }
 
 void LoginHandler::LoginFail(const LoginResponse& data) {
-    form.isSilentLogin = false;
+    form_.isSilentLogin = false;
     ForgetRefusedToken();
-    OnLoginFail(data);
+    onLoginFail(data);
     if (data.responseCode == AccountInUseCode) {
         Analytics::AnalyticsEventsManager::TriggerAccountInUseEvent(true);
         return;
     }
     if (data.responseCode == DataSyncCode) {
-        form.OnDataSyncRequested.Invoke();
+        form_.OnDataSyncRequested.Invoke();
         return;
     }
     if (data.responseCode == WrongOtpCode) return;
@@ -130,15 +130,15 @@ void LoginHandler::LoginFail(const LoginResponse& data) {
 }
 
 void LoginHandler::ForgetRefusedToken() {
-    if (!form.isDataSync) session.loginData.reset();
+    if (!form_.isDataSync) session_.loginData.reset();
 }
 
 void LoginHandler::CheckForDataSync() {
-    if (!form.isDataSync) return;
+    if (!form_.isDataSync) return;
     if (home) home->OpenHomePage();
-    form.OnDataSyncFailed.Invoke();
-    form.isDataSync = false;
-    form.linkType = 0;
+    form_.OnDataSyncFailed.Invoke();
+    form_.isDataSync = false;
+    form_.linkType = 0;
 }
 
 }  // namespace Zorvik::Account

@@ -36,8 +36,8 @@ public:
     // Told of each completed login, and opens the home page after a data sync.
     Engine::Ref<HomeLink> home;
     // The caller's success callback, then the socket connect when the answer holds a token.
-    LoginCallback OnLoginSuccess;
-    LoginCallback OnLoginFail;
+    LoginCallback onLoginSuccess;
+    LoginCallback onLoginFail;
 
     // Real time since the last phone sign-in request was sent.
     float SecondsSincePhoneStart() const;
@@ -59,9 +59,9 @@ protected:
                  LoginCallback onSuccess, LoginCallback onFail);
 
     // The phone sign-in the request is built from; outlives the handler.
-    SignInForm& form;
+    SignInForm& form_;
     // The session a login answer is stored in; outlives the handler.
-    Core::Session& session;
+    Core::Session& session_;
 
     // Empties the shared dictionary and adds "methodName" and the fields every login carries.
     void CreateLoginParams(const std::string& apiName);

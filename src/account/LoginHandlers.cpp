@@ -89,7 +89,7 @@ void GoogleLoginHandler::OnSignInFinished(const Platform::SignInResult& result) 
         else
             Engine::Log::Warning("Google sign-in failed: ", result.error);
         if (result.status == Platform::SignInStatus::Failed) LoginServices::Google().SignOut();
-        LoginSession::HideOverlay(form.overlays);
+        LoginSession::HideOverlay(form_.overlays);
         LoginResponse failure;
         failure.isError = true;
         failure.infoMessage =
@@ -118,7 +118,7 @@ void GoogleLoginHandler::SendPostRequest() {
     params.Set("google_id", googleId);
     params.Set("email_id", playerEmail);
     params.Set("id_token", tokenId);
-    AddReferralCode(params, form);
+    AddReferralCode(params, form_);
     PostLogin();
 }
 
@@ -155,7 +155,7 @@ void MobileNumberLoginHandler::SendPostRequest() {
     // A silent request, also when forced again, carries the stored token in its header, which proves the
     // number's owner.
     if (isSilentLogin == 1)
-        session.loginData = std::make_shared<Core::LoginData>(
+        session_.loginData = std::make_shared<Core::LoginData>(
             LoginSession::StoredString(PlayerPrefsConstants::USER_ID).value_or(""),
             Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::ACCESS_TOKEN));
     CreateLoginParams(LoginApi);
@@ -163,14 +163,14 @@ void MobileNumberLoginHandler::SendPostRequest() {
     params.Set("login_type", "3");
     params.Set("phone", CountryCode + mobileNumber);
     params.Set("is_silent_login", isSilentLogin);
-    AddReferralCode(params, form);
+    AddReferralCode(params, form_);
     PostLogin();
 }
 
 void MobileNumberLoginHandler::SignIn() {
     isSilentLogin = 0;
     SendPostRequest();
-    form.phoneStartTime = static_cast<float>(Engine::Time::realtimeSinceStartup());
+    form_.phoneStartTime = static_cast<float>(Engine::Time::realtimeSinceStartup());
 }
 
 void MobileNumberLoginHandler::SignInSilently() {
@@ -180,7 +180,7 @@ void MobileNumberLoginHandler::SignInSilently() {
                         Core::SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::ACCESS_TOKEN);
     mobileNumber =
         stored ? Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::MOBILE_NUM) : std::string();
-    form.mobileNumber = mobileNumber;
+    form_.mobileNumber = mobileNumber;
     const std::string token =
         stored ? Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::ACCESS_TOKEN) : std::string();
     if (token.empty() || mobileNumber.empty()) {

@@ -44,7 +44,7 @@ void EnableWhileTenDigits(const Engine::Ref<Engine::InputField>& field,
                           const Engine::Ref<Engine::Button>& button) {
     if (!field) return;
     if (button) button->interactable = false;
-    field->onValueChanged.Add([button](const std::string& text) {
+    field->OnValueChanged.Add([button](const std::string& text) {
         if (button) button->interactable = text.size() > 9;
         AnalyticsEventsManager::TriggerInputFieldEvent();
     });
@@ -157,7 +157,7 @@ void LoginScreenController::DecideSignInState() {
         OnLoginSucceeded(answer);
         return;
     }
-    signIn_.OTPState = Core::OTPState::None;
+    signIn_.otpState = Core::OTPState::None;
     const auto storedType = LoginSession::StoredInt(PlayerPrefsConstants::LOGININ_TYPE);
     const bool stored = LoginSession::StoredString(PlayerPrefsConstants::IS_LOGGEDIN) ==
                         std::string(PlayerPrefsConstants::TRUE);
@@ -235,7 +235,7 @@ void LoginScreenController::OnPhoneLink() {
 
 void LoginScreenController::SignInWithNumber(const std::string& number) {
     if (number.size() != MobileNumberLength) return;
-    signIn_.OTPState = Core::OTPState::PhoneLogin;
+    signIn_.otpState = Core::OTPState::PhoneLogin;
     signIn_.mobileNumber = number;
     LoginSession::ShowOverlay(signIn_.overlays);
     ReportAttempt(LoginType::PhoneNumber);

@@ -96,7 +96,7 @@ void BuildAccountEntry(Engine::Scene& scene, LogoutPanel* panel) {
     face->shape = Engine::ImageShape::Circle;
     face->color = Engine::Color::Clear();
     face->raycastTarget = true;
-    object->AddComponent<Engine::Button>()->onClick.Add([panel = Engine::Ref<LogoutPanel>(panel)] {
+    object->AddComponent<Engine::Button>()->OnClick.Add([panel = Engine::Ref<LogoutPanel>(panel)] {
         if (panel) panel->Open();
     });
     object->SetActive(false);

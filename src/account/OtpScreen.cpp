@@ -31,7 +31,7 @@ bool IsWalletState(OTPState state) {
 
 bool OtpScreen::Open(OTPState state) {
     if (!IsWalletState(state)) return false;
-    form_.OTPState = state;
+    form_.otpState = state;
     UI::PageStacker::AddPage(this);
     return true;
 }
@@ -59,7 +59,7 @@ void OtpScreen::Awake() {
     BindClick(closeButton, this, &OtpScreen::OnCloseClicked);
     const Engine::Ref<OtpScreen> self(this);
     if (otp)
-        otp->onValueChanged.Add([self](const std::string&) {
+        otp->OnValueChanged.Add([self](const std::string&) {
             if (self && self->otpInputErrorText) self->otpInputErrorText->gameObject()->SetActive(false);
         });
 }
@@ -67,7 +67,7 @@ void OtpScreen::Awake() {
 void OtpScreen::OnPageOpened() {
     if (otp) otp->SetTextWithoutNotify("");
     if (otpInputErrorText) otpInputErrorText->gameObject()->SetActive(false);
-    if (const auto text = DescriptionFor(form_.OTPState); text && description) description->SetText(*text);
+    if (const auto text = DescriptionFor(form_.otpState); text && description) description->SetText(*text);
     ShowPanels(false);
     Page::OnPageOpened();
     StartResendTimer();
@@ -137,7 +137,7 @@ void OtpScreen::OnVerifyFailed(const Networking::ResponseMessage& answer) {
 }
 
 void OtpScreen::OnResendClicked() {
-    if (!IsWalletState(form_.OTPState)) return;
+    if (!IsWalletState(form_.otpState)) return;
     if (otp) otp->SetTextWithoutNotify("");
     ShowPanels(false);
     if (!resendRequest) {

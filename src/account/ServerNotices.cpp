@@ -99,35 +99,35 @@ ServerNotices* BuildServerNotices(Engine::Scene& scene) {
 
     const auto forced = Notice(root, "ForcedUpdatePopup", "UPDATE_REQUIRED_TITLE", "UPDATE_REQUIRED_TEXT");
     BuildButton(forced.panel, "UpdateButton", "UPDATE_BUTTON", UI::Green, FirstButton)
-        ->onClick.Add(openStore);
+        ->OnClick.Add(openStore);
     notices->forcedUpdatePopup = Engine::Ref<Engine::GameObject>(forced.root);
 
     const auto available =
         Notice(root, "UpdateAvailablePopup", "UPDATE_AVAILABLE_TITLE", "UPDATE_AVAILABLE_TEXT");
     BuildButton(available.panel, "UpdateButton", "UPDATE_BUTTON", UI::Green, {-160, 150}, {280, 96})
-        ->onClick.Add(openStore);
+        ->OnClick.Add(openStore);
     Engine::GameObject* availableRoot = available.root;
     BuildButton(available.panel, "CloseButton", "CLOSE_BUTTON", UI::Red, {160, 150}, {280, 96})
-        ->onClick.Add([availableRoot = Engine::Ref<Engine::GameObject>(availableRoot)] {
+        ->OnClick.Add([availableRoot = Engine::Ref<Engine::GameObject>(availableRoot)] {
             if (availableRoot) availableRoot->SetActive(false);
         });
     notices->updateAvailablePopup = Engine::Ref<Engine::GameObject>(available.root);
 
     const auto region = Notice(root, "OutsideRegionPopup", "NOT_AVAILABLE_TITLE", "");
-    BuildButton(region.panel, "OkayButton", "OKAY_BUTTON", UI::Blue, FirstButton)->onClick.Add(Quit);
+    BuildButton(region.panel, "OkayButton", "OKAY_BUTTON", UI::Blue, FirstButton)->OnClick.Add(Quit);
     notices->outsideRegionPopup = Engine::Ref<Engine::GameObject>(region.root);
     notices->outsideRegionText = Engine::Ref<Engine::Label>(region.text);
 
     const auto before = Notice(root, "BeforeMaintenancePopup", "MAINTENANCE_TITLE", "MAINTENANCE_SOON_TEXT");
     Engine::GameObject* beforeRoot = before.root;
     BuildButton(before.panel, "OkayButton", "OKAY_BUTTON", UI::Blue, FirstButton)
-        ->onClick.Add([beforeRoot = Engine::Ref<Engine::GameObject>(beforeRoot)] {
+        ->OnClick.Add([beforeRoot = Engine::Ref<Engine::GameObject>(beforeRoot)] {
             if (beforeRoot) beforeRoot->SetActive(false);
         });
     notices->beforeMaintenancePopup = Engine::Ref<Engine::GameObject>(before.root);
 
     const auto during = Notice(root, "MaintenancePopup", "UNDER_MAINTENANCE_TITLE", "UNDER_MAINTENANCE_TEXT");
-    BuildButton(during.panel, "QuitButton", "QUIT_BUTTON", UI::Red, FirstButton)->onClick.Add(Quit);
+    BuildButton(during.panel, "QuitButton", "QUIT_BUTTON", UI::Red, FirstButton)->OnClick.Add(Quit);
     notices->maintenancePopup = Engine::Ref<Engine::GameObject>(during.root);
 
     for (Engine::GameObject* panel : {before.panel, during.panel}) {

@@ -17,7 +17,7 @@ class LoginHandler;
 struct SignInForm {
     std::string mobileNumber;
     std::string otp;
-    Core::OTPState OTPState = Core::OTPState::PhoneLogin;
+    Core::OTPState otpState = Core::OTPState::PhoneLogin;
     bool isNewNumber = false;
     std::string referCode;
     // The running sign-in renews a stored login without asking the player.

@@ -56,18 +56,18 @@ std::optional<AdsManager::Outcomes> AdsManager::OutcomesOf(const std::string& pl
 void AdsManager::ReplaceAll(const std::string& placementId, Callback finished, Callback skipped,
                             Callback failed) {
     const auto outcomes = OutcomesOf(placementId);
-    Replace(outcomes->finished, std::move(finished));
-    Replace(outcomes->skipped, std::move(skipped));
-    Replace(outcomes->failed, std::move(failed));
+    Replace(outcomes->OnFinished, std::move(finished));
+    Replace(outcomes->OnSkipped, std::move(skipped));
+    Replace(outcomes->OnFailed, std::move(failed));
 }
 
 void AdsManager::Awake() {
     const Engine::Ref<AdsManager> self(this);
     auto& scenes = Engine::Engine::Current().Scenes();
-    sceneLoaded_ = scenes.sceneLoaded.Add([self](Engine::Scene& scene, Engine::LoadSceneMode) {
+    sceneLoaded_ = scenes.OnSceneLoaded.Add([self](Engine::Scene& scene, Engine::LoadSceneMode) {
         if (AdsManager* live = self.Get()) live->OnSceneLoaded(scene.Name());
     });
-    sceneUnloaded_ = scenes.sceneUnloaded.Add([self](Engine::Scene& scene) {
+    sceneUnloaded_ = scenes.OnSceneUnloaded.Add([self](Engine::Scene& scene) {
         if (AdsManager* live = self.Get()) live->OnSceneUnloaded(scene.Name());
     });
     if (network) network->Initialize(gameId, testMode, this);
@@ -76,8 +76,8 @@ void AdsManager::Awake() {
 void AdsManager::OnDestroy() {
     if (Engine::Engine::HasCurrent()) {
         auto& scenes = Engine::Engine::Current().Scenes();
-        scenes.sceneLoaded.Remove(sceneLoaded_);
-        scenes.sceneUnloaded.Remove(sceneUnloaded_);
+        scenes.OnSceneLoaded.Remove(sceneLoaded_);
+        scenes.OnSceneUnloaded.Remove(sceneUnloaded_);
     }
     if (network) network->Initialize(gameId, testMode, nullptr);
 }
@@ -185,13 +185,13 @@ void AdsManager::OnShowComplete(const std::string& placementId, Platform::AdShow
     if (const auto outcomes = OutcomesOf(placementId)) {
         switch (completion) {
             case Platform::AdShowCompletion::Completed:
-                outcomes->finished.Invoke();
+                outcomes->OnFinished.Invoke();
                 break;
             case Platform::AdShowCompletion::Skipped:
-                outcomes->skipped.Invoke();
+                outcomes->OnSkipped.Invoke();
                 break;
             case Platform::AdShowCompletion::Unknown:
-                outcomes->failed.Invoke();
+                outcomes->OnFailed.Invoke();
                 break;
         }
     }
@@ -202,7 +202,7 @@ void AdsManager::OnShowFailure(const std::string& placementId, const std::string
                                const std::string& message) {
     const int times = placementId == BannerPlacement ? 2 : 1;
     for (int i = 0; i < times; ++i) Engine::Log::Warning("Failed: Error ", error, " Message ", message);
-    if (const auto outcomes = OutcomesOf(placementId)) outcomes->failed.Invoke();
+    if (const auto outcomes = OutcomesOf(placementId)) outcomes->OnFailed.Invoke();
 }
 
 }  // namespace Zorvik::Analytics

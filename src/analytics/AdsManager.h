@@ -66,9 +66,9 @@ protected:
 
 private:
     struct Outcomes {
-        Engine::Event<>& finished;
-        Engine::Event<>& skipped;
-        Engine::Event<>& failed;
+        Engine::Event<>& OnFinished;
+        Engine::Event<>& OnSkipped;
+        Engine::Event<>& OnFailed;
     };
     // None for a placement this component does not know.
     std::optional<Outcomes> OutcomesOf(const std::string& placementId);

@@ -31,16 +31,16 @@ void AppEventsReporter::Awake() {
     }
     if (loading_)
         gameLoaded_ = loading_->OnGameLoaded.Add([] { AnalyticsEventsManager::TriggerLoadTimeEvent(); });
-    pageOpened_ = UI::Page::pageOpened.Add(
+    pageOpened_ = UI::Page::OnAnyPageOpened.Add(
         [](const std::string& name) { AnalyticsEventsManager::TriggerScreenNameEvent(name); });
-    paused_ = Engine::Engine::Current().applicationPaused.Add(&AppEventsReporter::ReportPause);
+    paused_ = Engine::Engine::Current().OnApplicationPaused.Add(&AppEventsReporter::ReportPause);
 }
 
 void AppEventsReporter::OnDestroy() {
     if (buildConfig) buildConfig->OnGameOpened.Remove(gameOpened_);
     if (loading_) loading_->OnGameLoaded.Remove(gameLoaded_);
-    UI::Page::pageOpened.Remove(pageOpened_);
-    if (Engine::Engine::HasCurrent()) Engine::Engine::Current().applicationPaused.Remove(paused_);
+    UI::Page::OnAnyPageOpened.Remove(pageOpened_);
+    if (Engine::Engine::HasCurrent()) Engine::Engine::Current().OnApplicationPaused.Remove(paused_);
 }
 
 void AppEventsReporter::ReportPause(bool paused) {

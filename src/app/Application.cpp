@@ -119,7 +119,7 @@ Application::Application(CommandLineOptions options)
     context_.vibrate = [this] { device_.Vibrate(); };
     Scenes::RegisterScenes(engine_.Scenes(), context_);
     // A scene leaves its many small objects' memory spread through the heap; the pages it freed go back.
-    engine_.Scenes().sceneUnloaded.Add([](Engine::Scene&) { malloc_trim(0); });
+    engine_.Scenes().OnSceneUnloaded.Add([](Engine::Scene&) { malloc_trim(0); });
     UseAnalyticsServices();
     if (Engine::Scene* init = engine_.Scenes().LoadScene(Engine::SceneManager::PersistentSceneName)) {
         const Engine::Ref<Analytics::AdsManager> ads(
@@ -144,7 +144,7 @@ void Application::UseAnalyticsServices() {
     Analytics::AnalyticsManager::UseServices(
         {&analytics_, &analyticsEngine_, &screenRecorder_, &reachability_, &context_.session});
     Analytics::AdPlaceholder::UseSandbox(&ads_);
-    servicesTick_ = engine_.beforeUpdate.Add([this] {
+    servicesTick_ = engine_.OnBeforeUpdate.Add([this] {
         ads_.Advance(Engine::Time::unscaledDeltaTime());
         shareSheet_.Deliver();
     });
@@ -156,7 +156,7 @@ void Application::UseAnalyticsServices() {
 }
 
 void Application::ReleaseAnalyticsServices() {
-    engine_.beforeUpdate.Remove(servicesTick_);
+    engine_.OnBeforeUpdate.Remove(servicesTick_);
     Analytics::AnalyticsManager::UseServices({});
     Analytics::AdPlaceholder::UseSandbox(nullptr);
     Profile::NativeShareController::UseShareSheet(nullptr);

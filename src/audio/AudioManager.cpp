@@ -51,7 +51,7 @@ void AudioManager::Awake() {
     }
     serving_ = true;
     instance_ = this;
-    sceneLoadedToken_ = Scenes().sceneLoaded.Add(
+    sceneLoadedToken_ = Scenes().OnSceneLoaded.Add(
         [this](Engine::Scene& scene, Engine::LoadSceneMode) { OnSceneLoaded(scene); });
     FillDictionary();
     // The stored switches hold from the first note; the main menu reads them again once it runs.
@@ -62,7 +62,7 @@ void AudioManager::Awake() {
 void AudioManager::Start() { UseMusic(AudioClipsType::BGMusic); }
 
 void AudioManager::OnDestroy() {
-    if (sceneLoadedToken_ != 0) Scenes().sceneLoaded.Remove(sceneLoadedToken_);
+    if (sceneLoadedToken_ != 0) Scenes().OnSceneLoaded.Remove(sceneLoadedToken_);
 }
 
 void AudioManager::FillDictionary() {

@@ -11,7 +11,7 @@
 namespace Zorvik::Core {
 
 void from_json(const nlohmann::json& json, ServerSettings& server) {
-    ReadStrictField(json, "apiUrl", server.m_apiUrl);
+    ReadStrictField(json, "apiUrl", server.apiUrl);
     ReadStrictField(json, "socketUrl", server.socketUrl);
     ReadStrictField(json, "applicationKey", server.applicationKey);
     ReadStrictField(json, "nodeUrl", server.nodeUrl);
@@ -109,7 +109,7 @@ std::optional<SettingsError> CheckAddress(std::string_view name, std::string_vie
 
 std::optional<SettingsError> Check(const DeploymentSettings& settings) {
     const std::initializer_list<std::string_view> web = {"http://", "https://"};
-    if (auto error = CheckAddress("apiUrl", settings.server.m_apiUrl, web)) return error;
+    if (auto error = CheckAddress("apiUrl", settings.server.apiUrl, web)) return error;
     if (auto error = CheckAddress("socketUrl", settings.server.socketUrl, {"ws://", "wss://"})) return error;
     if (auto error = CheckAddress("pingAddress", settings.pingAddress, web)) return error;
     for (const auto& [name, url] :
@@ -148,14 +148,14 @@ std::variant<DeploymentSettings, SettingsError> LoadSettings(const SettingsSourc
     if (!sources.settingsFile.empty())
         if (auto error = ApplyFile(sources.settingsFile, settings)) return *error;
     if (!sources.serverUrl.empty()) {
-        settings.server.m_apiUrl = sources.serverUrl;
+        settings.server.apiUrl = sources.serverUrl;
         // Measuring the connection to the server actually in use.
         settings.pingAddress = Origin(sources.serverUrl);
     }
     if (!sources.socketUrl.empty()) settings.server.socketUrl = sources.socketUrl;
     if (auto error = Check(settings)) return *error;
     // Method paths are appended to the base address as they stand.
-    if (!settings.server.m_apiUrl.ends_with('/')) settings.server.m_apiUrl += '/';
+    if (!settings.server.apiUrl.ends_with('/')) settings.server.apiUrl += '/';
     return settings;
 }
 

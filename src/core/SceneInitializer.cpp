@@ -24,7 +24,7 @@ void SceneInitializer::Awake() {
 void SceneInitializer::SceneLoader(const std::string& sceneName, Engine::LoadSceneMode mode) {
     OnSceneSwitching.Invoke();
     if (auto unload = UnloadActiveScene()) unloading_ = std::move(unload);
-    switchStarted.Invoke();
+    OnSwitchStarted.Invoke();
     activeScene_ = sceneName;
     StartRoutine(LoadSceneRoutine(sceneName, mode));
 }
@@ -59,7 +59,7 @@ Engine::Routine SceneInitializer::LoadSceneRoutine(std::string sceneName, Engine
         co_return;
     }
     while (!operation->isDone) {
-        loadProgress.Invoke(std::clamp(operation->progress / 0.9f, 0.0f, 1.0f));
+        OnLoadProgress.Invoke(std::clamp(operation->progress / 0.9f, 0.0f, 1.0f));
         co_await Engine::NextFrame{};
     }
     // Superseded while loading: exactly one content scene stays.

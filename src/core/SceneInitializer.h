@@ -21,11 +21,11 @@ public:
 
     // This switcher's own news for the loading view above it: a switch began (the splash shows), and
     // the new scene's load progress, 0..1.
-    Engine::Event<> switchStarted;
-    Engine::Event<float> loadProgress;
+    Engine::Event<> OnSwitchStarted;
+    Engine::Event<float> OnLoadProgress;
 
     // Raises OnSceneSwitching, empties the manager cache, unloads the current content scene, raises
-    // switchStarted and loads sceneName. The scene that arrives hides the splash.
+    // OnSwitchStarted and loads sceneName. The scene that arrives hides the splash.
     void SceneLoader(const std::string& sceneName, Engine::LoadSceneMode mode);
     // SceneLoader with the name of the scene at this position; nothing when there is none.
     void SceneLoader(int index, Engine::LoadSceneMode mode);

@@ -67,7 +67,7 @@ public:
     void Fail(std::string_view what) {
         if (error_.empty())
             error_ =
-                "rule " + std::to_string(index_) + " (\"" + record_.Character + "\"): " + std::string(what);
+                "rule " + std::to_string(index_) + " (\"" + record_.character + "\"): " + std::string(what);
     }
     const std::string& Error() const { return error_; }
 
@@ -136,17 +136,17 @@ std::variant<CharacterAttributesHindi, std::string> ReadRecord(const Json& item)
     if (!item.is_object()) return std::string("is not an object");
     CharacterAttributesHindi r;
     std::string error;
-    const bool ok = ReadString(item, "Character", r.Character, error) &&
-                    ReadBool(item, "Append", r.Append, error) &&
-                    ReadBool(item, "AppendBefore", r.AppendBefore, error) &&
-                    ReadBool(item, "AppendFirst", r.AppendFirst, error) &&
-                    ReadBool(item, "AppendStart", r.AppendStart, error) &&
-                    ReadSequences(item, r.CharacterCombinations, error) &&
-                    ReadString(item, "CharacterHexValue", r.CharacterHexValue, error) &&
-                    ReadString(item, "CharacterHexValue2", r.CharacterHexValue2, error) &&
-                    ReadString(item, "CharRetain", r.CharRetain, error) &&
-                    ReadString(item, "CharRetain2", r.CharRetain2, error) &&
-                    ReadString(item, "CharName", r.CharName, error);
+    const bool ok = ReadString(item, "Character", r.character, error) &&
+                    ReadBool(item, "Append", r.append, error) &&
+                    ReadBool(item, "AppendBefore", r.appendBefore, error) &&
+                    ReadBool(item, "AppendFirst", r.appendFirst, error) &&
+                    ReadBool(item, "AppendStart", r.appendStart, error) &&
+                    ReadSequences(item, r.characterCombinations, error) &&
+                    ReadString(item, "CharacterHexValue", r.characterHexValue, error) &&
+                    ReadString(item, "CharacterHexValue2", r.characterHexValue2, error) &&
+                    ReadString(item, "CharRetain", r.charRetain, error) &&
+                    ReadString(item, "CharRetain2", r.charRetain2, error) &&
+                    ReadString(item, "CharName", r.charName, error);
     if (!ok) return error;
     return r;
 }
@@ -156,32 +156,32 @@ std::variant<CharacterAttributesHindi, std::string> ReadRecord(const Json& item)
 std::variant<HindiRuleSet::Compiled, std::string> HindiRuleSet::Compile(std::size_t index,
                                                                         const CharacterAttributesHindi& r) {
     CodeReader codes(index, r);
-    for (const std::string& sequence : r.CharacterCombinations)
+    for (const std::string& sequence : r.characterCombinations)
         if (sequence.empty()) codes.Fail("CharacterCombinations holds an empty sequence");
     Compiled rule;
-    if (!r.CharacterHexValue.empty()) {
-        rule.replacement = codes.Char("CharacterHexValue", r.CharacterHexValue);
-    } else if (r.Append) {
-        rule.replacement = r.CharName + codes.Char("CharacterHexValue2", r.CharacterHexValue2);
-    } else if (r.AppendBefore) {
-        rule.replacement = codes.Char("CharacterHexValue2", r.CharacterHexValue2) + r.CharName;
-    } else if (r.AppendFirst) {
-        const std::string a = codes.Char("CharacterHexValue2", r.CharacterHexValue2);
-        if (r.CharName == LetterK) {
+    if (!r.characterHexValue.empty()) {
+        rule.replacement = codes.Char("CharacterHexValue", r.characterHexValue);
+    } else if (r.append) {
+        rule.replacement = r.charName + codes.Char("CharacterHexValue2", r.characterHexValue2);
+    } else if (r.appendBefore) {
+        rule.replacement = codes.Char("CharacterHexValue2", r.characterHexValue2) + r.charName;
+    } else if (r.appendFirst) {
+        const std::string a = codes.Char("CharacterHexValue2", r.characterHexValue2);
+        if (r.charName == LetterK) {
             rule.replacement = a + "k";
-        } else if (!IsDottedVariant(r.Character)) {
-            rule.replacement = codes.Char("CharName", r.CharName) + a + r.CharRetain;
+        } else if (!IsDottedVariant(r.character)) {
+            rule.replacement = codes.Char("CharName", r.charName) + a + r.charRetain;
         } else {
-            const std::string b = codes.Char("CharName", r.CharName);
-            rule.dot = codes.Char("CharRetain2", r.CharRetain2);
+            const std::string b = codes.Char("CharName", r.charName);
+            rule.dot = codes.Char("CharRetain2", r.charRetain2);
             rule.replacement =
-                r.Character == DotLast ? b + a + r.CharRetain + rule.dot : b + a + rule.dot + r.CharRetain;
+                r.character == DotLast ? b + a + r.charRetain + rule.dot : b + a + rule.dot + r.charRetain;
         }
-    } else if (r.AppendStart) {
-        rule.replacement = codes.Char("CharName", r.CharName) + r.CharRetain +
-                           codes.Char("CharacterHexValue2", r.CharacterHexValue2);
+    } else if (r.appendStart) {
+        rule.replacement = codes.Char("CharName", r.charName) + r.charRetain +
+                           codes.Char("CharacterHexValue2", r.characterHexValue2);
     } else {
-        rule.replacement = r.CharName;
+        rule.replacement = r.charName;
     }
     if (!codes.Error().empty()) return codes.Error();
     return rule;
@@ -224,7 +224,7 @@ std::string HindiRuleSet::Apply(std::string text) const {
     std::string shaped = text;
     for (std::size_t i = 0; i < records_.size(); ++i) {
         const Compiled& rule = compiled_[i];
-        for (const std::string& sequence : records_[i].CharacterCombinations) {
+        for (const std::string& sequence : records_[i].characterCombinations) {
             if (!ReplaceAll(shaped, sequence, rule.replacement)) continue;
             if (!rule.dot.empty()) Engine::Log::Debug("dot ", rule.dot);
             if (shaped.size() > MaxShapedBytes) {

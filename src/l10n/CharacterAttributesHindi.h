@@ -10,17 +10,17 @@ namespace Zorvik::Localization {
 
 // One record of the Hindi rule file; the fields carry the file's key names.
 struct CharacterAttributesHindi {
-    std::string Character;
-    bool Append = false;
-    bool AppendBefore = false;
-    bool AppendFirst = false;
-    bool AppendStart = false;
-    std::vector<std::string> CharacterCombinations;
-    std::string CharacterHexValue;
-    std::string CharacterHexValue2;
-    std::string CharRetain;
-    std::string CharRetain2;
-    std::string CharName;
+    std::string character;
+    bool append = false;
+    bool appendBefore = false;
+    bool appendFirst = false;
+    bool appendStart = false;
+    std::vector<std::string> characterCombinations;
+    std::string characterHexValue;
+    std::string characterHexValue2;
+    std::string charRetain;
+    std::string charRetain2;
+    std::string charName;
 };
 
 // The ordered rules of a rule file. Each record becomes the one text that every occurrence of its

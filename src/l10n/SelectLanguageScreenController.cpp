@@ -16,15 +16,15 @@ constexpr std::string_view LanguageKey = Core::PlayerPrefsConstants::LANGUAGE;
 
 void SelectLanguageScreenController::Awake() {
     if (englishToggle)
-        englishToken_ = englishToggle->onValueChanged.Add([this](bool on) { OnClickEnglish(on); });
-    if (hindiToggle) hindiToken_ = hindiToggle->onValueChanged.Add([this](bool on) { OnClickHindi(on); });
-    if (continueButton) continueToken_ = continueButton->onClick.Add([this] { OnClickContinue(); });
+        englishToken_ = englishToggle->OnValueChanged.Add([this](bool on) { OnClickEnglish(on); });
+    if (hindiToggle) hindiToken_ = hindiToggle->OnValueChanged.Add([this](bool on) { OnClickHindi(on); });
+    if (continueButton) continueToken_ = continueButton->OnClick.Add([this] { OnClickContinue(); });
 }
 
 void SelectLanguageScreenController::OnDestroy() {
-    if (Engine::Toggle* t = englishToggle.Get(); t && englishToken_) t->onValueChanged.Remove(*englishToken_);
-    if (Engine::Toggle* t = hindiToggle.Get(); t && hindiToken_) t->onValueChanged.Remove(*hindiToken_);
-    if (Engine::Button* b = continueButton.Get(); b && continueToken_) b->onClick.Remove(*continueToken_);
+    if (Engine::Toggle* t = englishToggle.Get(); t && englishToken_) t->OnValueChanged.Remove(*englishToken_);
+    if (Engine::Toggle* t = hindiToggle.Get(); t && hindiToken_) t->OnValueChanged.Remove(*hindiToken_);
+    if (Engine::Button* b = continueButton.Get(); b && continueToken_) b->OnClick.Remove(*continueToken_);
 }
 
 void SelectLanguageScreenController::OnEnable() {

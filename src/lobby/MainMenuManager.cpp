@@ -171,7 +171,7 @@ void MainMenuManager::OnForceUpdateFailed(const Networking::ForceUpdateEventData
     Analytics::AnalyticsEventsManager::TriggerFirstApiEvent(data.infoMessage, false);
     // Nothing else tells the player that the server could not be trusted, and only the player can
     // judge when the network is one to trust again.
-    if (data.State == static_cast<int>(Networking::RequestState::NotSecure)) {
+    if (data.state == static_cast<int>(Networking::RequestState::NotSecure)) {
         ShowRetry(data.infoMessage, [this] { CheckForForceUpdate(); });
         return;
     }

@@ -37,10 +37,10 @@ public:
 
 protected:
     BaseHandler(Engine::Ref<RestApiManager> rest, Engine::Ref<WSSocketManager> socket)
-        : restManager(std::move(rest)), socketManager(std::move(socket)) {}
+        : restManager_(std::move(rest)), socketManager_(std::move(socket)) {}
 
-    Engine::Ref<RestApiManager> restManager;
-    Engine::Ref<WSSocketManager> socketManager;
+    Engine::Ref<RestApiManager> restManager_;
+    Engine::Ref<WSSocketManager> socketManager_;
 };
 
 }  // namespace Zorvik::Networking

@@ -32,12 +32,12 @@ public:
     virtual void SendPostRequest() {}
 
     // The manager handed to the handler; null once it is gone.
-    RestApiManager* Manager() const { return restManager.Get(); }
+    RestApiManager* Manager() const { return restManager_.Get(); }
 
 protected:
-    explicit BaseRestAPIHandler(Engine::Ref<RestApiManager> manager) : restManager(std::move(manager)) {}
+    explicit BaseRestAPIHandler(Engine::Ref<RestApiManager> manager) : restManager_(std::move(manager)) {}
 
-    Engine::Ref<RestApiManager> restManager;
+    Engine::Ref<RestApiManager> restManager_;
 };
 
 // A REST handler answering with Record. Each request captures the callbacks held when it is sent,
@@ -49,20 +49,20 @@ public:
 
     explicit RestAPIHandler(Engine::Ref<RestApiManager> manager) : BaseRestAPIHandler(std::move(manager)) {}
 
-    Callback OnSuccess = [](const Record&) {};
-    Callback OnFail = [](const Record&) {};
+    Callback onSuccess = [](const Record&) {};
+    Callback onFail = [](const Record&) {};
 
 protected:
     // Stores the callbacks of the next request; an absent one does nothing.
-    void SetCallbacks(Callback onSuccess, Callback onFail) {
-        OnSuccess = onSuccess ? std::move(onSuccess) : [](const Record&) {};
-        OnFail = onFail ? std::move(onFail) : [](const Record&) {};
+    void SetCallbacks(Callback success, Callback fail) {
+        onSuccess = success ? std::move(success) : [](const Record&) {};
+        onFail = fail ? std::move(fail) : [](const Record&) {};
     }
 
     // Sends the shared dictionary as a GET. Without a manager the request fails at once.
     void Get() {
         if (RestApiManager* manager = Manager()) {
-            manager->CreateRequestGet<Record>(RestParams(), OnSuccess, OnFail, false, true, false, false);
+            manager->CreateRequestGet<Record>(RestParams(), onSuccess, onFail, false, true, false, false);
             return;
         }
         FailUnsent();
@@ -71,7 +71,7 @@ protected:
     // Sends the shared dictionary as a POST, as form fields when asked.
     void Post(bool asFormFields = false) {
         if (RestApiManager* manager = Manager()) {
-            manager->CreateRequestPost<Record>(RestParams(), OnSuccess, OnFail, true, asFormFields);
+            manager->CreateRequestPost<Record>(RestParams(), onSuccess, onFail, true, asFormFields);
             return;
         }
         FailUnsent();
@@ -84,7 +84,7 @@ private:
         Record result{};
         result.isError = true;
         result.infoMessage = UnsentText(path);
-        OnFail(result);
+        onFail(result);
     }
 };
 

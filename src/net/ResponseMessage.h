@@ -14,7 +14,7 @@ struct ResponseMessage {
     bool isError = false;
     // The server's result code; 0 when no answer was read.
     int responseCode = 0;
-    int State = static_cast<int>(RequestState::None);
+    int state = static_cast<int>(RequestState::None);
     // Error text for the player.
     std::string infoMessage;
     // The address of the request that failed; empty on success.
@@ -22,7 +22,7 @@ struct ResponseMessage {
     // A success whose "data" was null or absent: the record holds its defaults only.
     bool noData = false;
 
-    void SetState(int state) { State = state; }
+    void SetState(int value) { state = value; }
 };
 
 }  // namespace Zorvik::Networking

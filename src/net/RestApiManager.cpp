@@ -106,14 +106,14 @@ void RestApiManager::Awake() {
     serverSettings = mobileServerSettings;
     http_ = Platform::CreateHttpClient({Core::DeploymentSettings::Current().caBundlePath});
     if (Engine::Engine::HasCurrent())
-        pollToken_ = Engine::Engine::Current().beforeUpdate.Add([this] { http_->Poll(); });
+        pollToken_ = Engine::Engine::Current().OnBeforeUpdate.Add([this] { http_->Poll(); });
     GenerateDeviceId();
     GenerateSessionId();
 }
 
 void RestApiManager::OnDestroy() {
     if (pollToken_ && Engine::Engine::HasCurrent())
-        Engine::Engine::Current().beforeUpdate.Remove(*pollToken_);
+        Engine::Engine::Current().OnBeforeUpdate.Remove(*pollToken_);
     pollToken_.reset();
     http_.reset();
 }
@@ -129,7 +129,7 @@ void RestApiManager::GenerateSessionId() {
 
 std::string RestApiManager::CreateURL(RequestParameters& parameters) const {
     const std::string method = parameters.Take(RequestParameters::MethodName).value_or("");
-    return serverSettings.m_apiUrl + method + "?";
+    return serverSettings.apiUrl + method + "?";
 }
 
 std::string RestApiManager::ParameterText(const RequestParameters& parameters) {

@@ -179,7 +179,7 @@ std::optional<int> WSSocketManager::ReadEventType(std::string_view text) {
 void WSSocketManager::Awake() {
     isDestroyed_ = false;
     BindEntryPoints();
-    beforeUpdateToken_ = Engine::Engine::Current().beforeUpdate.Add([this] { BeforeUpdate(); });
+    beforeUpdateToken_ = Engine::Engine::Current().OnBeforeUpdate.Add([this] { BeforeUpdate(); });
     networkReturn_ = std::make_unique<NetworkReturnHook>(reachability, [this] { RetryNow(); });
     // A push that arrives while the loop waits for the next frame is handled at once.
     wakeToken_ = Engine::Engine::Current().AddWakeSource(
@@ -194,7 +194,7 @@ void WSSocketManager::OnDestroy() {
     isDestroyed_ = true;
     networkReturn_.reset();
     UnbindEntryPoints();
-    Engine::Engine::Current().beforeUpdate.Remove(beforeUpdateToken_);
+    Engine::Engine::Current().OnBeforeUpdate.Remove(beforeUpdateToken_);
     Engine::Engine::Current().RemoveWakeSource(wakeToken_);
     if (webSocket_) webSocket_->Close();
     webSocket_.reset();

@@ -163,7 +163,7 @@ void BuildLinkCard(GameObject* panel, ReferScreen* screen) {
     link->autoSize = true;
     link->minFontSize = 16;
     screen->referLinkText = link;
-    link->gameObject()->AddComponent<Engine::Button>()->onClick.Add(&ReferScreen::TriggerClickOnLinkEvent);
+    link->gameObject()->AddComponent<Engine::Button>()->OnClick.Add(&ReferScreen::TriggerClickOnLinkEvent);
     link->raycastTarget = true;
     UI::CustomButton* copy = UI::BuildButton(object, "CopyLinkButton", "Copy", UI::Green, {0, 66}, {240, 68});
     Localized(UI::Caption(*copy), "REFER_COPY")->fontSize = 30;

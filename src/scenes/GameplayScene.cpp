@@ -183,13 +183,13 @@ GamePlay::House* BuildHouse(GameObject* grid, HouseColor colour, float unit,
 GamePlay::GameBoardPathNodeData::NodeList& RouteOf(GamePlay::GameBoardPathNodeData& data, HouseColor colour) {
     switch (colour) {
         case HouseColor::Blue:
-            return data.PlayerBluePathNodeControllerList;
+            return data.playerBluePathNodeControllerList;
         case HouseColor::Green:
-            return data.PlayerGreenPathNodeControllerList;
+            return data.playerGreenPathNodeControllerList;
         case HouseColor::Yellow:
-            return data.PlayerYellowPathNodeControllerList;
+            return data.playerYellowPathNodeControllerList;
         default:
-            return data.PlayerRedPathNodeControllerList;
+            return data.playerRedPathNodeControllerList;
     }
 }
 

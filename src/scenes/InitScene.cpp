@@ -288,7 +288,7 @@ void BuildConnectionPanels(GameObject* root, LoadingScreen& screen) {
         root, {"InternetRetryScreen", PanelIcon::Alert, Color::Rgb(0xff5a5f), "No Internet",
                "NO_INTERNET_TITLE", "No internet connection. Please check your network and try again.",
                "NOINTERNET", "RetryButton", "RETRY", "RETRY", Color::Rgb(0x2ecc71)});
-    retry->onClick.Add([self] {
+    retry->OnClick.Add([self] {
         if (self) self->OnRetryButtonClicked();
     });
     screen.internetRetryScreen = retry->gameObject()->Parent()->Parent();
@@ -297,7 +297,7 @@ void BuildConnectionPanels(GameObject* root, LoadingScreen& screen) {
         BuildPanel(root, {"SlowInternetScreen", PanelIcon::Signal, Color::Rgb(0xffa726), "Slow Connection",
                           "SLOW_INTERNET_TITLE", "Your internet connection is slow.", "SLOWINTERNET",
                           "OkayButton", "OKAY", "OKAY_BUTTON", Color::Rgb(0x1e88e5)});
-    okay->onClick.Add([self] {
+    okay->OnClick.Add([self] {
         if (self) self->OnOkayButtonClicked();
     });
     screen.slowInternetScreen = okay->gameObject()->Parent()->Parent();
@@ -317,7 +317,7 @@ void BuildReconnectingBanner(Engine::Scene& scene, Networking::WSSocketManager& 
     Localize(AddLabel(strip->gameObject(), "Label", "Reconnecting...", 24, {340, 40}, {0, 0}, Cream, true),
              "RECONNECTING");
     const Engine::Ref<Networking::WSSocketManager> manager(&socket);
-    strip->gameObject()->AddComponent<Engine::Button>()->onClick.Add([manager] {
+    strip->gameObject()->AddComponent<Engine::Button>()->OnClick.Add([manager] {
         if (manager) manager->RetryNow();
     });
     strip->gameObject()->SetActive(false);

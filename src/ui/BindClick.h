@@ -11,7 +11,7 @@ template <class Owner>
 void BindClick(const Engine::Ref<Engine::Button>& button, Owner* owner, void (Owner::*method)()) {
     if (!button) return;
     const Engine::Ref<Owner> self(owner);
-    button->onClick.Add([self, method] {
+    button->OnClick.Add([self, method] {
         if (Owner* live = self.Get()) (live->*method)();
     });
 }

@@ -6,7 +6,7 @@
 namespace Zorvik::UI {
 
 void CustomButton::OnPointerDown(const Engine::PointerEventData& data) {
-    if (CanAnimate && IsInteractable()) {
+    if (canAnimate && IsInteractable()) {
         CentrePivot();
         ScaleTo(PressedScale, PressSeconds);
     }
@@ -15,7 +15,7 @@ void CustomButton::OnPointerDown(const Engine::PointerEventData& data) {
 }
 
 void CustomButton::OnPointerUp(const Engine::PointerEventData& data) {
-    if (CanAnimate) ScaleTo({1, 1}, ReleaseSeconds);
+    if (canAnimate) ScaleTo({1, 1}, ReleaseSeconds);
     Button::OnPointerUp(data);
     isPressed = false;
 }

@@ -14,7 +14,7 @@ public:
     static constexpr float PressSeconds = 0.1f;
     static constexpr float ReleaseSeconds = 0.15f;
 
-    bool CanAnimate = true;
+    bool canAnimate = true;
     bool isPressed = false;
 
     void OnPointerDown(const Engine::PointerEventData& data) override;

@@ -10,13 +10,13 @@ namespace Zorvik::UI {
 void ExitPopup::Awake() {
     charReplacer_.LoadAttributes();
     if (yesButton)
-        yesButton->onClick.Add([] {
+        yesButton->OnClick.Add([] {
             Engine::Log::Info("exit confirmed");
             Engine::Engine::Current().RequestQuit();
         });
     const Engine::Ref<ExitPopup> self(this);
     if (noButton)
-        noButton->onClick.Add([self] {
+        noButton->OnClick.Add([self] {
             if (self) PageStacker::RemovePage(self.Get());
         });
 }

@@ -24,7 +24,7 @@ void GenericPopup::ActivatePopup(const std::string& titleText, const std::string
 
 void GenericPopup::DeactivatePopup() {
     if (popUp) popUp->SetActive(false);
-    if (okayButton) okayButton->onClick.Clear();
+    if (okayButton) okayButton->OnClick.Clear();
 }
 
 bool GenericPopup::IsShowing() const { return popUp && popUp->ActiveSelf(); }
@@ -53,8 +53,8 @@ std::function<void()> GenericPopup::CloseAction() {
 
 void GenericPopup::SetOkayAction(std::function<void()> action) {
     if (!okayButton) return;
-    okayButton->onClick.Clear();
-    okayButton->onClick.Add(std::move(action));
+    okayButton->OnClick.Clear();
+    okayButton->OnClick.Add(std::move(action));
 }
 
 }  // namespace Zorvik::UI

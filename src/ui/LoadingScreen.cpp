@@ -64,10 +64,10 @@ bool LoadingScreen::IsSplashShowing() const { return splashScreen && splashScree
 
 void LoadingScreen::FollowSceneSwitches(Core::SceneInitializer& switcher) {
     const Engine::Ref<LoadingScreen> self(this);
-    switcher.switchStarted.Add([self] {
+    switcher.OnSwitchStarted.Add([self] {
         if (self) self->SetSplashScreen(true, true);
     });
-    switcher.loadProgress.Add([self](float value) {
+    switcher.OnLoadProgress.Add([self](float value) {
         if (self) self->UpdateLoadingValue(value);
     });
 }

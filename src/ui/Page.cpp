@@ -31,14 +31,14 @@ bool Page::IsActive() const {
 
 void Page::OnPageOpened() {
     if (Engine::GameObject* root = PanelRoot()) root->SetActive(true);
-    InvokeGuarded(onPageOpened);
-    InvokeGuarded(pageOpened, gameObject()->Name());
+    InvokeGuarded(OnOpened);
+    InvokeGuarded(OnAnyPageOpened, gameObject()->Name());
 }
 
 void Page::OnPageClosed() {
     if (Engine::GameObject* root = PanelRoot()) root->SetActive(false);
-    InvokeGuarded(onPageClosedEvent);
-    InvokeGuarded(onPageClosed);
+    InvokeGuarded(OnPageClosedEvent);
+    InvokeGuarded(OnClosed);
 }
 
 }  // namespace Zorvik::UI

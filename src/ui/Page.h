@@ -22,14 +22,14 @@ public:
     bool isStackable = true;
     bool allowBackButton = true;
 
-    // Raised in this order: onPageOpened after the root shows; onPageClosedEvent (code callers),
-    // then onPageClosed (the scene's wiring) after it hides.
-    Engine::Event<> onPageOpened;
-    Engine::Event<> onPageClosedEvent;
-    Engine::Event<> onPageClosed;
+    // Raised in this order: OnOpened after the root shows; OnPageClosedEvent (code callers),
+    // then OnClosed (the scene's wiring) after it hides.
+    Engine::Event<> OnOpened;
+    Engine::Event<> OnPageClosedEvent;
+    Engine::Event<> OnClosed;
 
     // Every page opened, with the name of its object: the analytics screen-name event listens here.
-    static inline Engine::Event<const std::string&> pageOpened;
+    static inline Engine::Event<const std::string&> OnAnyPageOpened;
 
     virtual void OnPageOpened();
     virtual void OnPageClosed();

@@ -26,13 +26,13 @@ void ServerErrorScreen::OnEnable() {
     const auto onOk = [self] {
         if (self) self->OnOkButtonClicked();
     };
-    if (okButton) okToken_ = okButton->onClick.Add(onOk);
-    if (serverOkButton) serverOkToken_ = serverOkButton->onClick.Add(onOk);
+    if (okButton) okToken_ = okButton->OnClick.Add(onOk);
+    if (serverOkButton) serverOkToken_ = serverOkButton->OnClick.Add(onOk);
 }
 
 void ServerErrorScreen::OnDisable() {
-    if (okButton) okButton->onClick.Remove(okToken_);
-    if (serverOkButton) serverOkButton->onClick.Remove(serverOkToken_);
+    if (okButton) okButton->OnClick.Remove(okToken_);
+    if (serverOkButton) serverOkButton->OnClick.Remove(serverOkToken_);
     okToken_ = serverOkToken_ = 0;
 }
 

@@ -59,32 +59,32 @@ protected:
     LoginTest() {
         log_.SetWritesToStderr(false);
         Engine::Log::SetCurrent(&log_);
-        Engine::Prefs::SetCurrent(&prefs);
+        Engine::Prefs::SetCurrent(&prefs_);
         Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        form.mobileNumber = "9876543210";
-        google.next.status = Platform::SignInStatus::Success;
-        google.next.account = {"g-7", "a@b.in", "Asha", "id.token.sig"};
-        LoginServices::SetGoogle(&google);
-        connectToken = Networking::WSSocketManager::Connect.Add([this] { ++connects; });
-        closeToken = Networking::WSSocketManager::Close.Add([this] { ++closes; });
-        otpToken = form.OnOtpRequested.Add([this] { ++otpRequests; });
-        engine.Scenes().RegisterScene("Test", [this](Engine::Scene& scene) {
-            form.overlays = UI::BuildPersistentPopups(scene);
+        form_.mobileNumber = "9876543210";
+        google_.next.status = Platform::SignInStatus::Success;
+        google_.next.account = {"g-7", "a@b.in", "Asha", "id.token.sig"};
+        LoginServices::SetGoogle(&google_);
+        connectToken_ = Networking::WSSocketManager::Connect.Add([this] { ++connects_; });
+        closeToken_ = Networking::WSSocketManager::Close.Add([this] { ++closes_; });
+        otpToken_ = form_.OnOtpRequested.Add([this] { ++otpRequests_; });
+        engine_.Scenes().RegisterScene("Test", [this](Engine::Scene& scene) {
+            form_.overlays = UI::BuildPersistentPopups(scene);
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
-            rest->session = &session;
-            restManager = Engine::Ref<Networking::RestApiManager>(rest);
-            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest, form.overlays);
-            rest->serverSettings.m_apiUrl = server.BaseUrl();
-            rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
+            rest->session = &session_;
+            restManager_ = Engine::Ref<Networking::RestApiManager>(rest);
+            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest, form_.overlays);
+            rest->serverSettings.apiUrl = server_.BaseUrl();
+            rest->mobileServerSettings.apiUrl = server_.BaseUrl();
         });
-        scene = engine.Scenes().LoadScene("Test");
+        scene_ = engine_.Scenes().LoadScene("Test");
     }
     ~LoginTest() override {
         LoginServices::SetGoogle(nullptr);
-        Networking::WSSocketManager::Connect.Remove(connectToken);
-        Networking::WSSocketManager::Close.Remove(closeToken);
-        form.OnOtpRequested.Remove(otpToken);
-        engine.Scenes().UnloadAll();
+        Networking::WSSocketManager::Connect.Remove(connectToken_);
+        Networking::WSSocketManager::Close.Remove(closeToken_);
+        form_.OnOtpRequested.Remove(otpToken_);
+        engine_.Scenes().UnloadAll();
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
     }
@@ -93,18 +93,18 @@ protected:
     void PumpUntilAnswers(std::size_t count) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (Answers() < count && std::chrono::steady_clock::now() < deadline) {
-            engine.Frame(Dt);
+            engine_.Frame(Dt);
             std::this_thread::yield();
         }
         ASSERT_EQ(Answers(), count) << "the exchange did not finish";
     }
-    std::size_t Answers() const { return successes.size() + failures.size(); }
+    std::size_t Answers() const { return successes_.size() + failures_.size(); }
 
     std::shared_ptr<LoginHandler> Handler(LoginType type) {
         auto handler = LoginHandlerFactory::GetLoginHandler(
-            restManager, form, session, [this](const LoginResponse& data) { successes.push_back(data); },
-            [this](const LoginResponse& data) { failures.push_back(data); }, type);
-        form.currentLoginHandler = handler;
+            restManager_, form_, session_, [this](const LoginResponse& data) { successes_.push_back(data); },
+            [this](const LoginResponse& data) { failures_.push_back(data); }, type);
+        form_.currentLoginHandler = handler;
         return handler;
     }
 
@@ -116,21 +116,21 @@ protected:
     static std::string Stored(std::string_view key) { return Core::SecuredPlayerPrefs::GetString(key); }
     static std::string DeviceId() { return Stored(PlayerPrefsConstants::DeviceId); }
 
-    Testing::ScriptedHttpServer server;
-    Engine::Prefs prefs;
-    Core::PlayerSettings settings;
-    SignInForm form;
-    Core::Session session;
-    Engine::Engine engine;
-    Engine::Scene* scene = nullptr;
-    FakeGoogle google;
-    Engine::Ref<Networking::RestApiManager> restManager;
-    std::vector<LoginResponse> successes;
-    std::vector<LoginResponse> failures;
-    int connects = 0;
-    int closes = 0;
-    int otpRequests = 0;
-    Engine::EventToken connectToken{}, closeToken{}, otpToken{};
+    Testing::ScriptedHttpServer server_;
+    Engine::Prefs prefs_;
+    Core::PlayerSettings settings_;
+    SignInForm form_;
+    Core::Session session_;
+    Engine::Engine engine_;
+    Engine::Scene* scene_ = nullptr;
+    FakeGoogle google_;
+    Engine::Ref<Networking::RestApiManager> restManager_;
+    std::vector<LoginResponse> successes_;
+    std::vector<LoginResponse> failures_;
+    int connects_ = 0;
+    int closes_ = 0;
+    int otpRequests_ = 0;
+    Engine::EventToken connectToken_{}, closeToken_{}, otpToken_{};
 };
 
 TEST_F(LoginTest, EachMethodSendsItsFieldsInOrder) {
@@ -150,20 +150,20 @@ TEST_F(LoginTest, EachMethodSendsItsFieldsInOrder) {
          "login_type=1&user_name=Asha&google_id=g-7&email_id=a%40b.in&id_token=id.token.sig&"},
     };
     for (const Case& c : cases) {
-        server.Script({200, TokenAnswer});
-        form.referCode = c.referral;
+        server_.Script({200, TokenAnswer});
+        form_.referCode = c.referral;
         auto handler = Handler(c.type);
         ASSERT_TRUE(handler);
         if (c.force)
             handler->SendLoginRequest(true);
         else
             handler->SignIn();
-        PumpUntilAnswers(successes.size() + failures.size() + 1);
+        PumpUntilAnswers(successes_.size() + failures_.size() + 1);
         const std::string common = std::string(c.force ? "is_force_login=1&" : "") +
                                    "link_type=0&android_push_token=&device_id=" + DeviceId() + "&";
-        EXPECT_EQ(LoginFields(server.Requests().back()), common + c.fields) << static_cast<int>(c.type);
+        EXPECT_EQ(LoginFields(server_.Requests().back()), common + c.fields) << static_cast<int>(c.type);
     }
-    EXPECT_TRUE(failures.empty());
+    EXPECT_TRUE(failures_.empty());
 }
 
 TEST_F(LoginTest, AnswerWithTokenStoresTheSessionAndConnectsTheSocket) {
@@ -173,41 +173,41 @@ TEST_F(LoginTest, AnswerWithTokenStoresTheSessionAndConnectsTheSocket) {
     } cases[] = {{LoginType::Guest, 4}, {LoginType::Google, 1}};
     for (const auto& c : cases) {
         Core::SecuredPlayerPrefs::DeleteAll();
-        const int before = connects;
-        server.Script({200, TokenAnswer});
+        const int before = connects_;
+        server_.Script({200, TokenAnswer});
         Handler(c.type)->SignIn();
-        PumpUntilAnswers(successes.size() + 1);
-        EXPECT_EQ(connects, before + 1);
+        PumpUntilAnswers(successes_.size() + 1);
+        EXPECT_EQ(connects_, before + 1);
         EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::LOGININ_TYPE), c.storedType);
         EXPECT_EQ(Stored(PlayerPrefsConstants::IS_LOGGEDIN), "True");
         EXPECT_EQ(Stored(PlayerPrefsConstants::ACCESS_TOKEN), "tok-42");
         EXPECT_EQ(Stored(PlayerPrefsConstants::USER_ID), "42");
-        ASSERT_TRUE(session.loginData);
-        EXPECT_EQ(session.loginData->access_token, "tok-42");
-        EXPECT_TRUE(session.isLoggedIn);
+        ASSERT_TRUE(session_.loginData);
+        EXPECT_EQ(session_.loginData->access_token, "tok-42");
+        EXPECT_TRUE(session_.isLoggedIn);
     }
 }
 
 TEST_F(LoginTest, PhoneSignInAsksForTheCodeAndOnlyTheVerificationSignsIn) {
-    server.Script({200, OtpSentAnswer});
+    server_.Script({200, OtpSentAnswer});
     Handler(LoginType::PhoneNumber)->SignIn();
     PumpUntilAnswers(1);
-    EXPECT_EQ(otpRequests, 1);
-    EXPECT_EQ(connects, 0);
+    EXPECT_EQ(otpRequests_, 1);
+    EXPECT_EQ(connects_, 0);
     EXPECT_FALSE(Core::SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::ACCESS_TOKEN));
 
-    form.otp = "1234";
+    form_.otp = "1234";
     auto verify = std::make_shared<MobileOtpVerifyHandler>(
-        restManager, form, session, [this](const LoginResponse& data) { successes.push_back(data); },
-        [this](const LoginResponse& data) { failures.push_back(data); });
-    server.Script({200, TokenAnswer});
+        restManager_, form_, session_, [this](const LoginResponse& data) { successes_.push_back(data); },
+        [this](const LoginResponse& data) { failures_.push_back(data); });
+    server_.Script({200, TokenAnswer});
     verify->SignIn();
     PumpUntilAnswers(2);
-    const std::string request = server.Requests().back();
+    const std::string request = server_.Requests().back();
     EXPECT_NE(request.find("/api/user/phone/verify"), std::string::npos);
     EXPECT_EQ(LoginFields(request),
               "link_type=0&android_push_token=&device_id=" + DeviceId() + "&phone=%2B919876543210&otp=1234&");
-    EXPECT_EQ(connects, 1);
+    EXPECT_EQ(connects_, 1);
     EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::LOGININ_TYPE), 3);
     EXPECT_EQ(Stored(PlayerPrefsConstants::MOBILE_NUM), "9876543210");
 }
@@ -215,15 +215,15 @@ TEST_F(LoginTest, PhoneSignInAsksForTheCodeAndOnlyTheVerificationSignsIn) {
 TEST_F(LoginTest, SilentPhoneSignInNeedsTheStoredTokenAndSendsIt) {
     Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::MOBILE_NUM, "9876543210");
     Handler(LoginType::PhoneNumber)->SignInSilently();
-    ASSERT_EQ(failures.size(), 1u) << "no stored token: the choices are shown";
-    EXPECT_EQ(server.RequestCount(), 0u);
+    ASSERT_EQ(failures_.size(), 1u) << "no stored token: the choices are shown";
+    EXPECT_EQ(server_.RequestCount(), 0u);
 
     Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::ACCESS_TOKEN, "stored-token");
     Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::USER_ID, "42");
-    server.Script({200, TokenAnswer});
+    server_.Script({200, TokenAnswer});
     Handler(LoginType::PhoneNumber)->SignInSilently();
     PumpUntilAnswers(2);
-    const std::string request = server.Requests().back();
+    const std::string request = server_.Requests().back();
     EXPECT_NE(request.find("access_token: stored-token"), std::string::npos);
     EXPECT_NE(LoginFields(request).find("is_silent_login=1&"), std::string::npos);
     EXPECT_EQ(Stored(PlayerPrefsConstants::ACCESS_TOKEN), "tok-42");
@@ -231,12 +231,12 @@ TEST_F(LoginTest, SilentPhoneSignInNeedsTheStoredTokenAndSendsIt) {
 
 TEST_F(LoginTest, GoogleCancelAndFailureSendNothingAndEndTheAttempt) {
     for (const auto status : {Platform::SignInStatus::Cancelled, Platform::SignInStatus::Failed}) {
-        google.next.status = status;
+        google_.next.status = status;
         Handler(LoginType::Google)->SignIn();
     }
-    EXPECT_EQ(failures.size(), 2u);
-    EXPECT_EQ(server.RequestCount(), 0u);
-    EXPECT_EQ(google.signOuts, 1) << "only a failed sign-in signs out of Google";
+    EXPECT_EQ(failures_.size(), 2u);
+    EXPECT_EQ(server_.RequestCount(), 0u);
+    EXPECT_EQ(google_.signOuts, 1) << "only a failed sign-in signs out of Google";
 }
 
 TEST_F(LoginTest, GoogleServerFailureSignsOutUnlessTheAnswerNeedsTheUser) {
@@ -245,12 +245,12 @@ TEST_F(LoginTest, GoogleServerFailureSignsOutUnlessTheAnswerNeedsTheUser) {
         bool signsOut;
     } cases[] = {{1004, false}, {1058, false}, {1017, true}};
     for (const auto& c : cases) {
-        const int before = google.signOuts;
-        server.Script({200, R"({"responseCode":)" + std::to_string(c.code) + R"(,"responseMessage":"no"})"});
+        const int before = google_.signOuts;
+        server_.Script({200, R"({"responseCode":)" + std::to_string(c.code) + R"(,"responseMessage":"no"})"});
         Handler(LoginType::Google)->SignIn();
-        PumpUntilAnswers(failures.size() + 1);
-        EXPECT_EQ(failures.back().responseCode, c.code);
-        EXPECT_EQ(google.signOuts - before, c.signsOut ? 1 : 0) << c.code;
+        PumpUntilAnswers(failures_.size() + 1);
+        EXPECT_EQ(failures_.back().responseCode, c.code);
+        EXPECT_EQ(google_.signOuts - before, c.signsOut ? 1 : 0) << c.code;
         if (c.signsOut) {
             EXPECT_EQ(Stored(PlayerPrefsConstants::IS_LOGGEDIN), "False");
             EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::LOGININ_TYPE), 4);
@@ -259,18 +259,18 @@ TEST_F(LoginTest, GoogleServerFailureSignsOutUnlessTheAnswerNeedsTheUser) {
 }
 
 TEST_F(LoginTest, LogoutLeavesNoLoginOrTokenAndClosesTheSocket) {
-    server.Script({200, TokenAnswer});
+    server_.Script({200, TokenAnswer});
     Handler(LoginType::Guest)->SignIn();
     PumpUntilAnswers(1);
     Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC, 1);
-    LoginSession::ClearData(settings, form, session);
+    LoginSession::ClearData(settings_, form_, session_);
     for (const auto key : {PlayerPrefsConstants::LOGININ_TYPE, PlayerPrefsConstants::IS_LOGGEDIN,
                            PlayerPrefsConstants::ACCESS_TOKEN, PlayerPrefsConstants::USER_ID})
         EXPECT_FALSE(Core::SecuredPlayerPrefs::HasKey(key)) << key;
     EXPECT_TRUE(Core::SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_USING_CUSTOM_PROFILE_PIC));
-    EXPECT_FALSE(session.loginData);
-    EXPECT_FALSE(session.isLoggedIn);
-    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(session_.loginData);
+    EXPECT_FALSE(session_.isLoggedIn);
+    EXPECT_EQ(closes_, 1);
 }
 
 TEST_F(LoginTest, FactoryOffersOnlyTheThreeMethods) {
@@ -279,41 +279,41 @@ TEST_F(LoginTest, FactoryOffersOnlyTheThreeMethods) {
 }
 
 TEST_F(LoginTest, ResendTimerCountsTheTimeSpentInTheBackground) {
-    form.OTPState = Core::OTPState::PhoneLogin;
-    EnterOtpPopup* popup = BuildEnterOtpPopup(*scene, form, session);
+    form_.otpState = Core::OTPState::PhoneLogin;
+    EnterOtpPopup* popup = BuildEnterOtpPopup(*scene_, form_, session_);
     popup->Open();
-    for (int i = 0; i < 600; ++i) engine.Frame(Dt);
+    for (int i = 0; i < 600; ++i) engine_.Frame(Dt);
     EXPECT_EQ(popup->RemainingResendSeconds(), 50);
     EXPECT_FALSE(popup->resendButton->interactable);
-    engine.SetApplicationPaused(true);
-    engine.Frame(30);
-    engine.SetApplicationPaused(false);
-    for (int i = 0; i < 70; ++i) engine.Frame(Dt);
+    engine_.SetApplicationPaused(true);
+    engine_.Frame(30);
+    engine_.SetApplicationPaused(false);
+    for (int i = 0; i < 70; ++i) engine_.Frame(Dt);
     EXPECT_EQ(popup->RemainingResendSeconds(), 19) << "the 30 s were counted once";
-    for (int i = 0; i < 60 * 20; ++i) engine.Frame(Dt);
+    for (int i = 0; i < 60 * 20; ++i) engine_.Frame(Dt);
     EXPECT_EQ(popup->RemainingResendSeconds(), 0);
     EXPECT_TRUE(popup->resendButton->interactable);
     UI::PageStacker::RemovePage(popup);
 }
 
 TEST_F(LoginTest, AccountInUseOffersToTakeTheSessionOverWithAForcedLogin) {
-    server.Script({200, R"({"responseCode":1004,"responseMessage":"You are logged in on another device"})"});
-    server.Script({200, TokenAnswer});
+    server_.Script({200, R"({"responseCode":1004,"responseMessage":"You are logged in on another device"})"});
+    server_.Script({200, TokenAnswer});
     auto handler = Handler(LoginType::Guest);
     handler->SignIn();
     PumpUntilAnswers(1);
-    ASSERT_EQ(failures.back().responseCode, 1004);
-    LoginSession::ShowAccountInUse(failures.back().infoMessage, form, nullptr);
-    auto* popup = form.overlays.popup.Get();
+    ASSERT_EQ(failures_.back().responseCode, 1004);
+    LoginSession::ShowAccountInUse(failures_.back().infoMessage, form_, nullptr);
+    auto* popup = form_.overlays.popup.Get();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->IsShowing());
     EXPECT_EQ(popup->content->Text(), "You are logged in on another device");
 
-    popup->okayButton->onClick.Invoke();
+    popup->okayButton->OnClick.Invoke();
     PumpUntilAnswers(2);
     EXPECT_FALSE(popup->IsShowing());
-    EXPECT_EQ(LoginFields(server.Requests().back()).rfind("is_force_login=1&link_type=0&", 0), 0u);
-    EXPECT_EQ(connects, 1);
+    EXPECT_EQ(LoginFields(server_.Requests().back()).rfind("is_force_login=1&link_type=0&", 0), 0u);
+    EXPECT_EQ(connects_, 1);
 }
 
 }  // namespace

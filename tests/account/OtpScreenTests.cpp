@@ -46,11 +46,11 @@ protected:
     OtpScreenTest() {
         AcceptFirstPages();
         StartMainMenu();
-        screen = At("MainMenu/OtpScreen")->GetComponent<OtpScreen>();
-        screen->verifyRequest = [this](OtpScreen::Done onSuccess, OtpScreen::Done onFail) {
-            sentCodes.push_back(context.signIn.otp);
-            success = std::move(onSuccess);
-            failure = std::move(onFail);
+        screen_ = At("MainMenu/OtpScreen")->GetComponent<OtpScreen>();
+        screen_->verifyRequest = [this](OtpScreen::Done onSuccess, OtpScreen::Done onFail) {
+            sentCodes_.push_back(context_.signIn.otp);
+            success_ = std::move(onSuccess);
+            failure_ = std::move(onFail);
         };
     }
     void Type(const std::string& code) {
@@ -60,39 +60,39 @@ protected:
         return At(std::string(Page) + "/OtpPanel/ErrorText")->GetComponent<Engine::Label>()->Text();
     }
 
-    OtpScreen* screen = nullptr;
-    std::vector<std::string> sentCodes;
-    OtpScreen::Done success;
-    OtpScreen::Done failure;
+    OtpScreen* screen_ = nullptr;
+    std::vector<std::string> sentCodes_;
+    OtpScreen::Done success_;
+    OtpScreen::Done failure_;
 };
 
 TEST_F(OtpScreenTest, OnlyTheWalletStatesOpenIt) {
     for (const auto state : {OTPState::PhoneLogin, OTPState::MyInfoPhoneVerify, OTPState::None})
-        EXPECT_FALSE(screen->Open(state));
+        EXPECT_FALSE(screen_->Open(state));
     EXPECT_FALSE(Shown(Page));
-    ASSERT_TRUE(screen->Open(OTPState::WalletEmailVerify));
+    ASSERT_TRUE(screen_->Open(OTPState::WalletEmailVerify));
     EXPECT_TRUE(Shown(Page));
     EXPECT_EQ(At(std::string(Page) + "/OtpPanel/Description")->GetComponent<Engine::Label>()->Text(),
               "Enter 4 digit OTP sent to your Email Id.");
-    EXPECT_FALSE(screen->resendButton->interactable) << "the resend waits for its timer";
+    EXPECT_FALSE(screen_->resendButton->interactable) << "the resend waits for its timer";
 }
 
 TEST_F(OtpScreenTest, AShortCodeStaysHereAndAWrongOneOffersAnotherTry) {
-    ASSERT_TRUE(screen->Open(OTPState::WalletPhoneVerify));
+    ASSERT_TRUE(screen_->Open(OTPState::WalletPhoneVerify));
     Type("12");
     Tap(std::string(Page) + "/OtpPanel/VerifyButton");
-    EXPECT_TRUE(sentCodes.empty());
+    EXPECT_TRUE(sentCodes_.empty());
     EXPECT_TRUE(Shown(std::string(Page) + "/OtpPanel/ErrorText"));
     EXPECT_EQ(ErrorText(), "OTP has to be 4 digits");
 
     Type("4321");
     Tap(std::string(Page) + "/OtpPanel/VerifyButton");
-    ASSERT_EQ(sentCodes, std::vector<std::string>{"4321"});
-    EXPECT_TRUE(context.signIn.otp.empty()) << "the code is not kept once sent";
+    ASSERT_EQ(sentCodes_, std::vector<std::string>{"4321"});
+    EXPECT_TRUE(context_.signIn.otp.empty()) << "the code is not kept once sent";
     Networking::ResponseMessage wrong;
     wrong.isError = true;
     wrong.responseCode = OtpScreen::WrongOtpCode;
-    failure(wrong);
+    failure_(wrong);
     EXPECT_TRUE(Shown(std::string(Page) + "/IncorrectOtpPanel"));
     EXPECT_FALSE(Shown(std::string(Page) + "/OtpPanel"));
 
@@ -102,12 +102,12 @@ TEST_F(OtpScreenTest, AShortCodeStaysHereAndAWrongOneOffersAnotherTry) {
 }
 
 TEST_F(OtpScreenTest, AVerifiedCodeClosesThePageAndRefreshesTheUserData) {
-    ASSERT_TRUE(screen->Open(OTPState::WalletPhoneVerify));
+    ASSERT_TRUE(screen_->Open(OTPState::WalletPhoneVerify));
     Type("4321");
     Tap(std::string(Page) + "/OtpPanel/VerifyButton");
-    ASSERT_TRUE(success);
+    ASSERT_TRUE(success_);
     const std::size_t before = RequestsTo("user/master/data").size();
-    success(Networking::ResponseMessage{});
+    success_(Networking::ResponseMessage{});
     EXPECT_FALSE(Shown(Page));
     EXPECT_TRUE(PumpUntil([&] { return RequestsTo("user/master/data").size() == before + 1; }));
 }
@@ -117,16 +117,16 @@ TEST_F(OtpScreenTest, TheResendTimerCountsTheBackground) {
     // whole seconds between them; opened at this frame, the 30 s away below do.
     constexpr long long OpenFrame = 127;
     PumpFrames(static_cast<int>(OpenFrame - Engine::Time::frameCount()));
-    ASSERT_TRUE(screen->Open(OTPState::WalletPhoneVerify));
+    ASSERT_TRUE(screen_->Open(OTPState::WalletPhoneVerify));
     PumpFrames(600);
-    EXPECT_EQ(screen->RemainingResendSeconds(), 50);
-    engine.SetApplicationPaused(true);
-    engine.Frame(30);
-    engine.SetApplicationPaused(false);
+    EXPECT_EQ(screen_->RemainingResendSeconds(), 50);
+    engine_.SetApplicationPaused(true);
+    engine_.Frame(30);
+    engine_.SetApplicationPaused(false);
     PumpFrames(70);
-    EXPECT_EQ(screen->RemainingResendSeconds(), 19) << "the 30 s were counted once";
+    EXPECT_EQ(screen_->RemainingResendSeconds(), 19) << "the 30 s were counted once";
     PumpFrames(60 * 20);
-    EXPECT_TRUE(screen->resendButton->interactable);
+    EXPECT_TRUE(screen_->resendButton->interactable);
 }
 
 }  // namespace

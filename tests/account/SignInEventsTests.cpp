@@ -52,8 +52,8 @@ private:
 class SignInEventsTest : public SignInFixture {
 protected:
     SignInEventsTest() {
-        Account::LoginServices::SetSms(&sms);
-        server.ScriptFor("user/master/data", {200, UserDataAnswer});
+        Account::LoginServices::SetSms(&sms_);
+        server_.ScriptFor("user/master/data", {200, UserDataAnswer});
     }
     ~SignInEventsTest() override { Account::LoginServices::SetSms(nullptr); }
 
@@ -61,23 +61,23 @@ protected:
     void ExpectEvents(const std::set<std::string>& names, const std::vector<Expected>& expected) const {
         std::vector<std::size_t> seen;
         std::string sequence;
-        for (std::size_t i = 0; i < analytics.log.sent.size(); ++i) {
-            if (!names.contains(analytics.log.sent[i].name)) continue;
+        for (std::size_t i = 0; i < analytics_.log.sent.size(); ++i) {
+            if (!names.contains(analytics_.log.sent[i].name)) continue;
             seen.push_back(i);
-            sequence += analytics.log.sent[i].name + " ";
+            sequence += analytics_.log.sent[i].name + " ";
         }
         ASSERT_EQ(seen.size(), expected.size()) << sequence;
         for (std::size_t i = 0; i < expected.size(); ++i) {
-            EXPECT_EQ(analytics.log.sent[seen[i]].name, expected[i].name) << sequence;
+            EXPECT_EQ(analytics_.log.sent[seen[i]].name, expected[i].name) << sequence;
             for (const auto& [key, value] : expected[i].params)
-                EXPECT_EQ(analytics.log.Param(seen[i], key), value) << expected[i].name << " " << key;
+                EXPECT_EQ(analytics_.log.Param(seen[i], key), value) << expected[i].name << " " << key;
         }
     }
     void Type(const std::string& path, const std::string& text) {
         At(path)->GetComponent<Engine::InputField>()->SetText(text);
     }
 
-    ScriptedSms sms;
+    ScriptedSms sms_;
 };
 
 const std::set<std::string> LoginNames = {
@@ -92,13 +92,13 @@ TEST_F(SignInEventsTest, AGuestSignInReportsTheAttemptTheKindAndTheLogin) {
     for (const Case c : {Case{"guest button", false}, Case{"stored guest", true}}) {
         SCOPED_TRACE(c.name);
         FreshInstall();
-        server.ScriptFor("user/master/data", {200, UserDataAnswer});
+        server_.ScriptFor("user/master/data", {200, UserDataAnswer});
         if (c.silent) {
             Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, "True");
             Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, 4);
         }
-        analytics.log.sent.clear();
-        engine.Scenes().LoadScene("Init");
+        analytics_.log.sent.clear();
+        engine_.Scenes().LoadScene("Init");
         StartMainMenu();
         if (!c.silent) Tap(std::string(Login) + "/GuestLoginButton");
         ASSERT_TRUE(PumpUntil([this] { return Shown("MainMenu/HomeScreen"); }));
@@ -132,7 +132,7 @@ TEST_F(SignInEventsTest, AStoredPhoneSessionReportsASilentPhoneLogin) {
     Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::MOBILE_NUM, "9876543210");
     Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::ACCESS_TOKEN, "tok-42");
     Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::USER_ID, "42");
-    engine.Scenes().LoadScene("Init");
+    engine_.Scenes().LoadScene("Init");
     StartMainMenu();
     ASSERT_TRUE(PumpUntil([this] { return Shown("MainMenu/HomeScreen"); }));
     ExpectEvents(
@@ -170,13 +170,13 @@ TEST_F(SignInEventsTest, TheStartUpCheckReportsItsAnswer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FreshInstall();
-        analytics.log.sent.clear();
-        server.ScriptFor("config/get", {200, c.answer});
-        engine.Scenes().LoadScene("Init");
+        analytics_.log.sent.clear();
+        server_.ScriptFor("config/get", {200, c.answer});
+        engine_.Scenes().LoadScene("Init");
         StartMainMenu();
         // Checked as soon as they are in: a refused check is tried again a second later.
         PumpUntil([&] {
-            return std::ranges::count_if(analytics.log.sent, [](const auto& event) {
+            return std::ranges::count_if(analytics_.log.sent, [](const auto& event) {
                        return event.name == "first_api" || event.name == "force_update";
                    }) >= std::ssize(c.expected);
         });
@@ -186,17 +186,17 @@ TEST_F(SignInEventsTest, TheStartUpCheckReportsItsAnswer) {
 
 TEST_F(SignInEventsTest, APhoneSignInWithAWrongCodeAResendAndTheRightCode) {
     AcceptFirstPages();
-    engine.Scenes().LoadScene("Init");
+    engine_.Scenes().LoadScene("Init");
     StartMainMenu();
-    analytics.log.sent.clear();
+    analytics_.log.sent.clear();
     Type(std::string(Login) + "/PhoneField", "9876543210");
-    EXPECT_FALSE(analytics.Indexes("phone_no_input_field").empty()) << "typing the number uses the field";
+    EXPECT_FALSE(analytics_.Indexes("phone_no_input_field").empty()) << "typing the number uses the field";
 
-    server.ScriptFor("user/login", {200, OtpSentAnswer});
+    server_.ScriptFor("user/login", {200, OtpSentAnswer});
     Tap(std::string(Login) + "/ContinueButton");
     ASSERT_TRUE(PumpUntil([this] { return Shown(Otp); }));
 
-    server.ScriptFor("user/phone/verify", {200, WrongCodeAnswer});
+    server_.ScriptFor("user/phone/verify", {200, WrongCodeAnswer});
     Type(std::string(Otp) + "/OtpField", "1111");
     Tap(std::string(Otp) + "/VerifyButton");
     ASSERT_TRUE(PumpUntil([this] { return RequestsTo("user/phone/verify").size() == 1; }));
@@ -204,14 +204,14 @@ TEST_F(SignInEventsTest, APhoneSignInWithAWrongCodeAResendAndTheRightCode) {
 
     // The resend button waits out its minute.
     PumpFrames(61 * 60);
-    server.ScriptFor("user/login", {200, OtpSentAnswer});
+    server_.ScriptFor("user/login", {200, OtpSentAnswer});
     Tap(std::string(Otp) + "/ResendButton");
     ASSERT_TRUE(PumpUntil([this] { return Shown(std::string(Otp) + "/NewOtpPopup"); }))
         << "a resent code shows its note";
     Tap(std::string(Otp) + "/NewOtpPopup/OkayButton");
     EXPECT_FALSE(Shown(std::string(Otp) + "/NewOtpPopup"));
 
-    server.ScriptFor("user/phone/verify", {200, TokenAnswer});
+    server_.ScriptFor("user/phone/verify", {200, TokenAnswer});
     Type(std::string(Otp) + "/OtpField", "1234");
     Tap(std::string(Otp) + "/VerifyButton");
     ASSERT_TRUE(PumpUntil([this] { return Shown("MainMenu/HomeScreen"); }));
@@ -236,21 +236,21 @@ TEST_F(SignInEventsTest, APhoneSignInWithAWrongCodeAResendAndTheRightCode) {
            {"is_otp_verified", "Yes"},
            {"is_silent_login", "No"},
            {"is_new_number", "No"}}}});
-    const auto logins = analytics.Indexes("login");
-    EXPECT_NE(analytics.log.Param(logins.back(), "otp_verified_timestamp"), "No Time");
+    const auto logins = analytics_.Indexes("login");
+    EXPECT_NE(analytics_.log.Param(logins.back(), "otp_verified_timestamp"), "No Time");
 }
 
 TEST_F(SignInEventsTest, TheSmsCodeFillsTheFieldAndIsVerifiedTwoSecondsLater) {
     AcceptFirstPages();
-    engine.Scenes().LoadScene("Init");
+    engine_.Scenes().LoadScene("Init");
     StartMainMenu();
     Type(std::string(Login) + "/PhoneField", "9876543210");
-    server.ScriptFor("user/login", {200, OtpSentAnswer});
+    server_.ScriptFor("user/login", {200, OtpSentAnswer});
     Tap(std::string(Login) + "/ContinueButton");
     ASSERT_TRUE(PumpUntil([this] { return Shown(Otp); }));
 
-    server.ScriptFor("user/phone/verify", {200, TokenAnswer});
-    ASSERT_TRUE(sms.Deliver("<#> 4821 is your one-time code"));
+    server_.ScriptFor("user/phone/verify", {200, TokenAnswer});
+    ASSERT_TRUE(sms_.Deliver("<#> 4821 is your one-time code"));
     EXPECT_EQ(At(std::string(Otp) + "/OtpField")->GetComponent<Engine::InputField>()->Text(), "4821");
     PumpFrames(60);
     EXPECT_TRUE(RequestsTo("user/phone/verify").empty()) << "not before the two seconds";
@@ -261,23 +261,24 @@ TEST_F(SignInEventsTest, TheSmsCodeFillsTheFieldAndIsVerifiedTwoSecondsLater) {
 
 TEST_F(SignInEventsTest, ANewNumberEmptiesBothNumberFieldsAndIsReported) {
     AcceptFirstPages();
-    engine.Scenes().LoadScene("Init");
+    engine_.Scenes().LoadScene("Init");
     StartMainMenu();
     Type(std::string(Login) + "/PhoneField", "9876543210");
     Type(std::string(Login) + "/PhonePopup/LinkPhoneField", "9123456789");
-    server.ScriptFor("user/login", {200, OtpSentAnswer});
+    server_.ScriptFor("user/login", {200, OtpSentAnswer});
     Tap(std::string(Login) + "/ContinueButton");
     ASSERT_TRUE(PumpUntil([this] { return Shown(Otp); }));
-    analytics.log.sent.clear();
+    analytics_.log.sent.clear();
 
     Tap(std::string(Otp) + "/NewNumberButton");
     PumpFrames(2);
     EXPECT_FALSE(Shown(Otp));
     for (const char* field : {"/PhoneField", "/PhonePopup/LinkPhoneField"})
         EXPECT_EQ(At(std::string(Login) + field)->GetComponent<Engine::InputField>()->Text(), "") << field;
-    EXPECT_TRUE(context.signIn.isNewNumber);
+    EXPECT_TRUE(context_.signIn.isNewNumber);
     ExpectEvents(LoginNames, {{"new_phone_no_login", {{"enter_new_phone_no_clicked", "1"}}}});
-    EXPECT_TRUE(analytics.Indexes("phone_no_input_field").empty()) << "the page emptied them, not the player";
+    EXPECT_TRUE(analytics_.Indexes("phone_no_input_field").empty())
+        << "the page emptied them, not the player";
 }
 
 TEST_F(SignInEventsTest, RefusedLoginsReportTheirFailure) {
@@ -287,7 +288,7 @@ TEST_F(SignInEventsTest, RefusedLoginsReportTheirFailure) {
         const char* answer;
         std::vector<Expected> expected;
     };
-    google.next.status = Platform::SignInStatus::Cancelled;
+    google_.next.status = Platform::SignInStatus::Cancelled;
     const Case cases[] = {
         {"account in use",
          "/GuestLoginButton",
@@ -306,18 +307,18 @@ TEST_F(SignInEventsTest, RefusedLoginsReportTheirFailure) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FreshInstall();
-        engine.Scenes().LoadScene("Init");
+        engine_.Scenes().LoadScene("Init");
         StartMainMenu();
-        analytics.log.sent.clear();
-        if (c.answer) server.ScriptFor("user/login", {200, c.answer});
+        analytics_.log.sent.clear();
+        if (c.answer) server_.ScriptFor("user/login", {200, c.answer});
         Tap(std::string(Login) + c.button);
-        PumpUntil([&] { return !analytics.Indexes(c.expected.back().name).empty(); });
+        PumpUntil([&] { return !analytics_.Indexes(c.expected.back().name).empty(); });
         ExpectEvents(LoginNames, c.expected);
     }
 }
 
 TEST_F(SignInEventsTest, TheFirstPagesReportTheTermsAndTheLanguage) {
-    engine.Scenes().LoadScene("Init");
+    engine_.Scenes().LoadScene("Init");
     StartMainMenu();
     Tap("MainMenu/PrivacyAndTermsScreen/AcceptButton");
     ASSERT_TRUE(PumpUntil([this] { return Shown("MainMenu/LanguagePage/LanguageScreen/ContinueButton"); }));

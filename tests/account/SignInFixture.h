@@ -57,31 +57,32 @@ protected:
     SignInFixture() {
         log_.SetWritesToStderr(false);
         Engine::Log::SetCurrent(&log_);
-        Engine::Prefs::SetCurrent(&prefs);
+        Engine::Prefs::SetCurrent(&prefs_);
         Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         ResetSession();
-        Account::LoginServices::SetGoogle(&google);
-        connectToken_ = Networking::WSSocketManager::Connect.Add([this] { ++connects; });
-        closeToken_ = Networking::WSSocketManager::Close.Add([this] { ++closes; });
-        server.SetDefaultReply({200, TokenAnswer});
-        engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
-            context.overlays = UI::BuildPersistentPopups(scene);
-            context.signIn.overlays = context.overlays;
+        Account::LoginServices::SetGoogle(&google_);
+        connectToken_ = Networking::WSSocketManager::Connect.Add([this] { ++connects_; });
+        closeToken_ = Networking::WSSocketManager::Close.Add([this] { ++closes_; });
+        server_.SetDefaultReply({200, TokenAnswer});
+        engine_.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
+            context_.overlays = UI::BuildPersistentPopups(scene);
+            context_.signIn.overlays = context_.overlays;
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
-            rest->session = &context.session;
-            context.rest = Engine::Ref<Networking::RestApiManager>(rest);
-            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest, context.overlays);
-            rest->serverSettings.m_apiUrl = server.BaseUrl();
-            rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
-            socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
-            socket->session = &context.session;
-            socket->socketFactory = [] { return std::make_unique<IdleSocket>(); };
+            rest->session = &context_.session;
+            context_.rest = Engine::Ref<Networking::RestApiManager>(rest);
+            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest, context_.overlays);
+            rest->serverSettings.apiUrl = server_.BaseUrl();
+            rest->mobileServerSettings.apiUrl = server_.BaseUrl();
+            socket_ = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
+            socket_->session = &context_.session;
+            socket_->socketFactory = [] { return std::make_unique<IdleSocket>(); };
         });
-        engine.Scenes().RegisterScene("MainMenu", Testing::WithContext(Scenes::BuildMainMenuScene, context));
-        engine.Scenes().LoadScene("Init");
+        engine_.Scenes().RegisterScene("MainMenu",
+                                       Testing::WithContext(Scenes::BuildMainMenuScene, context_));
+        engine_.Scenes().LoadScene("Init");
     }
     ~SignInFixture() override {
-        engine.Scenes().UnloadAll();
+        engine_.Scenes().UnloadAll();
         ResetSession();
         Account::LoginServices::SetGoogle(nullptr);
         Networking::WSSocketManager::Connect.Remove(connectToken_);
@@ -91,18 +92,18 @@ protected:
     }
 
     void ResetSession() {
-        context.session.loginData.reset();
-        context.signIn.currentLoginHandler.reset();
-        context.session.isLoggedIn = false;
-        context.signIn.isSilentLogin = false;
-        context.lobbyProgress.hasCheckedForceUpdate = false;
-        context.match.isRoomRejoin = false;
-        context.signIn.isSceneReload = false;
-        context.signIn.referCode.clear();
-        context.signIn.mobileNumber.clear();
-        context.signIn.OTPState = Core::OTPState::None;
-        context.signIn.isDataSync = false;
-        context.signIn.linkType = 0;
+        context_.session.loginData.reset();
+        context_.signIn.currentLoginHandler.reset();
+        context_.session.isLoggedIn = false;
+        context_.signIn.isSilentLogin = false;
+        context_.lobbyProgress.hasCheckedForceUpdate = false;
+        context_.match.isRoomRejoin = false;
+        context_.signIn.isSceneReload = false;
+        context_.signIn.referCode.clear();
+        context_.signIn.mobileNumber.clear();
+        context_.signIn.otpState = Core::OTPState::None;
+        context_.signIn.isDataSync = false;
+        context_.signIn.linkType = 0;
     }
 
     // The terms were accepted and a language chosen: the main menu goes straight to the login page.
@@ -113,16 +114,16 @@ protected:
 
     // Back to a fresh install whose terms and language were already chosen, with no scene loaded.
     void FreshInstall() {
-        engine.Scenes().UnloadAll();
+        engine_.Scenes().UnloadAll();
         Core::SecuredPlayerPrefs::DeleteAll();
         ResetSession();
-        context.lobbyProgress = {};
+        context_.lobbyProgress = {};
         AcceptFirstPages();
     }
 
     // From "Init" through the guest sign-in to the lobby; false when the lobby does not show.
     bool StartAsGuest() {
-        engine.Scenes().LoadScene("Init");
+        engine_.Scenes().LoadScene("Init");
         StartMainMenu();
         Tap("MainMenu/LoginPage/GuestLoginButton");
         return PumpUntil([this] { return Shown("MainMenu/HomeScreen"); });
@@ -130,8 +131,8 @@ protected:
 
     // Loads the main menu and lets its start-up check and what follows run.
     void StartMainMenu() {
-        const std::size_t before = server.RequestCount();
-        engine.Scenes().LoadScene("MainMenu");
+        const std::size_t before = server_.RequestCount();
+        engine_.Scenes().LoadScene("MainMenu");
         PumpUntilRequests(before + 1);
     }
 
@@ -140,24 +141,24 @@ protected:
     bool PumpUntil(Condition done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!done() && std::chrono::steady_clock::now() < deadline) {
-            engine.Frame(1.0 / 60);
+            engine_.Frame(1.0 / 60);
             std::this_thread::yield();
         }
         return done();
     }
     void PumpFrames(int frames) {
         for (int i = 0; i < frames; ++i) {
-            engine.Frame(1.0 / 60);
+            engine_.Frame(1.0 / 60);
             std::this_thread::yield();
         }
     }
     // Frames until the server has seen that many requests, then enough more for their answers.
     void PumpUntilRequests(std::size_t count) {
-        PumpUntil([&] { return server.RequestCount() >= count; });
+        PumpUntil([&] { return server_.RequestCount() >= count; });
         PumpFrames(30);
     }
 
-    Engine::GameObject* At(const std::string& path) { return engine.Scenes().FindByPath(path); }
+    Engine::GameObject* At(const std::string& path) { return engine_.Scenes().FindByPath(path); }
     // The loaded main menu's login page and account panel, as its builder made them; null without one.
     Account::LoginScreenController* LoginPage() {
         Engine::GameObject* root = At("MainMenu/LoginPage");
@@ -184,7 +185,7 @@ protected:
         auto* button = object->GetComponent<Engine::Button>();
         ASSERT_NE(button, nullptr) << path;
         ASSERT_TRUE(button->interactable) << path;
-        button->onClick.Invoke();
+        button->OnClick.Invoke();
     }
 
     static std::string RequestLine(const std::string& request) {
@@ -198,22 +199,22 @@ protected:
     // The requests to a method path, in order.
     std::vector<std::string> RequestsTo(const std::string& path) const {
         std::vector<std::string> found;
-        for (const std::string& request : server.Requests())
+        for (const std::string& request : server_.Requests())
             if (RequestLine(request).find("/api/" + path + "?") != std::string::npos)
                 found.push_back(request);
         return found;
     }
 
     // Before the engine: the scenes' last events still find it.
-    RecordedAnalytics analytics;
-    Testing::ScriptedHttpServer server;
-    Engine::Prefs prefs;
-    Scenes::GameContext context;
-    Engine::Engine engine;
-    ScriptedGoogle google;
-    Networking::WSSocketManager* socket = nullptr;
-    int connects = 0;
-    int closes = 0;
+    RecordedAnalytics analytics_;
+    Testing::ScriptedHttpServer server_;
+    Engine::Prefs prefs_;
+    Scenes::GameContext context_;
+    Engine::Engine engine_;
+    ScriptedGoogle google_;
+    Networking::WSSocketManager* socket_ = nullptr;
+    int connects_ = 0;
+    int closes_ = 0;
 
 private:
     Engine::EventToken connectToken_{}, closeToken_{};

@@ -62,7 +62,7 @@ TEST_F(SignInFlowTest, StoredKeysChooseBetweenSilentSignInAndTheChoices) {
             Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::USER_ID, "42");
         }
         const std::size_t before = RequestsTo("user/login").size();
-        engine.Scenes().LoadScene("Init");
+        engine_.Scenes().LoadScene("Init");
         StartMainMenu();
         if (c.silentFields.empty()) {
             EXPECT_TRUE(PumpUntil([this] { return Shown(std::string(Login) + "/GuestLoginButton"); }));
@@ -99,12 +99,12 @@ TEST_F(SignInFlowTest, ASilentPhoneSignInThatDoesNotSignInForgetsTheStoredToken)
         Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::MOBILE_NUM, "9876543210");
         Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::ACCESS_TOKEN, "stored-token");
         Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::USER_ID, "42");
-        server.ScriptFor("user/login", {200, c.answer});
-        const std::size_t before = server.RequestCount();
-        engine.Scenes().LoadScene("Init");
+        server_.ScriptFor("user/login", {200, c.answer});
+        const std::size_t before = server_.RequestCount();
+        engine_.Scenes().LoadScene("Init");
         StartMainMenu();
-        ASSERT_TRUE(PumpUntil([&] { return server.RequestCount() >= before + 2; }));
-        ASSERT_NE(server.Requests().back().find("access_token: stored-token"), std::string::npos);
+        ASSERT_TRUE(PumpUntil([&] { return server_.RequestCount() >= before + 2; }));
+        ASSERT_NE(server_.Requests().back().find("access_token: stored-token"), std::string::npos);
 
         if (std::string(c.next) == "user/login") {
             Tap(std::string(Login) + "/GuestLoginButton");
@@ -113,8 +113,8 @@ TEST_F(SignInFlowTest, ASilentPhoneSignInThatDoesNotSignInForgetsTheStoredToken)
             At(std::string(Otp) + "/Panel/OtpField")->GetComponent<Engine::InputField>()->SetText("1234");
             Tap(std::string(Otp) + "/Panel/VerifyButton");
         }
-        ASSERT_TRUE(PumpUntil([&] { return server.RequestCount() >= before + 3; }));
-        const std::string next = server.Requests().back();
+        ASSERT_TRUE(PumpUntil([&] { return server_.RequestCount() >= before + 3; }));
+        const std::string next = server_.Requests().back();
         EXPECT_NE(RequestLine(next).find(c.next), std::string::npos) << RequestLine(next);
         EXPECT_EQ(next.find("stored-token"), std::string::npos) << next;
         EXPECT_TRUE(PumpUntil([this] { return Shown("MainMenu/HomeScreen"); }));
@@ -125,12 +125,12 @@ TEST_F(SignInFlowTest, ThePhoneAndCodeFieldsTakeDigitsOnly) {
     // Typed as the player does: a tap on the field, then one character a frame.
     const auto type = [this](const std::string& path, const std::string& text) {
         const Engine::Vec2 centre = At(path)->ScreenRect().Center();
-        engine.GetInput().QueuePointer({Engine::PointerEvent::Type::Down, centre, {}});
+        engine_.GetInput().QueuePointer({Engine::PointerEvent::Type::Down, centre, {}});
         PumpFrames(1);
-        engine.GetInput().QueuePointer({Engine::PointerEvent::Type::Up, centre, {}});
+        engine_.GetInput().QueuePointer({Engine::PointerEvent::Type::Up, centre, {}});
         PumpFrames(1);
         for (const char ch : text) {
-            engine.GetInput().QueueText(std::string(1, ch));
+            engine_.GetInput().QueueText(std::string(1, ch));
             PumpFrames(1);
         }
         return At(path)->GetComponent<Engine::InputField>()->Text();
@@ -145,7 +145,7 @@ TEST_F(SignInFlowTest, ThePhoneAndCodeFieldsTakeDigitsOnly) {
 
     At(phone)->GetComponent<Engine::InputField>()->SetText("");
     type(phone, "9876543210");
-    server.ScriptFor("user/login", {200, OtpSentAnswer});
+    server_.ScriptFor("user/login", {200, OtpSentAnswer});
     Tap(std::string(Login) + "/ContinueButton");
     const std::string code = std::string(Otp) + "/Panel/OtpField";
     ASSERT_TRUE(PumpUntil([&] { return Shown(code); }));
@@ -167,19 +167,19 @@ TEST_F(SignInFlowTest, AccountInUseTakesTheSessionOverWithTheSameLoginForced) {
             Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, "True");
             Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LOGININ_TYPE, 4);
         }
-        server.Script({200, OkAnswer});
-        if (start.silent) server.Script({200, InUseAnswer});
-        engine.Scenes().LoadScene("Init");
+        server_.Script({200, OkAnswer});
+        if (start.silent) server_.Script({200, InUseAnswer});
+        engine_.Scenes().LoadScene("Init");
         StartMainMenu();
         if (!start.silent) {
-            server.Script({200, InUseAnswer});
+            server_.Script({200, InUseAnswer});
             Tap(std::string(Login) + "/GuestLoginButton");
         }
         ASSERT_TRUE(PumpUntil([this] { return Shown(AccountInUse); }));
         const std::size_t logins = RequestsTo("user/login").size();
-        EXPECT_EQ(connects, 0) << "no socket for a refused login";
+        EXPECT_EQ(connects_, 0) << "no socket for a refused login";
 
-        engine.GetInput().QueueKey(Engine::Key::Back);
+        engine_.GetInput().QueueKey(Engine::Key::Back);
         PumpFrames(2);
         EXPECT_TRUE(Shown(AccountInUse)) << "the back key leaves the choice open";
 
@@ -190,7 +190,7 @@ TEST_F(SignInFlowTest, AccountInUseTakesTheSessionOverWithTheSameLoginForced) {
         EXPECT_TRUE(PumpUntil([this] { return Shown("MainMenu/HomeScreen"); }));
         EXPECT_FALSE(Shown(AccountInUse));
         EXPECT_EQ(Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::ACCESS_TOKEN), "tok-42");
-        connects = 0;
+        connects_ = 0;
     }
 }
 
@@ -208,7 +208,8 @@ TEST_F(SignInFlowTest, DataSyncEitherSwitchesToTheLinkedAccountOrKeepsTheGuest) 
         FreshInstall();
         ASSERT_TRUE(StartAsGuest());
 
-        server.ScriptFor("user/login", {200, c.method == LoginType::Google ? DataSyncAnswer : OtpSentAnswer});
+        server_.ScriptFor("user/login",
+                          {200, c.method == LoginType::Google ? DataSyncAnswer : OtpSentAnswer});
         ASSERT_NE(LoginPage(), nullptr);
         LoginPage()->StartLinking(c.method);
         if (c.method == LoginType::PhoneNumber) {
@@ -219,7 +220,7 @@ TEST_F(SignInFlowTest, DataSyncEitherSwitchesToTheLinkedAccountOrKeepsTheGuest) 
                 ->SetText("9876543210");
             Tap(std::string(Login) + "/PhonePopup/PhoneLoginButton");
             ASSERT_TRUE(PumpUntil([this] { return Shown(Otp); }));
-            server.ScriptFor("user/phone/verify", {200, DataSyncAnswer});
+            server_.ScriptFor("user/phone/verify", {200, DataSyncAnswer});
             At(std::string(Otp) + "/Panel/OtpField")->GetComponent<Engine::InputField>()->SetText("1234");
             Tap(std::string(Otp) + "/Panel/VerifyButton");
         }
@@ -228,24 +229,24 @@ TEST_F(SignInFlowTest, DataSyncEitherSwitchesToTheLinkedAccountOrKeepsTheGuest) 
         const auto linking = RequestsTo(path);
         EXPECT_NE(linking.back().find("access_token: tok-42"), std::string::npos)
             << "the guest's token links it";
-        EXPECT_TRUE(context.signIn.isDataSync);
+        EXPECT_TRUE(context_.signIn.isDataSync);
 
         if (!c.switchAccount) {
             Tap(std::string(DataSync) + "/Panel/CloseButton");
             PumpFrames(30);
             EXPECT_EQ(RequestsTo(path).size(), linking.size());
-            EXPECT_FALSE(context.signIn.isDataSync);
-            EXPECT_EQ(context.signIn.linkType, 0);
+            EXPECT_FALSE(context_.signIn.isDataSync);
+            EXPECT_EQ(context_.signIn.linkType, 0);
             EXPECT_TRUE(Shown("MainMenu/HomeScreen"));
             continue;
         }
-        server.ScriptFor(path,
-                         {200, R"({"responseCode":100001,"data":{"user_id":"77","access_token":"tok-77"}})"});
+        server_.ScriptFor(
+            path, {200, R"({"responseCode":100001,"data":{"user_id":"77","access_token":"tok-77"}})"});
         Tap(std::string(DataSync) + "/Panel/LogoutButton");
         ASSERT_TRUE(PumpUntil([&] { return RequestsTo(path).size() == linking.size() + 1; }));
         EXPECT_EQ(Fields(RequestsTo(path).back()).rfind("is_force_login=1&link_type=1&", 0), 0u);
-        ASSERT_TRUE(PumpUntil([this] { return !context.signIn.isDataSync; }));
-        EXPECT_EQ(context.signIn.linkType, 0);
+        ASSERT_TRUE(PumpUntil([this] { return !context_.signIn.isDataSync; }));
+        EXPECT_EQ(context_.signIn.linkType, 0);
         EXPECT_EQ(Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::ACCESS_TOKEN), "tok-77");
         EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::LOGININ_TYPE),
                   static_cast<int>(c.method));
@@ -276,10 +277,10 @@ TEST_F(SignInFlowTest, ALinkShowsItsOutcomeOnTheHomeScreen) {
         SCOPED_TRACE(c.name);
         FreshInstall();
         ASSERT_TRUE(StartAsGuest());
-        google.next.status = c.google;
+        google_.next.status = c.google;
         const char* linked = R"({"responseCode":100001,"data":{"user_id":"77","access_token":"tok-77"}})";
-        server.ScriptFor(c.method == LoginType::Google ? "user/login" : "user/phone/verify", {200, linked});
-        if (c.method == LoginType::PhoneNumber) server.ScriptFor("user/login", {200, OtpSentAnswer});
+        server_.ScriptFor(c.method == LoginType::Google ? "user/login" : "user/phone/verify", {200, linked});
+        if (c.method == LoginType::PhoneNumber) server_.ScriptFor("user/login", {200, OtpSentAnswer});
         ASSERT_NE(LoginPage(), nullptr);
         LoginPage()->StartLinking(c.method);
         if (c.method == LoginType::PhoneNumber) {
@@ -291,14 +292,14 @@ TEST_F(SignInFlowTest, ALinkShowsItsOutcomeOnTheHomeScreen) {
             At(std::string(Otp) + "/Panel/OtpField")->GetComponent<Engine::InputField>()->SetText("1234");
             Tap(std::string(Otp) + "/Panel/VerifyButton");
         }
-        auto* note = context.overlays.popup.Get();
+        auto* note = context_.overlays.popup.Get();
         ASSERT_NE(note, nullptr);
         ASSERT_TRUE(PumpUntil([&] { return note->IsShowing(); }));
         EXPECT_TRUE(Shown("MainMenu/HomeScreen"));
         EXPECT_EQ(note->title->Text(), c.title);
         EXPECT_EQ(note->content->Text(), c.text);
         reconnects = 0;
-        note->okayButton->onClick.Invoke();
+        note->okayButton->OnClick.Invoke();
         EXPECT_FALSE(note->IsShowing());
         EXPECT_EQ(reconnects, c.reconnects ? 1 : 0) << "the socket speaks for the linked account";
     }
@@ -337,7 +338,7 @@ TEST_F(SignInFlowTest, EachSignOutPathLeavesOnlyWhatItKeeps) {
             return RequestsTo("user/logout").size() + RequestsTo("user/update").size();
         };
         const std::size_t before = signOutRequests();
-        const int closesBefore = closes;
+        const int closesBefore = closes_;
 
         switch (c.path) {
             case Path::UserLogout:
@@ -350,7 +351,7 @@ TEST_F(SignInFlowTest, EachSignOutPathLeavesOnlyWhatItKeeps) {
                 At("MainMenu/LoginManager")->GetComponent<Account::LoginManager>()->LogOut();
                 break;
             case Path::LogoutPush:
-                ASSERT_TRUE(socket->DispatchMessage(
+                ASSERT_TRUE(socket_->DispatchMessage(
                     R"({"event_name":"Logout","socketData":{"eventType":1,"data":{"user_id":42}}})"));
                 break;
         }
@@ -374,9 +375,9 @@ TEST_F(SignInFlowTest, EachSignOutPathLeavesOnlyWhatItKeeps) {
                   c.marksTutorialsSeen);
         EXPECT_EQ(Core::SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_TUTORIALSHOWN_ADDMONEY),
                   c.marksTutorialsSeen);
-        EXPECT_FALSE(context.session.loginData);
-        EXPECT_FALSE(context.session.isLoggedIn);
-        EXPECT_EQ(closes, closesBefore + 1);
+        EXPECT_FALSE(context_.session.loginData);
+        EXPECT_FALSE(context_.session.isLoggedIn);
+        EXPECT_EQ(closes_, closesBefore + 1);
     }
 }
 
@@ -385,14 +386,15 @@ TEST_F(SignInFlowTest, AFailedLogoutKeepsTheSession) {
     StartMainMenu();
     Tap(std::string(Login) + "/GuestLoginButton");
     ASSERT_TRUE(PumpUntil([this] { return Shown("MainMenu/HomeScreen"); }));
-    server.ScriptFor("user/logout", {200, R"({"responseCode":500,"responseMessage":"try later","data":{}})"});
+    server_.ScriptFor("user/logout",
+                      {200, R"({"responseCode":500,"responseMessage":"try later","data":{}})"});
     ASSERT_NE(LogoutPanel(), nullptr);
     LogoutPanel()->Open();
     Tap("MainMenu/LogoutPanel/LogoutPanel/Panel/YesButton");
     ASSERT_TRUE(PumpUntil([this] { return !RequestsTo("user/logout").empty(); }));
     PumpFrames(30);
     EXPECT_EQ(Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::ACCESS_TOKEN), "tok-42");
-    EXPECT_TRUE(context.session.loginData);
+    EXPECT_TRUE(context_.session.loginData);
     EXPECT_FALSE(Shown(std::string(Login) + "/GuestLoginButton"));
 }
 

@@ -47,21 +47,22 @@ protected:
         log_.SetWritesToStderr(false);
         log_.AddListener([this](Engine::LogLevel, std::string_view line) {
             const std::lock_guard lock(linesMutex_);
-            lines.emplace_back(line);
+            lines_.emplace_back(line);
         });
         Engine::Log::SetCurrent(&log_);
-        Engine::Prefs::SetCurrent(&prefs);
+        Engine::Prefs::SetCurrent(&prefs_);
         Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         AnalyticsEventsManager::newInstall = false;
         AnalyticsEventsManager::totalLoadingTime = 0;
         AnalyticsManager::SendQueuedLogEvents();
-        AnalyticsManager::UseServices({&eventLog, &engineService, &screenRecorder, &reachability, &session});
-        engine.Scenes().RegisterScene("Test", [](Engine::Scene&) {});
-        scene = engine.Scenes().LoadScene("Test");
+        AnalyticsManager::UseServices(
+            {&eventLog_, &engineService_, &screenRecorder_, &reachability_, &session_});
+        engine_.Scenes().RegisterScene("Test", [](Engine::Scene&) {});
+        scene_ = engine_.Scenes().LoadScene("Test");
     }
 
     ~AnalyticsFixture() override {
-        engine.Scenes().UnloadAll();
+        engine_.Scenes().UnloadAll();
         AnalyticsManager::UseServices({});
         AnalyticsManager::SendQueuedLogEvents();
         Engine::Prefs::SetCurrent(nullptr);
@@ -70,38 +71,38 @@ protected:
 
     AnalyticsManager* AddManager() {
         const Engine::BuildScope scope;
-        return scene->CreateRoot("AnalyticsManager")->AddComponent<AnalyticsManager>();
+        return scene_->CreateRoot("AnalyticsManager")->AddComponent<AnalyticsManager>();
     }
 
     void Frame(int count = 1) {
-        for (int i = 0; i < count; ++i) engine.Frame(Dt);
+        for (int i = 0; i < count; ++i) engine_.Frame(Dt);
     }
     void RunFor(double seconds) { Frame(static_cast<int>(seconds / Dt + 0.5)); }
 
     bool Logged(std::string_view part) const {
         const std::lock_guard lock(linesMutex_);
-        for (const auto& line : lines)
+        for (const auto& line : lines_)
             if (line.find(part) != std::string::npos) return true;
         return false;
     }
 
     void LogIn(const std::string& userId) {
-        session.loginData = std::make_shared<Core::LoginData>(userId, "secret-access-token");
+        session_.loginData = std::make_shared<Core::LoginData>(userId, "secret-access-token");
     }
 
 private:
     mutable std::mutex linesMutex_;
 
 protected:
-    std::vector<std::string> lines;
-    RecordingEventLog eventLog;
-    Platform::StandinAnalyticsEngineService engineService{nullptr};
-    Platform::StandinScreenRecorder screenRecorder{nullptr};
-    FixedReachability reachability;
-    Core::Session session;
-    Engine::Prefs prefs;
-    Engine::Engine engine;
-    Engine::Scene* scene = nullptr;
+    std::vector<std::string> lines_;
+    RecordingEventLog eventLog_;
+    Platform::StandinAnalyticsEngineService engineService_{nullptr};
+    Platform::StandinScreenRecorder screenRecorder_{nullptr};
+    FixedReachability reachability_;
+    Core::Session session_;
+    Engine::Prefs prefs_;
+    Engine::Engine engine_;
+    Engine::Scene* scene_ = nullptr;
 };
 
 }  // namespace Zorvik::Analytics::Testing

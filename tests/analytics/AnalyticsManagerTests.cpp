@@ -35,10 +35,10 @@ TEST_F(CallEventTest, EveryValueIsSentInItsDefaultTextForm) {
         {std::string(), ""},
     };
     for (const auto& c : cases) {
-        eventLog.sent.clear();
+        eventLog_.sent.clear();
         AnalyticsManager::CallEvent("typed", {{"value", c.value}});
-        ASSERT_EQ(eventLog.sent.size(), 1u);
-        EXPECT_EQ(eventLog.Param(0, "value"), c.text) << c.text;
+        ASSERT_EQ(eventLog_.sent.size(), 1u);
+        EXPECT_EQ(eventLog_.Param(0, "value"), c.text) << c.text;
         EXPECT_EQ(AnalyticsManager::AppsFlyerParameters().at("value"), c.text);
     }
 }
@@ -50,21 +50,21 @@ TEST_F(CallEventTest, TheSessionAndOnceLoggedInTheUserFollowTheEventsOwnProperti
     AnalyticsManager::CallEvent("own_ids",
                                 {{"session_id", std::string("mine")}, {"user_id", std::string("other")}});
 
-    ASSERT_EQ(eventLog.Names(), (Keys{"before_login", "after_login", "own_ids"}));
-    EXPECT_EQ(eventLog.Keys(0), (Keys{"b", "a", "session_id"}));
-    EXPECT_EQ(eventLog.Param(0, "session_id"), "session-1");
-    EXPECT_EQ(eventLog.Keys(1), (Keys{"b", "a", "session_id", "user_id"}));
-    EXPECT_EQ(eventLog.Param(1, "user_id"), "user-42");
-    EXPECT_EQ(eventLog.Param(2, "session_id"), "mine");
-    EXPECT_EQ(eventLog.Param(2, "user_id"), "other");
+    ASSERT_EQ(eventLog_.Names(), (Keys{"before_login", "after_login", "own_ids"}));
+    EXPECT_EQ(eventLog_.Keys(0), (Keys{"b", "a", "session_id"}));
+    EXPECT_EQ(eventLog_.Param(0, "session_id"), "session-1");
+    EXPECT_EQ(eventLog_.Keys(1), (Keys{"b", "a", "session_id", "user_id"}));
+    EXPECT_EQ(eventLog_.Param(1, "user_id"), "user-42");
+    EXPECT_EQ(eventLog_.Param(2, "session_id"), "mine");
+    EXPECT_EQ(eventLog_.Param(2, "user_id"), "other");
 }
 
 TEST_F(CallEventTest, BothServicesGetEveryEventAndTheEngineServiceFlushesEachOne) {
     AnalyticsManager::CallEvent("one", {});
     AnalyticsManager::CallEvent("two", {});
-    EXPECT_EQ(eventLog.Names(), (Keys{"one", "two"}));
-    EXPECT_EQ(engineService.ReceivedNames(), (Keys{"one", "two"}));
-    EXPECT_EQ(engineService.Flushes(), 2);
+    EXPECT_EQ(eventLog_.Names(), (Keys{"one", "two"}));
+    EXPECT_EQ(engineService_.ReceivedNames(), (Keys{"one", "two"}));
+    EXPECT_EQ(engineService_.Flushes(), 2);
     EXPECT_TRUE(Logged("Analytics Event Name two"));
     EXPECT_TRUE(Logged("Analytics Event Parameter two -> session_id : session-1"));
 }
@@ -82,12 +82,12 @@ TEST_F(CallEventTest, NoSecretOrPhoneNumberReachesAnEvent) {
                                  {"login_failure_status", std::string("no account for 9876543210")},
                                  {"log_message", std::string("GET /api/x?access_token=abc123 failed")},
                                  {"is_otp_verified", std::string("Yes")}});
-    ASSERT_EQ(eventLog.sent.size(), 1u);
-    EXPECT_EQ(eventLog.Keys(0), (Keys{"phone_no_input_field_value", "login_failure_status", "log_message",
-                                      "is_otp_verified", "session_id", "user_id"}));
-    EXPECT_EQ(eventLog.Param(0, "login_failure_status"), "no account for **********");
-    EXPECT_EQ(eventLog.Param(0, "log_message").find("abc123"), std::string::npos);
-    for (const auto& line : lines) {
+    ASSERT_EQ(eventLog_.sent.size(), 1u);
+    EXPECT_EQ(eventLog_.Keys(0), (Keys{"phone_no_input_field_value", "login_failure_status", "log_message",
+                                       "is_otp_verified", "session_id", "user_id"}));
+    EXPECT_EQ(eventLog_.Param(0, "login_failure_status"), "no account for **********");
+    EXPECT_EQ(eventLog_.Param(0, "log_message").find("abc123"), std::string::npos);
+    for (const auto& line : lines_) {
         EXPECT_EQ(line.find("tok-123"), std::string::npos) << line;
         EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
         EXPECT_EQ(line.find("9876543210"), std::string::npos) << line;
@@ -97,7 +97,7 @@ TEST_F(CallEventTest, NoSecretOrPhoneNumberReachesAnEvent) {
 TEST_F(CallEventTest, AnEventBeforeAnySessionStillSendsAnEmptySession) {
     Core::SecuredPlayerPrefs::DeleteKey(Core::PlayerPrefsConstants::SessionId);
     AnalyticsManager::CallEvent("early", {});
-    EXPECT_EQ(eventLog.Param(0, "session_id"), "");
+    EXPECT_EQ(eventLog_.Param(0, "session_id"), "");
     EXPECT_FALSE(Core::SecuredPlayerPrefs::HasKey(Core::PlayerPrefsConstants::SessionId))
         << "sending must not store a session of its own";
 }
@@ -112,7 +112,7 @@ TEST_F(ConsentTest, OnlyTheOptInLawRefusesConsentAndThenTheEngineServiceGetsNoth
     for (const auto& c : cases) {
         Platform::PlatformRecorder recorder;
         Platform::StandinAnalyticsEngineService service(&recorder);
-        AnalyticsManager::UseServices({&eventLog, &service, &screenRecorder, &reachability, &session});
+        AnalyticsManager::UseServices({&eventLog_, &service, &screenRecorder_, &reachability_, &session_});
         ASSERT_EQ(service.Script({{"laws", c.laws}}), "");
         AnalyticsManager* manager = AddManager();
         Frame();
@@ -122,7 +122,7 @@ TEST_F(ConsentTest, OnlyTheOptInLawRefusesConsentAndThenTheEngineServiceGetsNoth
         EXPECT_EQ(service.OptedOut(), c.optInRequired);
         AnalyticsManager::CallEvent("after_consent", {});
         EXPECT_EQ(service.ReceivedNames().size(), c.optInRequired ? 0u : 1u);
-        EXPECT_EQ(eventLog.sent.back().name, "after_consent")
+        EXPECT_EQ(eventLog_.sent.back().name, "after_consent")
             << "the event log service is not under this consent";
 
         const auto records = recorder.TakeRecords();
@@ -136,7 +136,8 @@ TEST_F(ConsentTest, OnlyTheOptInLawRefusesConsentAndThenTheEngineServiceGetsNoth
         }
         Engine::Destroy(manager->gameObject());
         Frame();
-        AnalyticsManager::UseServices({&eventLog, &engineService, &screenRecorder, &reachability, &session});
+        AnalyticsManager::UseServices(
+            {&eventLog_, &engineService_, &screenRecorder_, &reachability_, &session_});
     }
 }
 
@@ -145,8 +146,8 @@ TEST_F(ConsentTest, AFailedStartOrConsentCheckIsLoggedAndAsksNothingMore) {
         Platform::PlatformRecorder recorder;
         Platform::StandinAnalyticsEngineService service(&recorder);
         ASSERT_EQ(service.Script({{"laws", {"pipl"}}, {"fail", step}}), "");
-        AnalyticsManager::UseServices({&eventLog, &service, &screenRecorder, &reachability, &session});
-        lines.clear();
+        AnalyticsManager::UseServices({&eventLog_, &service, &screenRecorder_, &reachability_, &session_});
+        lines_.clear();
         AnalyticsManager* manager = AddManager();
         Frame();
         EXPECT_TRUE(Logged("Analytics consent check failed")) << step;
@@ -155,7 +156,7 @@ TEST_F(ConsentTest, AFailedStartOrConsentCheckIsLoggedAndAsksNothingMore) {
         Engine::Destroy(manager->gameObject());
         Frame();
     }
-    AnalyticsManager::UseServices({&eventLog, &engineService, &screenRecorder, &reachability, &session});
+    AnalyticsManager::UseServices({&eventLog_, &engineService_, &screenRecorder_, &reachability_, &session_});
 }
 
 class ScreenRecorderTest : public AnalyticsFixture {};
@@ -165,19 +166,19 @@ TEST_F(ScreenRecorderTest, TheAnalyticsIdReachesTheRecorderTenSecondsAfterStart)
     Frame();
     EXPECT_TRUE(Logged("Analytics Id: instance-7"));
     RunFor(9.5);
-    EXPECT_EQ(screenRecorder.UserIdentifier(), "");
+    EXPECT_EQ(screenRecorder_.UserIdentifier(), "");
     RunFor(1);
-    EXPECT_EQ(screenRecorder.UserIdentifier(), "instance-7");
+    EXPECT_EQ(screenRecorder_.UserIdentifier(), "instance-7");
 }
 
 TEST_F(ScreenRecorderTest, TheStarterStartsRecordingAndNamesTheUserAtOnce) {
     {
         const Engine::BuildScope scope;
-        scene->CreateRoot("Smartlook")->AddComponent<SmartlookManager>()->smartlookProjectKey = "key";
+        scene_->CreateRoot("Smartlook")->AddComponent<SmartlookManager>()->smartlookProjectKey = "key";
     }
     Frame();
-    EXPECT_TRUE(screenRecorder.Started());
-    EXPECT_EQ(screenRecorder.UserIdentifier(), "instance-7");
+    EXPECT_TRUE(screenRecorder_.Started());
+    EXPECT_EQ(screenRecorder_.UserIdentifier(), "instance-7");
     EXPECT_TRUE(Logged("Firebase init GAIA user id instance-7"));
 }
 

@@ -27,17 +27,17 @@ TEST_F(LogListenerTest, OnlyErrorsAndExceptionsBecomeEventsNamedAfterTheirType) 
         {Engine::LogLevel::Debug, "tick", nullptr},
     };
     for (const auto& c : cases) {
-        eventLog.sent.clear();
+        eventLog_.sent.clear();
         Engine::Log::Current().Write(c.level, c.line);
         Frame();
         if (!c.event) {
-            EXPECT_TRUE(eventLog.sent.empty()) << c.line;
+            EXPECT_TRUE(eventLog_.sent.empty()) << c.line;
             continue;
         }
-        ASSERT_EQ(eventLog.sent.size(), 1u) << c.line;
-        EXPECT_EQ(eventLog.sent[0].name, c.event);
-        EXPECT_EQ(eventLog.Param(0, "log_message"), c.line);
-        EXPECT_EQ(eventLog.Param(0, "stack_trace"), "");
+        ASSERT_EQ(eventLog_.sent.size(), 1u) << c.line;
+        EXPECT_EQ(eventLog_.sent[0].name, c.event);
+        EXPECT_EQ(eventLog_.Param(0, "log_message"), c.line);
+        EXPECT_EQ(eventLog_.Param(0, "stack_trace"), "");
     }
 }
 
@@ -46,7 +46,7 @@ TEST_F(LogListenerTest, AnErrorIsReportedEvenWhileTheLogIsSwitchedOff) {
     Engine::Log::Error("lost save");
     Engine::Log::Current().SetEnabled(true);
     Frame();
-    ASSERT_EQ(eventLog.Names(), std::vector<std::string>{"vm_error"});
+    ASSERT_EQ(eventLog_.Names(), std::vector<std::string>{"vm_error"});
 }
 
 TEST_F(LogListenerTest, MessageAndTraceAreCutTo99CharactersEach) {
@@ -58,13 +58,13 @@ TEST_F(LogListenerTest, MessageAndTraceAreCutTo99CharactersEach) {
     Engine::Log::Error("first line\n" + longTrace);
     Frame();
 
-    ASSERT_EQ(eventLog.sent.size(), 3u);
-    EXPECT_EQ(eventLog.Param(0, "log_message"), std::string(99, 'm'));
-    EXPECT_EQ(eventLog.Param(0, "stack_trace"), shortTrace);
-    EXPECT_EQ(eventLog.sent[1].name, "vm_exception");
-    EXPECT_EQ(eventLog.Param(1, "stack_trace"), std::string(99, 't'));
-    EXPECT_EQ(eventLog.Param(2, "log_message"), "first line");
-    EXPECT_EQ(eventLog.Param(2, "stack_trace"), std::string(99, 't'));
+    ASSERT_EQ(eventLog_.sent.size(), 3u);
+    EXPECT_EQ(eventLog_.Param(0, "log_message"), std::string(99, 'm'));
+    EXPECT_EQ(eventLog_.Param(0, "stack_trace"), shortTrace);
+    EXPECT_EQ(eventLog_.sent[1].name, "vm_exception");
+    EXPECT_EQ(eventLog_.Param(1, "stack_trace"), std::string(99, 't'));
+    EXPECT_EQ(eventLog_.Param(2, "log_message"), "first line");
+    EXPECT_EQ(eventLog_.Param(2, "stack_trace"), std::string(99, 't'));
 }
 
 TEST(CutTextTest, CountsCharactersAndNeverSplitsOne) {
@@ -83,11 +83,11 @@ TEST(CutTextTest, CountsCharactersAndNeverSplitsOne) {
 }
 
 TEST_F(LogListenerTest, AnErrorLoggedWhileAnEventIsSentMakesNoNewEvent) {
-    eventLog.duringLog = [] { Engine::Log::Error("event log service failed"); };
+    eventLog_.duringLog = [] { Engine::Log::Error("event log service failed"); };
     Engine::Log::Error("first failure");
     Frame(3);
-    ASSERT_EQ(eventLog.sent.size(), 1u);
-    EXPECT_EQ(eventLog.Param(0, "log_message"), "first failure");
+    ASSERT_EQ(eventLog_.sent.size(), 1u);
+    EXPECT_EQ(eventLog_.Param(0, "log_message"), "first failure");
     EXPECT_EQ(AnalyticsManager::QueuedLogEvents(), 0u);
     EXPECT_TRUE(Logged("event log service failed")) << "the line itself is still written";
 }
@@ -97,8 +97,8 @@ TEST_F(LogListenerTest, AnErrorStormKeepsABoundedQueue) {
         Engine::Log::Error("storm ", i);
     EXPECT_EQ(AnalyticsManager::QueuedLogEvents(), AnalyticsManager::MaxQueuedLogEvents);
     Frame();
-    EXPECT_EQ(eventLog.sent.size(), AnalyticsManager::MaxQueuedLogEvents);
-    EXPECT_EQ(eventLog.Param(0, "log_message"), "storm 0");
+    EXPECT_EQ(eventLog_.sent.size(), AnalyticsManager::MaxQueuedLogEvents);
+    EXPECT_EQ(eventLog_.Param(0, "log_message"), "storm 0");
 }
 
 // Errors from several threads at once while the main thread runs frames: each becomes its own event
@@ -117,14 +117,14 @@ TEST_F(LogListenerTest, ErrorsFromSeveralThreadsAreEachSentWholeOnTheMainThread)
     for (auto& thread : threads) thread.join();
     Frame();
 
-    ASSERT_EQ(eventLog.sent.size(), static_cast<std::size_t>(Threads * LinesPerThread));
+    ASSERT_EQ(eventLog_.sent.size(), static_cast<std::size_t>(Threads * LinesPerThread));
     std::set<std::string> messages;
-    for (std::size_t i = 0; i < eventLog.sent.size(); ++i) {
-        EXPECT_EQ(eventLog.sent[i].thread, std::this_thread::get_id());
-        EXPECT_EQ(eventLog.Keys(i), (std::vector<std::string>{"log_message", "stack_trace", "session_id"}));
-        messages.insert(eventLog.Param(i, "log_message"));
+    for (std::size_t i = 0; i < eventLog_.sent.size(); ++i) {
+        EXPECT_EQ(eventLog_.sent[i].thread, std::this_thread::get_id());
+        EXPECT_EQ(eventLog_.Keys(i), (std::vector<std::string>{"log_message", "stack_trace", "session_id"}));
+        messages.insert(eventLog_.Param(i, "log_message"));
     }
-    EXPECT_EQ(messages.size(), eventLog.sent.size());
+    EXPECT_EQ(messages.size(), eventLog_.sent.size());
     EXPECT_TRUE(messages.contains("worker 3 failure 39"));
 }
 

@@ -13,28 +13,28 @@ namespace {
 class AnalyticsFileTest : public testing::Test {
 protected:
     AnalyticsFileTest()
-        : dir(std::filesystem::temp_directory_path() / ("analytics-test-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(dir);
+        : dir_(std::filesystem::temp_directory_path() / ("analytics-test-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(dir_);
     }
-    ~AnalyticsFileTest() override { std::filesystem::remove_all(dir); }
+    ~AnalyticsFileTest() override { std::filesystem::remove_all(dir_); }
 
     std::vector<std::string> Lines() const {
-        std::ifstream in(dir / "analytics.jsonl");
+        std::ifstream in(dir_ / "analytics.jsonl");
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
 
-    std::filesystem::path dir;
+    std::filesystem::path dir_;
 };
 
 TEST_F(AnalyticsFileTest, EachEventIsOneJsonLineKeptInOrderAcrossRuns) {
     {
-        StandinAnalyticsService service(dir / "analytics.jsonl", "id");
+        StandinAnalyticsService service(dir_ / "analytics.jsonl", "id");
         service.LogEvent("game_open", {{"user_type", "True"}, {"load_time", "1.5"}, {"wifi", "Yes"}});
         service.LogEvent("device_info", {});
     }
-    StandinAnalyticsService nextRun(dir / "analytics.jsonl", "id");
+    StandinAnalyticsService nextRun(dir_ / "analytics.jsonl", "id");
     nextRun.LogEvent("game_open", {{"user_type", "False"}});
 
     const auto lines = Lines();
@@ -46,7 +46,7 @@ TEST_F(AnalyticsFileTest, EachEventIsOneJsonLineKeptInOrderAcrossRuns) {
 }
 
 TEST_F(AnalyticsFileTest, TheDriverTakesTheEventsSinceItLastAskedAndBrokenTextStaysValidJson) {
-    StandinAnalyticsService service(dir / "analytics.jsonl", "id");
+    StandinAnalyticsService service(dir_ / "analytics.jsonl", "id");
     service.LogEvent("vm_error", {{"log_message", "cut \xE0\xA4"}});
     service.LogEvent("second", {});
     const auto first = service.TakeEvents();

@@ -54,7 +54,7 @@ GameObject* AddButton(GameObject* parent, const char* name, Engine::Vec2 offset,
     object->Rect().Center({200, 80}, offset);
     object->AddComponent<Engine::Image>();
     auto* button = object->AddComponent<Engine::Button>();
-    button->onClick.Add([clicks] { ++*clicks; });
+    button->OnClick.Add([clicks] { ++*clicks; });
     return object;
 }
 
@@ -314,7 +314,7 @@ TEST_F(AutomationDriverTest, DragAndWheelScrollAViewAndADragIsNoTap) {
 TEST_F(AutomationDriverTest, TypeEntersTextCharacterByCharacter) {
     objects_.field->contentType = Engine::InputField::ContentType::IntegerNumber;
     std::vector<std::string> seen;
-    objects_.field->onValueChanged.Add([&](const std::string& text) { seen.push_back(text); });
+    objects_.field->OnValueChanged.Add([&](const std::string& text) { seen.push_back(text); });
 
     const json answer = DriveOne(R"({"cmd":"type","path":"Test/Panel/NameField","text":"1a२3"})");
     EXPECT_TRUE(answer["ok"]) << answer;

@@ -143,7 +143,7 @@ TEST(DesktopReachability, ScriptForcesOfflineAndRecordsChanges) {
     PlatformRecorder recorder;
     DesktopReachability reachability(recorder, false);
     std::vector<bool> seen;
-    reachability.changed.Add([&](bool reachable) { seen.push_back(reachable); });
+    reachability.OnChanged.Add([&](bool reachable) { seen.push_back(reachable); });
     EXPECT_TRUE(reachability.IsReachable());
 
     EXPECT_EQ(recorder.Script({{"service", "reachability"}, {"offline", true}}), "");

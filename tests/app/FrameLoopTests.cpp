@@ -45,7 +45,7 @@ protected:
         Core::DeploymentSettings::SetCurrent(&settings_);
         session_.loginData = std::make_shared<Core::LoginData>("u1", "t1");
         // First of all frame-start handlers, before the socket's poll.
-        engine_.beforeUpdate.Add([this] { inFrame_ = true; });
+        engine_.OnBeforeUpdate.Add([this] { inFrame_ = true; });
         loop_.afterFrame = [this] { inFrame_ = false; };
         engine_.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             manager_ = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();

@@ -83,10 +83,10 @@ TEST_F(BoardNodesTest, EachHouseHasFiftySevenRouteNodesAndFourBaseSlots) {
     const std::pair<const GamePlay::GameBoardPathNodeData::NodeList*,
                     const GamePlay::GameBoardPathNodeData::NodeList*>
         lists[] = {
-            {&nodeData->GetBlueHouseNodes(), &nodeData->GetBlueHousePawnInitialPositions()},
-            {&nodeData->GetGreenHouseNodes(), &nodeData->GetGreenHousePawnInitialPositions()},
-            {&nodeData->GetREdHouseNodes(), &nodeData->GetRedHousePawnInitialPositions()},
-            {&nodeData->GetYellowHouseNodes(), &nodeData->GetYellowHousePawnInitialPositions()},
+            {&nodeData_->GetBlueHouseNodes(), &nodeData_->GetBlueHousePawnInitialPositions()},
+            {&nodeData_->GetGreenHouseNodes(), &nodeData_->GetGreenHousePawnInitialPositions()},
+            {&nodeData_->GetREdHouseNodes(), &nodeData_->GetRedHousePawnInitialPositions()},
+            {&nodeData_->GetYellowHouseNodes(), &nodeData_->GetYellowHousePawnInitialPositions()},
         };
     std::set<const GamePlay::PathNode*> own;
     for (std::size_t h = 0; h < 4; ++h) {
@@ -113,14 +113,14 @@ TEST_F(BoardNodesTest, EachHouseHasFiftySevenRouteNodesAndFourBaseSlots) {
     }
     // Shared squares are one node: blue's 14th square is green's start, red's 27th blue's start, yellow's
     // last red's 12th.
-    EXPECT_EQ(nodeData->GetBlueHouseNodes()[13].Get(), nodeData->GetGreenHouseNodes()[0].Get());
-    EXPECT_EQ(nodeData->GetREdHouseNodes()[26].Get(), nodeData->GetBlueHouseNodes()[0].Get());
-    EXPECT_EQ(nodeData->GetYellowHouseNodes()[50].Get(), nodeData->GetREdHouseNodes()[11].Get());
+    EXPECT_EQ(nodeData_->GetBlueHouseNodes()[13].Get(), nodeData_->GetGreenHouseNodes()[0].Get());
+    EXPECT_EQ(nodeData_->GetREdHouseNodes()[26].Get(), nodeData_->GetBlueHouseNodes()[0].Get());
+    EXPECT_EQ(nodeData_->GetYellowHouseNodes()[50].Get(), nodeData_->GetREdHouseNodes()[11].Get());
 }
 
 TEST_F(BoardNodesTest, SeatingCreatesNamedTokensOnTheirPositionsAndEveryHouseHasItsDiceAndPanelPlace) {
     Seat({0, 5, 14, 57}, {0, 1, 40, 56});
-    for (const auto* house : houses) {
+    for (const auto* house : houses_) {
         const std::string colour(ColorName(house->GetHouseColor()));
         for (const char* part : {"BaseSlots/Slot1", "DiceButton", "DiceMask", "SeatPanel"})
             EXPECT_NE(house->gameObject()->Find(part), nullptr) << colour << " " << part;
@@ -129,11 +129,11 @@ TEST_F(BoardNodesTest, SeatingCreatesNamedTokensOnTheirPositionsAndEveryHouseHas
             EXPECT_EQ(house->GetPawn(id)->gameObject()->Name(), "Pawn" + colour + std::to_string(id));
         }
     }
-    EXPECT_EQ(Token(1)->gameObject()->Parent(), nodeData->blueHousePawnInitialPositions[0]->gameObject());
+    EXPECT_EQ(Token(1)->gameObject()->Parent(), nodeData_->blueHousePawnInitialPositions[0]->gameObject());
     EXPECT_EQ(Token(2)->gameObject()->Parent(), BlueNode(5)->gameObject());
     EXPECT_EQ(Token(4)->gameObject()->Parent(), BlueNode(57)->gameObject());
-    EXPECT_EQ(engine.Scenes().FindByPath("Gameplay/GameplayCanvas/Board/Frame/Grid/GreenHouse/DiceButton"),
-              houses[1]->dice->gameObject());
+    EXPECT_EQ(engine_.Scenes().FindByPath("Gameplay/GameplayCanvas/Board/Frame/Grid/GreenHouse/DiceButton"),
+              houses_[1]->dice->gameObject());
 }
 
 // Server positions off the board are logged and clamped; nothing reads past a node list.
@@ -172,7 +172,7 @@ TEST_F(BoardNodesTest, TokensSharingASquareStandSideBySideWithTheMoverInFront) {
         EXPECT_LT(r.Center().x, cell.x + cell.width);
     }
 
-    match.currentHouse = HouseOf("a");
+    match_.currentHouse = HouseOf("a");
     blue->SetAsLastSibling();
     HouseOf("a")->GetPawn(1)->SetButtonState(true);
     EXPECT_EQ(green->SiblingIndex(), 1);

@@ -38,7 +38,7 @@ protected:
     // A manager with players General (music), Effects and Voice (sfx), awake at once.
     TAudioManager* Create(const char* name = "TAudio") {
         Engine::BuildScope scope;
-        auto* object = scene.CreateRoot(name);
+        auto* object = scene_.CreateRoot(name);
         auto* created = object->AddComponent<TAudioManager>();
         created->audioGroupMasterData = Groups();
         const std::pair<std::string, std::string_view> players[] = {
@@ -56,8 +56,8 @@ protected:
         return manager.GetAudioSource(player)->mute;
     }
 
-    Audio::Testing::AudioEnvironment env;
-    Engine::Scene& scene = env.engine.Scenes().PersistentScene();
+    Audio::Testing::AudioEnvironment env_;
+    Engine::Scene& scene_ = env_.engine.Scenes().PersistentScene();
 };
 
 TEST_F(TAudioManagerTest, StoredSwitchesMuteTheirCategoryAtCreation) {
@@ -75,9 +75,9 @@ TEST_F(TAudioManagerTest, StoredSwitchesMuteTheirCategoryAtCreation) {
     int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(index);
-        env.prefs.DeleteAll();
-        if (c.sound) env.prefs.SetInt("sound", *c.sound);
-        if (c.music) env.prefs.SetInt("music", *c.music);
+        env_.prefs.DeleteAll();
+        if (c.sound) env_.prefs.SetInt("sound", *c.sound);
+        if (c.music) env_.prefs.SetInt("music", *c.music);
         TAudioManager* manager = Create(("TAudio" + std::to_string(index++)).c_str());
         EXPECT_EQ(manager->IsSoundOn(), !c.sfxMuted);
         EXPECT_EQ(manager->IsMusicOn(), !c.musicMuted);
@@ -90,11 +90,11 @@ TEST_F(TAudioManagerTest, StoredSwitchesMuteTheirCategoryAtCreation) {
 TEST_F(TAudioManagerTest, SwitchesAreStoredAndReadByTheNextManager) {
     TAudioManager* manager = Create();
     manager->SetSound(false);
-    EXPECT_EQ(env.prefs.GetInt("sound", -1), 0);
+    EXPECT_EQ(env_.prefs.GetInt("sound", -1), 0);
     EXPECT_TRUE(Muted(*manager, "Effects"));
     EXPECT_FALSE(Muted(*manager, "General"));
     manager->SetMusic(false);
-    EXPECT_EQ(env.prefs.GetInt("music", -1), 0);
+    EXPECT_EQ(env_.prefs.GetInt("music", -1), 0);
     EXPECT_TRUE(Muted(*manager, "General"));
 
     TAudioManager* next = Create("Next");
@@ -102,7 +102,7 @@ TEST_F(TAudioManagerTest, SwitchesAreStoredAndReadByTheNextManager) {
     EXPECT_TRUE(Muted(*next, "General"));
 
     manager->SetSound(true);
-    EXPECT_EQ(env.prefs.GetInt("sound", -1), 1);
+    EXPECT_EQ(env_.prefs.GetInt("sound", -1), 1);
     EXPECT_FALSE(Muted(*manager, "Effects"));
     EXPECT_TRUE(Muted(*manager, "General"));
 }
@@ -139,39 +139,39 @@ TEST_F(TAudioManagerTest, PlaysOnTheNamedPlayerAndReportsMissingClips) {
     TAudioManager* manager = Create();
     manager->Play("Effects", "hop", "board");
     manager->PlayOneShot("Voice", "theme");
-    EXPECT_EQ(env.device.Take(), (Calls{"play Hop", "play Theme"}));
+    EXPECT_EQ(env_.device.Take(), (Calls{"play Hop", "play Theme"}));
     EXPECT_EQ(manager->GetAudioSource("Effects")->clip->name, "Hop");
     EXPECT_FALSE(manager->GetAudioSource("Voice")->clip) << "a one-shot leaves the player's clip";
 
     manager->Play("Effects", "Unloaded", "Board");
     manager->PlayOneShot("Effects", "Nothing");
     manager->Play("Nobody", "Roll");
-    EXPECT_EQ(env.device.Take(), Calls{});
-    EXPECT_TRUE(env.Warned("Audio Clip is either null or not loaded Unloaded, Board"));
-    EXPECT_TRUE(env.Warned("Audio Clip is either null or not loaded Nothing, "));
-    EXPECT_TRUE(env.Warned("Nobody"));
+    EXPECT_EQ(env_.device.Take(), Calls{});
+    EXPECT_TRUE(env_.Warned("Audio Clip is either null or not loaded Unloaded, Board"));
+    EXPECT_TRUE(env_.Warned("Audio Clip is either null or not loaded Nothing, "));
+    EXPECT_TRUE(env_.Warned("Nobody"));
 
     manager->Stop("Effects");
-    EXPECT_EQ(env.device.Take(), (Calls{"stop Hop"}));
+    EXPECT_EQ(env_.device.Take(), (Calls{"stop Hop"}));
 }
 
 TEST_F(TAudioManagerTest, LeavingTheAppSilencesTheGeneralPlayerUntilItReturns) {
     TAudioManager* manager = Create();
     manager->Play("General", "Theme");
     manager->Play("Effects", "Roll");
-    env.device.Take();
+    env_.device.Take();
 
-    env.engine.SetApplicationPaused(true);
-    EXPECT_EQ(env.device.Take(), (Calls{"stop Theme"}));
-    env.engine.SetApplicationPaused(false);
-    EXPECT_EQ(env.device.Take(), (Calls{"play Theme"}));
+    env_.engine.SetApplicationPaused(true);
+    EXPECT_EQ(env_.device.Take(), (Calls{"stop Theme"}));
+    env_.engine.SetApplicationPaused(false);
+    EXPECT_EQ(env_.device.Take(), (Calls{"play Theme"}));
 
     // Silent when the app left: nothing starts when it returns.
     manager->Stop("General");
-    env.device.Take();
-    env.engine.SetApplicationPaused(true);
-    env.engine.SetApplicationPaused(false);
-    EXPECT_EQ(env.device.Take(), Calls{});
+    env_.device.Take();
+    env_.engine.SetApplicationPaused(true);
+    env_.engine.SetApplicationPaused(false);
+    EXPECT_EQ(env_.device.Take(), Calls{});
 }
 
 }  // namespace

@@ -18,15 +18,15 @@ protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "zorvik-settings-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        root_ = pattern;
     }
     void TearDown() override {
         std::error_code ec;
-        fs::remove_all(root, ec);
+        fs::remove_all(root_, ec);
     }
 
     fs::path Write(const std::string& name, const std::string& content) const {
-        const fs::path file = root / name;
+        const fs::path file = root_ / name;
         std::ofstream(file) << content;
         return file;
     }
@@ -42,7 +42,7 @@ protected:
                                                         : DeploymentSettings{};
     }
 
-    fs::path root;
+    fs::path root_;
 };
 
 TEST_F(DeploymentSettingsTest, TheShippedFileHoldsTheBuiltInDefaultsOnLoopback) {
@@ -68,7 +68,7 @@ TEST_F(DeploymentSettingsTest, ASettingsFileOverridesWhatItNamesAndTheCommandLin
         "somethingElse": 1
     })");
     DeploymentSettings expected;
-    expected.server.m_apiUrl = "http://127.0.0.1:9000/api/";
+    expected.server.apiUrl = "http://127.0.0.1:9000/api/";
     expected.links.supportPhone = "+91 00000 00000";
     expected.logsSettings.productionEndpoint.nonEditorLogs = false;
     expected.ads.bannerAds.productionEndPoint.androidAdUnitId = "banner-1";
@@ -122,12 +122,12 @@ TEST_F(DeploymentSettingsTest, BadSettingsAreAnErrorNamingTheCause) {
 
 TEST_F(DeploymentSettingsTest, AMissingFileIsAnError) {
     for (const SettingsSources& sources :
-         {SettingsSources{root / "absent.json", {}, {}, {}},
-          SettingsSources{Shipped().deploymentFile, root / "absent.json", {}, {}}}) {
+         {SettingsSources{root_ / "absent.json", {}, {}, {}},
+          SettingsSources{Shipped().deploymentFile, root_ / "absent.json", {}, {}}}) {
         const auto loaded = LoadSettings(sources);
         ASSERT_TRUE(std::holds_alternative<SettingsError>(loaded));
         EXPECT_EQ(std::get<SettingsError>(loaded).message,
-                  "cannot read the settings file " + (root / "absent.json").string());
+                  "cannot read the settings file " + (root_ / "absent.json").string());
     }
 }
 

@@ -37,16 +37,16 @@ protected:
 
     // A manager of its own, in a fresh "Init".
     ModuleManager& Load(std::shared_ptr<GameConfig> config = nullptr) {
-        engine.Scenes().RegisterScene("Init", [this, config](Engine::Scene& scene) {
-            manager = scene.CreateRoot("Modules")->AddComponent<ModuleManager>();
-            manager->config = config;
+        engine_.Scenes().RegisterScene("Init", [this, config](Engine::Scene& scene) {
+            manager_ = scene.CreateRoot("Modules")->AddComponent<ModuleManager>();
+            manager_->config = config;
         });
-        engine.Scenes().LoadScene("Init");
-        return *manager;
+        engine_.Scenes().LoadScene("Init");
+        return *manager_;
     }
 
-    Engine::Engine engine;
-    ModuleManager* manager = nullptr;
+    Engine::Engine engine_;
+    ModuleManager* manager_ = nullptr;
 };
 
 TEST_F(ModuleManagerTest, CreationMakesEveryConfiguredModuleInOrder) {

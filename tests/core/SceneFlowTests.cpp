@@ -175,7 +175,7 @@ TEST_F(SceneFlowTest, RequestsDoNothingOnceTheSwitcherIsGone) {
     screen_->SetSplashScreen(false, false);
     const Engine::Ref<TestManager> menu = ManagerOf("MainMenu");
     errors->ShowServerErrorPopup("Match ended by the server", true, 1);
-    errors->okButton->onClick.Invoke();
+    errors->okButton->OnClick.Invoke();
     Settle();
     EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"Init", "MainMenu"}));
     EXPECT_TRUE(menu) << "not reloaded";

@@ -46,59 +46,59 @@ protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "zorvik-secured-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        dataDir = root / "data";
-        log.SetWritesToStderr(false);
-        log.AddListener([this](LogLevel level, std::string_view m) {
-            if (level >= LogLevel::Warning) warnings.emplace_back(m);
+        root_ = pattern;
+        dataDir_ = root_ / "data";
+        log_.SetWritesToStderr(false);
+        log_.AddListener([this](LogLevel level, std::string_view m) {
+            if (level >= LogLevel::Warning) warnings_.emplace_back(m);
         });
-        Log::SetCurrent(&log);
-        prefs = std::make_unique<Prefs>(dataDir);
-        Prefs::SetCurrent(prefs.get());
-        ASSERT_FALSE(SecuredPlayerPrefs::Initialise({kKey, "", dataDir}));
+        Log::SetCurrent(&log_);
+        prefs_ = std::make_unique<Prefs>(dataDir_);
+        Prefs::SetCurrent(prefs_.get());
+        ASSERT_FALSE(SecuredPlayerPrefs::Initialise({kKey, "", dataDir_}));
     }
 
     void TearDown() override {
         Prefs::SetCurrent(nullptr);
-        prefs.reset();
+        prefs_.reset();
         Log::SetCurrent(nullptr);
         std::error_code ec;
-        fs::remove_all(root, ec);
+        fs::remove_all(root_, ec);
     }
 
     // What the store holds for `key`, enciphered with the test key.
     std::optional<std::string> RawValue(std::string_view key) const {
-        const std::string name = cipher.Encrypt_ECB(key);
-        if (!prefs->HasKey(name)) return std::nullopt;
-        return prefs->GetString(name);
+        const std::string name = cipher_.Encrypt_ECB(key);
+        if (!prefs_->HasKey(name)) return std::nullopt;
+        return prefs_->GetString(name);
     }
 
     // The store as a later start of the app reads it from disk, once this one's writes are there.
     std::unique_ptr<Prefs> Reloaded() const {
-        prefs->Flush();
-        return std::make_unique<Prefs>(dataDir);
+        prefs_->Flush();
+        return std::make_unique<Prefs>(dataDir_);
     }
 
-    fs::path root;
-    fs::path dataDir;
-    Log log;
-    std::vector<std::string> warnings;
-    std::unique_ptr<Prefs> prefs;
-    BlowFishCypher cipher = CipherFor(kKey);
+    fs::path root_;
+    fs::path dataDir_;
+    Log log_;
+    std::vector<std::string> warnings_;
+    std::unique_ptr<Prefs> prefs_;
+    BlowFishCypher cipher_ = CipherFor(kKey);
 };
 
 TEST_F(SecuredPlayerPrefsTest, ReadingAMissingStringStoresZeroFirst) {
     EXPECT_FALSE(SecuredPlayerPrefs::HasKey("device_id"));
     EXPECT_EQ(SecuredPlayerPrefs::GetString("device_id"), "0");
     EXPECT_TRUE(SecuredPlayerPrefs::HasKey("device_id"));
-    EXPECT_EQ(Reloaded()->GetString(cipher.Encrypt_ECB("device_id")), cipher.Encrypt_ECB("0"));
+    EXPECT_EQ(Reloaded()->GetString(cipher_.Encrypt_ECB("device_id")), cipher_.Encrypt_ECB("0"));
 }
 
 TEST_F(SecuredPlayerPrefsTest, ReadingAMissingNumberStoresZeroFirst) {
     EXPECT_EQ(SecuredPlayerPrefs::GetInt("firstGame"), 0);
     EXPECT_EQ(SecuredPlayerPrefs::GetFloat("volume"), 0.0f);
-    EXPECT_EQ(RawValue("firstGame"), cipher.Encrypt_ECB("0"));
-    EXPECT_EQ(RawValue("volume"), cipher.Encrypt_ECB("0"));
+    EXPECT_EQ(RawValue("firstGame"), cipher_.Encrypt_ECB("0"));
+    EXPECT_EQ(RawValue("volume"), cipher_.Encrypt_ECB("0"));
 }
 
 TEST_F(SecuredPlayerPrefsTest, NumbersAndTextsComeBackAsWritten) {
@@ -117,13 +117,13 @@ TEST_F(SecuredPlayerPrefsTest, NumbersAndTextsComeBackAsWritten) {
         SecuredPlayerPrefs::SetString("playerName", value);
         EXPECT_EQ(SecuredPlayerPrefs::GetString("playerName"), value);
     }
-    warnings.clear();
+    warnings_.clear();
     Prefs::SetCurrent(nullptr);
-    prefs = Reloaded();
-    Prefs::SetCurrent(prefs.get());
+    prefs_ = Reloaded();
+    Prefs::SetCurrent(prefs_.get());
     EXPECT_EQ(SecuredPlayerPrefs::GetString("playerName"), "9876543210");
     EXPECT_EQ(SecuredPlayerPrefs::GetInt("maxPlayer"), INT_MIN);
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(warnings_.empty());
 }
 
 TEST_F(SecuredPlayerPrefsTest, ADamagedNumberIsAFailureAndLeavesTheEntry) {
@@ -149,22 +149,22 @@ TEST_F(SecuredPlayerPrefsTest, ADamagedNumberIsAFailureAndLeavesTheEntry) {
     for (const Case& c : cases) {
         SecuredPlayerPrefs::SetString("seenNotification", c.stored);
         const auto before = RawValue("seenNotification");
-        warnings.clear();
+        warnings_.clear();
         EXPECT_EQ(SecuredPlayerPrefs::GetInt("seenNotification"), c.asInt) << '"' << c.stored << '"';
         EXPECT_EQ(SecuredPlayerPrefs::GetFloat("seenNotification"), c.asFloat) << '"' << c.stored << '"';
         EXPECT_EQ(RawValue("seenNotification"), before);
         const std::size_t failures = (c.asInt ? 0 : 1) + (c.asFloat ? 0 : 1);
-        ASSERT_EQ(warnings.size(), failures) << '"' << c.stored << '"';
-        for (const std::string& warning : warnings)
+        ASSERT_EQ(warnings_.size(), failures) << '"' << c.stored << '"';
+        for (const std::string& warning : warnings_)
             EXPECT_EQ(warning, "Value Decrypted with Error: seenNotification");
     }
 }
 
 TEST_F(SecuredPlayerPrefsTest, ADamagedStringReadsAsWhateverItDeciphersTo) {
     SecuredPlayerPrefs::SetString("email", "someone@example.com");
-    prefs->SetString(cipher.Encrypt_ECB("email"), "zz!");
+    prefs_->SetString(cipher_.Encrypt_ECB("email"), "zz!");
     EXPECT_EQ(SecuredPlayerPrefs::GetString("email"), "");
-    prefs->SetInt(cipher.Encrypt_ECB("email"), 5);
+    prefs_->SetInt(cipher_.Encrypt_ECB("email"), 5);
     EXPECT_EQ(SecuredPlayerPrefs::GetString("email"), "");
     EXPECT_EQ(SecuredPlayerPrefs::GetInt("email"), std::nullopt);
 }
@@ -172,8 +172,8 @@ TEST_F(SecuredPlayerPrefsTest, ADamagedStringReadsAsWhateverItDeciphersTo) {
 TEST_F(SecuredPlayerPrefsTest, NamesAndValuesAreStoredAsHexOnly) {
     SecuredPlayerPrefs::SetString("access_token", "secret-token-value");
     SecuredPlayerPrefs::SetInt("LoginType", 4);
-    ASSERT_TRUE(prefs->Flush());
-    const std::string file = ReadText(dataDir / "prefs.json");
+    ASSERT_TRUE(prefs_->Flush());
+    const std::string file = ReadText(dataDir_ / "prefs.json");
     EXPECT_EQ(file.find("access_token"), std::string::npos);
     EXPECT_EQ(file.find("secret-token-value"), std::string::npos);
     const auto stored = nlohmann::json::parse(file);
@@ -184,8 +184,8 @@ TEST_F(SecuredPlayerPrefsTest, NamesAndValuesAreStoredAsHexOnly) {
         ASSERT_TRUE(value.is_string());
         EXPECT_TRUE(std::regex_match(value.get<std::string>(), hexBlocks)) << value;
     }
-    EXPECT_EQ(stored.at(cipher.Encrypt_ECB("access_token")), cipher.Encrypt_ECB("secret-token-value"));
-    EXPECT_EQ(stored.at(cipher.Encrypt_ECB("LoginType")), cipher.Encrypt_ECB("4"));
+    EXPECT_EQ(stored.at(cipher_.Encrypt_ECB("access_token")), cipher_.Encrypt_ECB("secret-token-value"));
+    EXPECT_EQ(stored.at(cipher_.Encrypt_ECB("LoginType")), cipher_.Encrypt_ECB("4"));
 }
 
 TEST_F(SecuredPlayerPrefsTest, DeleteKeyRemovesOneEntryAndDeleteAllAlsoThePlainOnes) {
@@ -194,24 +194,24 @@ TEST_F(SecuredPlayerPrefsTest, DeleteKeyRemovesOneEntryAndDeleteAllAlsoThePlainO
     SecuredPlayerPrefs::DeleteKey("isBonusScreen");
     EXPECT_FALSE(SecuredPlayerPrefs::HasKey("isBonusScreen"));
     EXPECT_TRUE(SecuredPlayerPrefs::HasKey("leagueTutorial"));
-    EXPECT_FALSE(Reloaded()->HasKey(cipher.Encrypt_ECB("isBonusScreen")));
+    EXPECT_FALSE(Reloaded()->HasKey(cipher_.Encrypt_ECB("isBonusScreen")));
 
-    prefs->SetString("apple_id", "apple-user");
-    prefs->SetInt("sound", 0);
-    prefs->SetInt("music", 1);
+    prefs_->SetString("apple_id", "apple-user");
+    prefs_->SetInt("sound", 0);
+    prefs_->SetInt("music", 1);
     SecuredPlayerPrefs::DeleteAll();
-    EXPECT_TRUE(prefs->Keys().empty());
+    EXPECT_TRUE(prefs_->Keys().empty());
     EXPECT_TRUE(Reloaded()->Keys().empty());
 }
 
 TEST_F(SecuredPlayerPrefsTest, DecipheredEntriesListOnlyWhatThisKeyWrote) {
     SecuredPlayerPrefs::SetString("mobileNum", "9876543210");
     SecuredPlayerPrefs::SetInt("language", 2);
-    prefs->SetString("apple_id", "apple-user");
-    prefs->SetInt("sound", 1);
-    prefs->SetString("0123456789abcdef", "0123456789abcdef");
+    prefs_->SetString("apple_id", "apple-user");
+    prefs_->SetInt("sound", 1);
+    prefs_->SetString("0123456789abcdef", "0123456789abcdef");
     const BlowFishCypher other = CipherFor(kOtherKey);
-    prefs->SetString(other.Encrypt_ECB("email"), other.Encrypt_ECB("someone@example.com"));
+    prefs_->SetString(other.Encrypt_ECB("email"), other.Encrypt_ECB("someone@example.com"));
 
     const std::map<std::string, std::string> expected = {{"language", "2"}, {"mobileNum", "9876543210"}};
     EXPECT_EQ(SecuredPlayerPrefs::DecipheredEntries(), expected);
@@ -219,7 +219,7 @@ TEST_F(SecuredPlayerPrefsTest, DecipheredEntriesListOnlyWhatThisKeyWrote) {
 
 class SecuredPrefsKeyTest : public SecuredPlayerPrefsTest {
 protected:
-    fs::path KeyFile() const { return dataDir / SecuredPlayerPrefs::kKeyFileName; }
+    fs::path KeyFile() const { return dataDir_ / SecuredPlayerPrefs::kKeyFileName; }
 };
 
 TEST_F(SecuredPrefsKeyTest, TheEnvironmentWinsOverTheSettingWhichWinsOverTheKeyFile) {
@@ -234,14 +234,14 @@ TEST_F(SecuredPrefsKeyTest, TheEnvironmentWinsOverTheSettingWhichWinsOverTheKeyF
         {"", kOtherKey, kOtherKey},
     };
     for (const Case& c : cases) {
-        const auto resolved = SecuredPlayerPrefs::ResolveKey({c.environment, c.setting, dataDir});
+        const auto resolved = SecuredPlayerPrefs::ResolveKey({c.environment, c.setting, dataDir_});
         ASSERT_TRUE(std::holds_alternative<std::string>(resolved));
         EXPECT_EQ(std::get<std::string>(resolved), c.chosen);
     }
     EXPECT_FALSE(fs::exists(KeyFile()));
 
     SecuredPlayerPrefs::SetString("userId", "u-1");
-    ASSERT_FALSE(SecuredPlayerPrefs::Initialise({kKey, kOtherKey, dataDir}));
+    ASSERT_FALSE(SecuredPlayerPrefs::Initialise({kKey, kOtherKey, dataDir_}));
     EXPECT_EQ(SecuredPlayerPrefs::GetString("userId"), "u-1");
 }
 
@@ -260,7 +260,7 @@ TEST_F(SecuredPrefsKeyTest, AKeyOfTheWrongFormIsRefusedAndTheCipherKept) {
     };
     SecuredPlayerPrefs::SetString("userId", "u-1");
     for (const Case& c : cases) {
-        const auto error = SecuredPlayerPrefs::Initialise({c.environment, c.setting, dataDir});
+        const auto error = SecuredPlayerPrefs::Initialise({c.environment, c.setting, dataDir_});
         ASSERT_TRUE(error.has_value()) << c.mentions;
         EXPECT_NE(error->message.find(c.mentions), std::string::npos) << error->message;
         EXPECT_NE(error->message.find("16 hexadecimal digits"), std::string::npos) << error->message;
@@ -269,7 +269,7 @@ TEST_F(SecuredPrefsKeyTest, AKeyOfTheWrongFormIsRefusedAndTheCipherKept) {
 }
 
 TEST_F(SecuredPrefsKeyTest, AGeneratedKeyIsPrivateAndReusedByEveryLaterStart) {
-    const fs::path fresh = root / "fresh" / "install";
+    const fs::path fresh = root_ / "fresh" / "install";
     const SecuredPrefsKeySources sources{std::nullopt, "", fresh};
     ASSERT_FALSE(SecuredPlayerPrefs::Initialise(sources));
     ASSERT_TRUE(fs::exists(fresh / "prefs.key"));
@@ -283,7 +283,7 @@ TEST_F(SecuredPrefsKeyTest, AGeneratedKeyIsPrivateAndReusedByEveryLaterStart) {
     Prefs installPrefs(fresh);
     Prefs::SetCurrent(&installPrefs);
     SecuredPlayerPrefs::SetString("session_id", "s-1");
-    EXPECT_FALSE(installPrefs.HasKey(cipher.Encrypt_ECB("session_id")))
+    EXPECT_FALSE(installPrefs.HasKey(cipher_.Encrypt_ECB("session_id")))
         << "enciphered with the generated key";
     ASSERT_TRUE(installPrefs.Flush());
 
@@ -294,7 +294,7 @@ TEST_F(SecuredPrefsKeyTest, AGeneratedKeyIsPrivateAndReusedByEveryLaterStart) {
     EXPECT_EQ(ReadText(fresh / "prefs.key"), key);
     EXPECT_FALSE(fs::exists(fresh / "prefs.key.tmp"));
 
-    const auto elsewhere = SecuredPlayerPrefs::ResolveKey({std::nullopt, "", root / "other"});
+    const auto elsewhere = SecuredPlayerPrefs::ResolveKey({std::nullopt, "", root_ / "other"});
     EXPECT_NE(std::get<std::string>(elsewhere), key.substr(0, 16));
 }
 
@@ -311,7 +311,7 @@ TEST_F(SecuredPrefsKeyTest, AStoreWrittenWithAnotherKeyIsKeptAsideAndTheLogSaysS
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path dir = root / c.name;
+        const fs::path dir = root_ / c.name;
         Prefs firstStart(dir);
         Prefs::SetCurrent(&firstStart);
         ASSERT_FALSE(SecuredPlayerPrefs::Initialise({c.firstKey, "", dir}));
@@ -322,7 +322,7 @@ TEST_F(SecuredPrefsKeyTest, AStoreWrittenWithAnotherKeyIsKeptAsideAndTheLogSaysS
         const std::string written = ReadText(dir / "prefs.json");
         if (c.loseKeyFile) fs::remove(dir / SecuredPlayerPrefs::kKeyFileName);
 
-        warnings.clear();
+        warnings_.clear();
         Prefs laterStart(dir);
         Prefs::SetCurrent(&laterStart);
         ASSERT_FALSE(SecuredPlayerPrefs::Initialise({c.laterKey, "", dir}));
@@ -334,18 +334,18 @@ TEST_F(SecuredPrefsKeyTest, AStoreWrittenWithAnotherKeyIsKeptAsideAndTheLogSaysS
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(ReadText(aside.front()), written);
         EXPECT_FALSE(fs::exists(dir / "prefs.json"));
-        const bool said = std::any_of(warnings.begin(), warnings.end(), [](const std::string& line) {
+        const bool said = std::any_of(warnings_.begin(), warnings_.end(), [](const std::string& line) {
             return line.find("written with another key") != std::string::npos;
         });
         EXPECT_TRUE(said);
-        for (const std::string& line : warnings) EXPECT_EQ(line.find(kOtherKey), std::string::npos) << line;
+        for (const std::string& line : warnings_) EXPECT_EQ(line.find(kOtherKey), std::string::npos) << line;
 
         // The new entries go into a file of their own.
         SecuredPlayerPrefs::SetString("mobileNum", "9000000000");
         ASSERT_TRUE(laterStart.Flush());
         EXPECT_EQ(ReadText(dir / "prefs.json").find("apple_id"), std::string::npos);
         EXPECT_EQ(SecuredPlayerPrefs::DecipheredEntries().size(), 1u);
-        Prefs::SetCurrent(prefs.get());
+        Prefs::SetCurrent(prefs_.get());
     }
 }
 
@@ -353,7 +353,7 @@ TEST_F(SecuredPrefsKeyTest, AKeyFileOfTheWrongFormStopsTheStartAndIsKept) {
     SecuredPlayerPrefs::SetString("userId", "u-1");
     for (const std::string content : {"not a key\n", "", "0123456789abcdef0123\n"}) {
         std::ofstream(KeyFile(), std::ios::trunc) << content;
-        const auto error = SecuredPlayerPrefs::Initialise({std::nullopt, "", dataDir});
+        const auto error = SecuredPlayerPrefs::Initialise({std::nullopt, "", dataDir_});
         ASSERT_TRUE(error.has_value());
         EXPECT_NE(error->message.find(KeyFile().string()), std::string::npos) << error->message;
         EXPECT_EQ(ReadText(KeyFile()), content);
@@ -364,10 +364,10 @@ TEST_F(SecuredPrefsKeyTest, AKeyFileOfTheWrongFormStopsTheStartAndIsKept) {
 TEST_F(SecuredPrefsKeyTest, AKeyFileOthersCanReadIsMadePrivate) {
     std::ofstream(KeyFile()) << kOtherKey << "\n";
     ::chmod(KeyFile().c_str(), 0644);
-    const auto resolved = SecuredPlayerPrefs::ResolveKey({std::nullopt, "", dataDir});
+    const auto resolved = SecuredPlayerPrefs::ResolveKey({std::nullopt, "", dataDir_});
     EXPECT_EQ(std::get<std::string>(resolved), kOtherKey);
     EXPECT_EQ(ModeOf(KeyFile()), 0600u);
-    ASSERT_EQ(warnings.size(), 1u);
+    ASSERT_EQ(warnings_.size(), 1u);
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ TEST(SessionRecordsTest, ANewSessionStartsWithTheSwitchesOnAndNothingElseSet) {
     EXPECT_EQ(Session{}.loginData, nullptr);
     EXPECT_EQ(Session{}.playerDetail.user_id, "");
     EXPECT_EQ(match.currentGameState, GameStatus::MatchMaking);
-    EXPECT_EQ(Account::SignInForm{}.OTPState, OTPState::PhoneLogin);
+    EXPECT_EQ(Account::SignInForm{}.otpState, OTPState::PhoneLogin);
     EXPECT_TRUE(match.playerColorDictionary.empty());
 }
 

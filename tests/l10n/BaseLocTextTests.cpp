@@ -28,7 +28,7 @@ protected:
     template <class T>
     T* AddLabel(const char* name, const char* key, bool bold = false) {
         Engine::BuildScope scope;
-        Engine::GameObject* object = engine->Scenes().PersistentScene().CreateRoot(name);
+        Engine::GameObject* object = engine_->Scenes().PersistentScene().CreateRoot(name);
         auto* label = object->AddComponent<Engine::Label>();
         label->SetText("placeholder");
         label->bold = bold;
@@ -101,7 +101,7 @@ TEST_F(LocTextTest, LabelsBuiltTogetherWithTheLocaliserShowItsFirstFile) {
     LocText* loc = nullptr;
     {
         Engine::BuildScope scope;
-        engine->Scenes().PersistentScene().CreateRoot("Localizer")->AddComponent<Localizer>();
+        engine_->Scenes().PersistentScene().CreateRoot("Localizer")->AddComponent<Localizer>();
         loc = AddLabel<LocText>("Label", "PLAY");
     }
     Frame();

@@ -34,7 +34,7 @@ protected:
     }
 
     Engine::GameObject* Object(const char* name) {
-        return engine->Scenes().PersistentScene().CreateRoot(name);
+        return engine_->Scenes().PersistentScene().CreateRoot(name);
     }
 
     // A label with the shaper beside it, reading the fixture rules.
@@ -185,7 +185,7 @@ TEST_F(CharReplacerTest, TheShippedRuleFileIsEmptySoHarfBuzzDoesTheShaping) {
     EXPECT_TRUE(shaper.LoadAttributes());
     EXPECT_TRUE(shaper.CharacterAttributes().empty());
     EXPECT_EQ(shaper.UpdateHindiText("हिन्दी"), "हिन्दी");
-    Engine::Resources::SetCurrent(resources.get());
+    Engine::Resources::SetCurrent(resources_.get());
 }
 
 }  // namespace

@@ -36,32 +36,32 @@ protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "zorvik-l10n-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        log.SetWritesToStderr(false);
-        log.AddListener([this](Engine::LogLevel level, std::string_view line) {
-            lines.push_back({level, std::string(line)});
+        root_ = pattern;
+        log_.SetWritesToStderr(false);
+        log_.AddListener([this](Engine::LogLevel level, std::string_view line) {
+            lines_.push_back({level, std::string(line)});
         });
-        Engine::Log::SetCurrent(&log);
-        Engine::Prefs::SetCurrent(&prefs);
-        resources = std::make_unique<Engine::Resources>(root);
-        Engine::Resources::SetCurrent(resources.get());
-        engine = std::make_unique<Engine::Engine>();
+        Engine::Log::SetCurrent(&log_);
+        Engine::Prefs::SetCurrent(&prefs_);
+        resources_ = std::make_unique<Engine::Resources>(root_);
+        Engine::Resources::SetCurrent(resources_.get());
+        engine_ = std::make_unique<Engine::Engine>();
     }
 
     void TearDown() override {
-        engine.reset();
+        engine_.reset();
         Engine::Resources::SetCurrent(nullptr);
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
-        std::filesystem::remove_all(root);
+        std::filesystem::remove_all(root_);
     }
 
     void Write(const std::string& name, const std::string& content) {
-        const auto path = root / name;
+        const auto path = root_ / name;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << content;
     }
-    void Remove(const std::string& name) { std::filesystem::remove(root / name); }
+    void Remove(const std::string& name) { std::filesystem::remove(root_ / name); }
 
     // english.json and hindi.json with the same keys.
     void WriteLanguages(const std::string& english, const std::string& hindi) {
@@ -70,11 +70,11 @@ protected:
     }
 
     void Frame(int count = 1) {
-        for (int i = 0; i < count; ++i) engine->Frame(Dt);
+        for (int i = 0; i < count; ++i) engine_->Frame(Dt);
     }
 
     bool Logged(Engine::LogLevel level, const std::string& part) const {
-        for (const auto& line : lines)
+        for (const auto& line : lines_)
             if (line.level == level && line.text.find(part) != std::string::npos) return true;
         return false;
     }
@@ -84,12 +84,12 @@ protected:
         std::string text;
     };
 
-    std::filesystem::path root;
-    Engine::Log log;
-    std::vector<Line> lines;
-    Engine::Prefs prefs;
-    std::unique_ptr<Engine::Resources> resources;
-    std::unique_ptr<Engine::Engine> engine;
+    std::filesystem::path root_;
+    Engine::Log log_;
+    std::vector<Line> lines_;
+    Engine::Prefs prefs_;
+    std::unique_ptr<Engine::Resources> resources_;
+    std::unique_ptr<Engine::Engine> engine_;
 };
 
 }  // namespace Zorvik::Localization::Testing

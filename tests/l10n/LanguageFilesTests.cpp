@@ -97,7 +97,7 @@ TEST_F(KeyGetterTest, GettersReadTheLiveLocaliserByTheirOwnName) {
     EXPECT_EQ(LocaliserKeyConstants::FOLLOWERS_TEXT(), english.at("FOLLOWERS_TEXT"));
     localizer->SetCurrentLanguage(Language::Hindi);
     EXPECT_EQ(LocaliserKeyConstants::ERROR(), Shipped(Language::Hindi).at("ERROR"));
-    Engine::Resources::SetCurrent(resources.get());
+    Engine::Resources::SetCurrent(resources_.get());
 }
 
 TEST_F(KeyGetterTest, TheLanguageScreenAsksOnlyForKeysTheFilesHold) {
@@ -105,13 +105,13 @@ TEST_F(KeyGetterTest, TheLanguageScreenAsksOnlyForKeysTheFilesHold) {
     Engine::Resources::SetCurrent(&shipped);
     Localizer* localizer = Localizer::Instance();
     Core::PlayerSettings settings;
-    BuildLanguageScreen(engine->Scenes().PersistentScene().CreateRoot("Canvas"), settings, localizer);
+    BuildLanguageScreen(engine_->Scenes().PersistentScene().CreateRoot("Canvas"), settings, localizer);
     Frame();
     const auto english = Shipped(Language::English);
-    const auto labels = engine->Scenes().FindObjectsOfType<BaseLocText>();
+    const auto labels = engine_->Scenes().FindObjectsOfType<BaseLocText>();
     ASSERT_FALSE(labels.empty());
     for (const BaseLocText* label : labels) EXPECT_TRUE(english.contains(label->key)) << label->key;
-    Engine::Resources::SetCurrent(resources.get());
+    Engine::Resources::SetCurrent(resources_.get());
 }
 
 }  // namespace

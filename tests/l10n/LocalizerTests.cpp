@@ -50,10 +50,10 @@ TEST_F(LocalizerTest, StartsInTheStoredLanguageUnlessAStartLanguageIsSet) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stored " << c.stored.value_or(-1) << " start "
                                         << (c.start ? static_cast<int>(*c.start) : -1));
-        engine.reset();
-        engine = std::make_unique<Engine::Engine>();
-        prefs.DeleteAll();
-        lines.clear();
+        engine_.reset();
+        engine_ = std::make_unique<Engine::Engine>();
+        prefs_.DeleteAll();
+        lines_.clear();
         if (c.stored) Core::SecuredPlayerPrefs::SetInt("language", *c.stored);
         Localizer* localizer = nullptr;
         {
@@ -73,20 +73,20 @@ TEST_F(LocalizerTest, StartsInTheStoredLanguageUnlessAStartLanguageIsSet) {
 }
 
 TEST_F(LocalizerTest, OneInstanceLivesInInitAcrossSceneUnloads) {
-    engine->Scenes().RegisterScene("Menu", [](Engine::Scene&) {});
-    engine->Scenes().LoadScene("Menu");
+    engine_->Scenes().RegisterScene("Menu", [](Engine::Scene&) {});
+    engine_->Scenes().LoadScene("Menu");
     Localizer* first = Localizer::Instance();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->gameObject()->Path(), "Init/Localizer");
     EXPECT_EQ(Localizer::Instance(), first);
 
-    Engine::GameObject* second = engine->Scenes().GetSceneByName("Menu")->CreateRoot("SecondLocalizer");
+    Engine::GameObject* second = engine_->Scenes().GetSceneByName("Menu")->CreateRoot("SecondLocalizer");
     second->AddComponent<Localizer>();
-    engine->Scenes().UnloadSceneAsync("Menu");
+    engine_->Scenes().UnloadSceneAsync("Menu");
     Frame(Engine::SceneManager::AsyncFrames + 1);
 
     EXPECT_EQ(Localizer::Instance(), first);
-    EXPECT_EQ(engine->Scenes().FindObjectsOfType<Localizer>().size(), 1u);
+    EXPECT_EQ(engine_->Scenes().FindObjectsOfType<Localizer>().size(), 1u);
 }
 
 TEST_F(LocalizerTest, LookupAppliesTheFormatAndShapesHindi) {
@@ -139,7 +139,7 @@ TEST_F(LocalizerTest, AFileThatCannotBeReadKeepsThePreviousTexts) {
             Write("Languages/hindi.json", hindi);
         else
             Remove("Languages/hindi.json");
-        lines.clear();
+        lines_.clear();
 
         localizer->SetCurrentLanguage(Language::Hindi);
         EXPECT_TRUE(localizer->IsReady());
@@ -218,7 +218,7 @@ TEST_F(LocalizerTest, UpdateUserLanguageSwitchesOnlyWhenTheLanguageDiffers) {
         localizer->SetCurrentLanguage(c.current);
         int changes = 0;
         const auto token = localizer->OnLanguageChanged.Add([&] { ++changes; });
-        lines.clear();
+        lines_.clear();
         localizer->UpdateUserLanguage(c.requested);
         localizer->OnLanguageChanged.Remove(token);
         EXPECT_EQ(localizer->CurrentLanguage(), c.expected);

@@ -33,40 +33,40 @@ protected:
 
     // Opens the page the way a page stack does: built hidden, then shown.
     void Open() {
-        canvas = engine->Scenes().PersistentScene().CreateRoot("Canvas");
-        canvas->SetActive(false);
-        screen = BuildLanguageScreen(canvas, settings, Localizer::Instance());
-        controller = screen->GetComponent<SelectLanguageScreenController>();
-        controller->OnContinue.Add([this](bool english) { continued.push_back(english); });
-        canvas->SetActive(true);
+        canvas_ = engine_->Scenes().PersistentScene().CreateRoot("Canvas");
+        canvas_->SetActive(false);
+        screen_ = BuildLanguageScreen(canvas_, settings_, Localizer::Instance());
+        controller_ = screen_->GetComponent<SelectLanguageScreenController>();
+        controller_->OnContinue.Add([this](bool english) { continued_.push_back(english); });
+        canvas_->SetActive(true);
         Frame();
     }
 
     Engine::Toggle* Toggle(const char* name) const {
-        return screen->Find(name)->GetComponent<Engine::Toggle>();
+        return screen_->Find(name)->GetComponent<Engine::Toggle>();
     }
-    const std::string& Title() const { return screen->Find("Title")->GetComponent<Engine::Label>()->Text(); }
+    const std::string& Title() const { return screen_->Find("Title")->GetComponent<Engine::Label>()->Text(); }
     std::optional<int> Stored() const {
         if (!Core::SecuredPlayerPrefs::HasKey("language")) return std::nullopt;
         return Core::SecuredPlayerPrefs::GetInt("language");
     }
 
-    Core::PlayerSettings settings;
-    GameObject* canvas = nullptr;
-    GameObject* screen = nullptr;
-    SelectLanguageScreenController* controller = nullptr;
-    std::vector<bool> continued;
+    Core::PlayerSettings settings_;
+    GameObject* canvas_ = nullptr;
+    GameObject* screen_ = nullptr;
+    SelectLanguageScreenController* controller_ = nullptr;
+    std::vector<bool> continued_;
 };
 
 TEST_F(LanguageScreenTest, IsBuiltWithNamedOptionsAndLocalisedLabels) {
     Open();
     for (const char* path : {"Title", "EnglishButton/Label", "EnglishButton/Checkmark", "HindiButton/Label",
                              "HindiButton/Checkmark", "ContinueButton/Label"})
-        EXPECT_NE(screen->Find(path), nullptr) << path;
-    EXPECT_EQ(screen->Path(), "Init/Canvas/LanguageScreen");
+        EXPECT_NE(screen_->Find(path), nullptr) << path;
+    EXPECT_EQ(screen_->Path(), "Init/Canvas/LanguageScreen");
     EXPECT_EQ(Title(), "Choose");
-    EXPECT_EQ(screen->Find("HindiButton/Label")->GetComponent<Engine::Label>()->Text(), "हिन्दी");
-    EXPECT_EQ(screen->Find("ContinueButton/Label")->GetComponent<Engine::Label>()->Text(), "Continue");
+    EXPECT_EQ(screen_->Find("HindiButton/Label")->GetComponent<Engine::Label>()->Text(), "हिन्दी");
+    EXPECT_EQ(screen_->Find("ContinueButton/Label")->GetComponent<Engine::Label>()->Text(), "Continue");
 }
 
 TEST_F(LanguageScreenTest, OpeningShowsTheStoredChoiceWithoutStoringOne) {
@@ -78,17 +78,17 @@ TEST_F(LanguageScreenTest, OpeningShowsTheStoredChoiceWithoutStoringOne) {
     for (const Case c : {Case{std::nullopt, false, Language::None}, Case{1, false, Language::English},
                          Case{2, true, Language::Hindi}}) {
         SCOPED_TRACE(c.stored.value_or(-1));
-        engine.reset();
-        engine = std::make_unique<Engine::Engine>();
-        prefs.DeleteAll();
-        settings.selectedLanguage = Language::None;
+        engine_.reset();
+        engine_ = std::make_unique<Engine::Engine>();
+        prefs_.DeleteAll();
+        settings_.selectedLanguage = Language::None;
         if (c.stored) Core::SecuredPlayerPrefs::SetInt("language", *c.stored);
 
         Open();
         EXPECT_EQ(Toggle("HindiButton")->IsOn(), c.hindiOn);
         EXPECT_EQ(Toggle("EnglishButton")->IsOn(), !c.hindiOn);
         EXPECT_EQ(Stored(), c.stored);
-        EXPECT_EQ(settings.selectedLanguage, c.selected);
+        EXPECT_EQ(settings_.selectedLanguage, c.selected);
         EXPECT_EQ(Localizer::Instance()->CurrentLanguage(),
                   c.hindiOn ? Localizer::SupportedLanguage::Hindi : Localizer::SupportedLanguage::English);
     }
@@ -111,19 +111,19 @@ TEST_F(LanguageScreenTest, TheTogglesSwitchAtOnceAndStoreTheChoice) {
 
 TEST_F(LanguageScreenTest, ContinueClosesThePageAndStoresEnglishWhenNothingWasChosen) {
     Open();
-    screen->Find("ContinueButton")->GetComponent<Engine::Button>()->onClick.Invoke();
-    EXPECT_FALSE(screen->ActiveSelf());
+    screen_->Find("ContinueButton")->GetComponent<Engine::Button>()->OnClick.Invoke();
+    EXPECT_FALSE(screen_->ActiveSelf());
     EXPECT_EQ(Stored(), 1);
-    EXPECT_EQ(settings.selectedLanguage, Language::English);
-    EXPECT_EQ(continued, std::vector<bool>{true});
+    EXPECT_EQ(settings_.selectedLanguage, Language::English);
+    EXPECT_EQ(continued_, std::vector<bool>{true});
 }
 
 TEST_F(LanguageScreenTest, ContinueKeepsAChoiceMade) {
     Open();
     Toggle("HindiButton")->SetIsOn(true);
-    controller->OnClickContinue();
+    controller_->OnClickContinue();
     EXPECT_EQ(Stored(), 2);
-    EXPECT_EQ(continued, std::vector<bool>{false});
+    EXPECT_EQ(continued_, std::vector<bool>{false});
 }
 
 }  // namespace

@@ -42,39 +42,40 @@ TEST(DatePickerGridTest, WholeWeeksFromSundayWithEachDayInItsColumn) {
 class DatePickerTest : public Testing::LobbyTest {
 protected:
     DatePickerTest() {
-        LoadScene("Kyc", [this](Engine::Scene& kyc) { calendar = BuildDatePicker(kyc.CreateRoot("Form")); });
-        token = calendar->OnSelectedDate.Add([this](const std::string& date) { reported.push_back(date); });
+        LoadScene("Kyc", [this](Engine::Scene& kyc) { calendar_ = BuildDatePicker(kyc.CreateRoot("Form")); });
+        token_ =
+            calendar_->OnSelectedDate.Add([this](const std::string& date) { reported_.push_back(date); });
     }
-    ~DatePickerTest() override { calendar->OnSelectedDate.Remove(token); }
+    ~DatePickerTest() override { calendar_->OnSelectedDate.Remove(token_); }
 
     std::vector<std::string> Labels() const {
         std::vector<std::string> labels;
-        for (const auto& cell : calendar->_calendarBodyManager->dates) labels.push_back(cell->_label->Text());
+        for (const auto& cell : calendar_->calendarBodyManager->dates) labels.push_back(cell->label->Text());
         return labels;
     }
     ButtonManager* Cell(int day) const {
-        for (const auto& cell : calendar->_calendarBodyManager->dates)
+        for (const auto& cell : calendar_->calendarBodyManager->dates)
             if (cell->Day() == day) return cell.Get();
         return nullptr;
     }
 
-    CalendarManager* calendar = nullptr;
-    std::vector<std::string> reported;
-    Engine::EventToken token = 0;
+    CalendarManager* calendar_ = nullptr;
+    std::vector<std::string> reported_;
+    Engine::EventToken token_ = 0;
 };
 
 TEST_F(DatePickerTest, PickingADayAndClosingReportsItAsDayMonthYear) {
-    calendar->OnCalendarSelected();
+    calendar_->OnCalendarSelected();
     Frames(2);
     const int thisYear = static_cast<int>(CalendarManager::Today().year());
-    ASSERT_EQ(calendar->yearDropDown->options.size(), 100u);
-    EXPECT_EQ(calendar->yearDropDown->options.front(), std::to_string(thisYear));
-    EXPECT_EQ(calendar->yearDropDown->options.back(), std::to_string(thisYear - 99));
+    ASSERT_EQ(calendar_->yearDropDown->options.size(), 100u);
+    EXPECT_EQ(calendar_->yearDropDown->options.front(), std::to_string(thisYear));
+    EXPECT_EQ(calendar_->yearDropDown->options.back(), std::to_string(thisYear - 99));
 
-    calendar->SetCalendarByYear(thisYear - 1990);
-    calendar->SetCalendarByMonth(2);
+    calendar_->SetCalendarByYear(thisYear - 1990);
+    calendar_->SetCalendarByMonth(2);
     Frames(2);
-    EXPECT_EQ(calendar->monthDropDown->Value(), 2);
+    EXPECT_EQ(calendar_->monthDropDown->Value(), 2);
     const std::vector<std::string> labels = Labels();
     ASSERT_EQ(labels.size(), 35u);
     EXPECT_EQ(labels[3], "");
@@ -82,18 +83,18 @@ TEST_F(DatePickerTest, PickingADayAndClosingReportsItAsDayMonthYear) {
 
     ButtonManager* fifth = Cell(5);
     ASSERT_NE(fifth, nullptr);
-    fifth->_button->onClick.Invoke();
-    EXPECT_TRUE(fifth->_isSelected);
-    EXPECT_EQ(fifth->_btnImage->sprite, fifth->_enableSprite);
-    for (const auto& cell : calendar->_calendarBodyManager->dates) {
+    fifth->button->OnClick.Invoke();
+    EXPECT_TRUE(fifth->isSelected);
+    EXPECT_EQ(fifth->btnImage->sprite, fifth->enableSprite);
+    for (const auto& cell : calendar_->calendarBodyManager->dates) {
         if (cell.Get() != fifth) {
-            EXPECT_FALSE(cell->_isSelected) << cell->_label->Text();
+            EXPECT_FALSE(cell->isSelected) << cell->label->Text();
         }
     }
-    EXPECT_EQ(calendar->_headerManager->title->Text(), "5");
-    calendar->OnCloseClicked();
-    EXPECT_EQ(reported, (std::vector<std::string>{"05/03/1990"}));
-    EXPECT_FALSE(calendar->gameObject()->ActiveSelf());
+    EXPECT_EQ(calendar_->headerManager->title->Text(), "5");
+    calendar_->OnCloseClicked();
+    EXPECT_EQ(reported_, (std::vector<std::string>{"05/03/1990"}));
+    EXPECT_FALSE(calendar_->gameObject()->ActiveSelf());
 }
 
 TEST_F(DatePickerTest, MonthStepsCrossYearsAndKeepADayTheMonthHas) {
@@ -101,11 +102,11 @@ TEST_F(DatePickerTest, MonthStepsCrossYearsAndKeepADayTheMonthHas) {
         int param;
         const char* date;
     };
-    calendar->Refresh(1999, 12, 31);
+    calendar_->Refresh(1999, 12, 31);
     for (const Step s :
          {Step{1, "31/01/2000"}, Step{1, "29/02/2000"}, Step{-1, "29/01/2000"}, Step{0, "29/12/1999"}}) {
-        calendar->OnGoToPreviousOrNextMonthButtonClicked(s.param);
-        EXPECT_EQ(calendar->GetDate(), s.date) << s.param;
+        calendar_->OnGoToPreviousOrNextMonthButtonClicked(s.param);
+        EXPECT_EQ(calendar_->GetDate(), s.date) << s.param;
     }
 }
 

@@ -17,13 +17,13 @@ constexpr const char* Row = "HomeScreen/FilterChips/Content/";
 class FilterFixture : public HomeScreenFixture {
 protected:
     FilterFixture() {
-        server.SetDefaultReply(ListReply(1, 0, 0));
+        server_.SetDefaultReply(ListReply(1, 0, 0));
         Open();
         PumpUntilRequests(1);
     }
 
     FilterItem* Chip(const std::string& path) const {
-        Engine::GameObject* object = menu->Find(path);
+        Engine::GameObject* object = menu_->Find(path);
         return object ? object->GetComponent<FilterItem>() : nullptr;
     }
     // Presses the chip and lets any request it makes be answered.
@@ -42,8 +42,8 @@ protected:
         return {requests.back().at("tournament_type_filter"), requests.back().at("entry_amount_filter")};
     }
     void OpenPanel() {
-        UI::PageStacker::AddPage(home->filterPanel.Get());
-        engine.Frame(0);
+        UI::PageStacker::AddPage(home_->filterPanel.Get());
+        engine_.Frame(0);
     }
 };
 
@@ -92,12 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
 class FilterTest : public FilterFixture {};
 
 TEST_F(FilterTest, WhileJoiningPressesChangeLooksOnly) {
-    home->joinEvents.OnTournamentJoinProcessInitiated.Invoke(true);
+    home_->joinEvents.OnTournamentJoinProcessInitiated.Invoke(true);
     Press(std::string(Row) + "FourPlayerButton");
     EXPECT_TRUE(Selected(std::string(Row) + "FourPlayerButton"));
     EXPECT_EQ(ListRequests().size(), 1u);
 
-    home->joinEvents.OnTournamentJoined.Invoke(-1);
+    home_->joinEvents.OnTournamentJoined.Invoke(-1);
     Press(std::string(Row) + "TwoPlayerButton");
     EXPECT_EQ(ListRequests().size(), 2u);
     EXPECT_EQ(LastFilter(), std::make_pair(std::string("[2]"), std::string("[]")));
@@ -110,17 +110,17 @@ TEST_F(FilterTest, PanelChoicesWaitForApply) {
     Press("FilterPanel/Sheet/Panel/Amounts/UpTo10Button");
     EXPECT_EQ(ListRequests().size(), 1u) << "nothing is sent before apply";
 
-    home->filterPanel->OnApplyBtnClicked();
+    home_->filterPanel->OnApplyBtnClicked();
     Settle();
     ASSERT_EQ(ListRequests().size(), 2u);
     EXPECT_EQ(LastFilter(), std::make_pair(std::string("[1]"), std::string("[4,1]")));
-    EXPECT_FALSE(home->filterPanel->IsActive());
+    EXPECT_FALSE(home_->filterPanel->IsActive());
     EXPECT_TRUE(Selected(std::string(Row) + "FourPlayerButton")) << "the row shows what was applied";
     EXPECT_TRUE(Selected(std::string(Row) + "Above100Button"));
     EXPECT_FALSE(Selected(std::string(Row) + "AllButton"));
 
     OpenPanel();
-    home->filterPanel->OnClearAllBtnClicked();
+    home_->filterPanel->OnClearAllBtnClicked();
     Settle();
     EXPECT_EQ(LastFilter(), std::make_pair(std::string("[]"), std::string("[]")));
     EXPECT_FALSE(Selected("FilterPanel/Sheet/Panel/Types/FourPlayerButton"));
@@ -128,7 +128,7 @@ TEST_F(FilterTest, PanelChoicesWaitForApply) {
     EXPECT_TRUE(Selected(std::string(Row) + "AllButton"));
 
     const std::size_t before = ListRequests().size();
-    home->filterPanel->OnApplyBtnClicked();
+    home_->filterPanel->OnApplyBtnClicked();
     Settle();
     ASSERT_EQ(ListRequests().size(), before + 1) << "applying nothing fetches once, unfiltered";
     EXPECT_EQ(LastFilter(), std::make_pair(std::string("[]"), std::string("[]")));

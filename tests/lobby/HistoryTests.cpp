@@ -13,12 +13,12 @@ namespace {
 class HistoryTest : public Testing::LobbyTest {};
 
 TEST_F(HistoryTest, ScriptedAnswerBecomesRowsInAnswerOrder) {
-    server.Script({200, R"({"responseCode":100001,"data":{"user_id":"u1","game_list":[)"
-                        R"({"game_id":31,"rank":1,"amount_won":45.5},)"
-                        R"({"game_id":30,"rank":3,"amount_won":0},)"
-                        R"({"game_id":29,"rank":2,"amount_won":12.25}]}})"});
+    server_.Script({200, R"({"responseCode":100001,"data":{"user_id":"u1","game_list":[)"
+                         R"({"game_id":31,"rank":1,"amount_won":45.5},)"
+                         R"({"game_id":30,"rank":3,"amount_won":0},)"
+                         R"({"game_id":29,"rank":2,"amount_won":12.25}]}})"});
     std::optional<GameHistoryData> answer;
-    GameHistoryHandler handler(restManager);
+    GameHistoryHandler handler(restManager_);
     handler.RequestGameHistory([&](const GameHistoryData& data) { answer = data; },
                                [&](const GameHistoryData& data) { ADD_FAILURE() << data.infoMessage; });
     PumpUntil([&] { return answer.has_value(); });
@@ -32,7 +32,7 @@ TEST_F(HistoryTest, ScriptedAnswerBecomesRowsInAnswerOrder) {
     for (const auto& game : answer->game_list) {
         HistoryItem* row = BuildHistoryItem(list);
         row->SetData(game);
-        rows.push_back({row->_gameId->Text(), row->_rank->Text(), row->_amountWon->Text()});
+        rows.push_back({row->gameId->Text(), row->rank->Text(), row->amountWon->Text()});
     }
     const std::vector<std::vector<std::string>> expected{
         {"31", "#1", "<sprite=0>  45.5"}, {"30", "#3", "<sprite=0>  0"}, {"29", "#2", "<sprite=0>  12.25"}};
@@ -40,9 +40,9 @@ TEST_F(HistoryTest, ScriptedAnswerBecomesRowsInAnswerOrder) {
 }
 
 TEST_F(HistoryTest, AnswerThatIsNoListFails) {
-    server.Script({200, R"({"responseCode":100001,"data":{"user_id":"u1","game_list":"none"}})"});
+    server_.Script({200, R"({"responseCode":100001,"data":{"user_id":"u1","game_list":"none"}})"});
     bool failed = false;
-    GameHistoryHandler handler(restManager);
+    GameHistoryHandler handler(restManager_);
     handler.RequestGameHistory([](const GameHistoryData&) { ADD_FAILURE() << "decoded a broken list"; },
                                [&](const GameHistoryData& data) { failed = data.isError; });
     PumpUntil([&] { return failed; });

@@ -72,40 +72,40 @@ protected:
     HomeScreenFixture() {
         log_.SetWritesToStderr(false);
         Engine::Log::SetCurrent(&log_);
-        Engine::Prefs::SetCurrent(&prefs);
+        Engine::Prefs::SetCurrent(&prefs_);
         Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        wallet.balance = {25.5, 50, 10};
-        engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
+        wallet_.balance = {25.5, 50, 10};
+        engine_.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
-            restManager = Engine::Ref<Networking::RestApiManager>(rest);
+            restManager_ = Engine::Ref<Networking::RestApiManager>(rest);
             Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest, UI::Overlays{});
-            rest->serverSettings.m_apiUrl = server.BaseUrl();
-            rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
-            socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
+            rest->serverSettings.apiUrl = server_.BaseUrl();
+            rest->mobileServerSettings.apiUrl = server_.BaseUrl();
+            socket_ = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
         });
         // The controller past its start-up check: it only answers pushes.
-        progress.hasCheckedForceUpdate = true;
-        engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
-            home = BuildHomeScreen(scene, wallet, match, session, restManager);
-            home->socket = Engine::Ref<Networking::WSSocketManager>(socket);
+        progress_.hasCheckedForceUpdate = true;
+        engine_.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
+            home_ = BuildHomeScreen(scene, wallet_, match_, session_, restManager_);
+            home_->socket = Engine::Ref<Networking::WSSocketManager>(socket_);
             auto* manager =
                 scene.CreateRoot("MainMenuManager")
-                    ->AddComponent<MainMenuManager>(settings, wallet, progress, signIn, match, session);
-            home->mainMenu = Engine::Ref<MainMenuManager>(manager);
+                    ->AddComponent<MainMenuManager>(settings_, wallet_, progress_, signIn_, match_, session_);
+            home_->mainMenu = Engine::Ref<MainMenuManager>(manager);
         });
-        engine.Scenes().LoadScene("Init");
-        menu = engine.Scenes().LoadScene("MainMenu");
+        engine_.Scenes().LoadScene("Init");
+        menu_ = engine_.Scenes().LoadScene("MainMenu");
     }
     ~HomeScreenFixture() override {
         UI::PageStacker::Refresh();
-        engine.Scenes().UnloadAll();
+        engine_.Scenes().UnloadAll();
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
     }
 
     void Open() {
-        UI::PageStacker::AddPage(home);
-        engine.Frame(1.0 / 60);
+        UI::PageStacker::AddPage(home_);
+        engine_.Frame(1.0 / 60);
     }
 
     // Frames that let no game time pass (the refresh and the countdowns stand still) while the
@@ -114,7 +114,7 @@ protected:
     void PumpUntil(Condition done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!done() && std::chrono::steady_clock::now() < deadline) {
-            engine.Frame(0);
+            engine_.Frame(0);
             std::this_thread::yield();
         }
     }
@@ -125,14 +125,14 @@ protected:
     }
     // Frames until the server has seen that many requests and nothing more is on its way.
     void PumpUntilRequests(std::size_t count) {
-        PumpUntil([&] { return server.RequestCount() >= count && !home->isTournamentFetch; });
+        PumpUntil([&] { return server_.RequestCount() >= count && !home_->isTournamentFetch; });
         Settle();
     }
 
     // The form fields of each "tournament/list" request, in order.
     std::vector<std::map<std::string, std::string>> ListRequests() const {
         std::vector<std::map<std::string, std::string>> out;
-        for (const std::string& request : server.Requests()) {
+        for (const std::string& request : server_.Requests()) {
             if (request.find("tournament/list") == std::string::npos) continue;
             out.push_back(FormFields(request.substr(request.find("\r\n\r\n") + 4)));
         }
@@ -166,7 +166,7 @@ protected:
     // The tournament ids of the cards shown, in order.
     std::vector<std::int64_t> CardIds() const {
         std::vector<std::int64_t> ids;
-        for (const auto& card : home->tournamentItems)
+        for (const auto& card : home_->tournamentItems)
             if (card) ids.push_back(card->TournamentId());
         return ids;
     }
@@ -176,19 +176,19 @@ protected:
         return ids;
     }
 
-    Zorvik::Testing::ScriptedHttpServer server;
-    Engine::Prefs prefs;
-    Wallet::WalletData wallet;
-    GamePlay::MatchState match;
-    Core::Session session;
-    Core::PlayerSettings settings;
-    Account::SignInForm signIn;
-    LobbyProgress progress;
-    Engine::Engine engine;
-    Engine::Scene* menu = nullptr;
-    HomeScreen* home = nullptr;
-    Networking::WSSocketManager* socket = nullptr;
-    Engine::Ref<Networking::RestApiManager> restManager;
+    Zorvik::Testing::ScriptedHttpServer server_;
+    Engine::Prefs prefs_;
+    Wallet::WalletData wallet_;
+    GamePlay::MatchState match_;
+    Core::Session session_;
+    Core::PlayerSettings settings_;
+    Account::SignInForm signIn_;
+    LobbyProgress progress_;
+    Engine::Engine engine_;
+    Engine::Scene* menu_ = nullptr;
+    HomeScreen* home_ = nullptr;
+    Networking::WSSocketManager* socket_ = nullptr;
+    Engine::Ref<Networking::RestApiManager> restManager_;
 };
 
 }  // namespace Zorvik::Lobby::Testing

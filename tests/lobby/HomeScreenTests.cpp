@@ -53,16 +53,16 @@ TEST_F(HomeScreenTest, PagesByTenUntilAShortPageWhateverTheTotalSays) {
         const std::size_t before = ListRequests().size();
         int first = 1;
         for (const Page& answer : c.answers) {
-            server.Script(ListReply(first, answer.count, answer.total));
+            server_.Script(ListReply(first, answer.count, answer.total));
             first += answer.count;
         }
         // Anything past the script would be a request too many: it gets a full page.
-        server.SetDefaultReply(ListReply(900, 10, 1000));
-        const std::size_t sent = server.RequestCount();
+        server_.SetDefaultReply(ListReply(900, 10, 1000));
+        const std::size_t sent = server_.RequestCount();
         if (before == 0)
             Open();
         else
-            home->InitialiseLeagueData();
+            home_->InitialiseLeagueData();
         PumpUntilRequests(sent + c.answers.size());
         const auto requests = ListRequests();
         ASSERT_EQ(requests.size() - before, c.answers.size());
@@ -71,7 +71,7 @@ TEST_F(HomeScreenTest, PagesByTenUntilAShortPageWhateverTheTotalSays) {
             EXPECT_EQ(requests[before + i].at("limit"), "10");
         }
         EXPECT_EQ(CardIds(), Range(1, c.cards));
-        EXPECT_EQ(home->noTournamentText->ActiveSelf(), c.cards == 0);
+        EXPECT_EQ(home_->noTournamentText->ActiveSelf(), c.cards == 0);
     }
 }
 
@@ -82,24 +82,24 @@ TEST_F(HomeScreenTest, AFreshFetchDuringAPageWaitsAndTheStaleAnswerAddsNothing) 
         int latePage;
     };
     const Case cases[] = {{"during the first page", 1}, {"during a later page", 2}};
-    server.SetDefaultReply(ListReply(1, 0, 0));
+    server_.SetDefaultReply(ListReply(1, 0, 0));
     Open();
     PumpUntilRequests(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::size_t sent = server.RequestCount();
-        home->OnFilterSelected({}, {});
+        const std::size_t sent = server_.RequestCount();
+        home_->OnFilterSelected({}, {});
         PumpUntilRequests(sent + 1);
         const std::size_t before = ListRequests().size();
-        if (c.latePage == 2) server.Script(ListReply(1, 10, 25));
-        server.Script(ListReply(c.latePage == 2 ? 11 : 1, 10, 25, 0, milliseconds(400)));
-        server.Script(ListReply(100, 2, 2));
-        home->InitialiseLeagueData();
+        if (c.latePage == 2) server_.Script(ListReply(1, 10, 25));
+        server_.Script(ListReply(c.latePage == 2 ? 11 : 1, 10, 25, 0, milliseconds(400)));
+        server_.Script(ListReply(100, 2, 2));
+        home_->InitialiseLeagueData();
         PumpUntil([&] { return ListRequests().size() == before + static_cast<std::size_t>(c.latePage); });
-        home->OnFilterSelected({2}, {});
-        home->OnFilterSelected({2}, {3});
-        EXPECT_TRUE(home->HasPendingFetch());
-        PumpUntilRequests(server.RequestCount() + 1);
+        home_->OnFilterSelected({2}, {});
+        home_->OnFilterSelected({2}, {3});
+        EXPECT_TRUE(home_->HasPendingFetch());
+        PumpUntilRequests(server_.RequestCount() + 1);
 
         const auto requests = ListRequests();
         ASSERT_EQ(requests.size(), before + c.latePage + 1)
@@ -112,42 +112,42 @@ TEST_F(HomeScreenTest, AFreshFetchDuringAPageWaitsAndTheStaleAnswerAddsNothing) 
 }
 
 TEST_F(HomeScreenTest, AFailedPageKeepsTheCardsAndRunsTheWaitingFetch) {
-    server.Script(ListReply(1, 3, 3));
+    server_.Script(ListReply(1, 3, 3));
     Open();
     PumpUntilRequests(1);
     ASSERT_EQ(CardIds(), Range(1, 3));
 
-    server.Script({500, "down", milliseconds(300)});
-    home->InitialiseLeagueData();
+    server_.Script({500, "down", milliseconds(300)});
+    home_->InitialiseLeagueData();
     PumpUntilRequests(2);
     EXPECT_EQ(CardIds(), Range(1, 3)) << "a failure leaves the list as it was";
 
-    server.Script({500, "down", milliseconds(300)});
-    server.Script(ListReply(50, 1, 1));
-    home->InitialiseLeagueData();
-    home->OnFilterSelected({1}, {});
+    server_.Script({500, "down", milliseconds(300)});
+    server_.Script(ListReply(50, 1, 1));
+    home_->InitialiseLeagueData();
+    home_->OnFilterSelected({1}, {});
     PumpUntilRequests(4);
     EXPECT_EQ(ListRequests().back().at("tournament_type_filter"), "[1]");
     EXPECT_EQ(CardIds(), Range(50, 1));
 }
 
 TEST_F(HomeScreenTest, TriggersOfOneEventInOneFrameSendOneRequest) {
-    server.SetDefaultReply(ListReply(1, 2, 2));
+    server_.SetDefaultReply(ListReply(1, 2, 2));
     Open();
     PumpUntilRequests(1);
-    home->InitialiseLeagueData();
-    home->joinEvents.OnRegistrationChanged.Invoke();
+    home_->InitialiseLeagueData();
+    home_->joinEvents.OnRegistrationChanged.Invoke();
     PumpUntilRequests(2);
     EXPECT_EQ(ListRequests().size(), 2u);
     EXPECT_EQ(CardIds(), Range(1, 2));
 }
 
 TEST_F(HomeScreenTest, RefreshesEveryTwoMinutesOnlyWhileOpen) {
-    server.SetDefaultReply(ListReply(1, 2, 2));
+    server_.SetDefaultReply(ListReply(1, 2, 2));
     Open();
     PumpUntilRequests(1);
     const auto gameSeconds = [&](double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 2); ++i) engine.Frame(0.5);
+        for (int i = 0; i < static_cast<int>(seconds * 2); ++i) engine_.Frame(0.5);
         Settle();
     };
     gameSeconds(119);
@@ -157,7 +157,7 @@ TEST_F(HomeScreenTest, RefreshesEveryTwoMinutesOnlyWhileOpen) {
     gameSeconds(120);
     EXPECT_EQ(ListRequests().size(), 3u);
 
-    UI::PageStacker::RemovePage(home);
+    UI::PageStacker::RemovePage(home_);
     gameSeconds(300);
     EXPECT_EQ(ListRequests().size(), 3u) << "a closed page does not refresh";
 
@@ -169,43 +169,43 @@ TEST_F(HomeScreenTest, RefreshesEveryTwoMinutesOnlyWhileOpen) {
 }
 
 TEST_F(HomeScreenTest, ACardMadeWhilePausedCountsFromItsOwnStart) {
-    server.SetDefaultReply(ListReply(1, 1, 1));
+    server_.SetDefaultReply(ListReply(1, 1, 1));
     Open();
     PumpUntilRequests(1);
     const auto gameSeconds = [&](double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 2); ++i) engine.Frame(0.5);
+        for (int i = 0; i < static_cast<int>(seconds * 2); ++i) engine_.Frame(0.5);
         Settle();
     };
     // The two-minute refresh replaces the card while the app is in the background.
-    engine.SetApplicationPaused(true);
+    engine_.SetApplicationPaused(true);
     gameSeconds(130.5);
     ASSERT_EQ(ListRequests().size(), 2u);
-    ASSERT_EQ(home->tournamentItems.size(), 1u);
-    TournamentItem* card = home->tournamentItems[0].Get();
+    ASSERT_EQ(home_->tournamentItems.size(), 1u);
+    TournamentItem* card = home_->tournamentItems[0].Get();
     const std::string shown = card->timerLabel->Text();
     const int left = std::stoi(shown.substr(0, 2)) * 60 + std::stoi(shown.substr(3));
     ASSERT_LT(left, 30) << "the new card counts down in the background";
-    engine.SetApplicationPaused(false);
+    engine_.SetApplicationPaused(false);
     gameSeconds(1);
     EXPECT_EQ(card->timerLabel->Text(), TournamentItem::FormatCountdown(left - 1))
         << "the seconds before the card was made are no time it missed";
 }
 
 TEST_F(HomeScreenTest, PushesUpdateCountsAndACancellationRefetches) {
-    server.Script(ListReply(1, 3, 3));
+    server_.Script(ListReply(1, 3, 3));
     Open();
     PumpUntilRequests(1);
-    socket->DispatchMessage(Push(13, {{"tournament_id", 2}, {"joined_player_count", 9}}));
-    ASSERT_EQ(home->tournamentItems.size(), 3u);
-    EXPECT_EQ(home->tournamentItems[1]->playersJoinedLabel->Text(), "9 Players Joined");
-    EXPECT_EQ(home->tournamentItems[0]->playersJoinedLabel->Text(), "2 Players Joined");
+    socket_->DispatchMessage(Push(13, {{"tournament_id", 2}, {"joined_player_count", 9}}));
+    ASSERT_EQ(home_->tournamentItems.size(), 3u);
+    EXPECT_EQ(home_->tournamentItems[1]->playersJoinedLabel->Text(), "9 Players Joined");
+    EXPECT_EQ(home_->tournamentItems[0]->playersJoinedLabel->Text(), "2 Players Joined");
 
     nlohmann::json rest = nlohmann::json::parse(ListReply(1, 3, 3).body);
     auto& cards = rest["data"]["tournament_list"];
     cards.erase(1);
     rest["data"]["total_count"] = 2;
-    server.Script({200, rest.dump()});
-    socket->DispatchMessage(Push(10, {{"tournament_id", 2}}));
+    server_.Script({200, rest.dump()});
+    socket_->DispatchMessage(Push(10, {{"tournament_id", 2}}));
     PumpUntilRequests(2);
     EXPECT_EQ(CardIds(), (std::vector<std::int64_t>{1, 3}));
     EXPECT_EQ(ListRequests().back().at("page"), "1");
@@ -216,7 +216,7 @@ TEST_F(HomeScreenTest, AReconnectionRefetchesOnlyWhenSignedIn) {
         const char* stored;
         std::size_t requests;
     };
-    server.SetDefaultReply(ListReply(1, 1, 1));
+    server_.SetDefaultReply(ListReply(1, 1, 1));
     Open();
     PumpUntilRequests(1);
     const Case cases[] = {{nullptr, 1}, {"False", 1}, {"True", 2}};
@@ -226,7 +226,7 @@ TEST_F(HomeScreenTest, AReconnectionRefetchesOnlyWhenSignedIn) {
             Core::SecuredPlayerPrefs::SetString(PlayerPrefsConstants::IS_LOGGEDIN, c.stored);
         else
             Core::SecuredPlayerPrefs::DeleteKey(PlayerPrefsConstants::IS_LOGGEDIN);
-        socket->OnReconnected.Invoke();
+        socket_->OnReconnected.Invoke();
         Settle();
         EXPECT_EQ(ListRequests().size(), c.requests);
     }
@@ -235,40 +235,40 @@ TEST_F(HomeScreenTest, AReconnectionRefetchesOnlyWhenSignedIn) {
 TEST_F(HomeScreenTest, WalletAndJoinedStateFollowTheAnswer) {
     nlohmann::json answer = nlohmann::json::parse(ListReply(1, 3, 3, 2).body);
     answer["data"]["tournament_list"][1]["has_joined"] = 1;
-    server.Script({200, answer.dump()});
+    server_.Script({200, answer.dump()});
     std::vector<std::int64_t> joined;
     const auto token =
-        home->joinEvents.OnTournamentJoined.Add([&](std::int64_t id) { joined.push_back(id); });
+        home_->joinEvents.OnTournamentJoined.Add([&](std::int64_t id) { joined.push_back(id); });
     Open();
     PumpUntilRequests(1);
-    home->joinEvents.OnTournamentJoined.Remove(token);
+    home_->joinEvents.OnTournamentJoined.Remove(token);
 
-    EXPECT_EQ(home->walletText->Text(), "\u20b985.5");
-    EXPECT_TRUE(home->disabledWallet->ActiveSelf());
+    EXPECT_EQ(home_->walletText->Text(), "\u20b985.5");
+    EXPECT_TRUE(home_->disabledWallet->ActiveSelf());
     ASSERT_FALSE(joined.empty());
     EXPECT_EQ(joined.back(), 2);
     using State = TournamentItem::ButtonState;
-    ASSERT_EQ(home->tournamentItems.size(), 3u);
-    EXPECT_EQ(home->tournamentItems[0]->State(), State::Grey);
-    EXPECT_EQ(home->tournamentItems[1]->State(), State::Red);
-    EXPECT_EQ(home->tournamentItems[2]->State(), State::Grey);
-    for (const auto& card : home->tournamentItems) EXPECT_TRUE(card->isTournamentJoined);
-    EXPECT_TRUE(match.hasJoinedTournament);
+    ASSERT_EQ(home_->tournamentItems.size(), 3u);
+    EXPECT_EQ(home_->tournamentItems[0]->State(), State::Grey);
+    EXPECT_EQ(home_->tournamentItems[1]->State(), State::Red);
+    EXPECT_EQ(home_->tournamentItems[2]->State(), State::Grey);
+    for (const auto& card : home_->tournamentItems) EXPECT_TRUE(card->isTournamentJoined);
+    EXPECT_TRUE(match_.hasJoinedTournament);
 
-    socket->DispatchMessage(Push(18, {{"amount_added", 50}, {"cash_bonus", 20}, {"total_winnings", 25.5}}));
-    EXPECT_EQ(home->walletText->Text(), "\u20b995.5");
-    home->UpdateWallet(10, false);
-    EXPECT_EQ(home->walletText->Text(), "\u20b985.5");
+    socket_->DispatchMessage(Push(18, {{"amount_added", 50}, {"cash_bonus", 20}, {"total_winnings", 25.5}}));
+    EXPECT_EQ(home_->walletText->Text(), "\u20b995.5");
+    home_->UpdateWallet(10, false);
+    EXPECT_EQ(home_->walletText->Text(), "\u20b985.5");
 }
 
 TEST_F(HomeScreenTest, AListWithoutARegistrationClearsTheOneRemembered) {
     // The match ended while the connection was down: the client still thinks it waits for players.
-    match.hasJoinedTournament = true;
-    server.Script(ListReply(1, 3, 3));
+    match_.hasJoinedTournament = true;
+    server_.Script(ListReply(1, 3, 3));
     Open();
     PumpUntilRequests(1);
-    EXPECT_FALSE(match.hasJoinedTournament);
-    for (const auto& card : home->tournamentItems)
+    EXPECT_FALSE(match_.hasJoinedTournament);
+    for (const auto& card : home_->tournamentItems)
         EXPECT_EQ(card->State(), TournamentItem::ButtonState::Orange);
 }
 

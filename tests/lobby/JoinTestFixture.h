@@ -91,84 +91,84 @@ protected:
     LobbyTest() {
         log_.SetWritesToStderr(false);
         Engine::Log::SetCurrent(&log_);
-        Engine::Prefs::SetCurrent(&prefs);
+        Engine::Prefs::SetCurrent(&prefs_);
         Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        match.session = &session;
-        lobbyProgress.hasCheckedForceUpdate = true;
-        lobbyProgress.homeScreenReported = true;
-        session.loginData = std::make_shared<Core::LoginData>("u1", "token");
-        server.SetDefaultReply({200, R"({"responseCode":100001,"data":{}})"});
-        engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
-            overlays = UI::BuildPersistentPopups(scene);
+        match_.session = &session_;
+        lobbyProgress_.hasCheckedForceUpdate = true;
+        lobbyProgress_.homeScreenReported = true;
+        session_.loginData = std::make_shared<Core::LoginData>("u1", "token");
+        server_.SetDefaultReply({200, R"({"responseCode":100001,"data":{}})"});
+        engine_.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
+            overlays_ = UI::BuildPersistentPopups(scene);
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
-            rest->session = &session;
-            restManager = Engine::Ref<Networking::RestApiManager>(rest);
-            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest, overlays);
-            rest->serverSettings.m_apiUrl = server.BaseUrl();
-            rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
+            rest->session = &session_;
+            restManager_ = Engine::Ref<Networking::RestApiManager>(rest);
+            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest, overlays_);
+            rest->serverSettings.apiUrl = server_.BaseUrl();
+            rest->mobileServerSettings.apiUrl = server_.BaseUrl();
         });
-        engine.Scenes().LoadScene("Init");
+        engine_.Scenes().LoadScene("Init");
     }
     ~LobbyTest() override {
-        engine.Scenes().UnloadAll();
+        engine_.Scenes().UnloadAll();
         UI::PageStacker::Refresh();
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
     }
 
     Engine::Scene* LoadScene(const char* name, std::function<void(Engine::Scene&)> build) {
-        engine.Scenes().RegisterScene(name, std::move(build));
-        Engine::Scene* scene = engine.Scenes().LoadScene(name);
+        engine_.Scenes().RegisterScene(name, std::move(build));
+        Engine::Scene* scene = engine_.Scenes().LoadScene(name);
         Frames(2);
         return scene;
     }
 
     void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine.Frame(1.0 / 60);
+        for (int i = 0; i < count; ++i) engine_.Frame(1.0 / 60);
     }
     // Frames until the condition holds, bounded by a generous deadline.
     template <class Condition>
     void PumpUntil(Condition done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!done() && std::chrono::steady_clock::now() < deadline) {
-            engine.Frame(1.0 / 60);
+            engine_.Frame(1.0 / 60);
             std::this_thread::yield();
         }
     }
     // Frames until the server has seen that many requests, then a few more for their answers.
     void PumpUntilRequests(std::size_t count) {
-        PumpUntil([&] { return server.RequestCount() >= count; });
+        PumpUntil([&] { return server_.RequestCount() >= count; });
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
         PumpUntil([until] { return std::chrono::steady_clock::now() >= until; });
     }
     // The requests whose first line names this method path.
     std::size_t RequestsTo(const std::string& path) const {
         std::size_t count = 0;
-        for (const std::string& request : server.Requests())
+        for (const std::string& request : server_.Requests())
             if (request.substr(0, request.find("\r\n")).find(path) != std::string::npos) ++count;
         return count;
     }
     std::string RequestTo(const std::string& path) const {
-        for (const std::string& request : server.Requests())
+        for (const std::string& request : server_.Requests())
             if (request.substr(0, request.find("\r\n")).find(path) != std::string::npos) return request;
         return {};
     }
 
-    ScriptedHttpServer server;
-    Engine::Prefs prefs;
-    Core::PlayerSettings playerSettings;
-    Wallet::WalletData wallet;
-    Lobby::LobbyProgress lobbyProgress;
-    Core::Session session;
+    ScriptedHttpServer server_;
+    Engine::Prefs prefs_;
+    Core::PlayerSettings playerSettings_;
+    Wallet::WalletData wallet_;
+    Lobby::LobbyProgress lobbyProgress_;
+    Core::Session session_;
     // The popups of "Init".
-    UI::Overlays overlays;
+    UI::Overlays overlays_;
     // The REST manager of "Init", handed to what the test builds.
-    Engine::Ref<Networking::RestApiManager> restManager;
-    Account::SignInForm signIn;
-    GamePlay::MatchState match;
+    Engine::Ref<Networking::RestApiManager> restManager_;
+    Account::SignInForm signIn_;
+    GamePlay::MatchState match_;
     // What the home page would own: the join pieces raise the registration's events on it.
-    Lobby::TournamentJoinEvents joinEvents;
-    Engine::Engine engine;
+    Lobby::TournamentJoinEvents joinEvents_;
+    Engine::Engine engine_;
 };
 
 }  // namespace Zorvik::Testing

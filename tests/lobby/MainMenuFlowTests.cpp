@@ -56,7 +56,7 @@ TEST_F(MainMenuFlowTest, AFirstStartAsksForTheTermsAndTheLanguageBeforeTheLogin)
     Tap(Guest);
     ASSERT_TRUE(PumpUntil([this] { return Shown(Home) && RequestsTo("user/home/screen").size() == 1; }));
     std::vector<std::string> order;
-    for (const std::string& request : server.Requests()) {
+    for (const std::string& request : server_.Requests()) {
         const std::string line = RequestLine(request);
         for (const char* path : {"config/get", "user/login", "user/master/data", "user/home/screen"})
             if (line.find(std::string("/api/") + path + "?") != std::string::npos) order.push_back(path);
@@ -64,7 +64,7 @@ TEST_F(MainMenuFlowTest, AFirstStartAsksForTheTermsAndTheLanguageBeforeTheLogin)
     EXPECT_EQ(order,
               (std::vector<std::string>{"config/get", "user/login", "user/master/data", "user/home/screen"}));
     EXPECT_NE(RequestsTo("user/master/data")[0].find("access_token: tok-42"), std::string::npos);
-    EXPECT_EQ(connects, 1);
+    EXPECT_EQ(connects_, 1);
     EXPECT_EQ(Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::IS_LOGGEDIN), "True");
     EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(PlayerPrefsConstants::LOGININ_TYPE), 4);
 }
@@ -97,29 +97,29 @@ TEST_F(MainMenuFlowTest, TheUserDataSetsTheRegionBlockAndTheRejoin) {
         FreshInstall();
         emitted.clear();
         int notActive = 0;
-        const auto notActiveToken = context.match.OnRoomNotActive.Add([&] { ++notActive; });
-        server.Script({200, OkAnswer});
-        server.Script({200, TokenAnswer});
-        server.Script(
+        const auto notActiveToken = context_.match.OnRoomNotActive.Add([&] { ++notActive; });
+        server_.Script({200, OkAnswer});
+        server_.Script({200, TokenAnswer});
+        server_.Script(
             {200, R"({"responseCode":100001,"data":{"user_details":{"user_name":"Asha","region":"Assam",)"
                   R"("is_state_blocked":)" +
                       std::to_string(c.blocked) + R"(},"room_active":{"room_id":)" +
                       std::to_string(c.roomId) + R"(,"gameplay_remaining_time":200}}})"});
-        engine.Scenes().LoadScene("Init");
+        engine_.Scenes().LoadScene("Init");
         StartMainMenu();
         Tap(Guest);
         ASSERT_TRUE(PumpUntil([this] { return Shown(Home); }));
         PumpFrames(10);
-        context.match.OnRoomNotActive.Remove(notActiveToken);
+        context_.match.OnRoomNotActive.Remove(notActiveToken);
 
-        EXPECT_EQ(context.lobbyProgress.isStateBlocked, c.blocked == 1);
+        EXPECT_EQ(context_.lobbyProgress.isStateBlocked, c.blocked == 1);
         EXPECT_EQ(Shown("MainMenu/ServerNotices/OutsideRegionPopup"), c.blocked == 1);
         if (c.blocked) {
             const auto* text =
                 At("MainMenu/ServerNotices/OutsideRegionPopup/Panel/Text")->GetComponent<Engine::Label>();
             EXPECT_NE(text->Text().find("outside Assam"), std::string::npos) << text->Text();
         }
-        EXPECT_EQ(context.match.isRoomRejoin, c.roomId != 0);
+        EXPECT_EQ(context_.match.isRoomRejoin, c.roomId != 0);
         EXPECT_EQ(notActive, c.roomId == 0 ? 1 : 0);
         // A running room is asked for its state; the match starts from the answer.
         EXPECT_EQ(std::count(emitted.begin(), emitted.end(), "sockets/room/rejoin"), c.roomId != 0 ? 1 : 0);
@@ -144,8 +144,8 @@ TEST_F(MainMenuFlowTest, AFailedUserDataShowsTheErrorAndARetryThatReachesTheLobb
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FreshInstall();
-        server.ScriptFor("user/master/data", c.reply);
-        engine.Scenes().LoadScene("Init");
+        server_.ScriptFor("user/master/data", c.reply);
+        engine_.Scenes().LoadScene("Init");
         At("Init/RestApiManager")->GetComponent<Networking::RestApiManager>()->requestTimeout =
             std::chrono::milliseconds(500);
         StartMainMenu();
@@ -155,8 +155,8 @@ TEST_F(MainMenuFlowTest, AFailedUserDataShowsTheErrorAndARetryThatReachesTheLobb
         EXPECT_FALSE(Shown(Home));
         const std::size_t asked = RequestsTo("user/master/data").size();
 
-        server.ScriptFor("user/master/data",
-                         {200, R"({"responseCode":100001,"data":{"user_details":{"user_name":"Asha"}}})"});
+        server_.ScriptFor("user/master/data",
+                          {200, R"({"responseCode":100001,"data":{"user_details":{"user_name":"Asha"}}})"});
         Tap(Okay);
         EXPECT_TRUE(PumpUntil([this] { return Shown(Home); }));
         EXPECT_FALSE(Shown(Okay));
@@ -168,16 +168,16 @@ TEST_F(MainMenuFlowTest, AnUntrustedServerAtStartSaysTheConnectionIsNotSecure) {
     constexpr const char* Okay = "Init/GenericPopup/PopUp/Panel/OkayButton";
     AcceptFirstPages();
     TlsTestServer secure;
-    At("Init/RestApiManager")->GetComponent<Networking::RestApiManager>()->serverSettings.m_apiUrl =
+    At("Init/RestApiManager")->GetComponent<Networking::RestApiManager>()->serverSettings.apiUrl =
         "https://127.0.0.1:" + std::to_string(secure.Port()) + "/api/";
-    engine.Scenes().LoadScene("MainMenu");
+    engine_.Scenes().LoadScene("MainMenu");
     ASSERT_TRUE(PumpUntil([this] { return Shown(Okay); }));
     EXPECT_EQ(At("Init/GenericPopup/PopUp/Panel/Text")->GetComponent<Engine::Label>()->Text(),
               Localization::LocaliserKeyConstants::CONNECTION_NOT_SECURE());
 
     // Trusted again (the network changed): the try-again button checks once more and the start goes on.
-    At("Init/RestApiManager")->GetComponent<Networking::RestApiManager>()->serverSettings.m_apiUrl =
-        server.BaseUrl();
+    At("Init/RestApiManager")->GetComponent<Networking::RestApiManager>()->serverSettings.apiUrl =
+        server_.BaseUrl();
     Tap(Okay);
     EXPECT_TRUE(PumpUntil([this] { return Shown(Guest); }));
     EXPECT_EQ(RequestsTo("config/get").size(), 1u);
@@ -219,7 +219,7 @@ TEST_F(MainMenuFlowTest, TheBackKeyClosesThePageOnTopOrAsksToExit) {
          false, false},
         {"web page open",
          [this] {
-             for (auto* handler : engine.Scenes().FindObjectsOfType<UI::BackKeyHandler>())
+             for (auto* handler : engine_.Scenes().FindObjectsOfType<UI::BackKeyHandler>())
                  handler->webPageOpen = true;
          },
          false, false},
@@ -230,7 +230,7 @@ TEST_F(MainMenuFlowTest, TheBackKeyClosesThePageOnTopOrAsksToExit) {
         ASSERT_TRUE(StartAsGuest());
         c.setUp();
         PumpFrames(2);
-        engine.GetInput().QueueKey(Engine::Key::Back);
+        engine_.GetInput().QueueKey(Engine::Key::Back);
         PumpFrames(2);
         EXPECT_EQ(Shown("MainMenu/ExitPopup/Popup"), c.exitAsked);
         EXPECT_EQ(Shown("MainMenu/LogoutPanel/LogoutPanel"), c.accountPanelOpen);
@@ -244,9 +244,9 @@ TEST_F(MainMenuFlowTest, ANewPlayerSeesTheBonusAndTheTutorialOnceEachOverTheLobb
     constexpr const char* NewUser =
         R"({"responseCode":100001,"data":{"user_id":"42","access_token":"tok-42","is_new_user":true}})";
     FreshInstall();
-    server.ScriptFor("user/login", {200, NewUser});
-    server.ScriptFor("user/master/data",
-                     {200, R"({"responseCode":100001,"data":{"user_details":{"cash_bonus":25}}})"});
+    server_.ScriptFor("user/login", {200, NewUser});
+    server_.ScriptFor("user/master/data",
+                      {200, R"({"responseCode":100001,"data":{"user_details":{"cash_bonus":25}}})"});
     ASSERT_TRUE(StartAsGuest());
     ASSERT_TRUE(PumpUntil([this] { return Shown(Bonus); }));
     EXPECT_EQ(At(std::string(Bonus) + "/Bonus")->GetComponent<Engine::Label>()->Text(), "<sprite=0> 25");
@@ -262,10 +262,10 @@ TEST_F(MainMenuFlowTest, ANewPlayerSeesTheBonusAndTheTutorialOnceEachOverTheLobb
 
     // The same player on a later start, signed in silently and still marked new by the server: neither
     // shows again.
-    engine.Scenes().UnloadAll();
+    engine_.Scenes().UnloadAll();
     ResetSession();
-    server.ScriptFor("user/login", {200, NewUser});
-    engine.Scenes().LoadScene("Init");
+    server_.ScriptFor("user/login", {200, NewUser});
+    engine_.Scenes().LoadScene("Init");
     StartMainMenu();
     ASSERT_TRUE(PumpUntil([this] { return Shown(Home); }));
     PumpFrames(30);
@@ -286,9 +286,9 @@ TEST_F(MainMenuFlowTest, AnExistingPlayerSeesTheTutorialAfterTheFirstMatchAndNot
     for (const bool shown : {true, false}) {
         SCOPED_TRACE(shown ? "back from the first match" : "back from the second match");
         Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE, 1);
-        engine.Scenes().UnloadSceneAsync("MainMenu");
-        ASSERT_TRUE(PumpUntil([this] { return !engine.Scenes().GetSceneByName("MainMenu"); }));
-        engine.Scenes().LoadScene("MainMenu");
+        engine_.Scenes().UnloadSceneAsync("MainMenu");
+        ASSERT_TRUE(PumpUntil([this] { return !engine_.Scenes().GetSceneByName("MainMenu"); }));
+        engine_.Scenes().LoadScene("MainMenu");
         ASSERT_TRUE(PumpUntil([this] { return Shown(Home); }));
         PumpFrames(30);
         EXPECT_EQ(Shown(Tutorial), shown);
@@ -318,7 +318,7 @@ TEST_F(MainMenuFlowTest, TheLobbyOpensTheInvitePageAndTheTutorialAndGetsThemBack
         if (c.close) {
             Tap(c.close);
         } else {
-            engine.GetInput().QueueKey(Engine::Key::Back);
+            engine_.GetInput().QueueKey(Engine::Key::Back);
         }
         PumpFrames(2);
         EXPECT_FALSE(Shown(c.page));
@@ -330,7 +330,7 @@ TEST_F(MainMenuFlowTest, TheBackKeyOnTheLoginPageAsksToExit) {
     AcceptFirstPages();
     StartMainMenu();
     ASSERT_TRUE(Shown(Guest));
-    engine.GetInput().QueueKey(Engine::Key::Back);
+    engine_.GetInput().QueueKey(Engine::Key::Back);
     PumpFrames(2);
     EXPECT_TRUE(Shown("MainMenu/ExitPopup/Popup"));
     EXPECT_TRUE(Shown(Guest)) << "the sign-in choices stay behind the question";
@@ -343,11 +343,11 @@ TEST_F(MainMenuFlowTest, TheBackKeyOnTheTermsOrTheLanguagePageAsksToExit) {
         SCOPED_TRACE(page);
         FreshInstall();
         Core::SecuredPlayerPrefs::DeleteAll();
-        engine.Scenes().LoadScene("Init");
+        engine_.Scenes().LoadScene("Init");
         StartMainMenu();
         if (page != Terms) Tap(Terms);
         ASSERT_TRUE(PumpUntil([&] { return Shown(page); }));
-        engine.GetInput().QueueKey(Engine::Key::Back);
+        engine_.GetInput().QueueKey(Engine::Key::Back);
         PumpFrames(2);
         EXPECT_TRUE(Shown("MainMenu/ExitPopup/Popup"));
         EXPECT_TRUE(Shown(page)) << "the page stays behind the question";
@@ -376,9 +376,9 @@ TEST_F(MainMenuFlowTest, ABanInTheLobbySaysSoInThePlayersLanguageAndSignsOut) {
         SCOPED_TRACE(c.name);
         FreshInstall();
         Core::SecuredPlayerPrefs::SetInt(PlayerPrefsConstants::LANGUAGE, c.language);
-        engine.Scenes().LoadScene("Init");
+        engine_.Scenes().LoadScene("Init");
         // The language the player chose, as the app's own "Init" holds it.
-        engine.Scenes()
+        engine_.Scenes()
             .GetSceneByName("Init")
             ->CreateRoot("Localizer")
             ->AddComponent<Localization::Localizer>();
@@ -386,10 +386,10 @@ TEST_F(MainMenuFlowTest, ABanInTheLobbySaysSoInThePlayersLanguageAndSignsOut) {
         Tap(Guest);
         ASSERT_TRUE(PumpUntil([this] { return Shown(Home); }));
 
-        socket->DispatchMessage(
+        socket_->DispatchMessage(
             R"({"event_name":"push","socketData":{"eventType":14,"data":{"user_id":"42"}}})");
         ASSERT_TRUE(PumpUntil([this] { return Shown("Init/GenericPopup/PopUp"); }));
-        const auto* popup = context.overlays.popup.Get();
+        const auto* popup = context_.overlays.popup.Get();
         EXPECT_EQ(popup->title->Text(), c.title);
         EXPECT_EQ(popup->content->Text(), c.text);
         EXPECT_EQ(popup->buttonName->Text(), c.button);
@@ -397,7 +397,7 @@ TEST_F(MainMenuFlowTest, ABanInTheLobbySaysSoInThePlayersLanguageAndSignsOut) {
         Tap("Init/GenericPopup/PopUp/Panel/OkayButton");
         EXPECT_FALSE(Shown("Init/GenericPopup/PopUp"));
         EXPECT_FALSE(Core::SecuredPlayerPrefs::HasKey(PlayerPrefsConstants::IS_LOGGEDIN));
-        EXPECT_FALSE(context.session.isLoggedIn);
+        EXPECT_FALSE(context_.session.isLoggedIn);
     }
 }
 

@@ -54,30 +54,30 @@ protected:
     MainMenuStartTest() {
         log_.SetWritesToStderr(false);
         Engine::Log::SetCurrent(&log_);
-        Engine::Prefs::SetCurrent(&prefs);
+        Engine::Prefs::SetCurrent(&prefs_);
         Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        context.reachability = &reachability;
-        engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
-            context.overlays = UI::BuildPersistentPopups(scene);
-            context.overlays.loading = Zorvik::Testing::BuildLoadingScreen(scene);
-            context.signIn.overlays = context.overlays;
+        context_.reachability = &reachability_;
+        engine_.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
+            context_.overlays = UI::BuildPersistentPopups(scene);
+            context_.overlays.loading = Zorvik::Testing::BuildLoadingScreen(scene);
+            context_.signIn.overlays = context_.overlays;
             auto* rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
-            context.rest = Engine::Ref<Networking::RestApiManager>(rest);
-            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest, context.overlays);
-            rest->serverSettings.m_apiUrl = server.BaseUrl();
-            rest->mobileServerSettings.m_apiUrl = server.BaseUrl();
+            context_.rest = Engine::Ref<Networking::RestApiManager>(rest);
+            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest, context_.overlays);
+            rest->serverSettings.apiUrl = server_.BaseUrl();
+            rest->mobileServerSettings.apiUrl = server_.BaseUrl();
         });
-        engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
-            Scenes::BuildMainMenuScene(scene, context);
+        engine_.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
+            Scenes::BuildMainMenuScene(scene, context_);
             // The start at the login opens the first page, on a fresh install the terms.
             scene.Find("PrivacyAndTermsScreen")
                 ->GetComponent<Account::PrivacyAndTermsScreen>()
-                ->onPageOpened.Add([this] { ++loginRequests; });
+                ->OnOpened.Add([this] { ++loginRequests_; });
         });
-        engine.Scenes().LoadScene("Init");
+        engine_.Scenes().LoadScene("Init");
     }
     ~MainMenuStartTest() override {
-        engine.Scenes().UnloadAll();
+        engine_.Scenes().UnloadAll();
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
     }
@@ -87,15 +87,15 @@ protected:
     void PumpUntil(Condition done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!done() && std::chrono::steady_clock::now() < deadline) {
-            engine.Frame(1.0 / 60);
+            engine_.Frame(1.0 / 60);
             std::this_thread::yield();
         }
     }
     // Frames until the server has seen that many requests, then a few more for their answers.
     void PumpUntilRequests(std::size_t count) {
-        PumpUntil([&] { return server.RequestCount() >= count; });
+        PumpUntil([&] { return server_.RequestCount() >= count; });
         for (int i = 0; i < 30; ++i) {
-            engine.Frame(1.0 / 60);
+            engine_.Frame(1.0 / 60);
             std::this_thread::yield();
         }
     }
@@ -103,12 +103,12 @@ protected:
         return request.substr(0, request.find("\r\n"));
     }
 
-    Testing::ScriptedReachability reachability;
-    Testing::ScriptedHttpServer server;
-    Engine::Prefs prefs;
-    Scenes::GameContext context;
-    Engine::Engine engine;
-    int loginRequests = 0;
+    Testing::ScriptedReachability reachability_;
+    Testing::ScriptedHttpServer server_;
+    Engine::Prefs prefs_;
+    Scenes::GameContext context_;
+    Engine::Engine engine_;
+    int loginRequests_ = 0;
 };
 
 // The main menu's start-up check against a server that keeps failing it. Game time runs in frames of
@@ -118,7 +118,7 @@ class StartupCheckBackoffTest : public MainMenuStartTest {
 protected:
     // Loads the main menu with the random part of every wait fixed to `random`.
     MainMenuManager& Start(double random) {
-        Engine::Scene* scene = engine.Scenes().LoadScene("MainMenu");
+        Engine::Scene* scene = engine_.Scenes().LoadScene("MainMenu");
         auto* manager = scene->Find("MainMenuManager")->GetComponent<MainMenuManager>();
         manager->checkBackoff = Networking::RetryBackoff([random] { return random; });
         return *manager;
@@ -127,10 +127,10 @@ protected:
     void Step(const MainMenuManager& manager) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (manager.IsChecking() && std::chrono::steady_clock::now() < deadline) {
-            engine.Frame(0);
+            engine_.Frame(0);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        engine.Frame(1.0 / 60);
+        engine_.Frame(1.0 / 60);
     }
 
     // The game times at which the server sees the next `count` checks after the first `seen`.
@@ -139,7 +139,7 @@ protected:
         const double end = Engine::Time::realtimeSinceStartup() + 200;
         while (times.size() < count && Engine::Time::realtimeSinceStartup() < end) {
             Step(manager);
-            for (; seen < server.RequestCount(); ++seen)
+            for (; seen < server_.RequestCount(); ++seen)
                 times.push_back(Engine::Time::realtimeSinceStartup());
         }
         return times;
@@ -166,27 +166,27 @@ TEST_F(StartupCheckBackoffTest, AFailingCheckIsTriedAgainLaterEachTimeUpToTheCap
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        engine.Scenes().UnloadAll();
-        engine.Scenes().LoadScene("Init");
-        server.SetDefaultReply(c.reply);
+        engine_.Scenes().UnloadAll();
+        engine_.Scenes().LoadScene("Init");
+        server_.SetDefaultReply(c.reply);
         MainMenuManager& manager = Start(c.random);
-        const std::vector<double> times = NextChecks(manager, 8, server.RequestCount());
+        const std::vector<double> times = NextChecks(manager, 8, server_.RequestCount());
         ASSERT_EQ(times.size(), 8u);
         for (std::size_t i = 1; i < times.size(); ++i)
             EXPECT_NEAR(times[i] - times[i - 1], Wait(static_cast<int>(i) - 1, c.random), FrameSlack)
                 << "gap " << i;
-        EXPECT_FALSE(context.lobbyProgress.hasCheckedForceUpdate);
-        EXPECT_EQ(loginRequests, 0);
+        EXPECT_FALSE(context_.lobbyProgress.hasCheckedForceUpdate);
+        EXPECT_EQ(loginRequests_, 0);
     }
     // Passed at last: nothing more is sent.
-    server.SetDefaultReply({200, R"({"responseCode":100001,"data":{"android_build_version":"1.0.0"}})"});
+    server_.SetDefaultReply({200, R"({"responseCode":100001,"data":{"android_build_version":"1.0.0"}})"});
     MainMenuManager& manager =
-        *engine.Scenes().FindByPath("MainMenu/MainMenuManager")->GetComponent<MainMenuManager>();
-    PumpUntil([this] { return context.lobbyProgress.hasCheckedForceUpdate; });
-    EXPECT_EQ(loginRequests, 1);
-    const std::size_t sent = server.RequestCount();
+        *engine_.Scenes().FindByPath("MainMenu/MainMenuManager")->GetComponent<MainMenuManager>();
+    PumpUntil([this] { return context_.lobbyProgress.hasCheckedForceUpdate; });
+    EXPECT_EQ(loginRequests_, 1);
+    const std::size_t sent = server_.RequestCount();
     for (int frame = 0; frame < 60 * 60; ++frame) Step(manager);
-    EXPECT_EQ(server.RequestCount(), sent);
+    EXPECT_EQ(server_.RequestCount(), sent);
 }
 
 TEST_F(StartupCheckBackoffTest, ARetryOrTheNetworkComingBackChecksAtOnceAndStartsTheWaitsOver) {
@@ -194,37 +194,37 @@ TEST_F(StartupCheckBackoffTest, ARetryOrTheNetworkComingBackChecksAtOnceAndStart
         const char* name;
         std::function<void()> act;
     } cases[] = {
-        {"retry tapped", [this] { context.overlays.loading->OnRetryRequested.Invoke(); }},
+        {"retry tapped", [this] { context_.overlays.loading->OnRetryRequested.Invoke(); }},
         {"network back",
          [this] {
-             reachability.SetReachable(false);
-             reachability.SetReachable(true);
+             reachability_.SetReachable(false);
+             reachability_.SetReachable(true);
          }},
     };
     const Reply badGateway{502, "<html><body>Bad Gateway</body></html>"};
-    server.SetDefaultReply(badGateway);
+    server_.SetDefaultReply(badGateway);
     for (const auto& c : cases)
         for (const bool onItsWay : {false, true}) {
             SCOPED_TRACE(std::string(c.name) +
                          (onItsWay ? " while a check is on its way" : " between checks"));
-            engine.Scenes().UnloadAll();
-            engine.Scenes().LoadScene("Init");
+            engine_.Scenes().UnloadAll();
+            engine_.Scenes().LoadScene("Init");
             MainMenuManager& manager = Start(0.5);
             // Four checks in and the fourth answered: the next wait would be 6 s.
-            ASSERT_EQ(NextChecks(manager, 4, server.RequestCount()).size(), 4u);
+            ASSERT_EQ(NextChecks(manager, 4, server_.RequestCount()).size(), 4u);
             Step(manager);
             if (onItsWay) {
                 // The server holds the fifth answer, so the act comes after the server saw the check and
                 // before the client has its answer.
                 Reply held = badGateway;
                 held.delay = std::chrono::milliseconds(500);
-                server.Script(held);
-                const std::size_t checks = server.RequestCount();
-                PumpUntil([&] { return server.RequestCount() > checks; });
+                server_.Script(held);
+                const std::size_t checks = server_.RequestCount();
+                PumpUntil([&] { return server_.RequestCount() > checks; });
             }
             const double before = Engine::Time::realtimeSinceStartup();
             // Counted from before the act: the server may see the check it sends before the client looks.
-            const std::size_t seen = server.RequestCount();
+            const std::size_t seen = server_.RequestCount();
             c.act();
             const std::vector<double> times = NextChecks(manager, 2, seen);
             ASSERT_EQ(times.size(), 2u);
@@ -234,52 +234,52 @@ TEST_F(StartupCheckBackoffTest, ARetryOrTheNetworkComingBackChecksAtOnceAndStart
 }
 
 TEST_F(MainMenuStartTest, ChecksTheConfigurationOnceThenOpensTheLoginPage) {
-    server.Script({200, R"({"responseCode":100001,"data":{"android_build_version":"1.0.0",)"
-                        R"("server_maintenance_start_time":0,"current_time":1}})"});
-    engine.Scenes().LoadScene("MainMenu");
+    server_.Script({200, R"({"responseCode":100001,"data":{"android_build_version":"1.0.0",)"
+                         R"("server_maintenance_start_time":0,"current_time":1}})"});
+    engine_.Scenes().LoadScene("MainMenu");
     PumpUntilRequests(1);
-    ASSERT_EQ(server.RequestCount(), 1u);
-    EXPECT_NE(RequestLine(server.Requests()[0]).find("config/get"), std::string::npos);
-    EXPECT_EQ(loginRequests, 1);
-    EXPECT_TRUE(context.lobbyProgress.hasCheckedForceUpdate);
+    ASSERT_EQ(server_.RequestCount(), 1u);
+    EXPECT_NE(RequestLine(server_.Requests()[0]).find("config/get"), std::string::npos);
+    EXPECT_EQ(loginRequests_, 1);
+    EXPECT_TRUE(context_.lobbyProgress.hasCheckedForceUpdate);
 
-    context.overlays.loading->OnRetryRequested.Invoke();
+    context_.overlays.loading->OnRetryRequested.Invoke();
     // A fifth of a second of frames: long enough for a request to reach the server on loopback.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
     PumpUntil([until] { return std::chrono::steady_clock::now() >= until; });
-    EXPECT_EQ(server.RequestCount(), 1u) << "a passed check is not sent again";
+    EXPECT_EQ(server_.RequestCount(), 1u) << "a passed check is not sent again";
 }
 
 TEST_F(MainMenuStartTest, AFailedCheckRunsAgainOnRetryButNeverTwiceAtOnce) {
-    server.Script({500, "down"});
-    server.Script({200, R"({"responseCode":100001,"data":{"android_build_version":"1.0.0"}})",
-                   std::chrono::milliseconds(200)});
-    engine.Scenes().LoadScene("MainMenu");
+    server_.Script({500, "down"});
+    server_.Script({200, R"({"responseCode":100001,"data":{"android_build_version":"1.0.0"}})",
+                    std::chrono::milliseconds(200)});
+    engine_.Scenes().LoadScene("MainMenu");
     PumpUntilRequests(1);
-    EXPECT_EQ(loginRequests, 0) << "a failed check opens no page";
-    EXPECT_FALSE(context.lobbyProgress.hasCheckedForceUpdate);
+    EXPECT_EQ(loginRequests_, 0) << "a failed check opens no page";
+    EXPECT_FALSE(context_.lobbyProgress.hasCheckedForceUpdate);
 
-    context.overlays.loading->OnRetryRequested.Invoke();
-    context.overlays.loading->OnRetryRequested.Invoke();
-    PumpUntil([this] { return context.lobbyProgress.hasCheckedForceUpdate; });
-    EXPECT_EQ(server.RequestCount(), 2u);
-    EXPECT_EQ(loginRequests, 1);
+    context_.overlays.loading->OnRetryRequested.Invoke();
+    context_.overlays.loading->OnRetryRequested.Invoke();
+    PumpUntil([this] { return context_.lobbyProgress.hasCheckedForceUpdate; });
+    EXPECT_EQ(server_.RequestCount(), 2u);
+    EXPECT_EQ(loginRequests_, 1);
 }
 
 TEST_F(MainMenuStartTest, UserDataFillsTheWalletAndOpensTheHomeScreen) {
-    server.Script({200, R"({"responseCode":100001,"data":{"android_build_version":"1.0.0"}})"});
-    server.Script({200,
-                   R"({"responseCode":100001,"data":{"user_details":{"user_name":"Asha","amount_added":50,)"
-                   R"("cash_bonus":10,"total_winnings":25.5},"room_active":{"room_id":0}}})"});
-    server.SetDefaultReply({200, R"({"responseCode":100001,"data":{}})"});
-    Engine::Scene* scene = engine.Scenes().LoadScene("MainMenu");
+    server_.Script({200, R"({"responseCode":100001,"data":{"android_build_version":"1.0.0"}})"});
+    server_.Script({200,
+                    R"({"responseCode":100001,"data":{"user_details":{"user_name":"Asha","amount_added":50,)"
+                    R"("cash_bonus":10,"total_winnings":25.5},"room_active":{"room_id":0}}})"});
+    server_.SetDefaultReply({200, R"({"responseCode":100001,"data":{}})"});
+    Engine::Scene* scene = engine_.Scenes().LoadScene("MainMenu");
     PumpUntilRequests(1);
     MainMenuManager* manager = scene->Find("MainMenuManager")->GetComponent<MainMenuManager>();
     ASSERT_NE(manager, nullptr);
     manager->LoadUserDetail(true);
     PumpUntilRequests(3);
     std::vector<std::string> lines;
-    for (const auto& request : server.Requests()) lines.push_back(RequestLine(request));
+    for (const auto& request : server_.Requests()) lines.push_back(RequestLine(request));
     ASSERT_GE(lines.size(), 3u);
     EXPECT_NE(lines[1].find("user/master/data"), std::string::npos) << lines[1];
     // The home screen, once open, asks for its own lists as well.
@@ -287,12 +287,12 @@ TEST_F(MainMenuStartTest, UserDataFillsTheWalletAndOpensTheHomeScreen) {
                   lines.begin(), lines.end(),
                   [](const std::string& line) { return line.find("user/home/screen") != std::string::npos; }),
               1);
-    const auto& wallet = context.wallet.balance;
+    const auto& wallet = context_.wallet.balance;
     EXPECT_DOUBLE_EQ(wallet.GetAmount(), 85.5);
     ASSERT_NE(scene->Find("HomeScreen"), nullptr);
     EXPECT_TRUE(scene->Find("HomeScreen")->ActiveSelf());
     EXPECT_EQ(HomeScreen::Rupees(wallet.GetAmount()), "\u20b985.50");
-    EXPECT_TRUE(context.lobbyProgress.homeScreenReported);
+    EXPECT_TRUE(context_.lobbyProgress.homeScreenReported);
 }
 
 }  // namespace

@@ -46,45 +46,45 @@ protected:
     TournamentItemTest() {
         log_.SetWritesToStderr(false);
         Engine::Log::SetCurrent(&log_);
-        engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
-            socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
+        engine_.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
+            socket_ = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
         });
-        engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
+        engine_.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
             // The registration's owner, which a cancellation ends.
             auto* registration = scene.CreateRoot("TournamentRegistration")
-                                     ->AddComponent<TournamentRegistration>(match, joinEvents, nullptr);
-            list = scene.CreateRoot("List");
-            card = BuildTournamentItem(list, match, joinEvents);
-            card->registration = Engine::Ref<TournamentRegistration>(registration);
+                                     ->AddComponent<TournamentRegistration>(match_, joinEvents_, nullptr);
+            list_ = scene.CreateRoot("List");
+            card_ = BuildTournamentItem(list_, match_, joinEvents_);
+            card_->registration = Engine::Ref<TournamentRegistration>(registration);
         });
-        engine.Scenes().LoadScene("Init");
-        engine.Scenes().LoadScene("MainMenu");
-        card->OnJoinRequested.Add([this](TournamentItem&) { ++joinRequests; });
-        card->OnCancelRequested.Add([this](TournamentItem&) { ++cancelRequests; });
+        engine_.Scenes().LoadScene("Init");
+        engine_.Scenes().LoadScene("MainMenu");
+        card_->OnJoinRequested.Add([this](TournamentItem&) { ++joinRequests_; });
+        card_->OnCancelRequested.Add([this](TournamentItem&) { ++cancelRequests_; });
     }
     ~TournamentItemTest() override {
-        engine.Scenes().UnloadAll();
+        engine_.Scenes().UnloadAll();
         Engine::Log::SetCurrent(nullptr);
     }
 
     void Advance(double seconds) {
-        for (int frames = static_cast<int>(seconds * 60 + 0.5); frames > 0; --frames) engine.Frame(1.0 / 60);
+        for (int frames = static_cast<int>(seconds * 60 + 0.5); frames > 0; --frames) engine_.Frame(1.0 / 60);
     }
     std::string Text(const Engine::Ref<Engine::Label>& label) const {
         return label ? label->Text() : "<none>";
     }
     bool Shown(const Engine::Ref<Engine::GameObject>& object) const { return object && object->ActiveSelf(); }
-    void Press() { card->OnClick_JoinButton(); }
+    void Press() { card_->OnClick_JoinButton(); }
 
-    GamePlay::MatchState match;
+    GamePlay::MatchState match_;
     // What the home page would own: every card follows the registration on it.
-    TournamentJoinEvents joinEvents;
-    Engine::Engine engine;
-    Networking::WSSocketManager* socket = nullptr;
-    Engine::GameObject* list = nullptr;
-    TournamentItem* card = nullptr;
-    int joinRequests = 0;
-    int cancelRequests = 0;
+    TournamentJoinEvents joinEvents_;
+    Engine::Engine engine_;
+    Networking::WSSocketManager* socket_ = nullptr;
+    Engine::GameObject* list_ = nullptr;
+    TournamentItem* card_ = nullptr;
+    int joinRequests_ = 0;
+    int cancelRequests_ = 0;
 };
 
 TEST_F(TournamentItemTest, FillShowsTheKindFeePrizesAndRegisteredCount) {
@@ -103,8 +103,8 @@ TEST_F(TournamentItemTest, FillShowsTheKindFeePrizesAndRegisteredCount) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        Engine::GameObject* holder = Engine::GameObject::Create("Holder", list);
-        TournamentItem* item = BuildTournamentItem(holder, match, joinEvents);
+        Engine::GameObject* holder = Engine::GameObject::Create("Holder", list_);
+        TournamentItem* item = BuildTournamentItem(holder, match_, joinEvents_);
         item->SetData(Tournament(c.type), 0);
         EXPECT_EQ(Shown(item->fourRibbon), c.four);
         EXPECT_EQ(Shown(item->twoRibbon), c.two);
@@ -128,18 +128,18 @@ TEST_F(TournamentItemTest, FillShowsTheKindFeePrizesAndRegisteredCount) {
 
 TEST_F(TournamentItemTest, PlayersPlayingShowsOnlyTheServersFigure) {
     TournamentList t = Tournament(1);
-    card->SetData(t, 0);
-    ASSERT_TRUE(card->playingCount);
-    EXPECT_FALSE(card->playingCount->gameObject()->ActiveSelf()) << "no figure from the server, no label";
+    card_->SetData(t, 0);
+    ASSERT_TRUE(card_->playingCount);
+    EXPECT_FALSE(card_->playingCount->gameObject()->ActiveSelf()) << "no figure from the server, no label";
 
     t.players_playing = 48;
-    card->SetData(t, 0);
-    EXPECT_TRUE(card->playingCount->gameObject()->ActiveSelf());
-    EXPECT_EQ(card->playingCount->Text(), "48 Players Playing");
+    card_->SetData(t, 0);
+    EXPECT_TRUE(card_->playingCount->gameObject()->ActiveSelf());
+    EXPECT_EQ(card_->playingCount->Text(), "48 Players Playing");
 
     t.players_playing.reset();
-    card->SetData(t, 0);
-    EXPECT_FALSE(card->playingCount->gameObject()->ActiveSelf())
+    card_->SetData(t, 0);
+    EXPECT_FALSE(card_->playingCount->gameObject()->ActiveSelf())
         << "a refill without the figure hides it again";
 
     const auto decoded = Core::DecodeRecord<TournamentList>(nlohmann::json{{"players_playing", 12}});
@@ -168,70 +168,70 @@ TEST_F(TournamentItemTest, ButtonStateFollowsTheRegistration) {
         SCOPED_TRACE(c.name);
         TournamentList t = Tournament(1);
         t.has_joined = c.hasJoined;
-        card->SetData(t, c.joinedId);
-        EXPECT_EQ(card->State(), c.state);
-        ASSERT_TRUE(card->entryBtnImage);
-        EXPECT_EQ(card->entryBtnImage->gameObject()->Name(), c.objectName);
-        const Engine::SpritePtr expected[] = {card->orangeButtonSprite, card->greyButtonSprite,
-                                              card->redButtonSprite};
-        EXPECT_EQ(card->entryBtnImage->sprite, expected[static_cast<int>(c.state)]);
-        EXPECT_EQ(Text(card->entryFeeText), c.feeText);
-        EXPECT_EQ(Shown(card->entryFee), c.feeGroup);
-        EXPECT_EQ(card->joinedText->gameObject()->ActiveSelf(), c.joinedLine);
+        card_->SetData(t, c.joinedId);
+        EXPECT_EQ(card_->State(), c.state);
+        ASSERT_TRUE(card_->entryBtnImage);
+        EXPECT_EQ(card_->entryBtnImage->gameObject()->Name(), c.objectName);
+        const Engine::SpritePtr expected[] = {card_->orangeButtonSprite, card_->greyButtonSprite,
+                                              card_->redButtonSprite};
+        EXPECT_EQ(card_->entryBtnImage->sprite, expected[static_cast<int>(c.state)]);
+        EXPECT_EQ(Text(card_->entryFeeText), c.feeText);
+        EXPECT_EQ(Shown(card_->entryFee), c.feeGroup);
+        EXPECT_EQ(card_->joinedText->gameObject()->ActiveSelf(), c.joinedLine);
     }
-    EXPECT_EQ(Text(card->joinedText), "Joined <sprite=0> 10");
-    ASSERT_TRUE(match.tournamentInfo);
-    EXPECT_EQ(match.tournamentInfo->tournament_id, 7);
-    EXPECT_FLOAT_EQ(match.tournamentRemainingTime, 30);
+    EXPECT_EQ(Text(card_->joinedText), "Joined <sprite=0> 10");
+    ASSERT_TRUE(match_.tournamentInfo);
+    EXPECT_EQ(match_.tournamentInfo->tournament_id, 7);
+    EXPECT_FLOAT_EQ(match_.tournamentRemainingTime, 30);
 }
 
 TEST_F(TournamentItemTest, PressesJoinOnlyWhileNothingIsJoinedAndCancelOnlyTheJoinedCard) {
-    card->SetData(Tournament(1), 0);
+    card_->SetData(Tournament(1), 0);
     Press();
-    EXPECT_EQ(joinRequests, 1);
+    EXPECT_EQ(joinRequests_, 1);
 
-    joinEvents.OnTournamentJoined.Invoke(9);
-    EXPECT_TRUE(card->isTournamentJoined);
-    EXPECT_EQ(card->State(), State::Grey) << "another tournament is joined";
+    joinEvents_.OnTournamentJoined.Invoke(9);
+    EXPECT_TRUE(card_->isTournamentJoined);
+    EXPECT_EQ(card_->State(), State::Grey) << "another tournament is joined";
     Press();
-    EXPECT_EQ(joinRequests, 1);
-    EXPECT_EQ(cancelRequests, 0);
+    EXPECT_EQ(joinRequests_, 1);
+    EXPECT_EQ(cancelRequests_, 0);
 
-    card->OnTournamentItemDataUpdated(true);
-    EXPECT_EQ(card->State(), State::Red);
-    EXPECT_EQ(Text(card->entryFeeText), "CANCEL");
+    card_->OnTournamentItemDataUpdated(true);
+    EXPECT_EQ(card_->State(), State::Red);
+    EXPECT_EQ(Text(card_->entryFeeText), "CANCEL");
     Press();
-    EXPECT_EQ(cancelRequests, 1);
-    EXPECT_EQ(joinRequests, 1);
+    EXPECT_EQ(cancelRequests_, 1);
+    EXPECT_EQ(joinRequests_, 1);
 
-    card->OnTournamentItemDataUpdated(false);
-    EXPECT_EQ(Text(card->entryFeeText), "<sprite=0>10");
+    card_->OnTournamentItemDataUpdated(false);
+    EXPECT_EQ(Text(card_->entryFeeText), "<sprite=0>10");
 }
 
 TEST_F(TournamentItemTest, JoinedStateOfAFailedJoinChangesNothing) {
-    card->SetData(Tournament(1), 0);
-    joinEvents.OnTournamentJoined.Invoke(-1);
-    EXPECT_FALSE(card->isTournamentJoined);
-    EXPECT_EQ(card->State(), State::Orange);
+    card_->SetData(Tournament(1), 0);
+    joinEvents_.OnTournamentJoined.Invoke(-1);
+    EXPECT_FALSE(card_->isTournamentJoined);
+    EXPECT_EQ(card_->State(), State::Orange);
     Press();
-    EXPECT_EQ(joinRequests, 1);
+    EXPECT_EQ(joinRequests_, 1);
 }
 
 TEST_F(TournamentItemTest, CountdownTicksAndStartsTheNextWindowAtZero) {
     TournamentList t = Tournament(1);
     t.registration_remaining_time = 3;
-    card->SetData(t, 0);
-    engine.Frame(1.0 / 60);
-    EXPECT_EQ(Text(card->timerLabel), "00:02");
+    card_->SetData(t, 0);
+    engine_.Frame(1.0 / 60);
+    EXPECT_EQ(Text(card_->timerLabel), "00:02");
     Advance(1);
-    EXPECT_EQ(Text(card->timerLabel), "00:01");
+    EXPECT_EQ(Text(card_->timerLabel), "00:01");
     Advance(1);
-    EXPECT_EQ(Text(card->timerLabel), "00:00");
-    EXPECT_EQ(Text(card->playersJoinedLabel), "3 Players Joined");
+    EXPECT_EQ(Text(card_->timerLabel), "00:00");
+    EXPECT_EQ(Text(card_->playersJoinedLabel), "3 Players Joined");
     Advance(1);
-    EXPECT_EQ(Text(card->playersJoinedLabel), "0 Players Joined") << "a new window starts empty";
-    EXPECT_EQ(Text(card->timerLabel), "00:59");
-    EXPECT_FLOAT_EQ(card->remainingTime, 59);
+    EXPECT_EQ(Text(card_->playersJoinedLabel), "0 Players Joined") << "a new window starts empty";
+    EXPECT_EQ(Text(card_->timerLabel), "00:59");
+    EXPECT_FLOAT_EQ(card_->remainingTime, 59);
     EXPECT_EQ(TournamentItem::FormatCountdown(605), "10:05");
 }
 
@@ -254,17 +254,17 @@ TEST_F(TournamentItemTest, TimeInTheBackgroundIsTakenOffAndAnEndedWindowRollsOve
                      << c.background << (c.framesRun ? " with frames" : " without frames"));
         TournamentList t = Tournament(1);
         t.registration_remaining_time = c.remaining;
-        card->SetData(t, 0);
-        engine.Frame(1.0 / 60);
-        ASSERT_EQ(Text(card->timerLabel), TournamentItem::FormatCountdown(c.remaining - 1));
-        engine.SetApplicationPaused(true);
+        card_->SetData(t, 0);
+        engine_.Frame(1.0 / 60);
+        ASSERT_EQ(Text(card_->timerLabel), TournamentItem::FormatCountdown(c.remaining - 1));
+        engine_.SetApplicationPaused(true);
         if (c.framesRun)
             Advance(c.background);
         else
-            engine.Clock().Advance(c.background);
-        engine.SetApplicationPaused(false);
+            engine_.Clock().Advance(c.background);
+        engine_.SetApplicationPaused(false);
         Advance(1.0);
-        EXPECT_EQ(Text(card->timerLabel), c.next);
+        EXPECT_EQ(Text(card_->timerLabel), c.next);
     }
 }
 
@@ -272,27 +272,27 @@ TEST_F(TournamentItemTest, AWindowOfZeroLengthStopsAtZero) {
     TournamentList t = Tournament(1);
     t.registration_duration = 0;
     t.registration_remaining_time = 1;
-    card->SetData(t, 0);
+    card_->SetData(t, 0);
     Advance(3);
-    EXPECT_EQ(Text(card->timerLabel), "00:00");
+    EXPECT_EQ(Text(card_->timerLabel), "00:00");
 }
 
 TEST_F(TournamentItemTest, PushesUpdateOnlyTheirOwnTournament) {
     TournamentList t = Tournament(1);
     t.has_joined = 1;
-    card->SetData(t, 7);
-    socket->DispatchMessage(Push(13, {{"tournament_id", 8}, {"joined_player_count", 40}}));
-    EXPECT_EQ(Text(card->playersJoinedLabel), "3 Players Joined");
-    socket->DispatchMessage(Push(13, {{"tournament_id", 7}, {"joined_player_count", "many"}}));
-    EXPECT_EQ(Text(card->playersJoinedLabel), "3 Players Joined") << "an unreadable count is ignored";
-    socket->DispatchMessage(Push(13, {{"tournament_id", 7}, {"joined_player_count", 4}}));
-    EXPECT_EQ(Text(card->playersJoinedLabel), "4 Players Joined");
+    card_->SetData(t, 7);
+    socket_->DispatchMessage(Push(13, {{"tournament_id", 8}, {"joined_player_count", 40}}));
+    EXPECT_EQ(Text(card_->playersJoinedLabel), "3 Players Joined");
+    socket_->DispatchMessage(Push(13, {{"tournament_id", 7}, {"joined_player_count", "many"}}));
+    EXPECT_EQ(Text(card_->playersJoinedLabel), "3 Players Joined") << "an unreadable count is ignored";
+    socket_->DispatchMessage(Push(13, {{"tournament_id", 7}, {"joined_player_count", 4}}));
+    EXPECT_EQ(Text(card_->playersJoinedLabel), "4 Players Joined");
 
-    ASSERT_TRUE(card->isTournamentJoined);
-    socket->DispatchMessage(Push(10, {{"tournament_id", 7}}));
-    EXPECT_EQ(Text(card->entryFeeText), "<sprite=0> 10");
-    EXPECT_FALSE(card->isTournamentJoined);
-    EXPECT_FALSE(match.hasJoinedTournament);
+    ASSERT_TRUE(card_->isTournamentJoined);
+    socket_->DispatchMessage(Push(10, {{"tournament_id", 7}}));
+    EXPECT_EQ(Text(card_->entryFeeText), "<sprite=0> 10");
+    EXPECT_FALSE(card_->isTournamentJoined);
+    EXPECT_FALSE(match_.hasJoinedTournament);
 }
 
 TEST_F(TournamentItemTest, JoiningFromTheCardReportsItsKindAndTournament) {
@@ -302,9 +302,9 @@ TEST_F(TournamentItemTest, JoiningFromTheCardReportsItsKindAndTournament) {
     } cases[] = {{1, "four_player_rupee_value"}, {2, "two_player_rupee_value"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        card->SetData(Tournament(c.type, 30 + c.type), 0);
+        card_->SetData(Tournament(c.type, 30 + c.type), 0);
         const Testing::RecordedAnalytics analytics;
-        card->entryButton->onClick.Invoke();
+        card_->entryButton->OnClick.Invoke();
         const auto kind = analytics.Indexes("tournament_type");
         ASSERT_EQ(kind.size(), 1u);
         EXPECT_EQ(analytics.log.Param(kind[0], c.key), "10");
@@ -315,14 +315,14 @@ TEST_F(TournamentItemTest, JoiningFromTheCardReportsItsKindAndTournament) {
 }
 
 TEST_F(TournamentItemTest, PrizeSplitOpensAndClosesWithTheArrow) {
-    card->SetData(Tournament(1), 0);
-    ASSERT_FALSE(card->subPanel->ActiveSelf());
-    card->OnDropDownClicked();
-    EXPECT_TRUE(card->subPanel->ActiveSelf());
-    EXPECT_FLOAT_EQ(card->dropArrow->Rect().rotation, 180);
-    card->OnDropDownClicked();
-    EXPECT_FALSE(card->subPanel->ActiveSelf());
-    EXPECT_FLOAT_EQ(card->dropArrow->Rect().rotation, 0);
+    card_->SetData(Tournament(1), 0);
+    ASSERT_FALSE(card_->subPanel->ActiveSelf());
+    card_->OnDropDownClicked();
+    EXPECT_TRUE(card_->subPanel->ActiveSelf());
+    EXPECT_FLOAT_EQ(card_->dropArrow->Rect().rotation, 180);
+    card_->OnDropDownClicked();
+    EXPECT_FALSE(card_->subPanel->ActiveSelf());
+    EXPECT_FLOAT_EQ(card_->dropArrow->Rect().rotation, 0);
 }
 
 }  // namespace

@@ -40,34 +40,34 @@ struct ScriptedFetch {
 class PingHandlerTest : public UI::Testing::UiFixture {
 protected:
     void SetUp() override {
-        overlays = UI::BuildPersistentPopups(*scene);
-        loading = Zorvik::Testing::BuildLoadingScreen(*scene);
-        loading->serverErrorScreen = overlays.serverError;
-        overlays.loading = loading;
+        overlays_ = UI::BuildPersistentPopups(*scene_);
+        loading_ = Zorvik::Testing::BuildLoadingScreen(*scene_);
+        loading_->serverErrorScreen = overlays_.serverError;
+        overlays_.loading = loading_;
         const Engine::BuildScope scope;
-        ping = scene->CreateRoot("PingHandler")->AddComponent<PingHandler>();
-        ping->pingAddress = "http://127.0.0.1:9/ping";
-        ping->fetch = fetch.Fetcher();
-        ping->reachability = &reachability;
-        Scenes::ReportConnectionWithPopups(*ping, overlays);
+        ping_ = scene_->CreateRoot("PingHandler")->AddComponent<PingHandler>();
+        ping_->pingAddress = "http://127.0.0.1:9/ping";
+        ping_->fetch = fetch_.Fetcher();
+        ping_->reachability = &reachability_;
+        Scenes::ReportConnectionWithPopups(*ping_, overlays_);
     }
 
-    bool SlowShown() const { return loading->slowInternetScreen->ActiveSelf(); }
-    bool NoInternetShown() const { return overlays.serverError->IsInternetPopupShowing(); }
+    bool SlowShown() const { return loading_->slowInternetScreen->ActiveSelf(); }
+    bool NoInternetShown() const { return overlays_.serverError->IsInternetPopupShowing(); }
 
     // One whole measurement through the routine: the fetch takes `seconds`, then the settle pause.
     void Measure(double seconds, bool answered) {
-        ASSERT_TRUE(fetch.pending) << "the monitor is not waiting for a fetch";
+        ASSERT_TRUE(fetch_.pending) << "the monitor is not waiting for a fetch";
         RunFor(seconds);
-        fetch.Finish(answered);
+        fetch_.Finish(answered);
         RunFor(PingHandler::SettleSeconds + Dt);
     }
 
-    Zorvik::Testing::ScriptedReachability reachability;
-    ScriptedFetch fetch;
-    UI::Overlays overlays;
-    UI::LoadingScreen* loading = nullptr;
-    PingHandler* ping = nullptr;
+    Zorvik::Testing::ScriptedReachability reachability_;
+    ScriptedFetch fetch_;
+    UI::Overlays overlays_;
+    UI::LoadingScreen* loading_ = nullptr;
+    PingHandler* ping_ = nullptr;
 };
 
 struct Step {
@@ -126,12 +126,12 @@ TEST_F(PingHandlerTest, JudgesSequencesOfMeasurements) {
     };
     for (const JudgeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ping->slowInternetCounter = 0;
-        ping->Evaluate(true, true, 0);
+        ping_->slowInternetCounter = 0;
+        ping_->Evaluate(true, true, 0);
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             const Step& step = c.steps[i];
             SCOPED_TRACE("step " + std::to_string(i + 1));
-            EXPECT_EQ(ping->Evaluate(step.reachable, step.answered, step.milliseconds), step.verdict);
+            EXPECT_EQ(ping_->Evaluate(step.reachable, step.answered, step.milliseconds), step.verdict);
             EXPECT_EQ(SlowShown(), step.slowShown);
             EXPECT_EQ(NoInternetShown(), step.noInternetShown);
         }
@@ -140,35 +140,35 @@ TEST_F(PingHandlerTest, JudgesSequencesOfMeasurements) {
 
 TEST_F(PingHandlerTest, MeasuresTheFetchAndJudgesAfterTheSettlePause) {
     RunFor(PingHandler::StartDelaySeconds - 0.1);
-    EXPECT_TRUE(fetch.urls.empty()) << "nothing is fetched in the first seconds";
+    EXPECT_TRUE(fetch_.urls.empty()) << "nothing is fetched in the first seconds";
     RunFor(0.2);
-    ASSERT_EQ(fetch.urls, std::vector<std::string>{"http://127.0.0.1:9/ping"});
+    ASSERT_EQ(fetch_.urls, std::vector<std::string>{"http://127.0.0.1:9/ping"});
 
     // The fetch began about 0.1 s ago.
     RunFor(1.4);
-    fetch.Finish(true);
+    fetch_.Finish(true);
     Frame();
-    EXPECT_NEAR(ping->pingTime, 1500, 40);
-    EXPECT_EQ(ping->slowInternetCounter, 0) << "judged only after the settle pause";
+    EXPECT_NEAR(ping_->pingTime, 1500, 40);
+    EXPECT_EQ(ping_->slowInternetCounter, 0) << "judged only after the settle pause";
     RunFor(PingHandler::SettleSeconds);
-    EXPECT_EQ(ping->slowInternetCounter, 1);
-    EXPECT_EQ(fetch.urls.size(), 2u) << "the next fetch follows the verdict";
+    EXPECT_EQ(ping_->slowInternetCounter, 1);
+    EXPECT_EQ(fetch_.urls.size(), 2u) << "the next fetch follows the verdict";
 
     for (int i = 0; i < 3; ++i) Measure(1.2, true);
     EXPECT_TRUE(SlowShown());
     Measure(0.1, true);
     EXPECT_FALSE(SlowShown());
-    EXPECT_EQ(ping->slowInternetCounter, 0);
+    EXPECT_EQ(ping_->slowInternetCounter, 0);
 }
 
 TEST_F(PingHandlerTest, AServerThatStopsAnsweringShowsTheLostConnectionUntilItAnswersAgain) {
     RunFor(PingHandler::StartDelaySeconds + Dt);
-    reachability.reachable = false;
+    reachability_.reachable = false;
     Measure(0.05, false);
     EXPECT_TRUE(NoInternetShown());
     EXPECT_TRUE(Logged("Internet Not Available"));
 
-    reachability.reachable = true;
+    reachability_.reachable = true;
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE("refused fetch " + std::to_string(i + 1));
         Measure(0.01, false);
@@ -183,18 +183,18 @@ TEST_F(PingHandlerTest, AServerThatStopsAnsweringShowsTheLostConnectionUntilItAn
 
 TEST_F(PingHandlerTest, RestoredNetworkHidesThePopupAndRetriesAPendingStartupCheck) {
     int checks = 0;
-    const auto token = overlays.serverError->OnStartupCheckRequested.Add([&] { ++checks; });
+    const auto token = overlays_.serverError->OnStartupCheckRequested.Add([&] { ++checks; });
     RunFor(PingHandler::StartDelaySeconds + Dt);
-    reachability.reachable = false;
+    reachability_.reachable = false;
     Measure(0.2, true);
     EXPECT_TRUE(NoInternetShown());
     const int checksWhileOffline = checks;
 
-    reachability.reachable = true;
+    reachability_.reachable = true;
     Measure(0.2, true);
     EXPECT_FALSE(NoInternetShown());
     EXPECT_GT(checks, checksWhileOffline);
-    overlays.serverError->OnStartupCheckRequested.Remove(token);
+    overlays_.serverError->OnStartupCheckRequested.Remove(token);
 }
 
 }  // namespace

@@ -65,21 +65,21 @@ protected:
 
     RestApiTest() {
         log_.SetWritesToStderr(false);
-        log_.AddListener([this](Engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+        log_.AddListener([this](Engine::LogLevel, std::string_view line) { lines_.emplace_back(line); });
         Engine::Log::SetCurrent(&log_);
-        Engine::Prefs::SetCurrent(&prefs);
+        Engine::Prefs::SetCurrent(&prefs_);
         Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        engine.Scenes().RegisterScene(
-            "Test", [this](Engine::Scene& scene) { overlays = UI::BuildPersistentPopups(scene); });
-        scene = engine.Scenes().LoadScene("Test");
-        manager = scene->CreateRoot("RestApiManager")->AddComponent<RestApiManager>();
-        manager->session = &session;
-        Scenes::ReportRequestErrorsWithPopups(*manager, overlays);
-        manager->serverSettings.m_apiUrl = server.BaseUrl();
+        engine_.Scenes().RegisterScene(
+            "Test", [this](Engine::Scene& scene) { overlays_ = UI::BuildPersistentPopups(scene); });
+        scene_ = engine_.Scenes().LoadScene("Test");
+        manager_ = scene_->CreateRoot("RestApiManager")->AddComponent<RestApiManager>();
+        manager_->session = &session_;
+        Scenes::ReportRequestErrorsWithPopups(*manager_, overlays_);
+        manager_->serverSettings.apiUrl = server_.BaseUrl();
     }
 
     ~RestApiTest() override {
-        engine.Scenes().UnloadAll();
+        engine_.Scenes().UnloadAll();
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
     }
@@ -89,7 +89,7 @@ protected:
     void PumpUntil(Predicate done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!done() && std::chrono::steady_clock::now() < deadline) {
-            engine.Frame(Dt);
+            engine_.Frame(Dt);
             std::this_thread::yield();
         }
         ASSERT_TRUE(done()) << "the exchange did not finish";
@@ -97,8 +97,8 @@ protected:
 
     Outcome Get(RequestParameters parameters) {
         Outcome outcome;
-        manager->CreateRequestGet<TestRecord>(parameters, Recorder(outcome, true), Recorder(outcome, false),
-                                              0, 1, 0, 0);
+        manager_->CreateRequestGet<TestRecord>(parameters, Recorder(outcome, true), Recorder(outcome, false),
+                                               0, 1, 0, 0);
         EXPECT_TRUE(parameters.Empty());
         Finish(outcome);
         return outcome;
@@ -107,7 +107,7 @@ protected:
     void Finish(const Outcome& outcome) {
         PumpUntil([&] { return outcome.successes + outcome.failures > 0; });
         // A few frames more: a second callback would show here.
-        for (int i = 0; i < 5; ++i) engine.Frame(Dt);
+        for (int i = 0; i < 5; ++i) engine_.Frame(Dt);
         EXPECT_EQ(outcome.successes + outcome.failures, 1);
     }
 
@@ -133,21 +133,21 @@ protected:
 
     std::string Head(const std::string& requestLine, const std::string& extraHeaders,
                      std::size_t length) const {
-        return requestLine + "\r\nHost: 127.0.0.1:" + std::to_string(server.Port()) + "\r\nAccept: */*\r\n" +
+        return requestLine + "\r\nHost: 127.0.0.1:" + std::to_string(server_.Port()) + "\r\nAccept: */*\r\n" +
                extraHeaders + "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
                std::to_string(length) + "\r\n\r\n";
     }
 
-    bool PopupShowing() const { return overlays.popup && overlays.popup->IsShowing(); }
+    bool PopupShowing() const { return overlays_.popup && overlays_.popup->IsShowing(); }
 
-    Testing::ScriptedHttpServer server;
-    Engine::Prefs prefs;
-    std::vector<std::string> lines;
-    Core::Session session;
-    Engine::Engine engine;
-    Engine::Scene* scene = nullptr;
-    UI::Overlays overlays;
-    RestApiManager* manager = nullptr;
+    Testing::ScriptedHttpServer server_;
+    Engine::Prefs prefs_;
+    std::vector<std::string> lines_;
+    Core::Session session_;
+    Engine::Engine engine_;
+    Engine::Scene* scene_ = nullptr;
+    UI::Overlays overlays_;
+    RestApiManager* manager_ = nullptr;
 };
 
 TEST_F(RestApiTest, RequestsGoOnTheWireByteForByte) {
@@ -170,8 +170,8 @@ TEST_F(RestApiTest, RequestsGoOnTheWireByteForByte) {
         {"image upload", Kind::Image, true, "POST /api/profile/image? HTTP/1.1", ""},
     };
     for (const auto& c : cases) {
-        const std::size_t before = server.RequestCount();
-        auto& login = session.loginData;
+        const std::size_t before = server_.RequestCount();
+        auto& login = session_.loginData;
         if (c.loggedIn)
             login = std::make_shared<Core::LoginData>("u1", "tok-123");
         else
@@ -187,25 +187,25 @@ TEST_F(RestApiTest, RequestsGoOnTheWireByteForByte) {
         std::string body;
         switch (c.kind) {
             case Kind::Get:
-                manager->CreateRequestGet<TestRecord>(parameters, Recorder(outcome, true),
-                                                      Recorder(outcome, false));
-                body = c.ownText + StandardText();
-                break;
-            case Kind::PostRaw:
-                manager->CreateRequestPost<TestRecord>(parameters, Recorder(outcome, true),
+                manager_->CreateRequestGet<TestRecord>(parameters, Recorder(outcome, true),
                                                        Recorder(outcome, false));
                 body = c.ownText + StandardText();
                 break;
+            case Kind::PostRaw:
+                manager_->CreateRequestPost<TestRecord>(parameters, Recorder(outcome, true),
+                                                        Recorder(outcome, false));
+                body = c.ownText + StandardText();
+                break;
             case Kind::PostFields:
-                manager->CreateRequestPost<TestRecord>(parameters, Recorder(outcome, true),
-                                                       Recorder(outcome, false), 1, 1);
+                manager_->CreateRequestPost<TestRecord>(parameters, Recorder(outcome, true),
+                                                        Recorder(outcome, false), 1, 1);
                 body = c.ownText + StandardText();
                 body.pop_back();
                 break;
             case Kind::Image: {
                 const std::vector<std::uint8_t> image{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 0xFB};
-                manager->SendImage<TestRecord>(image, parameters, Recorder(outcome, true),
-                                               Recorder(outcome, false));
+                manager_->SendImage<TestRecord>(image, parameters, Recorder(outcome, true),
+                                                Recorder(outcome, false));
                 body = "file=%2F9j%2F4AAQ%2Bw%3D%3D";
                 break;
             }
@@ -213,12 +213,12 @@ TEST_F(RestApiTest, RequestsGoOnTheWireByteForByte) {
         EXPECT_TRUE(parameters.Empty()) << c.name;
         Finish(outcome);
         EXPECT_EQ(outcome.successes, 1) << c.name;
-        ASSERT_EQ(server.RequestCount(), before + 1) << c.name;
+        ASSERT_EQ(server_.RequestCount(), before + 1) << c.name;
         const std::string token = c.loggedIn ? "access_token: tok-123\r\n" : "";
-        EXPECT_EQ(server.Requests().back(), Head(c.requestLine, token, body.size()) + body) << c.name;
+        EXPECT_EQ(server_.Requests().back(), Head(c.requestLine, token, body.size()) + body) << c.name;
     }
     // Every exchange went over the one kept-alive connection.
-    EXPECT_EQ(server.ConnectionCount(), 1u);
+    EXPECT_EQ(server_.ConnectionCount(), 1u);
 }
 
 TEST_F(RestApiTest, ParameterTextSeparatesOnlyTwoOrMoreEntries) {
@@ -237,7 +237,7 @@ TEST_F(RestApiTest, ParameterTextSeparatesOnlyTwoOrMoreEntries) {
         EXPECT_EQ(RestApiManager::ParameterText(parameters), c.text);
     }
     RequestParameters withoutMethod;
-    EXPECT_EQ(manager->CreateURL(withoutMethod), server.BaseUrl() + "?");
+    EXPECT_EQ(manager_->CreateURL(withoutMethod), server_.BaseUrl() + "?");
 }
 
 TEST_F(RestApiTest, SessionIdIsNewPerManagerAndDeviceIdIsKept) {
@@ -245,7 +245,7 @@ TEST_F(RestApiTest, SessionIdIsNewPerManagerAndDeviceIdIsKept) {
     const std::string session = Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::SessionId);
     EXPECT_EQ(device.size(), 36u);
     EXPECT_EQ(session.size(), 36u);
-    scene->CreateRoot("Second")->AddComponent<RestApiManager>();
+    scene_->CreateRoot("Second")->AddComponent<RestApiManager>();
     EXPECT_EQ(Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::DeviceId), device);
     EXPECT_NE(Core::SecuredPlayerPrefs::GetString(PlayerPrefsConstants::SessionId), session);
 }
@@ -370,8 +370,8 @@ TEST_F(RestApiTest, EnvelopesDecideSuccessFailureAndPopup) {
         {"empty body", {200, ""}, false, 0, missing, "", false, false, ""},
     };
     for (const auto& c : cases) {
-        overlays.popup->DeactivatePopup();
-        server.Script(c.reply);
+        overlays_.popup->DeactivatePopup();
+        server_.Script(c.reply);
         const Outcome outcome = Get(Method("config/get"));
         EXPECT_EQ(outcome.successes, c.success ? 1 : 0) << c.name;
         EXPECT_EQ(outcome.record.isError, !c.success) << c.name;
@@ -381,8 +381,8 @@ TEST_F(RestApiTest, EnvelopesDecideSuccessFailureAndPopup) {
         EXPECT_EQ(outcome.record.noData, c.noData) << c.name;
         EXPECT_EQ(PopupShowing(), c.popup) << c.name;
         if (c.popup) {
-            EXPECT_EQ(overlays.popup->title->Text(), "ERROR") << c.name;
-            EXPECT_EQ(overlays.popup->content->Text(), c.popupText) << c.name;
+            EXPECT_EQ(overlays_.popup->title->Text(), "ERROR") << c.name;
+            EXPECT_EQ(overlays_.popup->content->Text(), c.popupText) << c.name;
         }
     }
 }
@@ -408,7 +408,7 @@ TEST_F(RestApiTest, MembersOfTheWrongKindKeepTheirDefaultsAndOnlyAnUnusableIdRef
             return std::to_string(d.tournament_id) + " " + std::to_string(d.has_joined);
         };
         auto handler = std::make_shared<Lobby::TournamentJoinEventHandler>(
-            manager, 7, Hear<Lobby::TournamentJoinEventData>(heard, true, show),
+            manager_, 7, Hear<Lobby::TournamentJoinEventData>(heard, true, show),
             Hear<Lobby::TournamentJoinEventData>(heard, false, show));
         handler->SendPostRequest();
         return std::shared_ptr<void>(handler);
@@ -418,7 +418,7 @@ TEST_F(RestApiTest, MembersOfTheWrongKindKeepTheirDefaultsAndOnlyAnUnusableIdRef
             return d.android_build_version + " " + std::to_string(d.server_maintenance_start_time) + " " +
                    std::to_string(d.current_time);
         };
-        auto handler = std::make_shared<ForceUpdateEventHandler>(manager);
+        auto handler = std::make_shared<ForceUpdateEventHandler>(manager_);
         handler->RequestForceUpdate(Hear<ForceUpdateEventData>(heard, true, show),
                                     Hear<ForceUpdateEventData>(heard, false, show));
         return std::shared_ptr<void>(handler);
@@ -426,9 +426,9 @@ TEST_F(RestApiTest, MembersOfTheWrongKindKeepTheirDefaultsAndOnlyAnUnusableIdRef
     const auto login = [this](Heard& heard) {
         const auto show = [](const Account::LoginResponse& d) { return d.user_id + " " + d.user_name; };
         RequestParameters parameters = Method("user/login");
-        manager->CreateRequestPost<Account::LoginResponse>(parameters,
-                                                           Hear<Account::LoginResponse>(heard, true, show),
-                                                           Hear<Account::LoginResponse>(heard, false, show));
+        manager_->CreateRequestPost<Account::LoginResponse>(parameters,
+                                                            Hear<Account::LoginResponse>(heard, true, show),
+                                                            Hear<Account::LoginResponse>(heard, false, show));
         return std::shared_ptr<void>();
     };
     const auto userData = [this](Heard& heard) {
@@ -437,8 +437,8 @@ TEST_F(RestApiTest, MembersOfTheWrongKindKeepTheirDefaultsAndOnlyAnUnusableIdRef
                    std::to_string(d.room_active.room_id);
         };
         RequestParameters parameters = Method("user/master/data");
-        manager->CreateRequestGet<UserDataEventData>(parameters, Hear<UserDataEventData>(heard, true, show),
-                                                     Hear<UserDataEventData>(heard, false, show));
+        manager_->CreateRequestGet<UserDataEventData>(parameters, Hear<UserDataEventData>(heard, true, show),
+                                                      Hear<UserDataEventData>(heard, false, show));
         return std::shared_ptr<void>();
     };
     const struct {
@@ -463,18 +463,18 @@ TEST_F(RestApiTest, MembersOfTheWrongKindKeepTheirDefaultsAndOnlyAnUnusableIdRef
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        lines.clear();
-        server.Script({200, R"({"responseCode":100001,"data":)" + c.data + "}"});
+        lines_.clear();
+        server_.Script({200, R"({"responseCode":100001,"data":)" + c.data + "}"});
         Heard heard;
         const auto handler = c.send(heard);
         PumpUntil([&] { return heard.successes + heard.failures > 0; });
-        for (int i = 0; i < 5; ++i) engine.Frame(Dt);
+        for (int i = 0; i < 5; ++i) engine_.Frame(Dt);
         EXPECT_EQ(heard.successes, c.success ? 1 : 0);
         EXPECT_EQ(heard.failures, c.success ? 0 : 1);
         EXPECT_EQ(heard.record, c.record);
         EXPECT_FALSE(PopupShowing());
         int kept = 0;
-        for (const std::string& line : lines) {
+        for (const std::string& line : lines_) {
             if (line.find("keeps its default") == std::string::npos) continue;
             ++kept;
             for (const char* value : {"yes", "soon", "many"})
@@ -487,20 +487,20 @@ TEST_F(RestApiTest, MembersOfTheWrongKindKeepTheirDefaultsAndOnlyAnUnusableIdRef
 TEST_F(RestApiTest, AnAnswerAlreadyThereCompletesInTheNextFrame) {
     // The first request opens the connection, the second travels on the kept-alive one.
     for (const char* connection : {"new connection", "kept-alive connection"}) {
-        const std::size_t answered = server.AnswerCount();
+        const std::size_t answered = server_.AnswerCount();
         Outcome outcome;
         RequestParameters parameters = Method("config/get");
-        manager->CreateRequestGet<TestRecord>(parameters, Recorder(outcome, true), Recorder(outcome, false),
-                                              0, 1, 0, 0);
+        manager_->CreateRequestGet<TestRecord>(parameters, Recorder(outcome, true), Recorder(outcome, false),
+                                               0, 1, 0, 0);
         // No frame runs until the server has answered: the request must already be on the wire.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (server.AnswerCount() == answered && std::chrono::steady_clock::now() < deadline)
+        while (server_.AnswerCount() == answered && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        engine.Frame(Dt);
+        engine_.Frame(Dt);
         EXPECT_EQ(outcome.successes, 1) << connection;
         Finish(outcome);
     }
-    EXPECT_EQ(server.ConnectionCount(), 1u);
+    EXPECT_EQ(server_.ConnectionCount(), 1u);
 }
 
 TEST_F(RestApiTest, AServerClosingAKeptConnectionDoesNotFailTheNextRequest) {
@@ -519,19 +519,19 @@ TEST_F(RestApiTest, AServerClosingAKeptConnectionDoesNotFailTheNextRequest) {
         {"closed as the next request arrives", {200, ok}, {200, "", {}, true}, 3, 1},
     };
     for (const auto& c : cases) {
-        const std::size_t requests = server.RequestCount();
-        const std::size_t connections = server.ConnectionCount();
-        server.Script(c.first);
-        server.Script(c.second);
+        const std::size_t requests = server_.RequestCount();
+        const std::size_t connections = server_.ConnectionCount();
+        server_.Script(c.first);
+        server_.Script(c.second);
         EXPECT_EQ(Get(Method("config/get")).successes, 1) << c.name;
         EXPECT_EQ(Get(Method("config/get")).successes, 1) << c.name;
-        EXPECT_EQ(server.RequestCount() - requests, c.requests) << c.name;
-        EXPECT_EQ(server.ConnectionCount() - connections, c.connections) << c.name;
+        EXPECT_EQ(server_.RequestCount() - requests, c.requests) << c.name;
+        EXPECT_EQ(server_.ConnectionCount() - connections, c.connections) << c.name;
     }
 }
 
 TEST_F(RestApiTest, TransportFailuresReachFailOnce) {
-    manager->requestTimeout = std::chrono::milliseconds(300);
+    manager_->requestTimeout = std::chrono::milliseconds(300);
     const struct {
         const char* name;
         Reply reply;
@@ -544,17 +544,17 @@ TEST_F(RestApiTest, TransportFailuresReachFailOnce) {
     };
     for (const auto& c : cases) {
         if (c.refused)
-            manager->serverSettings.m_apiUrl =
+            manager_->serverSettings.apiUrl =
                 "http://127.0.0.1:" + std::to_string(Testing::ScriptedHttpServer::UnusedPort()) + "/api/";
         else
-            server.Script(c.reply);
+            server_.Script(c.reply);
         const Outcome outcome = Get(Method("config/get"));
         EXPECT_EQ(outcome.failures, 1) << c.name;
         EXPECT_TRUE(outcome.record.isError) << c.name;
         EXPECT_EQ(outcome.record.responseCode, 0) << c.name;
         EXPECT_EQ(outcome.record.infoMessage, Localization::LocaliserKeyConstants::REQUEST_NOT_COMPLETED())
             << c.name;
-        EXPECT_EQ(outcome.record.State, static_cast<int>(c.state)) << c.name;
+        EXPECT_EQ(outcome.record.state, static_cast<int>(c.state)) << c.name;
         EXPECT_FALSE(outcome.record.lastRequest.empty()) << c.name;
         EXPECT_FALSE(PopupShowing()) << c.name;
     }
@@ -577,7 +577,7 @@ TEST_F(RestApiTest, AnswersNestedTooDeepOrTooLargeFailWithoutBeingBuilt) {
     };
     for (const auto& c : cases) {
         for (const RequestParameters& parameters : {Method("config/get"), Method("tournament/list")}) {
-            server.Script({200, c.body});
+            server_.Script({200, c.body});
             const Outcome outcome = Get(parameters);
             EXPECT_EQ(outcome.failures, 1) << c.name;
             EXPECT_EQ(outcome.record.infoMessage,
@@ -587,20 +587,20 @@ TEST_F(RestApiTest, AnswersNestedTooDeepOrTooLargeFailWithoutBeingBuilt) {
         }
     }
     // Nesting within the limit still reads.
-    server.Script({200, R"({"responseCode":100001,"data":{"name":"Asha","x":)" + nested(200) + "}}"});
+    server_.Script({200, R"({"responseCode":100001,"data":{"name":"Asha","x":)" + nested(200) + "}}"});
     EXPECT_EQ(Get(Method("config/get")).record.name, "Asha");
-    server.Script({200, wellFormed});
+    server_.Script({200, wellFormed});
     EXPECT_EQ(Get(Method("config/get")).successes, 1);
 }
 
 TEST_F(RestApiTest, AnUntrustedCertificateSaysTheConnectionIsNotSecureAndLogsWhy) {
     Testing::TlsTestServer secure;
-    manager->serverSettings.m_apiUrl = "https://127.0.0.1:" + std::to_string(secure.Port()) + "/api/";
+    manager_->serverSettings.apiUrl = "https://127.0.0.1:" + std::to_string(secure.Port()) + "/api/";
     const Outcome outcome = Get(Method("config/get"));
     EXPECT_EQ(outcome.failures, 1);
     EXPECT_EQ(outcome.record.infoMessage, Localization::LocaliserKeyConstants::CONNECTION_NOT_SECURE());
-    EXPECT_EQ(outcome.record.State, static_cast<int>(RequestState::NotSecure));
-    const bool reasonLogged = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    EXPECT_EQ(outcome.record.state, static_cast<int>(RequestState::NotSecure));
+    const bool reasonLogged = std::any_of(lines_.begin(), lines_.end(), [](const std::string& line) {
         return line.find("Secure connection to") != std::string::npos &&
                line.find("certificate") != std::string::npos;
     });
@@ -609,20 +609,20 @@ TEST_F(RestApiTest, AnUntrustedCertificateSaysTheConnectionIsNotSecureAndLogsWhy
 
 TEST_F(RestApiTest, SocketDisconnectedAsksForOneReconnectWhenASocketListens) {
     const std::string answer = R"({"responseCode":1012,"responseMessage":"socket gone"})";
-    server.Script({200, answer});
+    server_.Script({200, answer});
     const Outcome alone = Get(Method("game/join"));
     EXPECT_EQ(alone.failures, 1);
     EXPECT_EQ(alone.record.responseCode, 1012);
 
     // Each reconnection opens a new socket.
     int reconnects = 0;
-    auto* socket = scene->CreateRoot("WSSocketManager")->AddComponent<WSSocketManager>();
+    auto* socket = scene_->CreateRoot("WSSocketManager")->AddComponent<WSSocketManager>();
     socket->socketFactory = [&reconnects] {
         ++reconnects;
         return std::make_unique<Testing::IdleSocket>();
     };
-    manager->socket = Engine::Ref<WSSocketManager>(socket);
-    server.Script({200, answer});
+    manager_->socket = Engine::Ref<WSSocketManager>(socket);
+    server_.Script({200, answer});
     const Outcome withSocket = Get(Method("game/join"));
     EXPECT_EQ(withSocket.failures, 1);
     EXPECT_EQ(reconnects, 1);
@@ -630,35 +630,35 @@ TEST_F(RestApiTest, SocketDisconnectedAsksForOneReconnectWhenASocketListens) {
 
 TEST_F(RestApiTest, AnswersFromAnEndedSessionAreDropped) {
     // The server forgets the token at logout; a list request still on its way comes back refused.
-    server.Script({200, R"({"responseCode":202,"responseMessage":"Invalid or expired access token"})",
-                   std::chrono::milliseconds(200)});
+    server_.Script({200, R"({"responseCode":202,"responseMessage":"Invalid or expired access token"})",
+                    std::chrono::milliseconds(200)});
     Outcome outcome;
     RequestParameters parameters = Method("tournament/list");
-    manager->CreateRequestGet<TestRecord>(parameters, Recorder(outcome, true), Recorder(outcome, false), 0, 1,
-                                          0, 0);
-    ++session.sessionsEnded;
-    PumpUntil([&] { return manager->RequestsInFlight() == 0; });
-    for (int i = 0; i < 5; ++i) engine.Frame(Dt);
+    manager_->CreateRequestGet<TestRecord>(parameters, Recorder(outcome, true), Recorder(outcome, false), 0,
+                                           1, 0, 0);
+    ++session_.sessionsEnded;
+    PumpUntil([&] { return manager_->RequestsInFlight() == 0; });
+    for (int i = 0; i < 5; ++i) engine_.Frame(Dt);
     EXPECT_EQ(outcome.successes + outcome.failures, 0);
     EXPECT_FALSE(PopupShowing());
 
     // Requests of the next session are answered as usual.
-    server.Script({200, R"({"responseCode":100001,"data":{}})"});
+    server_.Script({200, R"({"responseCode":100001,"data":{}})"});
     EXPECT_EQ(Get(Method("config/get")).successes, 1);
 }
 
 TEST_F(RestApiTest, NoSecretReachesTheLog) {
     const std::vector<std::string> secrets = {"tok-SECRET-77", "482913",      "9876501234", "ABCDE1234F",
                                               "001122334455",  "SBIN0001234", "asha@upi"};
-    session.loginData = std::make_shared<Core::LoginData>("u1", secrets[0]);
+    session_.loginData = std::make_shared<Core::LoginData>("u1", secrets[0]);
     const nlohmann::json data = {{"access_token", secrets[0]},   {"otp", secrets[1]},
                                  {"mobile_number", secrets[2]},  {"pan_number", secrets[3]},
                                  {"account_number", secrets[4]}, {"ifsc_code", secrets[5]},
                                  {"upi_id", secrets[6]},         {"name", "Asha"}};
-    server.Script({200, nlohmann::json{{"responseCode", 100001}, {"data", data}}.dump()});
-    server.Script(
+    server_.Script({200, nlohmann::json{{"responseCode", 100001}, {"data", data}}.dump()});
+    server_.Script(
         {200, nlohmann::json{{"responseCode", 1002}, {"responseMessage", "no"}, {"data", data}}.dump()});
-    server.Script({200, "{\"responseCode\":100001,\"data\":{\"access_token\":\"" + secrets[0] + "\""});
+    server_.Script({200, "{\"responseCode\":100001,\"data\":{\"access_token\":\"" + secrets[0] + "\""});
 
     for (int round = 0; round < 3; ++round) {
         RequestParameters parameters = Method("user/verify");
@@ -670,15 +670,15 @@ TEST_F(RestApiTest, NoSecretReachesTheLog) {
         parameters.Set("ifsc", secrets[5]);
         parameters.Set("upi", secrets[6]);
         Outcome outcome;
-        manager->CreateRequestPost<TestRecord>(parameters, Recorder(outcome, true), Recorder(outcome, false),
-                                               1, round == 1);
+        manager_->CreateRequestPost<TestRecord>(parameters, Recorder(outcome, true), Recorder(outcome, false),
+                                                1, round == 1);
         Finish(outcome);
     }
-    ASSERT_FALSE(lines.empty());
+    ASSERT_FALSE(lines_.empty());
     bool sawRequest = false;
     bool sawPayload = false;
     bool sawError = false;
-    for (const std::string& line : lines) {
+    for (const std::string& line : lines_) {
         sawRequest |= line.starts_with("Rest API Request ->");
         sawPayload |= line.starts_with("RestAPI  Decrypted responseData: ");
         sawError |= line.starts_with("RestAPI Encrypted Error Response: ");

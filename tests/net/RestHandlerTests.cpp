@@ -77,17 +77,17 @@ protected:
     RestHandlerTest() {
         log_.SetWritesToStderr(false);
         Engine::Log::SetCurrent(&log_);
-        Engine::Prefs::SetCurrent(&prefs);
+        Engine::Prefs::SetCurrent(&prefs_);
         Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        engine.Scenes().RegisterScene(
-            "Test", [this](Engine::Scene& scene) { overlays = UI::BuildPersistentPopups(scene); });
-        scene = engine.Scenes().LoadScene("Test");
-        manager = scene->CreateRoot("RestApiManager")->AddComponent<RestApiManager>();
-        Zorvik::Scenes::ReportRequestErrorsWithPopups(*manager, overlays);
-        manager->serverSettings.m_apiUrl = server.BaseUrl();
+        engine_.Scenes().RegisterScene(
+            "Test", [this](Engine::Scene& scene) { overlays_ = UI::BuildPersistentPopups(scene); });
+        scene_ = engine_.Scenes().LoadScene("Test");
+        manager_ = scene_->CreateRoot("RestApiManager")->AddComponent<RestApiManager>();
+        Zorvik::Scenes::ReportRequestErrorsWithPopups(*manager_, overlays_);
+        manager_->serverSettings.apiUrl = server_.BaseUrl();
     }
     ~RestHandlerTest() override {
-        engine.Scenes().UnloadAll();
+        engine_.Scenes().UnloadAll();
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
     }
@@ -96,11 +96,11 @@ protected:
     void PumpUntil(const Answers& answers, std::size_t count) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (answers.Count() < count && std::chrono::steady_clock::now() < deadline) {
-            engine.Frame(Dt);
+            engine_.Frame(Dt);
             std::this_thread::yield();
         }
         ASSERT_EQ(answers.Count(), count) << "the exchange did not finish";
-        for (int i = 0; i < 5; ++i) engine.Frame(Dt);
+        for (int i = 0; i < 5; ++i) engine_.Frame(Dt);
         EXPECT_EQ(answers.Count(), count) << "one answer per request";
     }
 
@@ -116,20 +116,20 @@ protected:
         return request.substr(0, request.find("\r\n"));
     }
 
-    Testing::ScriptedHttpServer server;
-    Engine::Prefs prefs;
-    Engine::Engine engine;
-    Engine::Scene* scene = nullptr;
-    UI::Overlays overlays;
-    RestApiManager* manager = nullptr;
+    Testing::ScriptedHttpServer server_;
+    Engine::Prefs prefs_;
+    Engine::Engine engine_;
+    Engine::Scene* scene_ = nullptr;
+    UI::Overlays overlays_;
+    RestApiManager* manager_ = nullptr;
 };
 
 TEST_F(RestHandlerTest, ConfigCheckIsABareGetWithTheStandardBodyAndDecodesItsRecord) {
-    server.Script(
+    server_.Script(
         {200, R"({"responseCode":100001,"responseMessage":"ok","data":{"android_build_version":"1.0.94",)"
               R"("ios_build_version":null,"server_maintenance_status":"planned",)"
               R"("server_maintenance_start_time":1700003600,"current_time":1700000000}})"});
-    ForceUpdateEventHandler handler(manager);
+    ForceUpdateEventHandler handler(manager_);
     Answers answers;
     handler.RequestForceUpdate(answers.Success(), answers.Failure());
     EXPECT_TRUE(BaseRestAPIHandler::RestParams().Empty()) << "the shared dictionary is emptied by the send";
@@ -144,7 +144,7 @@ TEST_F(RestHandlerTest, ConfigCheckIsABareGetWithTheStandardBodyAndDecodesItsRec
     EXPECT_EQ(data.server_maintenance_start_time, 1700003600);
     EXPECT_EQ(data.current_time, 1700000000);
 
-    const std::string request = server.Requests().at(0);
+    const std::string request = server_.Requests().at(0);
     EXPECT_EQ(RequestLine(request), "GET /api/config/get? HTTP/1.1");
     EXPECT_EQ(Body(request), StandardText());
     EXPECT_EQ(request.find("access_token"), std::string::npos);
@@ -183,14 +183,14 @@ TEST_F(RestHandlerTest, AnswersReachTheRightCallbackWithTheirRecord) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        overlays.popup->DeactivatePopup();
+        overlays_.popup->DeactivatePopup();
         const bool refused = c.reply.body.empty();
-        manager->serverSettings.m_apiUrl =
+        manager_->serverSettings.apiUrl =
             refused
                 ? "http://127.0.0.1:" + std::to_string(Testing::ScriptedHttpServer::UnusedPort()) + "/api/"
-                : server.BaseUrl();
-        if (!refused) server.Script(c.reply);
-        ForceUpdateEventHandler handler(manager);
+                : server_.BaseUrl();
+        if (!refused) server_.Script(c.reply);
+        ForceUpdateEventHandler handler(manager_);
         Answers answers;
         handler.RequestForceUpdate(answers.Success(), answers.Failure());
         PumpUntil(answers, 1);
@@ -204,12 +204,12 @@ TEST_F(RestHandlerTest, AnswersReachTheRightCallbackWithTheirRecord) {
         if (!c.success) {
             EXPECT_FALSE(records[0].infoMessage.empty());
         }
-        EXPECT_EQ(overlays.popup->IsShowing(), c.popup);
+        EXPECT_EQ(overlays_.popup->IsShowing(), c.popup);
     }
 }
 
 TEST_F(RestHandlerTest, OwnParametersComeFirstAndRequestsOfOneFrameDoNotMix) {
-    PagedListHandler list(manager);
+    PagedListHandler list(manager_);
     list.page = 2;
     list.limit = 10;
     list.search = "a&b=c d";
@@ -218,15 +218,15 @@ TEST_F(RestHandlerTest, OwnParametersComeFirstAndRequestsOfOneFrameDoNotMix) {
         {"methodName", "tournament/list"}, {"page", "2"}, {"limit", "10"}, {"search", "a&b=c d"}};
     EXPECT_EQ(BaseRestAPIHandler::RestParams().Entries(), expected);
 
-    server.SetDefaultReply({200, R"({"responseCode":100001,"data":{}})"});
+    server_.SetDefaultReply({200, R"({"responseCode":100001,"data":{}})"});
     Answers answers;
     list.RequestList(3, 20, "x&session_id=evil", answers.Success(), answers.Failure());
-    ForceUpdateEventHandler config(manager);
+    ForceUpdateEventHandler config(manager_);
     config.RequestForceUpdate(answers.Success(), answers.Failure());
     PumpUntil(answers, 2);
 
     std::vector<std::string> bodies;
-    for (const std::string& request : server.Requests())
+    for (const std::string& request : server_.Requests())
         bodies.push_back(RequestLine(request) + " " + Body(request));
     std::sort(bodies.begin(), bodies.end());
     EXPECT_EQ(bodies, (std::vector<std::string>{
@@ -238,21 +238,21 @@ TEST_F(RestHandlerTest, OwnParametersComeFirstAndRequestsOfOneFrameDoNotMix) {
 
 TEST_F(RestHandlerTest, EachRequestKeepsTheCallbacksItWasSentWith) {
     // The first to arrive gets the first reply, held back until the second request is on its way.
-    server.Script({200, R"({"responseCode":100001,"data":{"android_build_version":"1.0.1"}})",
-                   std::chrono::milliseconds(100)});
-    server.Script({200, R"({"responseCode":100001,"data":{"android_build_version":"1.0.2"}})"});
-    ForceUpdateEventHandler handler(manager);
+    server_.Script({200, R"({"responseCode":100001,"data":{"android_build_version":"1.0.1"}})",
+                    std::chrono::milliseconds(100)});
+    server_.Script({200, R"({"responseCode":100001,"data":{"android_build_version":"1.0.2"}})"});
+    ForceUpdateEventHandler handler(manager_);
     Answers first;
     Answers second;
     handler.RequestForceUpdate(first.Success(), first.Failure());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (server.RequestCount() < 1 && std::chrono::steady_clock::now() < deadline) {
-        engine.Frame(Dt);
+    while (server_.RequestCount() < 1 && std::chrono::steady_clock::now() < deadline) {
+        engine_.Frame(Dt);
         std::this_thread::yield();
     }
     handler.RequestForceUpdate(second.Success(), second.Failure());
     while (first.Count() + second.Count() < 2 && std::chrono::steady_clock::now() < deadline) {
-        engine.Frame(Dt);
+        engine_.Frame(Dt);
         std::this_thread::yield();
     }
     ASSERT_EQ(first.successes.size(), 1u);
@@ -262,9 +262,9 @@ TEST_F(RestHandlerTest, EachRequestKeepsTheCallbacksItWasSentWith) {
 }
 
 TEST_F(RestHandlerTest, WithoutAManagerTheRequestFailsAtOnceAndLeavesNoParameters) {
-    const Engine::Ref<RestApiManager> handed(manager);
-    Engine::Destroy(manager->gameObject());
-    engine.Frame(Dt);
+    const Engine::Ref<RestApiManager> handed(manager_);
+    Engine::Destroy(manager_->gameObject());
+    engine_.Frame(Dt);
     ForceUpdateEventHandler handler(handed);
     EXPECT_EQ(handler.Manager(), nullptr);
     Answers answers;
@@ -273,7 +273,7 @@ TEST_F(RestHandlerTest, WithoutAManagerTheRequestFailsAtOnceAndLeavesNoParameter
     EXPECT_TRUE(answers.failures[0].isError);
     EXPECT_EQ(answers.failures[0].responseCode, 0);
     EXPECT_TRUE(BaseRestAPIHandler::RestParams().Empty());
-    EXPECT_EQ(server.RequestCount(), 0u);
+    EXPECT_EQ(server_.RequestCount(), 0u);
 }
 
 }  // namespace

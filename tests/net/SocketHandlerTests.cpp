@@ -105,38 +105,38 @@ class SocketHandlerTest : public testing::Test {
 protected:
     SocketHandlerTest() {
         log_.SetWritesToStderr(false);
-        log_.AddListener([this](Engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+        log_.AddListener([this](Engine::LogLevel, std::string_view line) { lines_.emplace_back(line); });
         Engine::Log::SetCurrent(&log_);
         for (const char* name : {"MainMenu", "Gameplay"})
-            engine.Scenes().RegisterScene(name, [](Engine::Scene&) {});
-        engine.Scenes().LoadScene("MainMenu");
+            engine_.Scenes().RegisterScene(name, [](Engine::Scene&) {});
+        engine_.Scenes().LoadScene("MainMenu");
     }
     ~SocketHandlerTest() override {
-        engine.Scenes().UnloadAll();
+        engine_.Scenes().UnloadAll();
         Engine::Log::SetCurrent(nullptr);
     }
 
     void SwitchTo(const std::string& from, const std::string& to) {
-        engine.Scenes().LoadScene(to);
-        engine.Scenes().UnloadSceneAsync(from);
-        for (int i = 0; i < 5; ++i) engine.Frame(1.0 / 60);
+        engine_.Scenes().LoadScene(to);
+        engine_.Scenes().UnloadSceneAsync(from);
+        for (int i = 0; i < 5; ++i) engine_.Frame(1.0 / 60);
     }
 
-    std::vector<std::string> lines;
-    Engine::Engine engine;
-    FakeSocketRegistry registry;
+    std::vector<std::string> lines_;
+    Engine::Engine engine_;
+    FakeSocketRegistry registry_;
 };
 
 TEST_F(SocketHandlerTest, DispatcherEmitsTheRequestWithTheLoginToken) {
     DiceThrowDispatcher dispatcher;
     dispatcher.ThrowDice(5);
     dispatcher.ThrowDice(2);
-    ASSERT_EQ(registry.emitted.size(), 2u);
-    EXPECT_EQ(registry.emitted[0].first, "sockets/dice/throw");
-    EXPECT_EQ(registry.emitted[0].second.dump(),
+    ASSERT_EQ(registry_.emitted.size(), 2u);
+    EXPECT_EQ(registry_.emitted[0].first, "sockets/dice/throw");
+    EXPECT_EQ(registry_.emitted[0].second.dump(),
               R"({"method":"POST","action":"sockets/dice/throw","headers":{"access_token":"tok-9"},)"
               R"("body":{"room_id":"r-7","dice":5}})");
-    EXPECT_EQ(registry.emitted[1].second["body"]["dice"], 2) << "each request carries only its own body";
+    EXPECT_EQ(registry_.emitted[1].second["body"]["dice"], 2) << "each request carries only its own body";
 }
 
 TEST_F(SocketHandlerTest, ReceiverDecodesPushesAndDropsWhatItCannotRead) {
@@ -145,17 +145,17 @@ TEST_F(SocketHandlerTest, ReceiverDecodesPushesAndDropsWhatItCannotRead) {
                                            [&](const ChatPush& push) { heard.push_back(push.text); });
     // RoomChat and OrderComplete share a number, so both names reach the same key.
     EXPECT_EQ(receiver.EventName(), EventTypeName(SocketResponseGameEventType::OrderComplete));
-    ASSERT_EQ(registry.Count(receiver.EventName()), 1u);
+    ASSERT_EQ(registry_.Count(receiver.EventName()), 1u);
 
     const std::string good = ChatText("eventType 3 \"eventType\": hi");
     const std::string notJson = "{\"socketData\":";
     const std::string wrongShape = R"({"socketData":{"eventType":19,"data":{"text":42}}})";
     for (const std::string* message : {&good, &notJson, &wrongShape})
-        registry.Raise(receiver.EventName(), message);
+        registry_.Raise(receiver.EventName(), message);
 
     EXPECT_EQ(heard, std::vector<std::string>{"eventType 3 \"eventType\": hi"});
     EXPECT_EQ(
-        std::count_if(lines.begin(), lines.end(),
+        std::count_if(lines_.begin(), lines_.end(),
                       [](const std::string& line) { return line.find("dropped") != std::string::npos; }),
         2);
 }
@@ -167,16 +167,16 @@ TEST_F(SocketHandlerTest, ReceiversLiveUntilTheNextSceneUnload) {
                                        [&](const ChatPush& push) { menuHeard.push_back(push.text); });
     const std::string name = menu.EventName();
     const std::string before = ChatText("before");
-    registry.Raise(name, &before);
+    registry_.Raise(name, &before);
 
     SwitchTo("MainMenu", "Gameplay");
     EXPECT_FALSE(menu.IsRegistered());
-    EXPECT_EQ(registry.Count(name), 0u);
+    EXPECT_EQ(registry_.Count(name), 0u);
 
     SocketEventReceiver<ChatPush> match(SocketResponseGameEventType::RoomChat,
                                         [&](const ChatPush& push) { matchHeard.push_back(push.text); });
     const std::string after = ChatText("after");
-    registry.Raise(name, &after);
+    registry_.Raise(name, &after);
     EXPECT_EQ(menuHeard, std::vector<std::string>{"before"});
     EXPECT_EQ(matchHeard, std::vector<std::string>{"after"});
 }
@@ -203,15 +203,15 @@ TEST_F(SocketHandlerTest, ConnectionBridgeForwardsEachEventUntilTheSceneUnloads)
         InternetHandler handler({}, {}, listener);
         for (const auto& [event, call] : cases) {
             listener.calls.clear();
-            registry.Raise(event);
+            registry_.Raise(event);
             EXPECT_EQ(listener.calls, std::vector<std::string>{call}) << event;
         }
         SwitchTo("MainMenu", "Gameplay");
         listener.calls.clear();
-        for (const auto& [event, call] : cases) registry.Raise(event);
+        for (const auto& [event, call] : cases) registry_.Raise(event);
         EXPECT_TRUE(listener.calls.empty());
     }
-    for (const auto& [event, call] : cases) EXPECT_EQ(registry.Count(event), 0u) << event;
+    for (const auto& [event, call] : cases) EXPECT_EQ(registry_.Count(event), 0u) << event;
 }
 
 }  // namespace

@@ -53,22 +53,22 @@ class SocketTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Log::SetCurrent(&log_);
-        ASSERT_TRUE(server.Start());
-        settings.server.socketUrl = server.Url();
-        Core::DeploymentSettings::SetCurrent(&settings);
-        session.loginData = std::make_shared<Core::LoginData>("u1", Token);
-        engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
-            manager = scene.CreateRoot("WSSocketManager")->AddComponent<WSSocketManager>();
-            manager->session = &session;
-            manager->reachability = &reachability;
+        ASSERT_TRUE(server_.Start());
+        settings_.server.socketUrl = server_.Url();
+        Core::DeploymentSettings::SetCurrent(&settings_);
+        session_.loginData = std::make_shared<Core::LoginData>("u1", Token);
+        engine_.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
+            manager_ = scene.CreateRoot("WSSocketManager")->AddComponent<WSSocketManager>();
+            manager_->session = &session_;
+            manager_->reachability = &reachability_;
         });
-        engine.Scenes().LoadScene("Init");
+        engine_.Scenes().LoadScene("Init");
         for (const char* name : {SocketEvents::Connection, SocketEvents::Reconnection,
                                  SocketEvents::SocketClosed, SocketEvents::Disconnection}) {
             WSSocketManager::AddEvent.Invoke(
                 name,
                 MakeSocketCallback([this, name](Platform::WebSocket*, const std::vector<nlohmann::json>*,
-                                                const std::string*) { connectionEvents.push_back(name); }));
+                                                const std::string*) { connectionEvents_.push_back(name); }));
         }
     }
 
@@ -85,7 +85,7 @@ protected:
         while (!done()) {
             const auto now = Clock::now();
             if (now - start > std::chrono::duration<double>(limitSeconds)) return false;
-            engine.Frame(std::chrono::duration<double>(now - last).count());
+            engine_.Frame(std::chrono::duration<double>(now - last).count());
             last = now;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -93,7 +93,7 @@ protected:
     }
 
     bool Connected() {
-        return RunUntil([this] { return manager->IsConnected(); });
+        return RunUntil([this] { return manager_->IsConnected(); });
     }
 
     static SocketParameters Request(const std::string& action, const char* token = Token) {
@@ -106,46 +106,46 @@ protected:
 
     // A logout and the next account's login, as the session code does them.
     void SignInAs(const char* token) {
-        session.loginData = std::make_shared<Core::LoginData>("u2", token);
+        session_.loginData = std::make_shared<Core::LoginData>("u2", token);
         WSSocketManager::Connect.Invoke();
     }
 
     int Count(const std::string& name) const {
-        return static_cast<int>(std::count(connectionEvents.begin(), connectionEvents.end(), name));
+        return static_cast<int>(std::count(connectionEvents_.begin(), connectionEvents_.end(), name));
     }
 
-    Testing::ScriptedReachability reachability;
-    ScriptedSocketServer server;
-    Core::DeploymentSettings settings;
-    Core::PlayerSettings playerSettings;
-    Wallet::WalletData wallet;
-    Lobby::LobbyProgress lobbyProgress;
-    Core::Session session;
-    Account::SignInForm signIn;
-    GamePlay::MatchState match;
-    Engine::Engine engine;
-    WSSocketManager* manager = nullptr;
-    std::vector<std::string> connectionEvents;
+    Testing::ScriptedReachability reachability_;
+    ScriptedSocketServer server_;
+    Core::DeploymentSettings settings_;
+    Core::PlayerSettings playerSettings_;
+    Wallet::WalletData wallet_;
+    Lobby::LobbyProgress lobbyProgress_;
+    Core::Session session_;
+    Account::SignInForm signIn_;
+    GamePlay::MatchState match_;
+    Engine::Engine engine_;
+    WSSocketManager* manager_ = nullptr;
+    std::vector<std::string> connectionEvents_;
 };
 
 TEST_F(SocketTest, TheHandshakeCarriesTheTokenInTheAddressAndTheHeader) {
-    EXPECT_FALSE(manager->HasConnected());
+    EXPECT_FALSE(manager_->HasConnected());
     WSSocketManager::Connect.Invoke();
-    EXPECT_EQ(manager->State(), ConnectionState::Connecting);
+    EXPECT_EQ(manager_->State(), ConnectionState::Connecting);
     ASSERT_TRUE(Connected());
 
-    const auto handshakes = server.Handshakes();
+    const auto handshakes = server_.Handshakes();
     ASSERT_EQ(handshakes.size(), 1u);
     EXPECT_EQ(handshakes[0].target, std::string("/ws?access_token=") + Token);
     ASSERT_TRUE(handshakes[0].headers.contains("access_token"));
     EXPECT_EQ(handshakes[0].headers.at("access_token"), Token);
-    EXPECT_EQ(manager->State(), ConnectionState::Connected);
-    EXPECT_TRUE(manager->HasConnected());
-    EXPECT_EQ(connectionEvents, std::vector<std::string>{SocketEvents::Connection});
+    EXPECT_EQ(manager_->State(), ConnectionState::Connected);
+    EXPECT_TRUE(manager_->HasConnected());
+    EXPECT_EQ(connectionEvents_, std::vector<std::string>{SocketEvents::Connection});
 
     WSSocketManager::Connect.Invoke();  // already open: no second socket
-    engine.Frame(1.0 / 60);
-    EXPECT_EQ(server.Handshakes().size(), 1u);
+    engine_.Frame(1.0 / 60);
+    EXPECT_EQ(server_.Handshakes().size(), 1u);
 }
 
 TEST_F(SocketTest, RequestsMadeBeforeTheOpenAreSentInOrderOnePerFrame) {
@@ -160,18 +160,18 @@ TEST_F(SocketTest, RequestsMadeBeforeTheOpenAreSentInOrderOnePerFrame) {
     third["body"]["room_id"] = 8;  // built on after the emit; the queued copy keeps 7
     SocketParameters empty = SocketParameters::object();
     WSSocketManager::Emit.Invoke("empty", empty);
-    EXPECT_EQ(manager->QueuedCount(), 4u);
+    EXPECT_EQ(manager_->QueuedCount(), 4u);
 
     ASSERT_TRUE(Connected());
     // The frame that saw the open has sent one already.
-    for (std::size_t left = manager->QueuedCount(); left > 0; --left) {
-        EXPECT_EQ(manager->QueuedCount(), left);
-        engine.Frame(1.0 / 60);
+    for (std::size_t left = manager_->QueuedCount(); left > 0; --left) {
+        EXPECT_EQ(manager_->QueuedCount(), left);
+        engine_.Frame(1.0 / 60);
     }
-    EXPECT_EQ(manager->QueuedCount(), 0u);
-    ASSERT_TRUE(RunUntil([this] { return server.Messages().size() >= 3; }));
+    EXPECT_EQ(manager_->QueuedCount(), 0u);
+    ASSERT_TRUE(RunUntil([this] { return server_.Messages().size() >= 3; }));
 
-    const auto messages = server.Messages();
+    const auto messages = server_.Messages();
     ASSERT_EQ(messages.size(), 3u);  // the empty request is dropped once the socket is open
     EXPECT_EQ(messages[0], R"({"method":"POST","action":"sockets/first","headers":{"access_token":")" +
                                std::string(Token) + R"("}})");
@@ -197,7 +197,7 @@ class SocketConnectTest : public SocketTest, public ::testing::WithParamInterfac
 // that delivers pushes.
 TEST_P(SocketConnectTest, TheNextLoginGetsOneLiveSocketForItsToken) {
     GetParam().before(
-        server, [this](const std::function<bool()>& done) { return RunUntil(done); },
+        server_, [this](const std::function<bool()>& done) { return RunUntil(done); },
         [this](const std::string& name) { return Count(name); });
     SignInAs(GetParam().token);
     ASSERT_TRUE(Connected());
@@ -206,12 +206,12 @@ TEST_P(SocketConnectTest, TheNextLoginGetsOneLiveSocketForItsToken) {
         EventTypeName(SocketResponseGameEventType::WalletBalanceUpdated),
         MakeSocketCallback([&wallets](Platform::WebSocket*, const std::vector<nlohmann::json>*,
                                       const std::string*) { ++wallets; }));
-    server.Push(Push(18, R"({"user_id":"u2","amount_added":5})"));
+    server_.Push(Push(18, R"({"user_id":"u2","amount_added":5})"));
     ASSERT_TRUE(RunUntil([&wallets] { return wallets == 1; }));
 
-    EXPECT_EQ(server.Handshakes().back().target, std::string("/ws?access_token=") + GetParam().token);
-    EXPECT_EQ(server.OpenCount(), 1u);
-    EXPECT_EQ(manager->State(), ConnectionState::Connected);
+    EXPECT_EQ(server_.Handshakes().back().target, std::string("/ws?access_token=") + GetParam().token);
+    EXPECT_EQ(server_.OpenCount(), 1u);
+    EXPECT_EQ(manager_->State(), ConnectionState::Connected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -242,17 +242,17 @@ TEST_F(SocketTest, ARequestQueuedBeforeALogoutNeverLeavesOnTheNextAccountsSocket
     SocketParameters stale = Request("sockets/stale");
     WSSocketManager::Emit.Invoke("stale", stale);
     WSSocketManager::Close.Invoke();
-    EXPECT_EQ(manager->QueuedCount(), 0u);
+    EXPECT_EQ(manager_->QueuedCount(), 0u);
     SocketParameters later = Request("sockets/later");
     WSSocketManager::Emit.Invoke("later", later);  // answered after the logout, still under the old token
     SignInAs(NextToken);
     SocketParameters own = Request("sockets/own", NextToken);
     WSSocketManager::Emit.Invoke("own", own);
     ASSERT_TRUE(Connected());
-    ASSERT_TRUE(RunUntil([this] { return manager->QueuedCount() == 0 && !server.Messages().empty(); }));
-    for (int i = 0; i < 10; ++i) engine.Frame(1.0 / 60);
+    ASSERT_TRUE(RunUntil([this] { return manager_->QueuedCount() == 0 && !server_.Messages().empty(); }));
+    for (int i = 0; i < 10; ++i) engine_.Frame(1.0 / 60);
 
-    const auto messages = server.Messages();
+    const auto messages = server_.Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(nlohmann::json::parse(messages[0])["action"], "sockets/own");
     for (const std::string& message : messages) EXPECT_EQ(message.find(Token), std::string::npos) << message;
@@ -268,20 +268,20 @@ class SocketDropTest : public SocketTest, public ::testing::WithParamInterface<D
 TEST_P(SocketDropTest, TheSocketComesBackAndReportsAReconnection) {
     WSSocketManager::Connect.Invoke();
     ASSERT_TRUE(Connected());
-    GetParam().drop(server);
-    ASSERT_TRUE(RunUntil([this] { return server.Handshakes().size() >= 2 && manager->IsConnected(); }));
+    GetParam().drop(server_);
+    ASSERT_TRUE(RunUntil([this] { return server_.Handshakes().size() >= 2 && manager_->IsConnected(); }));
 
-    EXPECT_EQ(server.Handshakes().back().target, std::string("/ws?access_token=") + Token);
+    EXPECT_EQ(server_.Handshakes().back().target, std::string("/ws?access_token=") + Token);
     EXPECT_EQ(Count(SocketEvents::Connection), 1);
     EXPECT_EQ(Count(SocketEvents::Reconnection), 1);
     EXPECT_GE(Count(SocketEvents::SocketClosed), 1);
-    EXPECT_EQ(manager->State(), ConnectionState::Connected);
+    EXPECT_EQ(manager_->State(), ConnectionState::Connected);
 
     // A request made after the reconnection goes out on the new socket.
     SocketParameters request = Request("sockets/after");
     WSSocketManager::Emit.Invoke("after", request);
     ASSERT_TRUE(RunUntil([this] {
-        const auto messages = server.Messages();
+        const auto messages = server_.Messages();
         return !messages.empty() && messages.back().find("sockets/after") != std::string::npos;
     }));
 }
@@ -300,33 +300,33 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SocketTest, AGoingAwayCloseReconnectsWithoutTheWatchdog) {
     WSSocketManager::Connect.Invoke();
     ASSERT_TRUE(Connected());
-    server.CloseAll(1001);
+    server_.CloseAll(1001);
     ASSERT_TRUE(RunUntil([this] { return Count(SocketEvents::SocketClosed) == 1; }));
     // The reconnection starts in the very frame of the close.
-    EXPECT_EQ(manager->State(), ConnectionState::Reconnecting);
+    EXPECT_EQ(manager_->State(), ConnectionState::Reconnecting);
 }
 
 TEST_F(SocketTest, AClientCloseLeavesTheWatchdogIdle) {
     WSSocketManager::Connect.Invoke();
     ASSERT_TRUE(Connected());
     WSSocketManager::Close.Invoke();
-    EXPECT_FALSE(manager->HasConnected());
+    EXPECT_FALSE(manager_->HasConnected());
     ASSERT_TRUE(RunUntil([this] { return Count(SocketEvents::SocketClosed) == 1; }));
     // Well past several watchdog periods on the engine clock.
-    for (int i = 0; i < 240; ++i) engine.Frame(0.1);
-    EXPECT_EQ(server.Handshakes().size(), 1u);
-    EXPECT_TRUE(manager->IsClosingOrClosed());
+    for (int i = 0; i < 240; ++i) engine_.Frame(0.1);
+    EXPECT_EQ(server_.Handshakes().size(), 1u);
+    EXPECT_TRUE(manager_->IsClosingOrClosed());
 }
 
 TEST_F(SocketTest, ARefusedConnectionIsRetriedUntilTheServerIsBack) {
-    const std::uint16_t port = server.Port();
+    const std::uint16_t port = server_.Port();
     // The user had connected before the server went away.
     WSSocketManager::Connect.Invoke();
     ASSERT_TRUE(Connected());
-    server.Stop();
+    server_.Stop();
     // A second refusal shows the watchdog keeps trying while the server is away.
     ASSERT_TRUE(RunUntil([this] { return Count(SocketEvents::Disconnection) >= 2; }));
-    ASSERT_TRUE(server.Start(port));
+    ASSERT_TRUE(server_.Start(port));
     ASSERT_TRUE(Connected());
     EXPECT_EQ(Count(SocketEvents::Reconnection), 1);
 }
@@ -338,47 +338,49 @@ class SocketBackoffTest : public SocketTest {
 protected:
     void SetUp() override {
         SocketTest::SetUp();
-        refusing.SetDefaultReply({503, "busy"});
+        refusing_.SetDefaultReply({503, "busy"});
     }
 
-    void Refuse() { settings.server.socketUrl = "ws://127.0.0.1:" + std::to_string(refusing.Port()) + "/ws"; }
-    void Accept() { settings.server.socketUrl = server.Url(); }
+    void Refuse() {
+        settings_.server.socketUrl = "ws://127.0.0.1:" + std::to_string(refusing_.Port()) + "/ws";
+    }
+    void Accept() { settings_.server.socketUrl = server_.Url(); }
 
     void UpThenDropped() {
         WSSocketManager::Connect.Invoke();
         ASSERT_TRUE(Connected());
         Refuse();
-        server.CloseAll(1000);
+        server_.CloseAll(1000);
     }
 
     bool TryOnItsWay() const {
-        const ConnectionState state = manager->State();
+        const ConnectionState state = manager_->State();
         return state == ConnectionState::Connecting || state == ConnectionState::Reconnecting;
     }
 
     void Step() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (TryOnItsWay() && std::chrono::steady_clock::now() < deadline) {
-            engine.Frame(0);
+            engine_.Frame(0);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        engine.Frame(1.0 / 60);
+        engine_.Frame(1.0 / 60);
     }
 
     // Steps game time until the socket is open again, at most the longest wait and a bit.
     bool Reopened() {
-        for (int frame = 0; frame < 40 * 60 && !manager->IsConnected(); ++frame) Step();
-        return manager->IsConnected();
+        for (int frame = 0; frame < 40 * 60 && !manager_->IsConnected(); ++frame) Step();
+        return manager_->IsConnected();
     }
 
     // The game times at which the refusing server sees its next `count` tries.
     std::vector<double> NextTries(std::size_t count, double limitSeconds = 200) {
         std::vector<double> times;
-        std::size_t seen = refusing.RequestCount();
+        std::size_t seen = refusing_.RequestCount();
         const double end = Engine::Time::realtimeSinceStartup() + limitSeconds;
         while (times.size() < count && Engine::Time::realtimeSinceStartup() < end) {
             Step();
-            for (; seen < refusing.RequestCount(); ++seen)
+            for (; seen < refusing_.RequestCount(); ++seen)
                 times.push_back(Engine::Time::realtimeSinceStartup());
         }
         return times;
@@ -396,7 +398,7 @@ protected:
         return full / 2 + random * full / 2;
     }
 
-    Testing::ScriptedHttpServer refusing;
+    Testing::ScriptedHttpServer refusing_;
 };
 
 // Within a frame or two of game time: the waits are counted in frames.
@@ -405,7 +407,7 @@ constexpr double FrameSlack = 2.5 / 60;
 TEST_F(SocketBackoffTest, RefusedReconnectionsWaitLongerEachTimeUpToTheCapAndStartOverOnceOpen) {
     for (const double random : {0.0, 0.5, 0.999}) {
         SCOPED_TRACE(random);
-        manager->reconnectBackoff = RetryBackoff([random] { return random; });
+        manager_->reconnectBackoff = RetryBackoff([random] { return random; });
         UpThenDropped();
         // The drop is the first failure; each refused try is one more.
         const std::vector<double> gaps = Gaps(NextTries(8));
@@ -416,7 +418,7 @@ TEST_F(SocketBackoffTest, RefusedReconnectionsWaitLongerEachTimeUpToTheCapAndSta
         Accept();
         ASSERT_TRUE(Reopened());
         Refuse();
-        server.CloseAll(1000);
+        server_.CloseAll(1000);
         const std::vector<double> afterOpen = Gaps(NextTries(2));
         ASSERT_EQ(afterOpen.size(), 1u);
         EXPECT_NEAR(afterOpen[0], Wait(1, random), FrameSlack) << "an open starts the waits over";
@@ -426,21 +428,21 @@ TEST_F(SocketBackoffTest, RefusedReconnectionsWaitLongerEachTimeUpToTheCapAndSta
 }
 
 TEST_F(SocketBackoffTest, TheNetworkComingBackTriesAtOnceAndStartsTheWaitsOver) {
-    manager->reconnectBackoff = RetryBackoff([] { return 0.5; });
+    manager_->reconnectBackoff = RetryBackoff([] { return 0.5; });
     UpThenDropped();
     // Three refusals in: the next wait would be 12 s.
     ASSERT_EQ(NextTries(3).size(), 3u);
-    EXPECT_TRUE(manager->IsReconnecting());
+    EXPECT_TRUE(manager_->IsReconnecting());
     const double before = Engine::Time::realtimeSinceStartup();
-    reachability.SetReachable(false);
-    reachability.SetReachable(true);
+    reachability_.SetReachable(false);
+    reachability_.SetReachable(true);
     const std::vector<double> tries = NextTries(2);
     ASSERT_EQ(tries.size(), 2u);
     EXPECT_LE(tries[0] - before, FrameSlack) << "tried at once";
     EXPECT_NEAR(tries[1] - tries[0], Wait(0, 0.5), FrameSlack) << "the waits start over";
     Accept();
     ASSERT_TRUE(Reopened());
-    EXPECT_FALSE(manager->IsReconnecting());
+    EXPECT_FALSE(manager_->IsReconnecting());
 }
 
 TEST_F(SocketTest, NothingIsWaitedOnOrRetriedWhenTheSocketWasNeverUpOrTheClientClosedIt) {
@@ -448,11 +450,11 @@ TEST_F(SocketTest, NothingIsWaitedOnOrRetriedWhenTheSocketWasNeverUpOrTheClientC
     ASSERT_TRUE(Connected());
     WSSocketManager::Close.Invoke();
     ASSERT_TRUE(RunUntil([this] { return Count(SocketEvents::SocketClosed) == 1; }));
-    EXPECT_FALSE(manager->IsReconnecting());
-    reachability.SetReachable(false);
-    reachability.SetReachable(true);
-    for (int i = 0; i < 120; ++i) engine.Frame(0.5);
-    EXPECT_EQ(server.Handshakes().size(), 1u) << "a logout stays closed, network or not";
+    EXPECT_FALSE(manager_->IsReconnecting());
+    reachability_.SetReachable(false);
+    reachability_.SetReachable(true);
+    for (int i = 0; i < 120; ++i) engine_.Frame(0.5);
+    EXPECT_EQ(server_.Handshakes().size(), 1u) << "a logout stays closed, network or not";
 }
 
 TEST_F(SocketTest, EventsOfAReplacedSocketDoNotTouchTheCurrentOne) {
@@ -460,8 +462,8 @@ TEST_F(SocketTest, EventsOfAReplacedSocketDoNotTouchTheCurrentOne) {
     WSSocketManager::ReConnect.Invoke();
     WSSocketManager::ReConnect.Invoke();
     ASSERT_TRUE(Connected());
-    for (int i = 0; i < 30; ++i) engine.Frame(1.0 / 60);
-    EXPECT_EQ(manager->State(), ConnectionState::Connected);
+    for (int i = 0; i < 30; ++i) engine_.Frame(1.0 / 60);
+    EXPECT_EQ(manager_->State(), ConnectionState::Connected);
     EXPECT_EQ(Count(SocketEvents::SocketClosed), 0);
     EXPECT_EQ(Count(SocketEvents::Disconnection), 0);
 }
@@ -505,7 +507,7 @@ void LoadListeningLobby(Engine::Engine& engine, std::vector<std::string>& heard)
 
 TEST_F(SocketTest, PushesReachTheReceiversOfTheirEventType) {
     std::vector<std::string> heard;
-    LoadListeningLobby(engine, heard);
+    LoadListeningLobby(engine_, heard);
 
     struct Case {
         std::string text;
@@ -531,7 +533,7 @@ TEST_F(SocketTest, PushesReachTheReceiversOfTheirEventType) {
     };
     for (const Case& c : cases) {
         heard.clear();
-        manager->DispatchMessage(c.text);
+        manager_->DispatchMessage(c.text);
         EXPECT_EQ(heard, c.expected) << c.text;
     }
 }
@@ -561,50 +563,50 @@ TEST_F(SocketTest, MalformedPushesAreIgnoredAndDispatchGoesOn) {
         R"({"socketData":{"eventType":4,"eventType":"4"}})",
         R"({"socketData":{"eventType":4}} trailing)",
     };
-    for (const std::string& text : malformed) EXPECT_FALSE(manager->DispatchMessage(text)) << text;
+    for (const std::string& text : malformed) EXPECT_FALSE(manager_->DispatchMessage(text)) << text;
     EXPECT_EQ(calls, 0);
 
-    EXPECT_TRUE(manager->DispatchMessage(Push(4, R"({"boom":1})")));  // the callback throws
-    EXPECT_TRUE(manager->DispatchMessage(Push(4)));
+    EXPECT_TRUE(manager_->DispatchMessage(Push(4, R"({"boom":1})")));  // the callback throws
+    EXPECT_TRUE(manager_->DispatchMessage(Push(4)));
     EXPECT_EQ(calls, 2);
-    EXPECT_TRUE(manager->DispatchMessage(Push(42)));  // no name: keyed by "42", nobody listens
+    EXPECT_TRUE(manager_->DispatchMessage(Push(42)));  // no name: keyed by "42", nobody listens
 }
 
 TEST_F(SocketTest, PushesNestedTooDeepOrTooLargeAreRefused) {
     std::vector<std::string> heard;
-    LoadListeningLobby(engine, heard);
+    LoadListeningLobby(engine_, heard);
     WSSocketManager::Connect.Invoke();
     ASSERT_TRUE(Connected());
 
     const std::size_t depth = 20000;
-    server.Push(
+    server_.Push(
         Push(13, R"({"tournament_id":1,"x":)" + std::string(depth, '[') + std::string(depth, ']') + "}"));
-    server.Push(Push(13, R"({"tournament_id":2})"));
+    server_.Push(Push(13, R"({"tournament_id":2})"));
     ASSERT_TRUE(RunUntil([&heard] { return !heard.empty(); }));
     EXPECT_EQ(heard, std::vector<std::string>{"tournament 2"});
 
     heard.clear();
-    server.Push(Push(13, R"({"tournament_id":3,"pad":")" + std::string(2 << 20, 'x') + "\"}"));
+    server_.Push(Push(13, R"({"tournament_id":3,"pad":")" + std::string(2 << 20, 'x') + "\"}"));
     ASSERT_TRUE(RunUntil([this] { return Count(SocketEvents::SocketClosed) == 1; }));
     EXPECT_TRUE(heard.empty());
 }
 
 TEST_F(SocketTest, AReceiverIsGoneOnceItsSceneUnloads) {
     std::vector<std::string> heard;
-    LoadListeningLobby(engine, heard);
+    LoadListeningLobby(engine_, heard);
     WSSocketManager::Connect.Invoke();
     ASSERT_TRUE(Connected());
-    server.Push(Push(14, R"({"user_id":"u1"})"));
+    server_.Push(Push(14, R"({"user_id":"u1"})"));
     ASSERT_TRUE(RunUntil([&heard] { return !heard.empty(); }));
     EXPECT_EQ(heard, std::vector<std::string>{"banned"});
 
-    auto unload = engine.Scenes().UnloadSceneAsync("Lobby");
+    auto unload = engine_.Scenes().UnloadSceneAsync("Lobby");
     ASSERT_TRUE(RunUntil([&unload] { return unload->isDone; }));
     heard.clear();
-    server.Push(Push(14, R"({"user_id":"u1"})"));
-    server.Push(Push(13, R"({"tournament_id":1})"));
+    server_.Push(Push(14, R"({"user_id":"u1"})"));
+    server_.Push(Push(13, R"({"tournament_id":1})"));
     SocketParameters marker = Request("sockets/marker");
-    server.SetScript([](const std::string&) { return std::vector<std::string>{Push(20)}; });
+    server_.SetScript([](const std::string&) { return std::vector<std::string>{Push(20)}; });
     WSSocketManager::Emit.Invoke("marker", marker);
     bool updateSeen = false;
     // Nobody listens to the update push now either; the answer to the marker only shows the earlier pushes
@@ -622,51 +624,51 @@ class LobbyPushTest : public SocketTest {
 protected:
     void SetUp() override {
         SocketTest::SetUp();
-        Engine::Prefs::SetCurrent(&prefs);
+        Engine::Prefs::SetCurrent(&prefs_);
         Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        lobbyProgress.hasCheckedForceUpdate = true;
-        engine.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
-            mainMenu = scene.CreateRoot("MainMenuManager")
-                           ->AddComponent<Lobby::MainMenuManager>(playerSettings, wallet, lobbyProgress,
-                                                                  signIn, match, session);
+        lobbyProgress_.hasCheckedForceUpdate = true;
+        engine_.Scenes().RegisterScene("MainMenu", [this](Engine::Scene& scene) {
+            mainMenu_ = scene.CreateRoot("MainMenuManager")
+                            ->AddComponent<Lobby::MainMenuManager>(playerSettings_, wallet_, lobbyProgress_,
+                                                                   signIn_, match_, session_);
             for (int card = 0; card < 12; ++card)
                 scene.CreateRoot("TournamentItem" + std::to_string(card))
                     ->AddComponent<LobbyListener>()
-                    ->heard = &heard;
+                    ->heard = &heard_;
         });
-        engine.Scenes().LoadScene("MainMenu");
-        mainMenu->OnWalletUpdated.Add([this] { ++walletUpdates; });
+        engine_.Scenes().LoadScene("MainMenu");
+        mainMenu_->OnWalletUpdated.Add([this] { ++walletUpdates_; });
     }
     void TearDown() override {
-        engine.Scenes().UnloadAll();
+        engine_.Scenes().UnloadAll();
         Engine::Prefs::SetCurrent(nullptr);
         SocketTest::TearDown();
     }
 
-    Engine::Prefs prefs;
-    std::vector<std::string> heard;
-    Lobby::MainMenuManager* mainMenu = nullptr;
-    int walletUpdates = 0;
+    Engine::Prefs prefs_;
+    std::vector<std::string> heard_;
+    Lobby::MainMenuManager* mainMenu_ = nullptr;
+    int walletUpdates_ = 0;
 };
 
 TEST_F(LobbyPushTest, OneWalletPushHasOneEffectAndReachesEachCardOnce) {
     WSSocketManager::Connect.Invoke();
     ASSERT_TRUE(Connected());
-    server.Push(Push(18, R"({"user_id":"u1","amount_added":50,"cash_bonus":5,"total_winnings":1})"));
-    ASSERT_TRUE(RunUntil([this] { return walletUpdates > 0; }));
-    for (int i = 0; i < 10; ++i) engine.Frame(1.0 / 60);
+    server_.Push(Push(18, R"({"user_id":"u1","amount_added":50,"cash_bonus":5,"total_winnings":1})"));
+    ASSERT_TRUE(RunUntil([this] { return walletUpdates_ > 0; }));
+    for (int i = 0; i < 10; ++i) engine_.Frame(1.0 / 60);
 
-    EXPECT_EQ(walletUpdates, 1);
-    EXPECT_DOUBLE_EQ(wallet.balance.amount_added, 50);
-    EXPECT_EQ(std::count(heard.begin(), heard.end(), "wallet 50"), 12);
-    EXPECT_EQ(heard.size(), 12u);
+    EXPECT_EQ(walletUpdates_, 1);
+    EXPECT_DOUBLE_EQ(wallet_.balance.amount_added, 50);
+    EXPECT_EQ(std::count(heard_.begin(), heard_.end(), "wallet 50"), 12);
+    EXPECT_EQ(heard_.size(), 12u);
 }
 
 TEST_F(SocketTest, NoLoggedLineOfAnExchangeCarriesTheToken) {
     std::vector<std::string> lines;
     const auto listener = Engine::Log::Current().AddListener(
         [&lines](Engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
-    server.SetScript([](const std::string&) {
+    server_.SetScript([](const std::string&) {
         return std::vector<std::string>{Push(18, std::string(R"({"access_token":")") + Token +
                                                      R"(","otp":"482913","mobile_number":"9876543210"})")};
     });
@@ -675,13 +677,13 @@ TEST_F(SocketTest, NoLoggedLineOfAnExchangeCarriesTheToken) {
     WSSocketManager::Emit.Invoke("early", early);
     WSSocketManager::Connect.Invoke();
     ASSERT_TRUE(Connected());
-    ASSERT_TRUE(RunUntil([this] { return server.Messages().size() == 1 && manager->QueuedCount() == 0; }));
+    ASSERT_TRUE(RunUntil([this] { return server_.Messages().size() == 1 && manager_->QueuedCount() == 0; }));
     ASSERT_TRUE(RunUntil([&lines] {
         return std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
             return l.find("Received Message") != std::string::npos;
         });
     }));
-    server.CloseAll(1001);
+    server_.CloseAll(1001);
     ASSERT_TRUE(RunUntil([this] { return Count(SocketEvents::Reconnection) == 1; }));
     Engine::Log::Current().RemoveListener(listener);
 

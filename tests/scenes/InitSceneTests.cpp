@@ -51,7 +51,7 @@ protected:
     void SetUp() override {
         // The main menu checks the server at start; a healthy one keeps the retry panel away.
         server_.SetDefaultReply({200, R"({"responseCode":100001,"responseMessage":"","data":{}})"});
-        settings_.server.m_apiUrl = server_.BaseUrl();
+        settings_.server.apiUrl = server_.BaseUrl();
         // The ping monitor finds the network there, so its connection popup never covers the screen.
         settings_.pingAddress = server_.BaseUrl();
         Core::DeploymentSettings::SetCurrent(&settings_);
@@ -200,7 +200,7 @@ TEST_F(InitSceneTest, TheBusyOverlayCatchesTapsMeantForTheSceneBelow) {
     Engine::GameObject* buttonObject = Engine::GameObject::Create("PlayButton", page);
     buttonObject->Rect().Center({300, 100});
     buttonObject->AddComponent<Engine::Image>();
-    buttonObject->AddComponent<Engine::Button>()->onClick.Add([&] { ++clicks; });
+    buttonObject->AddComponent<Engine::Button>()->OnClick.Add([&] { ++clicks; });
 
     Tap("MainMenu/TestPage/PlayButton");
     EXPECT_EQ(clicks, 1);
@@ -298,12 +298,12 @@ protected:
         engine_.Scenes().RegisterScene("Art", [this](Engine::Scene& scene) {
             Engine::GameObject* root = scene.CreateRoot("Art");
             root->Rect().Stretch();
-            gradient = Engine::GameObject::Create("Gradient", root)->AddComponent<Art::Gradient>();
-            gradient->gameObject()->Rect().Stretch();
-            gradient->stops = {Engine::Color::Rgb(0xff0000), Engine::Color::Rgb(0x0000ff)};
-            glow = Engine::GameObject::Create("Glow", root)->AddComponent<Art::RadialGlow>();
-            glow->gameObject()->Rect().Center({200, 200}, {0, 0});
-            glow->color = Engine::Color::Rgb(0x00ff00);
+            gradient_ = Engine::GameObject::Create("Gradient", root)->AddComponent<Art::Gradient>();
+            gradient_->gameObject()->Rect().Stretch();
+            gradient_->stops = {Engine::Color::Rgb(0xff0000), Engine::Color::Rgb(0x0000ff)};
+            glow_ = Engine::GameObject::Create("Glow", root)->AddComponent<Art::RadialGlow>();
+            glow_->gameObject()->Rect().Center({200, 200}, {0, 0});
+            glow_->color = Engine::Color::Rgb(0x00ff00);
         });
         engine_.Scenes().LoadScene("Art");
     }
@@ -344,8 +344,8 @@ protected:
     Engine::Engine engine_;
     std::filesystem::path file_ =
         std::filesystem::temp_directory_path() / ("splash_art_" + std::to_string(::getpid()) + ".png");
-    Art::Gradient* gradient = nullptr;
-    Art::RadialGlow* glow = nullptr;
+    Art::Gradient* gradient_ = nullptr;
+    Art::RadialGlow* glow_ = nullptr;
 };
 
 TEST_F(SplashArtTest, PaintedArtFollowsItsSizeAndColours) {
@@ -357,16 +357,16 @@ TEST_F(SplashArtTest, PaintedArtFollowsItsSizeAndColours) {
     EXPECT_GT(c[3].g, 150) << "the glow's colour at its centre";
     EXPECT_LT(c[4].g, 5) << "no glow outside it";
 
-    gradient->stops = {Engine::Color::Rgb(0xffffff), Engine::Color::Rgb(0x000000)};
-    glow->color = Engine::Color::Rgb(0xff00ff);
+    gradient_->stops = {Engine::Color::Rgb(0xffffff), Engine::Color::Rgb(0x000000)};
+    glow_->color = Engine::Color::Rgb(0xff00ff);
     c = Shot(points);
     EXPECT_GT(c[0].g, 240) << "new stops: white at the top";
     EXPECT_LT(c[1].r + c[1].g + c[1].b, 15) << "black at the bottom";
     EXPECT_GT(c[3].r, 200) << "the glow takes its new colour";
     EXPECT_LT(c[3].g, 160);
 
-    gradient->gameObject()->Rect().Anchor({0, 0}, {720, 640}, {0, 0});
-    glow->gameObject()->Rect().sizeDelta = {400, 400};
+    gradient_->gameObject()->Rect().Anchor({0, 0}, {720, 640}, {0, 0});
+    glow_->gameObject()->Rect().sizeDelta = {400, 400};
     c = Shot(points);
     EXPECT_LT(c[2].r + c[2].g + c[2].b, 30) << "the half-height gradient ends black at the middle";
     EXPECT_GT(c[4].r, c[4].g + 10) << "the larger glow reaches further";
@@ -374,9 +374,9 @@ TEST_F(SplashArtTest, PaintedArtFollowsItsSizeAndColours) {
 
 // The splash's rays, turned and moved, look as SDL's software renderer draws their triangles.
 TEST_F(SplashArtTest, TurnedSunburstLooksAsItsTrianglesDrawnBySdl) {
-    gradient->stops = {Engine::Color::Rgb(0x120a3a), Engine::Color::Rgb(0x6a1fa8)};
-    glow->gameObject()->SetActive(false);
-    Engine::GameObject* rays = Engine::GameObject::Create("Rays", gradient->gameObject()->Parent());
+    gradient_->stops = {Engine::Color::Rgb(0x120a3a), Engine::Color::Rgb(0x6a1fa8)};
+    glow_->gameObject()->SetActive(false);
+    Engine::GameObject* rays = Engine::GameObject::Create("Rays", gradient_->gameObject()->Parent());
     auto* sunburst = rays->AddComponent<Art::Sunburst>();
     sunburst->color = Engine::Color::Rgb(0xfff3c4, 0.3f);
     sunburst->rays = 18;

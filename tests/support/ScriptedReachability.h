@@ -12,7 +12,7 @@ public:
     void SetReachable(bool value) {
         if (value == reachable) return;
         reachable = value;
-        changed.Invoke(value);
+        OnChanged.Invoke(value);
     }
 
     bool reachable = true;

@@ -18,64 +18,64 @@ constexpr const char* YesPath = "Test/ExitPopup/Popup/Panel/ExitYesButton";
 class BackKeyTest : public Testing::UiFixture {
 protected:
     void SetUp() override {
-        Engine::GameObject* root = scene->CreateRoot("Canvas");
+        Engine::GameObject* root = scene_->CreateRoot("Canvas");
         root->Rect().Stretch();
         {
             const Engine::BuildScope scope;
-            handler = AttachBackKeyHandler(root);
+            handler_ = AttachBackKeyHandler(root);
         }
-        exitPopup = static_cast<ExitPopup*>(handler->fallbackPage.Get());
-        ASSERT_NE(exitPopup, nullptr);
-        page = MakePage("ProfilePage");
+        exitPopup_ = static_cast<ExitPopup*>(handler_->fallbackPage.Get());
+        ASSERT_NE(exitPopup_, nullptr);
+        page_ = MakePage("ProfilePage");
     }
 
-    bool ExitShown() const { return exitPopup->IsActive(); }
+    bool ExitShown() const { return exitPopup_->IsActive(); }
 
-    BackKeyHandler* handler = nullptr;
-    ExitPopup* exitPopup = nullptr;
-    Testing::CountingPage* page = nullptr;
+    BackKeyHandler* handler_ = nullptr;
+    ExitPopup* exitPopup_ = nullptr;
+    Testing::CountingPage* page_ = nullptr;
 };
 
 TEST_F(BackKeyTest, TheBackKeyClosesTheCurrentPageBeforeItAsksToExit) {
-    PageStacker::AddPage(page);
+    PageStacker::AddPage(page_);
     PressBack();
-    EXPECT_FALSE(page->IsActive());
+    EXPECT_FALSE(page_->IsActive());
     EXPECT_FALSE(ExitShown());
 
     PressBack();
     EXPECT_TRUE(ExitShown());
-    EXPECT_EQ(exitPopup->title->Text(), "Exit");
-    EXPECT_EQ(exitPopup->question->Text(), ExitPopup::QuestionEnglish);
+    EXPECT_EQ(exitPopup_->title->Text(), "Exit");
+    EXPECT_EQ(exitPopup_->question->Text(), ExitPopup::QuestionEnglish);
 
     PressBack();
     EXPECT_FALSE(ExitShown()) << "the exit popup is a page like any other";
-    EXPECT_FALSE(engine.QuitRequested());
+    EXPECT_FALSE(engine_.QuitRequested());
 }
 
 TEST_F(BackKeyTest, RemovingTheBottomPageLeavesTheNextBackKeyToTheExitPopup) {
     Testing::CountingPage* lower = MakePage("HomePage");
     PageStacker::AddPage(lower);
-    PageStacker::AddPage(page);
+    PageStacker::AddPage(page_);
     PageStacker::RemovePage(lower);  // out of order: nothing is current now, though page still shows
     ASSERT_EQ(PageStacker::CurrentPage(), nullptr);
 
     PressBack();
 
     EXPECT_TRUE(ExitShown());
-    EXPECT_EQ(PageStacker::CurrentPage(), exitPopup);
+    EXPECT_EQ(PageStacker::CurrentPage(), exitPopup_);
 }
 
 TEST_F(BackKeyTest, AnOpenWebPageKeepsTheBackKey) {
-    handler->webPageOpen = true;
+    handler_->webPageOpen = true;
     PressBack();
     EXPECT_FALSE(ExitShown());
-    PageStacker::AddPage(page);
+    PageStacker::AddPage(page_);
     PressBack();
-    EXPECT_TRUE(page->IsActive());
+    EXPECT_TRUE(page_->IsActive());
 
-    handler->webPageOpen = false;
+    handler_->webPageOpen = false;
     PressBack();
-    EXPECT_FALSE(page->IsActive());
+    EXPECT_FALSE(page_->IsActive());
 }
 
 TEST_F(BackKeyTest, NoClosesTheExitPopupAndYesQuits) {
@@ -83,11 +83,11 @@ TEST_F(BackKeyTest, NoClosesTheExitPopupAndYesQuits) {
     Tap(NoPath);
     EXPECT_FALSE(ExitShown());
     EXPECT_EQ(PageStacker::GetPageCount(), 0);
-    EXPECT_FALSE(engine.QuitRequested());
+    EXPECT_FALSE(engine_.QuitRequested());
 
     PressBack();
     Tap(YesPath);
-    EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_TRUE(engine_.QuitRequested());
 }
 
 // The lobby as the app builds it: its back key reaches the exit popup above the splash.

@@ -22,7 +22,7 @@ class CustomButtonTest : public Testing::UiFixture {
 protected:
     CustomButton* MakeButton(Vec2 pivot = {0.5f, 0.5f}) {
         const Engine::BuildScope scope;
-        Engine::GameObject* object = scene->CreateRoot("PlayButton");
+        Engine::GameObject* object = scene_->CreateRoot("PlayButton");
         object->Rect().Anchor({0.5f, 0.5f}, {240, 90}, {40, -60});
         object->Rect().pivot = pivot;
         object->AddComponent<Engine::Image>();
@@ -32,7 +32,7 @@ protected:
     void Down(const CustomButton* button) { Pointer(button, Engine::PointerEvent::Type::Down); }
     void Up(const CustomButton* button) { Pointer(button, Engine::PointerEvent::Type::Up); }
     void Pointer(const CustomButton* button, Engine::PointerEvent::Type type) {
-        engine.GetInput().QueuePointer({type, button->gameObject()->ScreenRect().Center(), {}});
+        engine_.GetInput().QueuePointer({type, button->gameObject()->ScreenRect().Center(), {}});
         Frame();
     }
 
@@ -110,7 +110,7 @@ TEST_F(CustomButtonTest, ItStaysStillWhenItMayNotAnimateOrIsNotInteractable) {
     } cases[] = {{"animation off", false, true}, {"not interactable", true, false}};
     for (const auto& c : cases) {
         CustomButton* button = MakeButton({0, 0});
-        button->CanAnimate = c.canAnimate;
+        button->canAnimate = c.canAnimate;
         button->interactable = c.interactable;
         button->OnPointerDown({});
         EXPECT_EQ(ScaleRange(button, CustomButton::PressSeconds * 2), std::make_pair(1.0f, 1.0f)) << c.name;
@@ -125,7 +125,7 @@ TEST_F(CustomButtonTest, AClickPlaysTheTapSoundOnlyWhenInteractable) {
     Backends::RecordingAudio device([&](const std::string& call, const std::string& clip) {
         if (call == "play") played.push_back(clip);
     });
-    engine.SetAudio(&device);
+    engine_.SetAudio(&device);
     auto data = std::make_shared<Audio::AudioDataObject>();
     Audio::AudioData tap;
     tap.clipType = Audio::AudioClipsType::UITap;
@@ -134,11 +134,11 @@ TEST_F(CustomButtonTest, AClickPlaysTheTapSoundOnlyWhenInteractable) {
     data->audiosDataList.push_back(tap);
     {
         const Engine::BuildScope scope;
-        Audio::AttachAudioManager(scene->CreateRoot("AudioManager"), settings, data);
+        Audio::AttachAudioManager(scene_->CreateRoot("AudioManager"), settings_, data);
     }
     CustomButton* button = MakeButton();
     int clicks = 0;
-    button->onClick.Add([&] { ++clicks; });
+    button->OnClick.Add([&] { ++clicks; });
 
     Tap(button->gameObject());
     EXPECT_EQ(played, std::vector<std::string>{"UITap"});
@@ -148,8 +148,8 @@ TEST_F(CustomButtonTest, AClickPlaysTheTapSoundOnlyWhenInteractable) {
     Tap(button->gameObject());
     EXPECT_EQ(played.size(), 1u);
     EXPECT_EQ(clicks, 1);
-    engine.Scenes().UnloadAll();
-    engine.SetAudio(nullptr);
+    engine_.Scenes().UnloadAll();
+    engine_.SetAudio(nullptr);
 }
 
 }  // namespace

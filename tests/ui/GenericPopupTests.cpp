@@ -16,16 +16,16 @@ constexpr const char* OkayPath = "Test/GenericPopup/PopUp/Panel/OkayButton";
 class GenericPopupTest : public Testing::UiFixture {
 protected:
     void SetUp() override {
-        popup = BuildPersistentPopups(*scene).popup.Get();
-        ASSERT_NE(popup, nullptr);
+        popup_ = BuildPersistentPopups(*scene_).popup.Get();
+        ASSERT_NE(popup_, nullptr);
     }
 
-    std::string Title() const { return popup->title->Text(); }
-    std::string Content() const { return popup->content->Text(); }
-    std::string Caption() const { return popup->buttonName->Text(); }
+    std::string Title() const { return popup_->title->Text(); }
+    std::string Content() const { return popup_->content->Text(); }
+    std::string Caption() const { return popup_->buttonName->Text(); }
     void PressOkay() { Tap(OkayPath); }
 
-    GenericPopup* popup = nullptr;
+    GenericPopup* popup_ = nullptr;
 };
 
 TEST_F(GenericPopupTest, EachActivationOwnsTheOkayButtonAlone) {
@@ -45,10 +45,10 @@ TEST_F(GenericPopupTest, EachActivationOwnsTheOkayButtonAlone) {
         int secondRuns = 0;
         const auto activate = [&](Form form, const std::string& text, int& runs) {
             if (form == Form::Closing)
-                popup->ActivatePopup("Title " + text, "Content " + text);
+                popup_->ActivatePopup("Title " + text, "Content " + text);
             else
-                popup->ActivatePopup("Title " + text, "Content " + text, "Button " + text,
-                                     [&runs] { ++runs; });
+                popup_->ActivatePopup("Title " + text, "Content " + text, "Button " + text,
+                                      [&runs] { ++runs; });
         };
         activate(c.first, "1", firstRuns);
         activate(c.second, "2", secondRuns);
@@ -61,23 +61,23 @@ TEST_F(GenericPopupTest, EachActivationOwnsTheOkayButtonAlone) {
 
         EXPECT_EQ(firstRuns, 0) << c.name;
         EXPECT_EQ(secondRuns, c.second == Form::WithAction ? 1 : 0) << c.name;
-        EXPECT_EQ(popup->IsShowing(), c.second == Form::WithAction)
+        EXPECT_EQ(popup_->IsShowing(), c.second == Form::WithAction)
             << c.name << ": a caller's action keeps the popup open unless it closes it";
-        popup->DeactivatePopup();
+        popup_->DeactivatePopup();
     }
 }
 
 TEST_F(GenericPopupTest, DeactivateDropsTheOkayActionAndAMissingActionStillCloses) {
     int runs = 0;
-    popup->ActivatePopup("Join", "Join this table?", "JOIN", [&] { ++runs; });
-    popup->DeactivatePopup();
-    EXPECT_FALSE(popup->IsShowing());
-    popup->okayButton->onClick.Invoke();
+    popup_->ActivatePopup("Join", "Join this table?", "JOIN", [&] { ++runs; });
+    popup_->DeactivatePopup();
+    EXPECT_FALSE(popup_->IsShowing());
+    popup_->okayButton->OnClick.Invoke();
     EXPECT_EQ(runs, 0);
 
-    popup->ActivatePopup("Note", "Nothing to do", "CLOSE", nullptr);
+    popup_->ActivatePopup("Note", "Nothing to do", "CLOSE", nullptr);
     PressOkay();
-    EXPECT_FALSE(popup->IsShowing());
+    EXPECT_FALSE(popup_->IsShowing());
 }
 
 TEST_F(GenericPopupTest, ServerErrorsOpenThePopupUnlessTheirCallerPresentsThem) {
@@ -86,25 +86,25 @@ TEST_F(GenericPopupTest, ServerErrorsOpenThePopupUnlessTheirCallerPresentsThem) 
         bool shown;
     } cases[] = {{1004, false}, {1006, false}, {1017, false}, {1058, false}, {1001, true}, {500, true}};
     for (const auto& c : cases) {
-        popup->DeactivatePopup();
-        EXPECT_EQ(popup->ShowServerError(c.code, "Tournament is full"), c.shown) << c.code;
-        EXPECT_EQ(popup->IsShowing(), c.shown) << c.code;
+        popup_->DeactivatePopup();
+        EXPECT_EQ(popup_->ShowServerError(c.code, "Tournament is full"), c.shown) << c.code;
+        EXPECT_EQ(popup_->IsShowing(), c.shown) << c.code;
         if (!c.shown) continue;
         EXPECT_EQ(Title(), "ERROR") << c.code;
         EXPECT_EQ(Content(), "Tournament is full") << c.code;
         PressOkay();
-        EXPECT_FALSE(popup->IsShowing()) << c.code;
+        EXPECT_FALSE(popup_->IsShowing()) << c.code;
     }
 }
 
 TEST_F(GenericPopupTest, TheBackdropCatchesTapsMeantForTheSceneBelow) {
     int clicks = 0;
-    Engine::GameObject* below = scene->CreateRoot("PlayButton");
+    Engine::GameObject* below = scene_->CreateRoot("PlayButton");
     below->Rect().Center({300, 100}, {0, 300});
     below->AddComponent<Engine::Image>();
-    below->AddComponent<Engine::Button>()->onClick.Add([&] { ++clicks; });
+    below->AddComponent<Engine::Button>()->OnClick.Add([&] { ++clicks; });
 
-    popup->ActivatePopup("Error", "Something went wrong");
+    popup_->ActivatePopup("Error", "Something went wrong");
     Tap(below);
     EXPECT_EQ(clicks, 0);
     PressOkay();

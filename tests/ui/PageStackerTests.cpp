@@ -16,88 +16,88 @@ using Testing::CountingPage;
 class PageStackerTest : public Testing::UiFixture {
 protected:
     void SetUp() override {
-        a = MakePage("A");
-        b = MakePage("B");
-        c = MakePage("C");
+        a_ = MakePage("A");
+        b_ = MakePage("B");
+        c_ = MakePage("C");
     }
 
     static std::vector<Page*> Stack(std::initializer_list<Page*> pages) { return pages; }
 
-    CountingPage* a = nullptr;
-    CountingPage* b = nullptr;
-    CountingPage* c = nullptr;
+    CountingPage* a_ = nullptr;
+    CountingPage* b_ = nullptr;
+    CountingPage* c_ = nullptr;
 };
 
 TEST_F(PageStackerTest, EachNewPageHidesTheOneItCoversAndClosingItShowsThatOneAgain) {
-    PageStacker::AddPage(a);
-    PageStacker::AddPage(b);
-    EXPECT_FALSE(a->IsActive());
-    EXPECT_TRUE(b->IsActive());
-    EXPECT_EQ(PageStacker::CurrentPage(), b);
+    PageStacker::AddPage(a_);
+    PageStacker::AddPage(b_);
+    EXPECT_FALSE(a_->IsActive());
+    EXPECT_TRUE(b_->IsActive());
+    EXPECT_EQ(PageStacker::CurrentPage(), b_);
 
-    PageStacker::RemovePage(b);
-    EXPECT_TRUE(a->IsActive());
-    EXPECT_FALSE(b->IsActive());
-    EXPECT_EQ(PageStacker::CurrentPage(), a);
-    EXPECT_EQ(PageStacker::Pages(), Stack({a}));
-    EXPECT_EQ(a->opened, 2);
+    PageStacker::RemovePage(b_);
+    EXPECT_TRUE(a_->IsActive());
+    EXPECT_FALSE(b_->IsActive());
+    EXPECT_EQ(PageStacker::CurrentPage(), a_);
+    EXPECT_EQ(PageStacker::Pages(), Stack({a_}));
+    EXPECT_EQ(a_->opened, 2);
 }
 
 TEST_F(PageStackerTest, ReaddingALowerPageClosesEveryPageAboveItAndMakesItTheTop) {
-    for (Page* page : {static_cast<Page*>(a), static_cast<Page*>(b), static_cast<Page*>(c)})
+    for (Page* page : {static_cast<Page*>(a_), static_cast<Page*>(b_), static_cast<Page*>(c_)})
         PageStacker::AddPage(page);
 
-    PageStacker::AddPage(a);
+    PageStacker::AddPage(a_);
 
-    EXPECT_EQ(PageStacker::Pages(), Stack({a}));
-    EXPECT_EQ(PageStacker::CurrentPage(), a);
-    EXPECT_TRUE(a->IsActive());
-    EXPECT_FALSE(b->IsActive());
-    EXPECT_FALSE(c->IsActive());
-    EXPECT_EQ(a->opened, 2);
-    EXPECT_EQ(b->closed, 1) << "a page already hidden is not closed twice";
-    EXPECT_EQ(c->closed, 1);
+    EXPECT_EQ(PageStacker::Pages(), Stack({a_}));
+    EXPECT_EQ(PageStacker::CurrentPage(), a_);
+    EXPECT_TRUE(a_->IsActive());
+    EXPECT_FALSE(b_->IsActive());
+    EXPECT_FALSE(c_->IsActive());
+    EXPECT_EQ(a_->opened, 2);
+    EXPECT_EQ(b_->closed, 1) << "a page already hidden is not closed twice";
+    EXPECT_EQ(c_->closed, 1);
 }
 
 TEST_F(PageStackerTest, APageThatKeepsThePreviousOneOpensOverItWithoutHidingIt) {
     CountingPage* overlay = MakePage("Overlay", /*hidesPrevious=*/false);
-    PageStacker::AddPage(a);
+    PageStacker::AddPage(a_);
     PageStacker::AddPage(overlay);
-    EXPECT_TRUE(a->IsActive());
+    EXPECT_TRUE(a_->IsActive());
     EXPECT_TRUE(overlay->IsActive());
-    EXPECT_EQ(PageStacker::Pages(), Stack({a, overlay}));
+    EXPECT_EQ(PageStacker::Pages(), Stack({a_, overlay}));
 
     PageStacker::RemovePage(overlay);
-    EXPECT_TRUE(a->IsActive());
-    EXPECT_EQ(a->opened, 1) << "the page below was never hidden, so it is not opened again";
-    EXPECT_EQ(PageStacker::CurrentPage(), a);
+    EXPECT_TRUE(a_->IsActive());
+    EXPECT_EQ(a_->opened, 1) << "the page below was never hidden, so it is not opened again";
+    EXPECT_EQ(PageStacker::CurrentPage(), a_);
 }
 
 TEST_F(PageStackerTest, ANonStackablePageIsShownAndHiddenWithoutTouchingTheStack) {
     CountingPage* banner = MakePage("Banner", /*hidesPrevious=*/false, /*stackable=*/false);
-    PageStacker::AddPage(a);
+    PageStacker::AddPage(a_);
     PageStacker::AddPage(banner);
     EXPECT_TRUE(banner->IsActive());
-    EXPECT_EQ(PageStacker::Pages(), Stack({a}));
-    EXPECT_EQ(PageStacker::CurrentPage(), a);
+    EXPECT_EQ(PageStacker::Pages(), Stack({a_}));
+    EXPECT_EQ(PageStacker::CurrentPage(), a_);
 
     PageStacker::RemovePage(banner);
     EXPECT_FALSE(banner->IsActive());
-    EXPECT_EQ(PageStacker::CurrentPage(), a);
-    EXPECT_TRUE(a->IsActive());
+    EXPECT_EQ(PageStacker::CurrentPage(), a_);
+    EXPECT_TRUE(a_->IsActive());
 }
 
 TEST_F(PageStackerTest, RemovingOutOfOrderShowsThePageBelowAndMakesItCurrentWhileTheTopStays) {
-    for (Page* page : {static_cast<Page*>(a), static_cast<Page*>(b), static_cast<Page*>(c)})
+    for (Page* page : {static_cast<Page*>(a_), static_cast<Page*>(b_), static_cast<Page*>(c_)})
         PageStacker::AddPage(page);
 
-    PageStacker::RemovePage(b);
+    PageStacker::RemovePage(b_);
 
-    EXPECT_EQ(PageStacker::Pages(), Stack({a, c}));
-    EXPECT_EQ(PageStacker::CurrentPage(), a) << "the back key acts on this page next, not on the top";
-    EXPECT_TRUE(a->IsActive());
-    EXPECT_TRUE(c->IsActive());
-    EXPECT_EQ(b->closed, 1);
+    EXPECT_EQ(PageStacker::Pages(), Stack({a_, c_}));
+    EXPECT_EQ(PageStacker::CurrentPage(), a_) << "the back key acts on this page next, not on the top";
+    EXPECT_TRUE(a_->IsActive());
+    EXPECT_TRUE(c_->IsActive());
+    EXPECT_EQ(b_->closed, 1);
 }
 
 TEST_F(PageStackerTest, RemovingTheBottomPageOrOneNotStackedLeavesNoCurrentPage) {
@@ -108,63 +108,64 @@ TEST_F(PageStackerTest, RemovingTheBottomPageOrOneNotStackedLeavesNoCurrentPage)
     for (const auto& c : cases) {
         PageStacker::Refresh();
         if (c.pushFirst)
-            PageStacker::AddPage(a);
+            PageStacker::AddPage(a_);
         else
-            a->OnPageOpened();
+            a_->OnPageOpened();
 
-        PageStacker::RemovePage(a);
+        PageStacker::RemovePage(a_);
 
         EXPECT_EQ(PageStacker::CurrentPage(), nullptr) << c.name;
         EXPECT_EQ(PageStacker::GetPageCount(), 0) << c.name;
         EXPECT_FALSE(PageStacker::CheckPagesCount()) << c.name;
-        EXPECT_FALSE(a->IsActive()) << c.name;
+        EXPECT_FALSE(a_->IsActive()) << c.name;
     }
 }
 
 TEST_F(PageStackerTest, AMissingPageChangesNothing) {
-    PageStacker::AddPage(a);
+    PageStacker::AddPage(a_);
     PageStacker::AddPage(nullptr);
     PageStacker::RemovePage(nullptr);
-    EXPECT_EQ(PageStacker::Pages(), Stack({a}));
+    EXPECT_EQ(PageStacker::Pages(), Stack({a_}));
     EXPECT_TRUE(Logged("page Null"));
 
     struct Absent : Page {};
     PageStacker::AddPage<Absent>();
     PageStacker::RemovePage<Absent>();
-    EXPECT_EQ(PageStacker::CurrentPage(), a);
-    EXPECT_TRUE(a->IsActive());
+    EXPECT_EQ(PageStacker::CurrentPage(), a_);
+    EXPECT_TRUE(a_->IsActive());
 }
 
 TEST_F(PageStackerTest, ClosingAndOpeningRaiseTheCallbacksInOrderAndAFailingListenerIsLogged) {
     std::vector<std::string> calls;
     std::vector<std::string> screens;
-    const auto screenToken = Page::pageOpened.Add([&](const std::string& name) { screens.push_back(name); });
-    a->onPageOpened.Add([&] {
+    const auto screenToken =
+        Page::OnAnyPageOpened.Add([&](const std::string& name) { screens.push_back(name); });
+    a_->OnOpened.Add([&] {
         calls.push_back("opened");
         throw std::runtime_error("listener broke");
     });
-    a->onPageClosedEvent.Add([&] { calls.push_back("closed event"); });
-    a->onPageClosed.Add([&] { calls.push_back("closed"); });
+    a_->OnPageClosedEvent.Add([&] { calls.push_back("closed event"); });
+    a_->OnClosed.Add([&] { calls.push_back("closed"); });
 
-    PageStacker::AddPage(a);
-    EXPECT_TRUE(a->IsActive()) << "the page stays open";
+    PageStacker::AddPage(a_);
+    EXPECT_TRUE(a_->IsActive()) << "the page stays open";
     EXPECT_TRUE(Logged("Exception : listener broke"));
-    PageStacker::RemovePage(a);
+    PageStacker::RemovePage(a_);
 
     EXPECT_EQ(calls, (std::vector<std::string>{"opened", "closed event", "closed"}));
     EXPECT_EQ(screens, std::vector<std::string>{"A"});
-    Page::pageOpened.Remove(screenToken);
+    Page::OnAnyPageOpened.Remove(screenToken);
 }
 
 TEST_F(PageStackerTest, RefreshClosesTheOpenPagesAndForgetsTheStackAndTheCache) {
     CountingPage* overlay = MakePage("Overlay", /*hidesPrevious=*/false);
-    PageStacker::AddPage(a);
+    PageStacker::AddPage(a_);
     PageStacker::AddPage(overlay);
-    ASSERT_EQ(PageStacker::GetPage<CountingPage>(), a);
+    ASSERT_EQ(PageStacker::GetPage<CountingPage>(), a_);
 
     PageStacker::Refresh();
 
-    EXPECT_FALSE(a->IsActive());
+    EXPECT_FALSE(a_->IsActive());
     EXPECT_FALSE(overlay->IsActive());
     EXPECT_EQ(PageStacker::GetPageCount(), 0);
     EXPECT_EQ(PageStacker::CurrentPage(), nullptr);
@@ -172,15 +173,15 @@ TEST_F(PageStackerTest, RefreshClosesTheOpenPagesAndForgetsTheStackAndTheCache) 
 }
 
 TEST_F(PageStackerTest, APageDestroyedWithItsSceneLeavesTheStack) {
-    PageStacker::AddPage(a);
-    PageStacker::AddPage(b);
-    Engine::Destroy(b->gameObject());
+    PageStacker::AddPage(a_);
+    PageStacker::AddPage(b_);
+    Engine::Destroy(b_->gameObject());
     Frame();
 
-    EXPECT_EQ(PageStacker::Pages(), Stack({a}));
+    EXPECT_EQ(PageStacker::Pages(), Stack({a_}));
     EXPECT_EQ(PageStacker::CurrentPage(), nullptr);
-    PageStacker::AddPage(c);
-    EXPECT_EQ(PageStacker::Pages(), Stack({a, c}));
+    PageStacker::AddPage(c_);
+    EXPECT_EQ(PageStacker::Pages(), Stack({a_, c_}));
 }
 
 class Settings : public Page {};

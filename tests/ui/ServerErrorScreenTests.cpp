@@ -20,39 +20,39 @@ constexpr const char* ComingFromGameplay = "isComingFromGameplayScene";
 class ServerErrorScreenTest : public Testing::UiFixture {
 protected:
     void SetUp() override {
-        screen = BuildPersistentPopups(*scene).serverError.Get();
-        ASSERT_NE(screen, nullptr);
+        screen_ = BuildPersistentPopups(*scene_).serverError.Get();
+        ASSERT_NE(screen_, nullptr);
         auto* switcher =
-            scene->CreateRoot("SceneSwitcher")->AddComponent<Core::Testing::RecordingSceneSwitcher>();
+            scene_->CreateRoot("SceneSwitcher")->AddComponent<Core::Testing::RecordingSceneSwitcher>();
         switcher->onLoadSceneAt = [this](int index, Engine::LoadSceneMode mode) {
-            sceneChanges.emplace_back(index, mode);
+            sceneChanges_.emplace_back(index, mode);
         };
-        screen->sceneSwitcher = switcher;
+        screen_->sceneSwitcher = switcher;
     }
 
-    bool OkayShown() const { return screen->okButton->gameObject()->ActiveSelf(); }
+    bool OkayShown() const { return screen_->okButton->gameObject()->ActiveSelf(); }
 
-    ServerErrorScreen* screen = nullptr;
-    std::vector<std::pair<int, Engine::LoadSceneMode>> sceneChanges;
+    ServerErrorScreen* screen_ = nullptr;
+    std::vector<std::pair<int, Engine::LoadSceneMode>> sceneChanges_;
 };
 
 TEST_F(ServerErrorScreenTest, OkayOnAnErrorPerformsItsPendingSceneChangeOnce) {
-    screen->ShowServerErrorPopup("Match ended by the server", true, 1);
-    EXPECT_TRUE(screen->IsErrorShowing());
-    EXPECT_EQ(screen->errorMessage->Text(), "Match ended by the server");
-    EXPECT_TRUE(sceneChanges.empty()) << "nothing changes before the player has read it";
+    screen_->ShowServerErrorPopup("Match ended by the server", true, 1);
+    EXPECT_TRUE(screen_->IsErrorShowing());
+    EXPECT_EQ(screen_->errorMessage->Text(), "Match ended by the server");
+    EXPECT_TRUE(sceneChanges_.empty()) << "nothing changes before the player has read it";
 
     Tap(ErrorOkayPath);
 
-    EXPECT_FALSE(screen->IsErrorShowing());
-    EXPECT_EQ(sceneChanges,
+    EXPECT_FALSE(screen_->IsErrorShowing());
+    EXPECT_EQ(sceneChanges_,
               (std::vector<std::pair<int, Engine::LoadSceneMode>>{{1, Engine::LoadSceneMode::Additive}}));
     EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(ComingFromGameplay), 1);
-    EXPECT_FALSE(screen->shouldChangeScene);
+    EXPECT_FALSE(screen_->shouldChangeScene);
 
-    screen->ShowServerErrorPopup("Try again", false, 2);
+    screen_->ShowServerErrorPopup("Try again", false, 2);
     Tap(ErrorOkayPath);
-    EXPECT_EQ(sceneChanges.size(), 1u) << "an error without a change only closes";
+    EXPECT_EQ(sceneChanges_.size(), 1u) << "an error without a change only closes";
 }
 
 TEST_F(ServerErrorScreenTest, TheConnectionPopupCannotBeDismissedWhileOffline) {
@@ -62,70 +62,70 @@ TEST_F(ServerErrorScreenTest, TheConnectionPopupCannotBeDismissedWhileOffline) {
         bool okayShown;
     } cases[] = {{true, true, false}, {false, false, true}};
     for (const auto& c : cases) {
-        screen->ShowNoInternetPopup(c.isOn);
-        EXPECT_EQ(screen->IsInternetPopupShowing(), c.shown) << c.isOn;
-        EXPECT_EQ(screen->isPopupEnabled, c.isOn) << c.isOn;
+        screen_->ShowNoInternetPopup(c.isOn);
+        EXPECT_EQ(screen_->IsInternetPopupShowing(), c.shown) << c.isOn;
+        EXPECT_EQ(screen_->isPopupEnabled, c.isOn) << c.isOn;
         EXPECT_EQ(OkayShown(), c.okayShown) << c.isOn;
-        EXPECT_EQ(screen->waitingIndicator->ActiveSelf(), c.isOn) << c.isOn;
-        EXPECT_EQ(screen->message->Text(), "Connection lost. Please connect to wifi or mobile data.")
+        EXPECT_EQ(screen_->waitingIndicator->ActiveSelf(), c.isOn) << c.isOn;
+        EXPECT_EQ(screen_->message->Text(), "Connection lost. Please connect to wifi or mobile data.")
             << c.isOn;
     }
 }
 
 TEST_F(ServerErrorScreenTest, AReturningConnectionLeavesAnUnreadErrorAndItsSceneChangeInPlace) {
-    screen->ShowServerErrorPopup("Room closed", true, 1);
-    screen->ShowNoInternetPopup(false);  // a good ping while the error is open
-    EXPECT_TRUE(screen->IsErrorShowing());
-    EXPECT_TRUE(screen->shouldChangeScene);
+    screen_->ShowServerErrorPopup("Room closed", true, 1);
+    screen_->ShowNoInternetPopup(false);  // a good ping while the error is open
+    EXPECT_TRUE(screen_->IsErrorShowing());
+    EXPECT_TRUE(screen_->shouldChangeScene);
 
-    screen->ShowNoInternetPopup(true);
-    EXPECT_FALSE(screen->IsErrorShowing()) << "the lost connection covers it";
-    EXPECT_TRUE(screen->IsInternetPopupShowing());
-    screen->ShowNoInternetPopup(false);
-    EXPECT_TRUE(screen->IsErrorShowing()) << "back once the connection is";
-    EXPECT_FALSE(screen->IsInternetPopupShowing());
+    screen_->ShowNoInternetPopup(true);
+    EXPECT_FALSE(screen_->IsErrorShowing()) << "the lost connection covers it";
+    EXPECT_TRUE(screen_->IsInternetPopupShowing());
+    screen_->ShowNoInternetPopup(false);
+    EXPECT_TRUE(screen_->IsErrorShowing()) << "back once the connection is";
+    EXPECT_FALSE(screen_->IsInternetPopupShowing());
 
     Tap(ErrorOkayPath);
-    EXPECT_EQ(sceneChanges.size(), 1u);
-    screen->ShowNoInternetPopup(false);
-    EXPECT_FALSE(screen->IsErrorShowing()) << "an error read once does not come back";
+    EXPECT_EQ(sceneChanges_.size(), 1u);
+    screen_->ShowNoInternetPopup(false);
+    EXPECT_FALSE(screen_->IsErrorShowing()) << "an error read once does not come back";
 }
 
 TEST_F(ServerErrorScreenTest, AConnectionThatComesBackRetriesTheStartUpCheckUntilItHasPassed) {
     int retries = 0;
     bool checkPassed = false;
-    screen->startupCheckPassed = [&checkPassed] { return checkPassed; };
-    const auto token = screen->OnStartupCheckRequested.Add([&] { ++retries; });
-    screen->ShowNoInternetPopup(true);
-    screen->ShowNoInternetPopup(true);
+    screen_->startupCheckPassed = [&checkPassed] { return checkPassed; };
+    const auto token = screen_->OnStartupCheckRequested.Add([&] { ++retries; });
+    screen_->ShowNoInternetPopup(true);
+    screen_->ShowNoInternetPopup(true);
     EXPECT_EQ(retries, 0) << "no try while the connection is lost";
-    screen->ShowNoInternetPopup(false);
+    screen_->ShowNoInternetPopup(false);
     EXPECT_EQ(retries, 1);
-    screen->ShowNoInternetPopup(false);
+    screen_->ShowNoInternetPopup(false);
     EXPECT_EQ(retries, 1)
         << "a good measurement with nothing lost before is no news: the check waits its turn";
     checkPassed = true;
-    screen->ShowNoInternetPopup(true);
-    screen->ShowNoInternetPopup(false);
+    screen_->ShowNoInternetPopup(true);
+    screen_->ShowNoInternetPopup(false);
     EXPECT_EQ(retries, 1);
-    screen->OnStartupCheckRequested.Remove(token);
+    screen_->OnStartupCheckRequested.Remove(token);
 }
 
 TEST_F(ServerErrorScreenTest, ASecondScreenRemovesItselfAndTheFirstStaysInCharge) {
     Engine::GameObject* copy = nullptr;
     {
         const Engine::BuildScope scope;
-        copy = scene->CreateRoot("ServerErrorScreenCopy");
+        copy = scene_->CreateRoot("ServerErrorScreenCopy");
         copy->AddComponent<ServerErrorScreen>();
     }
     const Engine::Ref<Engine::GameObject> copyRef(copy);
     Frame();
     EXPECT_FALSE(copyRef);
     EXPECT_EQ(Engine::Engine::Current().Scenes().FindObjectsOfType<ServerErrorScreen>(true),
-              std::vector{screen});
-    screen->ShowServerErrorPopup("Still here", false, 0);
+              std::vector{screen_});
+    screen_->ShowServerErrorPopup("Still here", false, 0);
     Tap(ErrorOkayPath);
-    EXPECT_FALSE(screen->IsErrorShowing());
+    EXPECT_FALSE(screen_->IsErrorShowing());
 }
 
 }  // namespace

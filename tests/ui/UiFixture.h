@@ -47,18 +47,18 @@ protected:
 
     UiFixture() {
         log_.SetWritesToStderr(false);
-        log_.AddListener([this](Engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+        log_.AddListener([this](Engine::LogLevel, std::string_view line) { lines_.emplace_back(line); });
         Engine::Log::SetCurrent(&log_);
-        Engine::Prefs::SetCurrent(&prefs);
+        Engine::Prefs::SetCurrent(&prefs_);
         Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
         PageStacker::Refresh();
-        engine.Scenes().RegisterScene("Test", [](Engine::Scene&) {});
-        scene = engine.Scenes().LoadScene("Test");
+        engine_.Scenes().RegisterScene("Test", [](Engine::Scene&) {});
+        scene_ = engine_.Scenes().LoadScene("Test");
     }
 
     ~UiFixture() override {
         PageStacker::Refresh();
-        engine.Scenes().UnloadAll();
+        engine_.Scenes().UnloadAll();
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
     }
@@ -67,7 +67,7 @@ protected:
     template <class T = CountingPage>
     T* MakePage(const std::string& name, bool hidesPrevious = true, bool stackable = true) {
         const Engine::BuildScope scope;
-        Engine::GameObject* root = scene->CreateRoot(name);
+        Engine::GameObject* root = scene_->CreateRoot(name);
         auto* page = root->AddComponent<T>();
         Engine::GameObject* panel = Engine::GameObject::Create("Panel", root);
         panel->SetActive(false);
@@ -78,40 +78,40 @@ protected:
     }
 
     void Frame(int count = 1) {
-        for (int i = 0; i < count; ++i) engine.Frame(Dt);
+        for (int i = 0; i < count; ++i) engine_.Frame(Dt);
     }
     void RunFor(double seconds) { Frame(static_cast<int>(std::lround(seconds / Dt))); }
 
     // Pointer down and up on the centre of the object, one frame each.
     void Tap(const Engine::GameObject* object) {
         const Engine::Vec2 centre = object->ScreenRect().Center();
-        engine.GetInput().QueuePointer({Engine::PointerEvent::Type::Down, centre, {}});
+        engine_.GetInput().QueuePointer({Engine::PointerEvent::Type::Down, centre, {}});
         Frame();
-        engine.GetInput().QueuePointer({Engine::PointerEvent::Type::Up, centre, {}});
+        engine_.GetInput().QueuePointer({Engine::PointerEvent::Type::Up, centre, {}});
         Frame();
     }
     void Tap(const std::string& path) {
-        const Engine::GameObject* object = engine.Scenes().FindByPath(path);
+        const Engine::GameObject* object = engine_.Scenes().FindByPath(path);
         ASSERT_NE(object, nullptr) << path;
         ASSERT_TRUE(object->ActiveInHierarchy()) << path;
         Tap(object);
     }
     void PressBack() {
-        engine.GetInput().QueueKey(Engine::Key::Back);
+        engine_.GetInput().QueueKey(Engine::Key::Back);
         Frame();
     }
 
     bool Logged(std::string_view part) const {
-        for (const auto& line : lines)
+        for (const auto& line : lines_)
             if (line.find(part) != std::string::npos) return true;
         return false;
     }
 
-    std::vector<std::string> lines;
-    Engine::Prefs prefs;
-    Core::PlayerSettings settings;
-    Engine::Engine engine;
-    Engine::Scene* scene = nullptr;
+    std::vector<std::string> lines_;
+    Engine::Prefs prefs_;
+    Core::PlayerSettings settings_;
+    Engine::Engine engine_;
+    Engine::Scene* scene_ = nullptr;
 };
 
 }  // namespace Zorvik::UI::Testing

@@ -5,12 +5,12 @@
 
 namespace Zorvik::Engine {
 
-// Fires onClick when a press that began on it is released over it without a drag. With
+// Fires OnClick when a press that began on it is released over it without a drag. With
 // clickOnRelease it fires on every release over it instead, drag or not, while active and
 // interactable. Subclasses extend the press and release handling by overriding and calling up.
 class Button : public Selectable, public IPointerClickHandler {
 public:
-    Event<> onClick;
+    Event<> OnClick;
     bool clickOnRelease = false;
 
     void OnPointerDown(const PointerEventData& data) override;

@@ -19,7 +19,7 @@ public:
     // After editing the options directly, call RefreshShownValue.
     std::vector<std::string> options;
     Ref<Label> captionText;
-    Event<int> onValueChanged;
+    Event<int> OnValueChanged;
 
     float itemHeight = 64;
     float maxListHeight = 448;

@@ -85,8 +85,8 @@ public:
     bool QuitRequested() const { return quitRequested_; }
 
     // Runs first in every frame: the place where network clients poll their sockets.
-    Event<> beforeUpdate;
-    Event<bool> applicationPaused;
+    Event<> OnBeforeUpdate;
+    Event<bool> OnApplicationPaused;
 
 private:
     // True when the frame was handed to the renderer.

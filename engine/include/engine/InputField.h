@@ -39,9 +39,9 @@ public:
     Ref<Label> textComponent;
     Ref<Label> placeholder;
     Validator onValidateInput;
-    Event<const std::string&> onValueChanged;
-    Event<const std::string&> onEndEdit;
-    Event<const std::string&> onSubmit;
+    Event<const std::string&> OnValueChanged;
+    Event<const std::string&> OnEndEdit;
+    Event<const std::string&> OnSubmit;
 
     const std::string& Text() const { return text_; }
     // Keeps what the content type, validator and limit accept, and moves the caret to the end.

@@ -18,7 +18,7 @@ enum class LoadSceneMode { Single, Additive };
 struct AsyncOperation {
     float progress = 0;
     bool isDone = false;
-    Event<> completed;
+    Event<> OnCompleted;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
@@ -75,8 +75,8 @@ public:
 
     const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
 
-    Event<Scene&, LoadSceneMode> sceneLoaded;
-    Event<Scene&> sceneUnloaded;
+    Event<Scene&, LoadSceneMode> OnSceneLoaded;
+    Event<Scene&> OnSceneUnloaded;
 
     // Completes the asynchronous operations pending so far, in the order they were asked for; the engine
     // calls it once per frame.

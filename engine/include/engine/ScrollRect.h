@@ -28,7 +28,7 @@ public:
     float decelerationRate = 0.135f;  // share of the speed left after one second of gliding
     float scrollSensitivity = 40;     // units per wheel step
     // The normalised position, after any frame in which the content moved.
-    Event<Vec2> onValueChanged;
+    Event<Vec2> OnValueChanged;
 
     Vec2 NormalizedPosition() const;
     void SetNormalizedPosition(Vec2 position);

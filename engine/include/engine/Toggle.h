@@ -13,7 +13,7 @@ class ToggleGroup;
 // An on/off switch flipped by a click. graphic (a checkmark object) is active exactly while on.
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
-    Event<bool> onValueChanged;
+    Event<bool> OnValueChanged;
     Ref<GameObject> graphic;
 
     bool IsOn() const { return isOn_; }

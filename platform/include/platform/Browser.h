@@ -17,7 +17,7 @@ public:
     virtual bool IsOpen() const = 0;
 
     // Raised once per Open, with the last address the view showed.
-    Engine::Event<const std::string&> closed;
+    Engine::Event<const std::string&> OnClosed;
 };
 
 }  // namespace Zorvik::Platform

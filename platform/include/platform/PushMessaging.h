@@ -18,13 +18,13 @@ class PushMessaging {
 public:
     virtual ~PushMessaging() = default;
 
-    // The token arrives some time after Start, through tokenReceived.
+    // The token arrives some time after Start, through OnTokenReceived.
     virtual void Start() = 0;
     // Empty until the token has arrived.
     virtual std::string Token() const = 0;
 
-    Engine::Event<const std::string&> tokenReceived;
-    Engine::Event<const PushMessage&> messageReceived;
+    Engine::Event<const std::string&> OnTokenReceived;
+    Engine::Event<const PushMessage&> OnMessageReceived;
 };
 
 }  // namespace Zorvik::Platform

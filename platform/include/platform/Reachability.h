@@ -12,7 +12,7 @@ public:
     virtual bool IsReachable() const = 0;
 
     // Raised with the new state whenever it flips.
-    Engine::Event<bool> changed;
+    Engine::Event<bool> OnChanged;
 };
 
 }  // namespace Zorvik::Platform

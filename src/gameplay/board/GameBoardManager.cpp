@@ -29,7 +29,7 @@ GameBoardManager::GameBoardManager(MatchState& matchState, GamePlayManager* game
                                    Engine::GameObject* parentCanvasObject,
                                    GameBoardPathNodeData* pathNodeData)
     : gameBoardPathNodeData(pathNodeData),
-      _gamePlayManager(gamePlayManager),
+      gamePlayManager(gamePlayManager),
       parentCanvas(parentCanvasObject),
       match(matchState) {}
 

@@ -45,7 +45,7 @@ public:
     // Blue, Green, Red, Yellow, in insertion order.
     std::vector<std::pair<Core::HouseColor, Engine::Ref<House>>> houseColorDictionary;
     std::map<std::string, Engine::Ref<House>> houseDictionary;
-    GamePlayManager* _gamePlayManager = nullptr;
+    GamePlayManager* gamePlayManager = nullptr;
     // The match's hub, where the notice of a skipped turn goes.
     Engine::Ref<PublisherEvent> events;
     Engine::Ref<Engine::GameObject> parentCanvas;

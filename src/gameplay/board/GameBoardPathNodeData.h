@@ -14,19 +14,19 @@ class GameBoardPathNodeData : public Engine::Component {
 public:
     using NodeList = std::vector<Engine::Ref<PathNode>>;
 
-    NodeList PlayerBluePathNodeControllerList;
-    NodeList PlayerGreenPathNodeControllerList;
-    NodeList PlayerRedPathNodeControllerList;
-    NodeList PlayerYellowPathNodeControllerList;
+    NodeList playerBluePathNodeControllerList;
+    NodeList playerGreenPathNodeControllerList;
+    NodeList playerRedPathNodeControllerList;
+    NodeList playerYellowPathNodeControllerList;
     NodeList blueHousePawnInitialPositions;
     NodeList greenHousePawnInitialPositions;
     NodeList redHousePawnInitialPositions;
     NodeList yellowHousePawnInitialPositions;
 
-    const NodeList& GetBlueHouseNodes() const { return PlayerBluePathNodeControllerList; }
-    const NodeList& GetGreenHouseNodes() const { return PlayerGreenPathNodeControllerList; }
-    const NodeList& GetREdHouseNodes() const { return PlayerRedPathNodeControllerList; }
-    const NodeList& GetYellowHouseNodes() const { return PlayerYellowPathNodeControllerList; }
+    const NodeList& GetBlueHouseNodes() const { return playerBluePathNodeControllerList; }
+    const NodeList& GetGreenHouseNodes() const { return playerGreenPathNodeControllerList; }
+    const NodeList& GetREdHouseNodes() const { return playerRedPathNodeControllerList; }
+    const NodeList& GetYellowHouseNodes() const { return playerYellowPathNodeControllerList; }
     const NodeList& GetBlueHousePawnInitialPositions() const { return blueHousePawnInitialPositions; }
     const NodeList& GetGreenHousePawnInitialPositions() const { return greenHousePawnInitialPositions; }
     const NodeList& GetRedHousePawnInitialPositions() const { return redHousePawnInitialPositions; }

@@ -50,7 +50,7 @@ void CircleRotate::Update() {
     if (!isRotate) return;
     auto& rect = gameObject()->Rect();
     rect.rotation =
-        std::fmod(rect.rotation + RotateSpeed * static_cast<float>(Engine::Time::deltaTime()), 360.0f);
+        std::fmod(rect.rotation + rotateSpeed * static_cast<float>(Engine::Time::deltaTime()), 360.0f);
     const float breath = 1.0f + 0.08f * std::sin(static_cast<float>(Engine::Time::time()) * 6.0f);
     rect.localScale = {breath, breath};
 }
@@ -61,18 +61,18 @@ void Pawn::Start() {
 
 void Pawn::OnEnable() {
     if (!pawnButton) pawnButton = GetComponent<PawnButton>();
-    if (pawnButton) clickToken_ = pawnButton->onClick.Add([this] { OnClickPawn(); });
+    if (pawnButton) clickToken_ = pawnButton->OnClick.Add([this] { OnClickPawn(); });
 }
 
 void Pawn::OnDisable() {
-    if (pawnButton) pawnButton->onClick.Remove(clickToken_);
+    if (pawnButton) pawnButton->OnClick.Remove(clickToken_);
     walking_ = 0;
 }
 
 void Pawn::SetUpPawn(House* owner, Engine::GameObject* houseTransform, Engine::Vec2 /*initialPos*/,
                      int pawnID, int startPositionId, const std::vector<Engine::Ref<PathNode>>& pathNodes,
                      PathNode* initialPathNode) {
-    safeZone_4Player.assign(Art::SafeZone4Player.begin(), Art::SafeZone4Player.end());
+    safeZone4Player.assign(Art::SafeZone4Player.begin(), Art::SafeZone4Player.end());
     house = owner;
     initParent = initialPathNode;
     gameObject()->Rect().localScale = {1, 1};
@@ -80,7 +80,7 @@ void Pawn::SetUpPawn(House* owner, Engine::GameObject* houseTransform, Engine::V
     gameObject()->Rect().rotation = 0;
     const Core::HouseColor colour = owner ? owner->GetHouseColor() : Core::HouseColor::Blue;
     gameObject()->SetName("Pawn" + std::string(Art::ColorName(colour)) + std::to_string(pawnID));
-    LocalID = pawnID;
+    localId = pawnID;
     path = Path(pathNodes, initialPathNode ? initialPathNode : houseTransform->GetComponent<PathNode>());
     diceTo = -1;
     SetPositionTransform(startPositionId);
@@ -148,7 +148,7 @@ void Pawn::PlayPawnMovementAnimation(bool status) {
 
 void Pawn::OnClickPawn() {
     if (events) events->OnPawnClicked.Invoke();
-    if (positionId < maxPositionId && house) house->OnPawnSelected(LocalID);
+    if (positionId < maxPositionId && house) house->OnPawnSelected(localId);
 }
 
 bool Pawn::IsMine() const { return house && house->IsMyHouse(); }
@@ -310,7 +310,7 @@ void Pawn::FinishMove() {
 }
 
 void Pawn::CheckForSafeZone(int pawnTo) {
-    if (std::find(safeZone_4Player.begin(), safeZone_4Player.end(), pawnTo) != safeZone_4Player.end())
+    if (std::find(safeZone4Player.begin(), safeZone4Player.end(), pawnTo) != safeZone4Player.end())
         PlaySound(audio, AudioClipsType::TokenReachSafeZone);
 }
 

@@ -32,7 +32,7 @@ public:
 class CircleRotate : public Engine::Component {
 public:
     bool isRotate = false;
-    float RotateSpeed = 120;
+    float rotateSpeed = 120;
 
     void SetRotation(bool val) { isRotate = val; }
 
@@ -56,11 +56,11 @@ public:
     // The match's hub, handed on by the house: taps, finished moves and board effects go there.
     Engine::Ref<PublisherEvent> events;
     Engine::Ref<PathNode> initParent;
-    int LocalID = 0;
+    int localId = 0;
     int positionId = 1;
     int maxPositionId = MaxPositionId;
     Path path;
-    std::vector<int> safeZone_4Player;
+    std::vector<int> safeZone4Player;
     std::vector<int> usedPathNodeList;
     int diceTo = 0;
     bool isMovingDone = false;

@@ -4,7 +4,7 @@
 
 namespace Zorvik::GamePlay {
 
-void ChatMessage::SendToServer(int chatId) { dispatcher_.SendRoomChatRequest(Type, chatId); }
+void ChatMessage::SendToServer(int chatId) { dispatcher_.SendRoomChatRequest(type, chatId); }
 
 void EmojiMessage::SendToServer(int chatId) {
     ChatMessage::SendToServer(chatId);

@@ -10,12 +10,12 @@ enum class ChatType { Emoji = 1, PredefinedTaunt = 2 };
 // A sender of one kind of canned message.
 class ChatMessage {
 public:
-    ChatMessage(ChatType type, const MatchState& match) : Type(static_cast<int>(type)), dispatcher_(match) {}
+    ChatMessage(ChatType type, const MatchState& match) : type(static_cast<int>(type)), dispatcher_(match) {}
     virtual ~ChatMessage() = default;
     ChatMessage(const ChatMessage&) = delete;
     ChatMessage& operator=(const ChatMessage&) = delete;
 
-    const int Type;
+    const int type;
 
     // Sends the message with this 1-based id to the room.
     virtual void SendToServer(int chatId);

@@ -59,7 +59,7 @@ UI::CustomButton* Tile(GameObject* parent, const std::string& name, Vec2 size, V
 void Bind(UI::CustomButton* button, EmojisAndTauntMessages* page, void (EmojisAndTauntMessages::*method)(int),
           int id) {
     const Engine::Ref<EmojisAndTauntMessages> self(page);
-    button->onClick.Add([self, method, id] {
+    button->OnClick.Add([self, method, id] {
         if (EmojisAndTauntMessages* live = self.Get()) (live->*method)(id);
     });
 }
@@ -93,7 +93,7 @@ EmojisAndTauntMessages* BuildEmojisAndTauntMessages(Engine::Scene& scene, const 
                                   ImageShape::RoundedRect, 3);
         bar->gameObject()->Rect().rotation = degrees;
     }
-    close->onClick.Add([ref = Engine::Ref<EmojisAndTauntMessages>(page)] {
+    close->OnClick.Add([ref = Engine::Ref<EmojisAndTauntMessages>(page)] {
         if (EmojisAndTauntMessages* live = ref.Get()) live->OnCloseClicked();
     });
 

@@ -84,7 +84,7 @@ void GamePlayManager::OnDestroy() {
     if (GameSceneManager* live = scene.Get()) live->OnMatchCompleteGameData.Remove(resultToken_);
     resultToken_ = 0;
     if (SideMenuGameplayScreenController* menu = sideMenu.Get())
-        menu->magicDiceValueEntered.Remove(debugDiceToken_);
+        menu->OnMagicDiceValueEntered.Remove(debugDiceToken_);
     ClearSeats();
     match_.roomLeftData.reset();
 }
@@ -97,8 +97,8 @@ House* GamePlayManager::HouseOf(const std::string& userId) const {
 }
 
 Player* GamePlayManager::PanelOf(const std::string& userId) const {
-    const auto found = Players.find(userId);
-    return found == Players.end() ? nullptr : found->second.Get();
+    const auto found = players.find(userId);
+    return found == players.end() ? nullptr : found->second.Get();
 }
 
 Player* GamePlayManager::PanelOfHouse(const House* house) const {
@@ -121,7 +121,7 @@ void GamePlayManager::AllowDebugDice(const RoomStateResEventData& roomState) {
                                    [&me](const auto& player) { return player.user_id == me; });
     menu->debugDiceAllowed = mine != roomState.active_player_list.end() && mine->magic_dice;
     if (debugDiceToken_ != 0) return;
-    debugDiceToken_ = menu->magicDiceValueEntered.Add([this](int value) {
+    debugDiceToken_ = menu->OnMagicDiceValueEntered.Add([this](int value) {
         if (House* local = HouseOf(LocalUserId())) local->SetMagicDice(value);
     });
 }
@@ -158,9 +158,9 @@ void GamePlayManager::StartGame() {
     if (live) SetShown(live->fourPlayerGameboardObj, false);
     std::vector<House*> list;
     for (const auto& house : houseList) list.push_back(house.Get());
-    BoardManager = std::make_unique<FourHousesGameBoardManager>(
+    boardManager = std::make_unique<FourHousesGameBoardManager>(
         match_, this, boardTransform.Get(), live ? live->gameBoardPathNodeData.Get() : nullptr, list);
-    BoardManager->events = events;
+    boardManager->events = events;
     if (live) SetShown(live->fourPlayerGameboardObj, true);
 
     match_.currentGameState = Core::GameStatus::Gameplay;
@@ -173,7 +173,7 @@ void GamePlayManager::StartGame() {
     } else {
         Log::Warning("The first player ", gs.player_turn, " has no seat");
     }
-    for (const auto& [userId, panel] : Players) {
+    for (const auto& [userId, panel] : players) {
         if (panel && userId != gs.player_turn) panel->SetDiceMask(true);
     }
     if (live && live->gameplayUIController)
@@ -198,13 +198,13 @@ void GamePlayManager::StartGame() {
 void GamePlayManager::ClearSeats() {
     for (PanelWiring& wiring : wiring_) {
         if (Player* panel = wiring.panel.Get()) {
-            panel->canMovePawnChanged.Remove(wiring.canMove);
-            panel->turnStopped.Remove(wiring.stopped);
-            panel->diceMaskChanged.Remove(wiring.mask);
+            panel->OnCanMovePawnChanged.Remove(wiring.canMove);
+            panel->OnTurnStopped.Remove(wiring.stopped);
+            panel->OnDiceMaskChanged.Remove(wiring.mask);
         }
     }
     wiring_.clear();
-    for (const auto& [userId, panel] : Players) {
+    for (const auto& [userId, panel] : players) {
         if (panel) panel->Hide();
     }
     // Tokens of a house nobody sits in any more go; seated houses rebuild theirs.
@@ -219,7 +219,7 @@ void GamePlayManager::ClearSeats() {
         house->SetSeated(false);
     }
     houses.clear();
-    Players.clear();
+    players.clear();
 }
 
 void GamePlayManager::SpawnPlayers(const GameStartEventData& gs) {
@@ -235,7 +235,7 @@ void GamePlayManager::SpawnPlayers(const GameStartEventData& gs) {
         userIds.push_back(player.user_id);
     }
     const int seatCount = static_cast<int>(std::min<std::size_t>(userIds.size(), SeatCount));
-    const auto seated = BoardManager->SeatPlayers(userIds, gs.home_position, local);
+    const auto seated = boardManager->SeatPlayers(userIds, gs.home_position, local);
     for (const SeatAssignment& seat : seated) {
         House* house = seat.house.Get();
         const GameStartEventActivePlayer* player = gs.FindPlayer(seat.userId);
@@ -252,7 +252,7 @@ void GamePlayManager::SeatPlayer(House* house, Player* panel, const GameStartEve
                                  int seatNumber, int seatCount) {
     house->SetSeated(true);
     house->SetupHouse(player.pawn_positions);
-    BoardManager->AddToPlayerHouseDictionary(player.user_id, house);
+    boardManager->AddToPlayerHouseDictionary(player.user_id, house);
     houses[player.user_id] = house;
     match_.playerColorDictionary[player.user_id] = house->GetHouseColor();
     if (!panel) {
@@ -266,23 +266,23 @@ void GamePlayManager::SeatPlayer(House* house, Player* panel, const GameStartEve
         Log::Info("No picture loader for ", player.user_id, "; the default avatar is shown");
     }
     panel->SetMoverIndex(Player::MoverIndex(seatNumber, seatCount));
-    Players.emplace(player.user_id, panel);
+    players.emplace(player.user_id, panel);
     WirePanel(panel, house);
 }
 
 void GamePlayManager::WirePanel(Player* panel, House* house) {
     const Engine::Ref<House> owner(house);
     PanelWiring wiring{panel};
-    wiring.canMove = panel->canMovePawnChanged.Add([owner](bool canMove) {
+    wiring.canMove = panel->OnCanMovePawnChanged.Add([owner](bool canMove) {
         if (owner) owner->canMovePawn = canMove;
     });
-    wiring.stopped = panel->turnStopped.Add([owner] {
+    wiring.stopped = panel->OnTurnStopped.Add([owner] {
         if (!owner) return;
         owner->UpdateHouseDice(false);
         if (owner->dice) owner->dice->StopUserDiceAnimation();
         owner->DisableAllPawns();
     });
-    wiring.mask = panel->diceMaskChanged.Add([owner](bool shown) {
+    wiring.mask = panel->OnDiceMaskChanged.Add([owner](bool shown) {
         if (owner && owner->dice) owner->dice->SetDiceMask(shown);
     });
     // The panel only reports changes, so the die starts from the panel's cover, not the seating's.
@@ -292,14 +292,14 @@ void GamePlayManager::WirePanel(Player* panel, House* house) {
 
 void GamePlayManager::StartBoard(const GameStartEventData& gs) {
     House* current = HouseOf(gs.player_turn);
-    BoardManager->currentHouse = current;
+    boardManager->currentHouse = current;
     match_.currentHouse = current;
     if (current && current->IsMyHouse()) current->UpdateHouseDice(true);
 }
 
 void GamePlayManager::OnDiceThrown(const DiceThrowResEventData& diceResult) {
-    if (!BoardManager) return;
-    BoardManager->AnimateDice(diceResult);
+    if (!boardManager) return;
+    boardManager->AnimateDice(diceResult);
 }
 
 void GamePlayManager::OnRequestRefused(const RequestRefusedEventData& refusal) {
@@ -327,8 +327,8 @@ void GamePlayManager::OnTurnUpdated(const TurnUpdateEventData& tu) {
     // once, and a player who keeps the turn must not have the new ring and dice stopped again.
     if (Player* panel = PanelOf(tu.user_id)) {
         panel->StopTimer();
-        panel->_pointsFrom = ShownPoints(*panel);
-        panel->score = panel->_pointsTo = TruncatedScore(tu.points);
+        panel->pointsFrom = ShownPoints(*panel);
+        panel->score = panel->pointsTo = TruncatedScore(tu.points);
     }
     ++turnUpdatesHeard_;
     OnBoardTurnUpdate(tu);
@@ -339,8 +339,8 @@ void GamePlayManager::OnBoardTurnUpdate(const TurnUpdateEventData& tu) {
     House* previous = HouseOf(tu.user_id);
     House* current = HouseOf(tu.player_turn);
     if (!current) Log::Warning("The next player ", tu.player_turn, " has no seat");
-    BoardManager->currentHouse = current;
-    BoardManager->previousHouse = previous;
+    boardManager->currentHouse = current;
+    boardManager->previousHouse = previous;
     match_.currentHouse = current;
     previous->UpdateHouseDice(false);
     const int turnNumber = turnUpdatesHeard_;
@@ -392,7 +392,7 @@ void GamePlayManager::ShowCurrentPlayersTurn(const TurnUpdateEventData& tu) {
         next->ResetTimer();
         next->StartTimer(tu.turn_time, tu.player_turn, 0);
     }
-    for (const auto& [userId, panel] : Players) {
+    for (const auto& [userId, panel] : players) {
         if (panel && userId != tu.player_turn) panel->SetDiceMask(true);
     }
     if (GameSceneManager* live = scene.Get(); live && live->gameplayUIController)
@@ -411,10 +411,10 @@ void GamePlayManager::UpdatePoints(const std::string& userId, float points) {
 
 void GamePlayManager::UpdateCrowns() {
     int best = 0;
-    for (const auto& [userId, panel] : Players) {
+    for (const auto& [userId, panel] : players) {
         if (panel) best = std::max(best, panel->score);
     }
-    for (const auto& [userId, panel] : Players) {
+    for (const auto& [userId, panel] : players) {
         if (panel) panel->ShowCrown(panel->score == best);
     }
 }
@@ -427,7 +427,7 @@ void GamePlayManager::OnMatchCompleted(const MatchCompleteData& matchComplete) {
     if (live) ClosePage(live->miscellaneousPanel.Get());
     if (live) OpenPage(live->gameOverPanel.Get());
     match_.currentGameState = Core::GameStatus::GameOver;
-    for (const auto& [userId, panel] : Players) {
+    for (const auto& [userId, panel] : players) {
         if (panel) panel->StopTimer();
     }
 }

@@ -50,10 +50,10 @@ public:
     Engine::Ref<UI::LoadingScreen> loading;
 
     GameStartEventData gameStartGameEventData;
-    std::unique_ptr<GameBoardManager> BoardManager;
+    std::unique_ptr<GameBoardManager> boardManager;
     // Seated users.
     std::map<std::string, Engine::Ref<House>> houses;
-    std::map<std::string, Engine::Ref<Player>> Players;
+    std::map<std::string, Engine::Ref<Player>> players;
     Engine::Ref<House> lastPlayedHouse;
     int lastTurnIndex = 0;
 

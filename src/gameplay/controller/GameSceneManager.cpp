@@ -33,7 +33,7 @@ void GameSceneManager::Awake() {
 }
 
 void GameSceneManager::OnDestroy() {
-    for (const auto& mask : _inactivePlayersMask) SetShown(mask, false);
+    for (const auto& mask : inactivePlayersMask) SetShown(mask, false);
     Engine::Tween::KillAll();
     if (events) events->OnLastMoveFinished.Remove(lastMoveToken_);
     match_.isGameplaySetupComplete = false;

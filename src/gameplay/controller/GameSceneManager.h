@@ -37,7 +37,7 @@ public:
     // The gameplay screen: board header, seat panels, board.
     Engine::Ref<Engine::GameObject> boardTransform;
     // Hidden when the scene ends.
-    std::vector<Engine::Ref<Engine::GameObject>> _inactivePlayersMask;
+    std::vector<Engine::Ref<Engine::GameObject>> inactivePlayersMask;
     // The pages the controller opens.
     Engine::Ref<MiscellaneousPanel> miscellaneousPanel;
     Engine::Ref<GameOverPanel> gameOverPanel;

@@ -79,7 +79,7 @@ GameSceneManager* AttachMatchController(Engine::GameObject* root, Core::PlayerSe
         panel->audio = audio;
         panel->events = board.events;
         if (vibrate) panel->OnVibrationRequested.Add(vibrate);
-        scene->_inactivePlayersMask.emplace_back(panel->_playerMask);
+        scene->inactivePlayersMask.emplace_back(panel->playerMask);
     }
 
     auto* players = root->AddComponent<PlayerManager>(settings, matchState, signIn, session);

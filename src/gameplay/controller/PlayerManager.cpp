@@ -51,7 +51,7 @@ void PlayerManager::Awake() {
     gamePlaySocketEventsListenerManager =
         std::make_unique<GamePlaySocketEventsListenerManager>(match_, events.Get(), scene.Get());
     gamePlaySocketEventDispatcherManager = std::make_unique<GamePlaySocketEventDispatcherManager>(match_);
-    _gameSocketEventsManager = std::make_unique<Networking::GameSocketEventsManager>();
+    gameSocketEventsManager = std::make_unique<Networking::GameSocketEventsManager>();
 
     GamePlaySocketEventsListenerManager& listeners = *gamePlaySocketEventsListenerManager;
     listeners.DiceThrowTriggered.Add([this](const DiceThrowResEventData& data) { OnDiceThrown(data); });
@@ -66,9 +66,9 @@ void PlayerManager::Awake() {
     listeners.RequestRefusedTriggered.Add([this](const RequestRefusedEventData& data) {
         if (auto* manager = Manager()) manager->OnRequestRefused(data);
     });
-    _gameSocketEventsManager->PlayerBanned.Add([this](const nlohmann::json&) { OnPlayerBanned(); });
+    gameSocketEventsManager->PlayerBanned.Add([this](const nlohmann::json&) { OnPlayerBanned(); });
     // A cancellation heard during the match ends the registration all the same.
-    _gameSocketEventsManager->TournamentCancelled.Add(
+    gameSocketEventsManager->TournamentCancelled.Add(
         [this](const nlohmann::json&) { match_.hasJoinedTournament = false; });
 
     if (events) leaveToken_ = events->OnLeavePanel.Add([this] { LeaveRoom(); });
@@ -92,7 +92,7 @@ void PlayerManager::OnDestroy() {
     for (const auto& remove : unsubscribe_) remove();
     unsubscribe_.clear();
     if (events) events->OnLeavePanel.Remove(leaveToken_);
-    _gameSocketEventsManager.reset();
+    gameSocketEventsManager.reset();
     gamePlaySocketEventsListenerManager.reset();
     gamePlaySocketEventDispatcherManager.reset();
 }

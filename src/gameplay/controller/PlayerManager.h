@@ -42,7 +42,7 @@ public:
     Engine::Ref<Core::SceneSwitcher> sceneSwitcher;
     std::unique_ptr<GamePlaySocketEventsListenerManager> gamePlaySocketEventsListenerManager;
     std::unique_ptr<GamePlaySocketEventDispatcherManager> gamePlaySocketEventDispatcherManager;
-    std::unique_ptr<Networking::GameSocketEventsManager> _gameSocketEventsManager;
+    std::unique_ptr<Networking::GameSocketEventsManager> gameSocketEventsManager;
     // The match's hub: its leave request ends the match for this player.
     Engine::Ref<PublisherEvent> events;
     // The scene's root component, which holds a result back while the last move walks.

@@ -29,7 +29,7 @@ void PlaySound(const Engine::Ref<AudioManager>& audio, AudioClipsType type) {
 }
 
 Engine::SpritePtr Face(const PublisherEvent* events, int index) {
-    return events && events->OnGetDiceElement ? events->OnGetDiceElement(index) : nullptr;
+    return events && events->onGetDiceElement ? events->onGetDiceElement(index) : nullptr;
 }
 
 }  // namespace
@@ -81,13 +81,13 @@ void MagicDiceEffect::Update() {
 }
 
 void Dice::OnEnable() {
-    if (diceButton) clickToken_ = diceButton->onClick.Add([this] { OnClickDice(); });
-    if (diceButtonMask) maskToken_ = diceButtonMask->onClick.Add([this] { OnDiceMaskClicked(); });
+    if (diceButton) clickToken_ = diceButton->OnClick.Add([this] { OnClickDice(); });
+    if (diceButtonMask) maskToken_ = diceButtonMask->OnClick.Add([this] { OnDiceMaskClicked(); });
 }
 
 void Dice::OnDisable() {
-    if (diceButton) diceButton->onClick.Remove(clickToken_);
-    if (diceButtonMask) diceButtonMask->onClick.Remove(maskToken_);
+    if (diceButton) diceButton->OnClick.Remove(clickToken_);
+    if (diceButtonMask) diceButtonMask->OnClick.Remove(maskToken_);
 }
 
 void Dice::UpdateDiceButtonState(bool state) {

@@ -18,7 +18,7 @@ void DiceManager::OnEnable() {
     if (!dispatcher_) dispatcher_ = std::make_unique<GamePlaySocketEventDispatcherManager>(match_);
     PublisherEvent* hub = events.Get();
     if (!hub) return;
-    hub->OnGetDiceElement = [this](int index) { return GetDiceElement(index); };
+    hub->onGetDiceElement = [this](int index) { return GetDiceElement(index); };
     diceToken_ = hub->OnSendDiceThrowRequest.Add([this](bool isMagicDice, int diceValue) {
         dispatcher_->SendMagicDiceThrowRequest(isMagicDice, diceValue);
     });
@@ -32,7 +32,7 @@ void DiceManager::OnDisable() {
     subscribed_ = false;
     PublisherEvent* hub = events.Get();
     if (!hub) return;
-    hub->OnGetDiceElement = nullptr;
+    hub->onGetDiceElement = nullptr;
     hub->OnSendDiceThrowRequest.Remove(diceToken_);
     hub->OnMoveToken.Remove(moveToken_);
 }

@@ -22,7 +22,7 @@ public:
     // The local player's move: token 1 … 4, or 0 for a pass.
     Engine::Event<int, int, int> OnMoveToken;
     // The face picture for index 0 … 5.
-    std::function<Engine::SpritePtr(int)> OnGetDiceElement;
+    std::function<Engine::SpritePtr(int)> onGetDiceElement;
     Engine::Event<> OnDiceRolled;
     Engine::Event<int> OnSetSixRolled;
     // A notice shown for two seconds by the in-match overlay.

@@ -44,11 +44,11 @@ void GameplayUIController::OnEnable() {
     if (prizePoolText && start) prizePoolText->SetText(PrizeText(start->prize_pool));
     const Engine::Ref<GameplayUIController> self(this);
     if (menuButton)
-        menuToken_ = menuButton->onClick.Add([self] {
+        menuToken_ = menuButton->OnClick.Add([self] {
             if (auto* live = self.Get()) live->OpenSideMenu();
         });
     if (backButton)
-        backToken_ = backButton->onClick.Add([self] {
+        backToken_ = backButton->OnClick.Add([self] {
             if (auto* live = self.Get()) live->OpenLeaveConfirmation();
         });
     PublisherEvent* hub = events.Get();
@@ -71,8 +71,8 @@ void GameplayUIController::OnEnable() {
 }
 
 void GameplayUIController::OnDisable() {
-    if (menuButton) menuButton->onClick.Remove(menuToken_);
-    if (backButton) backButton->onClick.Remove(backToken_);
+    if (menuButton) menuButton->OnClick.Remove(menuToken_);
+    if (backButton) backButton->OnClick.Remove(backToken_);
     PublisherEvent* hub = events.Get();
     if (!hub) return;
     hub->OnPawnClicked.Remove(pawnClickedToken_);

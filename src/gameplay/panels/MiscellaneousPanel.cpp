@@ -18,7 +18,7 @@ void MiscellaneousPanel::Awake() {
             if (MiscellaneousPanel* live = self.Get()) live->SetToastMessage(text);
         });
     if (chatButton)
-        chatButton->onClick.Add([self] {
+        chatButton->OnClick.Add([self] {
             if (MiscellaneousPanel* live = self.Get()) live->OnChatClicked();
         });
 }

@@ -47,7 +47,7 @@ std::string Shaped(const std::string& text) {
 }  // namespace
 
 void Player::Awake() {
-    if (_addScoreText) addScoreHome_ = _addScoreText->gameObject()->Rect().anchoredPosition;
+    if (addScoreText) addScoreHome_ = addScoreText->gameObject()->Rect().anchoredPosition;
     if (!events) return;
     const Ref<Player> self(this);
     pawnMovedToken_ = events->OnPawnMoved.Add([self] {
@@ -69,9 +69,9 @@ void Player::SetPlayer(const std::string& id, const std::string& username, int s
     userId = id;
     isLocalPlayer = isLocal;
     SetShown(playerTransform, true);
-    SetShown(_playerMask, false);
+    SetShown(playerMask, false);
     if (playerName) playerName->SetText(username);
-    score = _pointsFrom = _pointsTo = startPoints;
+    score = pointsFrom = pointsTo = startPoints;
     if (points) points->SetText(std::to_string(startPoints));
     SetProfilePicture(std::move(picture));
 }
@@ -117,7 +117,7 @@ void Player::ResetTimer() {
 
 void Player::StartTimer(float turnTimer, const std::string& playerTurn, float remainingTime) {
     isVibrated = false;
-    SetShown(_playerMask, false);
+    SetShown(playerMask, false);
     if (timer) {
         timer->gameObject()->SetActive(true);
         timer->fillAmount = 1;
@@ -127,7 +127,7 @@ void Player::StartTimer(float turnTimer, const std::string& playerTurn, float re
 
     totalTurnTime = turnTimer;
     const float seconds = remainingTime != 0 ? remainingTime : turnTimer;
-    canMovePawnChanged.Invoke(true);
+    OnCanMovePawnChanged.Invoke(true);
     StartFlash();
 
     isLocalTurn_ = !playerTurn.empty() && session_.loginData && playerTurn == session_.loginData->user_id;
@@ -162,7 +162,7 @@ void Player::OnRingUpdate(float fill) {
     if (isLocalTurn_) {
         if (!isVibrated && remaining_ <= LastSecondsLock) {
             isVibrated = true;
-            canMovePawnChanged.Invoke(false);
+            OnCanMovePawnChanged.Invoke(false);
         }
         if (remaining_ > 0) PlayCountdownSound();
     }
@@ -180,7 +180,7 @@ void Player::PlayCountdownSound() {
 }
 
 void Player::StopTimer() {
-    turnStopped.Invoke();
+    OnTurnStopped.Invoke();
     if (timer && timer->fillAmount != 0) {
         turnTimeStopped = timer->fillAmount * totalTurnTime;
         Analytics::AnalyticsEventsManager::TriggerPawnTimeEvent(totalTurnTime - turnTimeStopped);
@@ -188,7 +188,7 @@ void Player::StopTimer() {
     lTDescr.Kill();
     if (timer) timer->gameObject()->SetActive(false);
     Engine::Log::Info("_flashLight");
-    SetShown(_playerMask, false);
+    SetShown(playerMask, false);
     StopFlash();
 }
 
@@ -241,26 +241,26 @@ void Player::CheckForSkippedChances(const TurnUpdateEventData& turnUpdate) {
 }
 
 void Player::SetDiceMask(bool on) {
-    SetShown(_diceMask, on);
+    SetShown(diceMask, on);
     if (diceMaskShown_ == on) return;
     diceMaskShown_ = on;
-    diceMaskChanged.Invoke(on);
+    OnDiceMaskChanged.Invoke(on);
 }
 
 void Player::UpdatePoints(int newPoints) {
-    _pointsTo = score = newPoints;
-    _pointsFrom = ShownNumber(points.Get(), _pointsFrom);
+    pointsTo = score = newPoints;
+    pointsFrom = ShownNumber(points.Get(), pointsFrom);
     UpdateScore();
 }
 
 void Player::UpdateScore() {
-    if (_pointsFrom == _pointsTo) return;
-    const int difference = std::abs(_pointsTo - _pointsFrom);
+    if (pointsFrom == pointsTo) return;
+    const int difference = std::abs(pointsTo - pointsFrom);
     const float countSeconds =
         std::clamp(static_cast<float>(difference) * CounterEffectSpeed, 0.1f, CounterEffectClampSpeed);
-    const bool rising = _pointsTo > _pointsFrom;
-    const int from = _pointsFrom;
-    const int to = _pointsTo;
+    const bool rising = pointsTo > pointsFrom;
+    const int from = pointsFrom;
+    const int to = pointsTo;
     const Ref<Player> self(this);
     auto count = [self, from, to, countSeconds] {
         Player* live = self.Get();
@@ -275,11 +275,11 @@ void Player::UpdateScore() {
                 },
                 live)
                 .OnComplete([self, to] {
-                    if (Player* p = self.Get()) p->_pointsFrom = to;
+                    if (Player* p = self.Get()) p->pointsFrom = to;
                 });
     };
 
-    Engine::Label* floating = _addScoreText.Get();
+    Engine::Label* floating = addScoreText.Get();
     if (!floating || !points) {
         count();
         return;
@@ -321,7 +321,7 @@ void Player::UpdateScore() {
 void Player::ShowCrown(bool on) { SetShown(crown, on); }
 
 void Player::ShowEmoji(int emojiId) {
-    GameObject* holder = _emoji.Get();
+    GameObject* holder = emoji.Get();
     if (!holder) return;
     if (emojiId < 1 || emojiId > EmojiCount) {
         Engine::Log::Warning("Emoji ", emojiId, " is not in the list; skipped");
@@ -352,13 +352,13 @@ void Player::PlaceOverPanel(Engine::GameObject* shown) const {
 }
 
 void Player::ShowTauntMessage(const std::string& text, const Localization::CharReplacerHindi* shaper) {
-    if (!_chatPanel || !_chatText) return;
-    PlaceOverPanel(_chatPanel.Get());
-    _chatText->SetText(shaper ? shaper->UpdateHindiText(text) : text);
-    _chatPanel->SetActive(true);
-    const Ref<GameObject> target(_chatPanel);
+    if (!chatPanel || !chatText) return;
+    PlaceOverPanel(chatPanel.Get());
+    chatText->SetText(shaper ? shaper->UpdateHindiText(text) : text);
+    chatPanel->SetActive(true);
+    const Ref<GameObject> target(chatPanel);
     DelayedCall(
-        EmojiAndTauntDelay, [target] { SetShown(target, false); }, _chatPanel.Get());
+        EmojiAndTauntDelay, [target] { SetShown(target, false); }, chatPanel.Get());
 }
 
 }  // namespace Zorvik::GamePlay

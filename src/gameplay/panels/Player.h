@@ -60,8 +60,8 @@ public:
     std::string userId;
     bool isLocalPlayer = false;
     Engine::Ref<Engine::GameObject> playerTransform;
-    Engine::Ref<Engine::GameObject> _playerMask;
-    Engine::Ref<Engine::GameObject> _diceMask;
+    Engine::Ref<Engine::GameObject> playerMask;
+    Engine::Ref<Engine::GameObject> diceMask;
     Engine::Ref<Engine::GameObject> crown;
     Engine::Ref<Engine::Label> playerName;
     Engine::Ref<Engine::Label> points;
@@ -69,10 +69,10 @@ public:
     Engine::Ref<Engine::Image> profileImage;
     Engine::Ref<Engine::GameObject> defaultAvatar;
     Engine::Ref<Engine::GameObject> loadingProfileIcon;
-    Engine::Ref<Engine::Label> _addScoreText;
+    Engine::Ref<Engine::Label> addScoreText;
     int score = 0;
-    int _pointsFrom = 0;
-    int _pointsTo = 0;
+    int pointsFrom = 0;
+    int pointsTo = 0;
 
     // Turn ring.
     Engine::Ref<Engine::Image> timer;
@@ -89,19 +89,19 @@ public:
     Engine::Ref<SkippedChancesPanel> skippedChancesPanel;
 
     // Chat.
-    Engine::Ref<Engine::GameObject> _chatPanel;
-    Engine::Ref<Engine::Label> _chatText;
-    Engine::Ref<Engine::GameObject> _emoji;
+    Engine::Ref<Engine::GameObject> chatPanel;
+    Engine::Ref<Engine::Label> chatText;
+    Engine::Ref<Engine::GameObject> emoji;
     // The match's hub: every seat shows its new score once any token's move has played out.
     Engine::Ref<PublisherEvent> events;
 
-    // The controller wires these to the seat's house and dice. canMovePawnChanged: true when a ring
+    // The controller wires these to the seat's house and dice. OnCanMovePawnChanged: true when a ring
     // starts, false once a local turn is in its last seconds (a token chosen then is sent but not
-    // walked locally). turnStopped: raised first by StopTimer, the current house's dice stops and its
-    // tokens become unselectable. diceMaskChanged: the die's cover follows the seat's.
-    Engine::Event<bool> canMovePawnChanged;
-    Engine::Event<> turnStopped;
-    Engine::Event<bool> diceMaskChanged;
+    // walked locally). OnTurnStopped: raised first by StopTimer, the current house's dice stops and its
+    // tokens become unselectable. OnDiceMaskChanged: the die's cover follows the seat's.
+    Engine::Event<bool> OnCanMovePawnChanged;
+    Engine::Event<> OnTurnStopped;
+    Engine::Event<bool> OnDiceMaskChanged;
     // Raised when a local turn starts with vibration on.
     Engine::Event<> OnVibrationRequested;
 
@@ -133,7 +133,7 @@ public:
 
     // The score animation towards newPoints, from the number shown now.
     void UpdatePoints(int newPoints);
-    // Animates from _pointsFrom to _pointsTo: the floating "+N"/"-N" and the counting score.
+    // Animates from pointsFrom to pointsTo: the floating "+N"/"-N" and the counting score.
     void UpdateScore();
     void ShowCrown(bool on);
 

@@ -91,10 +91,10 @@ GameObject* BuildAvatar(GameObject* panel, Player& player, Color houseColor, flo
 
     Image* diceMask = Circle(avatar, "DiceMask", AvatarSize - 2 * RingWidth, {}, Color::Rgb(0x0b0626, 0.45f));
     diceMask->gameObject()->SetActive(false);
-    player._diceMask = diceMask->gameObject();
+    player.diceMask = diceMask->gameObject();
     Image* playerMask = Circle(avatar, "PlayerMask", AvatarSize, {}, Color::Rgb(0x000000, 0.6f));
     playerMask->gameObject()->SetActive(false);
-    player._playerMask = playerMask->gameObject();
+    player.playerMask = playerMask->gameObject();
     return avatar;
 }
 
@@ -134,8 +134,8 @@ void BuildChatBubble(GameObject* panel, Player& player, float avatarX) {
     text->autoSize = true;
     text->minFontSize = 16;
     bubble->SetActive(false);
-    player._chatPanel = bubble;
-    player._chatText = text;
+    player.chatPanel = bubble;
+    player.chatText = text;
 }
 
 }  // namespace
@@ -198,13 +198,13 @@ Player* BuildPlayerPanel(GameObject* anchor, const Core::PlayerSettings& setting
     addScore->outlineColor = Color::Rgb(0x0b0626);
     addScore->outlineWidth = 3;
     addScore->gameObject()->SetActive(false);
-    player->_addScoreText = addScore;
+    player->addScoreText = addScore;
 
     BuildChatBubble(root, *player, avatarX);
     GameObject* emoji = GameObject::Create("Emoji", root);
     emoji->Rect().Center({92, 92}, {avatarX, -PanelSize.y / 2 - 50});
     emoji->SetActive(false);
-    player->_emoji = emoji;
+    player->emoji = emoji;
 
     root->SetActive(false);
     return player;

@@ -23,13 +23,13 @@ template <class Owner>
 Engine::EventToken Wire(const Engine::Ref<Engine::Button>& button, Owner* owner, void (Owner::*method)()) {
     if (!button) return 0;
     const Engine::Ref<Owner> self(owner);
-    return button->onClick.Add([self, method] {
+    return button->OnClick.Add([self, method] {
         if (Owner* live = self.Get()) (live->*method)();
     });
 }
 
 void Disconnect(const Engine::Ref<Engine::Button>& button, Engine::EventToken& token) {
-    if (button && token) button->onClick.Remove(token);
+    if (button && token) button->OnClick.Remove(token);
     token = 0;
 }
 
@@ -48,7 +48,7 @@ void SideMenuGameplayScreenController::OnPageOpened() {
     backToken_ = Wire(backButton, this, &SideMenuGameplayScreenController::Close);
     if (debugDiceInput) {
         const Engine::Ref<SideMenuGameplayScreenController> self(this);
-        submitToken_ = debugDiceInput->onSubmit.Add([self](const std::string& text) {
+        submitToken_ = debugDiceInput->OnSubmit.Add([self](const std::string& text) {
             if (auto* live = self.Get()) live->OnDebugDiceSubmitted(text);
         });
     }
@@ -69,7 +69,7 @@ void SideMenuGameplayScreenController::Unwire() {
     Disconnect(pointsGuideButton, pointsToken_);
     Disconnect(leaveGameButton, leaveToken_);
     Disconnect(backButton, backToken_);
-    if (debugDiceInput && submitToken_) debugDiceInput->onSubmit.Remove(submitToken_);
+    if (debugDiceInput && submitToken_) debugDiceInput->OnSubmit.Remove(submitToken_);
     submitToken_ = 0;
 }
 
@@ -88,7 +88,7 @@ void SideMenuGameplayScreenController::OnDebugDiceSubmitted(const std::string& t
         Engine::Log::Warning("Input Number : not a number");
     } else {
         Engine::Log::Info("Input Number : ", value);
-        magicDiceValueEntered.Invoke(value);
+        OnMagicDiceValueEntered.Invoke(value);
     }
     if (debugDiceInput) debugDiceInput->SetText("");
     Close();
@@ -125,7 +125,7 @@ void LeaveGamePopup::OnYesClicked() {
 void SkippedThreeChancesPanel::Awake() {
     const Engine::Ref<SkippedThreeChancesPanel> self(this);
     if (quitButton)
-        quitButton->onClick.Add([self] {
+        quitButton->OnClick.Add([self] {
             if (auto* live = self.Get()) live->OnQuitClicked();
         });
 }

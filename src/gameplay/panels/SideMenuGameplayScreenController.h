@@ -28,7 +28,7 @@ public:
     // The server honours a chosen dice value in this match; the match controller sets it.
     bool debugDiceAllowed = false;
     // The typed number for the local house's magic dice; the match controller answers it.
-    Engine::Event<int> magicDiceValueEntered;
+    Engine::Event<int> OnMagicDiceValueEntered;
 
     void OnPageOpened() override;
     void OnPageClosed() override;

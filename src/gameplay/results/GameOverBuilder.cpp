@@ -199,7 +199,7 @@ GameOverPanel* BuildGameOverPanel(Engine::Scene& scene, MatchState& match) {
     share->Rect().Center({420, 110}, {0, 375});
     const Engine::Ref<GameOverPanel> self(page);
     auto bind = [self](UI::CustomButton* button, void (GameOverPanel::*method)()) {
-        button->onClick.Add([self, method] {
+        button->OnClick.Add([self, method] {
             if (GameOverPanel* live = self.Get()) (live->*method)();
         });
     };

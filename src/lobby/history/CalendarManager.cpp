@@ -33,24 +33,24 @@ void HeaderManager::SetTitle(const std::string& text) {
 }
 
 void ButtonManager::Awake() {
-    if (!_button) return;
+    if (!button) return;
     const Engine::Ref<ButtonManager> self(this);
-    _button->onClick.Add([self] {
+    button->OnClick.Add([self] {
         if (self) self->OnPressed();
     });
 }
 
-void ButtonManager::Initialize(const std::string& label, std::function<void(int day)> buttonAction,
-                               BodyManager* bodyManager) {
-    if (_label) _label->SetText(label);
-    _buttonAction = std::move(buttonAction);
-    _bodyManager = Engine::Ref<BodyManager>(bodyManager);
+void ButtonManager::Initialize(const std::string& text, std::function<void(int day)> action,
+                               BodyManager* body) {
+    if (label) label->SetText(text);
+    buttonAction = std::move(action);
+    bodyManager = Engine::Ref<BodyManager>(body);
     SetSelected(false);
 }
 
 int ButtonManager::Day() const {
-    if (!_label) return 0;
-    const std::string& text = _label->Text();
+    if (!label) return 0;
+    const std::string& text = label->Text();
     int day = 0;
     for (const char c : text) {
         if (c < '0' || c > '9') return 0;
@@ -62,14 +62,14 @@ int ButtonManager::Day() const {
 void ButtonManager::OnPressed() {
     const int day = Day();
     if (day == 0) return;
-    if (_bodyManager) _bodyManager->Select(this);
-    if (_buttonAction) _buttonAction(day);
+    if (bodyManager) bodyManager->Select(this);
+    if (buttonAction) buttonAction(day);
 }
 
 void ButtonManager::SetSelected(bool selected) {
-    _isSelected = selected;
-    if (_btnImage) _btnImage->sprite = selected ? _enableSprite : _disableSprite;
-    if (_label) _label->color = selected ? Engine::Color::White() : Engine::Color::Rgb(0x24104f);
+    isSelected = selected;
+    if (btnImage) btnImage->sprite = selected ? enableSprite : disableSprite;
+    if (label) label->color = selected ? Engine::Color::White() : Engine::Color::Rgb(0x24104f);
 }
 
 std::vector<int> BodyManager::Cells(int year, int month) {
@@ -94,7 +94,7 @@ void BodyManager::Initialize(int year, int month, const std::function<void(int d
     // The cells wake once their factory has wired them.
     const Engine::BuildScope scope;
     for (const int day : Cells(year, month)) {
-        const CellFactory& factory = day != 0 ? _dateBtnPrefab : placeHolderPrefab;
+        const CellFactory& factory = day != 0 ? dateBtnPrefab : placeHolderPrefab;
         ButtonManager* cell = factory ? factory(gameObject()) : nullptr;
         if (!cell) continue;
         cell->Initialize(day != 0 ? std::to_string(day) : std::string(), onDatePressed, this);
@@ -137,11 +137,11 @@ void CalendarManager::FillYears() {
 }
 
 void CalendarManager::OnCalendarSelected() {
-    _dateTime = Today();
-    _cultureInfo = "en-US";
+    dateTime = Today();
+    cultureInfo = "en-US";
     if (Engine::GameObject* root = pickerRoot ? pickerRoot.Get() : gameObject()) root->SetActive(true);
-    Refresh(static_cast<int>(_dateTime.year()), static_cast<int>(static_cast<unsigned>(_dateTime.month())),
-            static_cast<int>(static_cast<unsigned>(_dateTime.day())));
+    Refresh(static_cast<int>(dateTime.year()), static_cast<int>(static_cast<unsigned>(dateTime.month())),
+            static_cast<int>(static_cast<unsigned>(dateTime.day())));
 }
 
 void CalendarManager::Refresh(int year, int month, int date) {
@@ -151,16 +151,16 @@ void CalendarManager::Refresh(int year, int month, int date) {
     selectedYear = year;
     selectedMonth = month;
     selectedDate = date;
-    _dateTime = std::chrono::year(year) / std::chrono::month(static_cast<unsigned>(month)) /
-                std::chrono::day(static_cast<unsigned>(date));
-    if (_headerManager) _headerManager->SetTitle(std::to_string(date));
+    dateTime = std::chrono::year(year) / std::chrono::month(static_cast<unsigned>(month)) /
+               std::chrono::day(static_cast<unsigned>(date));
+    if (headerManager) headerManager->SetTitle(std::to_string(date));
     if (monthTitle) monthTitle->SetText(std::string(MonthNames[month - 1]) + " " + std::to_string(year));
-    if (_calendarBodyManager) {
+    if (calendarBodyManager) {
         const Engine::Ref<CalendarManager> self(this);
-        _calendarBodyManager->Initialize(year, month, [self](int day) {
+        calendarBodyManager->Initialize(year, month, [self](int day) {
             if (self) self->SetCalendarByDate(day);
         });
-        _calendarBodyManager->SelectDay(date);
+        calendarBodyManager->SelectDay(date);
     }
     if (monthDropDown) monthDropDown->SetValueWithoutNotify(month - 1);
     if (yearDropDown) {
@@ -179,7 +179,7 @@ void CalendarManager::SetCalendarByMonth(int index) { Refresh(selectedYear, inde
 void CalendarManager::SetCalendarByDate(int day) {
     Engine::Log::Info("SelectedDate::::: ", day);
     selectedDate = day;
-    if (_headerManager) _headerManager->SetTitle(std::to_string(day));
+    if (headerManager) headerManager->SetTitle(std::to_string(day));
 }
 
 void CalendarManager::OnGoToPreviousOrNextMonthButtonClicked(int param) {

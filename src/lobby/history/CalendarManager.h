@@ -30,17 +30,16 @@ public:
 // One cell of the grid: a day to pick, or an empty placeholder.
 class ButtonManager : public Engine::Component {
 public:
-    Engine::Ref<Engine::Label> _label;
-    Engine::Ref<Engine::Image> _btnImage;
-    Engine::SpritePtr _enableSprite;
-    Engine::SpritePtr _disableSprite;
-    bool _isSelected = false;
-    Engine::Ref<Engine::Button> _button;
-    std::function<void(int day)> _buttonAction;
-    Engine::Ref<BodyManager> _bodyManager;
+    Engine::Ref<Engine::Label> label;
+    Engine::Ref<Engine::Image> btnImage;
+    Engine::SpritePtr enableSprite;
+    Engine::SpritePtr disableSprite;
+    bool isSelected = false;
+    Engine::Ref<Engine::Button> button;
+    std::function<void(int day)> buttonAction;
+    Engine::Ref<BodyManager> bodyManager;
 
-    void Initialize(const std::string& label, std::function<void(int day)> buttonAction,
-                    BodyManager* bodyManager);
+    void Initialize(const std::string& text, std::function<void(int day)> action, BodyManager* body);
     // Reports the day to the manager and marks this cell the selected one.
     void OnPressed();
     void SetSelected(bool selected);
@@ -56,7 +55,7 @@ public:
     using CellFactory = std::function<ButtonManager*(Engine::GameObject* parent)>;
 
     // Build a date button and an empty placeholder cell under the grid.
-    CellFactory _dateBtnPrefab;
+    CellFactory dateBtnPrefab;
     CellFactory placeHolderPrefab;
     std::vector<Engine::Ref<ButtonManager>> dates;
 
@@ -79,15 +78,15 @@ public:
     // The picked date as dd/MM/yyyy, raised on close.
     Engine::Event<const std::string&> OnSelectedDate;
 
-    Engine::Ref<HeaderManager> _headerManager;
-    Engine::Ref<BodyManager> _calendarBodyManager;
+    Engine::Ref<HeaderManager> headerManager;
+    Engine::Ref<BodyManager> calendarBodyManager;
     Engine::Ref<Engine::Dropdown> yearDropDown;
     Engine::Ref<Engine::Dropdown> monthDropDown;
     Engine::Ref<Engine::Label> monthTitle;
     // What shows and hides; the manager's own object when unset.
     Engine::Ref<Engine::GameObject> pickerRoot;
-    std::chrono::year_month_day _dateTime{};
-    std::string _cultureInfo = "en-US";
+    std::chrono::year_month_day dateTime{};
+    std::string cultureInfo = "en-US";
     int selectedYear = 0;
     int selectedMonth = 0;
     int selectedDate = 0;

@@ -56,12 +56,12 @@ ButtonManager* BuildCell(GameObject* grid, bool date, const Engine::SpritePtr& e
         auto* image = cell->AddComponent<Engine::Image>();
         image->sprite = disable;
         image->preserveAspect = true;
-        manager->_btnImage = image;
-        manager->_enableSprite = enable;
-        manager->_disableSprite = disable;
-        manager->_button = cell->AddComponent<Engine::Button>();
+        manager->btnImage = image;
+        manager->enableSprite = enable;
+        manager->disableSprite = disable;
+        manager->button = cell->AddComponent<Engine::Button>();
     }
-    manager->_label = UI::AddText(cell, "Label", "", CellSize, {}, 30, UI::Ink, false);
+    manager->label = UI::AddText(cell, "Label", "", CellSize, {}, 30, UI::Ink, false);
     return manager;
 }
 
@@ -123,7 +123,7 @@ CalendarManager* BuildDatePicker(GameObject* parent) {
     auto* body = grid->AddComponent<BodyManager>();
     const Engine::SpritePtr enable = Engine::SpriteFactory::Circle(64, Accent, "DateSelected");
     const Engine::SpritePtr disable = Engine::SpriteFactory::Circle(64, Color::Rgb(0xf1ecff), "Date");
-    body->_dateBtnPrefab = [enable, disable](GameObject* parentGrid) {
+    body->dateBtnPrefab = [enable, disable](GameObject* parentGrid) {
         return BuildCell(parentGrid, true, enable, disable);
     };
     body->placeHolderPrefab = [enable, disable](GameObject* parentGrid) {
@@ -134,23 +134,23 @@ CalendarManager* BuildDatePicker(GameObject* parent) {
         UI::BuildButton(panel, "CloseButton", Localization::LocalizationConstants::Pick("DONE", "हो गया"),
                         UI::Green, {0, PanelSize.y / 2 - 72}, UI::ButtonSize);
 
-    calendar->_headerManager = headerManager;
-    calendar->_calendarBodyManager = body;
+    calendar->headerManager = headerManager;
+    calendar->calendarBodyManager = body;
     calendar->pickerRoot = root;
     const Engine::Ref<CalendarManager> self(calendar);
-    previous->onClick.Add([self] {
+    previous->OnClick.Add([self] {
         if (self) self->OnGoToPreviousOrNextMonthButtonClicked(-1);
     });
-    next->onClick.Add([self] {
+    next->OnClick.Add([self] {
         if (self) self->OnGoToPreviousOrNextMonthButtonClicked(1);
     });
-    close->onClick.Add([self] {
+    close->OnClick.Add([self] {
         if (self) self->OnCloseClicked();
     });
-    calendar->monthDropDown->onValueChanged.Add([self](int index) {
+    calendar->monthDropDown->OnValueChanged.Add([self](int index) {
         if (self) self->SetCalendarByMonth(index);
     });
-    calendar->yearDropDown->onValueChanged.Add([self](int index) {
+    calendar->yearDropDown->OnValueChanged.Add([self](int index) {
         if (self) self->SetCalendarByYear(index);
     });
     root->SetActive(false);

@@ -46,14 +46,14 @@ std::string HistoryItem::AmountText(float amount) {
 }
 
 void HistoryItem::SetData(const GameList& gameList) {
-    if (_gameId) _gameId->SetText(std::to_string(gameList.game_id));
+    if (gameId) gameId->SetText(std::to_string(gameList.game_id));
     // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal + std::string.
-    std::string rank = "#";
-    rank += std::to_string(gameList.rank);
-    if (_rank) _rank->SetText(rank);
+    std::string rankText = "#";
+    rankText += std::to_string(gameList.rank);
+    if (rank) rank->SetText(rankText);
     std::string amount = "<sprite=0>  ";
     amount += AmountText(gameList.amount_won);
-    if (_amountWon) _amountWon->SetText(amount);
+    if (amountWon) amountWon->SetText(amount);
 }
 
 HistoryItem* BuildHistoryItem(Engine::GameObject* parent, Engine::Vec2 size) {
@@ -74,12 +74,12 @@ HistoryItem* BuildHistoryItem(Engine::GameObject* parent, Engine::Vec2 size) {
     };
     auto* item = row->AddComponent<HistoryItem>();
     using Localization::LocalizationConstants;
-    item->_gameId = text("GameId", LocalizationConstants::Pick("GAME", "गेम"), -column, 32, UI::Body, false);
-    item->_rank = text("Rank", LocalizationConstants::Pick("RANK", "रैंक"), 0, 36, UI::Ink, true);
+    item->gameId = text("GameId", LocalizationConstants::Pick("GAME", "गेम"), -column, 32, UI::Body, false);
+    item->rank = text("Rank", LocalizationConstants::Pick("RANK", "रैंक"), 0, 36, UI::Ink, true);
     Engine::Label* amount = text("AmountWon", LocalizationConstants::Pick("WON", "जीते"), column, 32,
                                  Engine::Color::Rgb(0x1f9d55), true);
     UseRupeeSprite(*amount);
-    item->_amountWon = amount;
+    item->amountWon = amount;
     return item;
 }
 

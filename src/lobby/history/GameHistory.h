@@ -43,9 +43,9 @@ public:
 // One row of the game history: the game id, "#rank" and the amount won.
 class HistoryItem : public Engine::Component {
 public:
-    Engine::Ref<Engine::Label> _gameId;
-    Engine::Ref<Engine::Label> _rank;
-    Engine::Ref<Engine::Label> _amountWon;
+    Engine::Ref<Engine::Label> gameId;
+    Engine::Ref<Engine::Label> rank;
+    Engine::Ref<Engine::Label> amountWon;
 
     void SetData(const GameList& gameList);
 

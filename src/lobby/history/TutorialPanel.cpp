@@ -66,7 +66,7 @@ void TutorialPanel::ShowPage(int page) {
     for (std::size_t i = 0; i < indicators.size(); ++i)
         if (indicators[i])
             indicators[i]->sprite =
-                static_cast<int>(i) + 1 == currentTutorial ? _activeSprite : _disabledSprite;
+                static_cast<int>(i) + 1 == currentTutorial ? activeSprite : disabledSprite;
 }
 
 void TutorialPanel::Step(bool completed, int page) {
@@ -309,9 +309,8 @@ TournamentTutorial* BuildTournamentTutorial(Engine::Scene& scene) {
     for (int i = 0; i < TutorialPanel::PageCount; ++i)
         tutorial->tutorialPanels.emplace_back(BuildPage(*tutorial, pages, i, arts[i]));
 
-    tutorial->_activeSprite = Engine::SpriteFactory::Circle(24, UI::Gold, "TutorialDotActive");
-    tutorial->_disabledSprite =
-        Engine::SpriteFactory::Circle(24, Color::Rgb(0xd9ccff), "TutorialDotDisabled");
+    tutorial->activeSprite = Engine::SpriteFactory::Circle(24, UI::Gold, "TutorialDotActive");
+    tutorial->disabledSprite = Engine::SpriteFactory::Circle(24, Color::Rgb(0xd9ccff), "TutorialDotDisabled");
     GameObject* indicator = GameObject::Create("Indicator", panel);
     indicator->Rect().Center({120, 24}, {0, 318});
     for (int i = 0; i < TutorialPanel::PageCount; ++i) {

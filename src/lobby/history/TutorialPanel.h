@@ -34,8 +34,8 @@ public:
     // The page indicator, one dot per page.
     std::vector<Engine::Ref<Engine::Image>> indicators;
     int currentTutorial = 1;
-    Engine::SpritePtr _activeSprite;
-    Engine::SpritePtr _disabledSprite;
+    Engine::SpritePtr activeSprite;
+    Engine::SpritePtr disabledSprite;
     int tutorialPanelsCount = 0;
     Engine::Vec2 currentMousePos;
     Engine::Vec2 lastMousePos;

@@ -56,7 +56,7 @@ void JoinLeagueConfirmationPopup::Awake() {
 
 void JoinLeagueConfirmationPopup::SetData(const TournamentList& tournament, ResultCallback onResult) {
     tournamentItemData = std::make_shared<TournamentList>(tournament);
-    TournamentJoinedAction = std::move(onResult);
+    tournamentJoinedAction = std::move(onResult);
     for (const auto* label : {&entryFeeText, &toPayAmountText})
         if (*label) (*label)->SetText(Fee(tournament.entry_amount));
 }
@@ -94,7 +94,7 @@ void JoinLeagueConfirmationPopup::OnClick_JoinLeagueButton() {
     // Each attempt answers to the tournament and callback it was made for; an answer that arrives
     // after the lobby is gone has no card left to tell.
     const std::shared_ptr<TournamentList> tournament = tournamentItemData;
-    const ResultCallback onResult = TournamentJoinedAction;
+    const ResultCallback onResult = tournamentJoinedAction;
     const Engine::Ref<JoinLeagueConfirmationPopup> self(this);
     tournamentJoinEventData = std::make_unique<TournamentJoinEventHandler>(
         rest, tournament->tournament_id,

@@ -65,7 +65,7 @@ public:
     // The busy overlay shown while the join is on its way.
     Engine::Ref<UI::LoadingScreen> loading;
     std::shared_ptr<Networking::TournamentList> tournamentItemData;
-    ResultCallback TournamentJoinedAction;
+    ResultCallback tournamentJoinedAction;
     std::unique_ptr<TournamentJoinEventHandler> tournamentJoinEventData;
     // Reloads the user data after a join; set by the scene's builder.
     Engine::Ref<MainMenuManager> mainMenu;

@@ -36,8 +36,8 @@ void ReloadUserDataAfter(UI::Page* popup, const Engine::Ref<MainMenuManager>& ma
     }
     auto token = std::make_shared<Engine::EventToken>(0);
     const Engine::Ref<UI::Page> page(popup);
-    *token = popup->onPageClosedEvent.Add([page, token, mainMenu] {
-        if (page) page->onPageClosedEvent.Remove(*token);
+    *token = popup->OnPageClosedEvent.Add([page, token, mainMenu] {
+        if (page) page->OnPageClosedEvent.Remove(*token);
         ReloadUserData(mainMenu);
     });
 }

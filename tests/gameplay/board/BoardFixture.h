@@ -40,53 +40,55 @@ protected:
 
     BoardFixture() {
         log_.SetWritesToStderr(false);
-        log_.AddListener([this](Engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
+        log_.AddListener([this](Engine::LogLevel, std::string_view line) { logLines_.emplace_back(line); });
         Engine::Log::SetCurrent(&log_);
-        context.session.loginData = std::make_shared<Core::LoginData>("me", "tok-7f3a");
-        engine.Scenes().RegisterScene("Gameplay", Testing::WithContext(Scenes::BuildGameplayScene, context));
-        engine.Scenes().LoadScene("Gameplay");
-        events = engine.Scenes().FindObjectsOfType<GamePlay::PublisherEvent>().front();
-        moveToken_ = events->OnMoveToken.Add(
-            [this](int pawn, int from, int to) { moves.emplace_back(pawn, from, to); });
-        for (GamePlay::House* house : engine.Scenes().FindObjectsOfType<GamePlay::House>())
-            houses[static_cast<std::size_t>(house->GetHouseColor())] = house;
-        nodeData = engine.Scenes().FindObjectsOfType<GamePlay::GameBoardPathNodeData>().front();
-        manager = std::make_unique<GamePlay::FourHousesGameBoardManager>(
-            match, nullptr, nullptr, nodeData, std::vector<GamePlay::House*>(houses.begin(), houses.end()));
-        manager->events = events;
+        context_.session.loginData = std::make_shared<Core::LoginData>("me", "tok-7f3a");
+        engine_.Scenes().RegisterScene("Gameplay",
+                                       Testing::WithContext(Scenes::BuildGameplayScene, context_));
+        engine_.Scenes().LoadScene("Gameplay");
+        events_ = engine_.Scenes().FindObjectsOfType<GamePlay::PublisherEvent>().front();
+        moveToken_ = events_->OnMoveToken.Add(
+            [this](int pawn, int from, int to) { moves_.emplace_back(pawn, from, to); });
+        for (GamePlay::House* house : engine_.Scenes().FindObjectsOfType<GamePlay::House>())
+            houses_[static_cast<std::size_t>(house->GetHouseColor())] = house;
+        nodeData_ = engine_.Scenes().FindObjectsOfType<GamePlay::GameBoardPathNodeData>().front();
+        manager_ = std::make_unique<GamePlay::FourHousesGameBoardManager>(
+            match_, nullptr, nullptr, nodeData_,
+            std::vector<GamePlay::House*>(houses_.begin(), houses_.end()));
+        manager_->events = events_;
     }
 
     ~BoardFixture() override {
-        events->OnMoveToken.Remove(moveToken_);
-        manager.reset();
-        engine.Scenes().UnloadAll();
+        events_->OnMoveToken.Remove(moveToken_);
+        manager_.reset();
+        engine_.Scenes().UnloadAll();
         Engine::Log::SetCurrent(nullptr);
     }
 
     // Seats the four users with the given token positions; the local user's turn.
     void Seat(const std::vector<int>& mine, const std::vector<int>& others = {0, 0, 0, 0}) {
-        manager->SeatPlayers({"me", "a", "b", "c"}, {{"me", 1}, {"a", 2}, {"b", 3}, {"c", 4}}, "me");
+        manager_->SeatPlayers({"me", "a", "b", "c"}, {{"me", 1}, {"a", 2}, {"b", 3}, {"c", 4}}, "me");
         for (const char* user : {"me", "a", "b", "c"})
-            manager->GetHouseOfUser(user)->SetupHouse(std::string(user) == "me" ? mine : others);
-        match.currentHouse = Mine();
+            manager_->GetHouseOfUser(user)->SetupHouse(std::string(user) == "me" ? mine : others);
+        match_.currentHouse = Mine();
     }
 
-    GamePlay::House* Mine() const { return houses[0]; }
-    GamePlay::House* HouseOf(const std::string& user) const { return manager->GetHouseOfUser(user); }
+    GamePlay::House* Mine() const { return houses_[0]; }
+    GamePlay::House* HouseOf(const std::string& user) const { return manager_->GetHouseOfUser(user); }
     GamePlay::Pawn* Token(int id) const { return Mine()->GetPawn(id); }
 
     // The scene node a token of the blue house stands on at a position.
     GamePlay::PathNode* BlueNode(int position) const {
-        if (position == 0) return nodeData->blueHousePawnInitialPositions[0].Get();
-        return nodeData->PlayerBluePathNodeControllerList[static_cast<std::size_t>(position - 1)].Get();
+        if (position == 0) return nodeData_->blueHousePawnInitialPositions[0].Get();
+        return nodeData_->playerBluePathNodeControllerList[static_cast<std::size_t>(position - 1)].Get();
     }
 
     void RunFrames(int count) {
-        for (int i = 0; i < count; ++i) engine.Frame(Dt);
+        for (int i = 0; i < count; ++i) engine_.Frame(Dt);
     }
     void RunSeconds(double seconds) { RunFrames(static_cast<int>(seconds / Dt + 0.5)); }
 
-    void Tap(Engine::GameObject* object) { Zorvik::Testing::TapCentre(engine, object, Dt); }
+    void Tap(Engine::GameObject* object) { Zorvik::Testing::TapCentre(engine_, object, Dt); }
 
     static GamePlay::DiceThrowResEventData Roll(const std::string& user, int value, bool canMove = true) {
         GamePlay::DiceThrowResEventData result;
@@ -111,21 +113,21 @@ protected:
 
     int LinesContaining(std::string_view part) const {
         int count = 0;
-        for (const std::string& line : logLines) count += line.find(part) != std::string::npos ? 1 : 0;
+        for (const std::string& line : logLines_) count += line.find(part) != std::string::npos ? 1 : 0;
         return count;
     }
 
-    std::vector<std::string> logLines;
-    std::vector<Move> moves;
-    Scenes::GameContext context;
+    std::vector<std::string> logLines_;
+    std::vector<Move> moves_;
+    Scenes::GameContext context_;
     // The match the board plays from; fresh for each test.
-    GamePlay::MatchState& match = context.match;
-    Engine::Engine engine;
-    std::array<GamePlay::House*, 4> houses{};
-    GamePlay::GameBoardPathNodeData* nodeData = nullptr;
+    GamePlay::MatchState& match_ = context_.match;
+    Engine::Engine engine_;
+    std::array<GamePlay::House*, 4> houses_{};
+    GamePlay::GameBoardPathNodeData* nodeData_ = nullptr;
     // The match's hub, made by the scene's builder.
-    GamePlay::PublisherEvent* events = nullptr;
-    std::unique_ptr<GamePlay::FourHousesGameBoardManager> manager;
+    GamePlay::PublisherEvent* events_ = nullptr;
+    std::unique_ptr<GamePlay::FourHousesGameBoardManager> manager_;
 
 private:
     Engine::Log log_;

@@ -37,9 +37,9 @@ TEST_P(MovableTokenTest, TheDiceResultForcesPassesOrOffersAChoice) {
     EXPECT_EQ(Mine()->pawnsEligibleForSix, c.eligibleForSix);
     EXPECT_EQ(Mine()->finishedPawns, c.finished);
     if (c.sent) {
-        EXPECT_EQ(moves, std::vector<Move>{*c.sent});
+        EXPECT_EQ(moves_, std::vector<Move>{*c.sent});
     } else {
-        EXPECT_TRUE(moves.empty());
+        EXPECT_TRUE(moves_.empty());
     }
     std::vector<int> selectable;
     for (int id = 1; id <= 4; ++id)
@@ -74,7 +74,7 @@ TEST_F(HouseMoveTest, AResultThatIsNotTheLocalPlayersOrCannotMoveSendsNothing) {
     Mine()->diceValue = 6;
     Mine()->CheckForActivePawns(Roll("a", 6));
     Mine()->CheckForActivePawns(Roll("me", 6, false));
-    EXPECT_TRUE(moves.empty());
+    EXPECT_TRUE(moves_.empty());
     for (int id = 1; id <= 4; ++id) EXPECT_FALSE(Token(id)->IsSelectable());
 }
 
@@ -98,9 +98,9 @@ TEST_P(ConfirmedWalkTest, TheMoveFinishesOnceAtTheConfirmedSquare) {
     Mine()->CheckForActivePawns(Roll("me", 3));
     ASSERT_TRUE(Token(1)->IsSelectable());
     int moved = 0;
-    const auto movedToken = events->OnPawnMoved.Add([&moved] { ++moved; });
+    const auto movedToken = events_->OnPawnMoved.Add([&moved] { ++moved; });
     Tap(Token(1)->gameObject());
-    EXPECT_EQ(moves, (std::vector<Move>{{1, 5, 8}}));
+    EXPECT_EQ(moves_, (std::vector<Move>{{1, 5, 8}}));
     EXPECT_FALSE(Token(1)->IsSelectable());
     EXPECT_FALSE(Token(2)->IsSelectable());
     EXPECT_TRUE(Token(1)->IsWalking());
@@ -126,7 +126,7 @@ TEST_P(ConfirmedWalkTest, TheMoveFinishesOnceAtTheConfirmedSquare) {
     EXPECT_EQ(Token(1)->gameObject()->Parent(), BlueNode(c.confirmedTo)->gameObject());
     EXPECT_FALSE(Token(1)->IsWalking());
     EXPECT_EQ(Mine()->pawnPositionList, (std::vector<int>{c.confirmedTo, 10, 0, 0}));
-    events->OnPawnMoved.Remove(movedToken);
+    events_->OnPawnMoved.Remove(movedToken);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,11 +140,11 @@ TEST_F(HouseMoveTest, AForcedMoveHomeWalksOnTheConfirmationWithConfettiAndTheBan
     Seat({55, 57, 57, 57});
     int confetti = 0;
     int banners = 0;
-    const auto confettiToken = events->OnPlayConfetti.Add([&confetti](Engine::Vec2) { ++confetti; });
-    const auto bannerToken = events->OnShowReachHome.Add([&banners] { ++banners; });
+    const auto confettiToken = events_->OnPlayConfetti.Add([&confetti](Engine::Vec2) { ++confetti; });
+    const auto bannerToken = events_->OnShowReachHome.Add([&banners] { ++banners; });
     Mine()->diceValue = 2;
     Mine()->CheckForActivePawns(Roll("me", 2));
-    ASSERT_EQ(moves, (std::vector<Move>{{1, 55, 57}}));
+    ASSERT_EQ(moves_, (std::vector<Move>{{1, 55, 57}}));
     RunSeconds(0.5);
     EXPECT_EQ(Token(1)->positionId, 55);
 
@@ -162,7 +162,7 @@ TEST_F(HouseMoveTest, AForcedMoveHomeWalksOnTheConfirmationWithConfettiAndTheBan
     Token(1)->SetButtonState(true);
     EXPECT_FALSE(Token(1)->IsSelectable());
     Token(1)->OnClickPawn();
-    EXPECT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves_.size(), 1u);
 
     // Another player's token reaching home throws confetti but shows no banner.
     HouseOf("a")->SetupHouse({56, 0, 0, 0});
@@ -172,8 +172,8 @@ TEST_F(HouseMoveTest, AForcedMoveHomeWalksOnTheConfirmationWithConfettiAndTheBan
     RunSeconds(1);
     EXPECT_EQ(confetti, 2);
     EXPECT_EQ(banners, 1);
-    events->OnPlayConfetti.Remove(confettiToken);
-    events->OnShowReachHome.Remove(bannerToken);
+    events_->OnPlayConfetti.Remove(confettiToken);
+    events_->OnShowReachHome.Remove(bannerToken);
 }
 
 TEST_F(HouseMoveTest, AChoiceInTheLastSecondsIsSentButOnlyTheConfirmationWalks) {
@@ -182,7 +182,7 @@ TEST_F(HouseMoveTest, AChoiceInTheLastSecondsIsSentButOnlyTheConfirmationWalks) 
     Mine()->diceValue = 4;
     Mine()->CheckForActivePawns(Roll("me", 4));
     Tap(Token(2)->gameObject());
-    EXPECT_EQ(moves, (std::vector<Move>{{2, 10, 14}}));
+    EXPECT_EQ(moves_, (std::vector<Move>{{2, 10, 14}}));
     EXPECT_FALSE(Token(2)->IsWalking());
     int completed = 0;
     Mine()->ShowPreviousHouseTurnOutcome(Confirm(2, 10, 14),
@@ -247,7 +247,7 @@ TEST_F(HouseMoveTest, AnOpponentWhoLeavesTakesTheTokensOffTheBoardWhileTheLocalO
     for (Pawn* token : tokens) EXPECT_EQ(token->positionId, 0);
 
     // Its dice results are ignored from now on.
-    manager->AnimateDice(Roll("a", 5));
+    manager_->AnimateDice(Roll("a", 5));
     EXPECT_EQ(theirs->diceValue, 0);
 
     Mine()->OnRoomLeft();

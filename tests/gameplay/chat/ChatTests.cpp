@@ -23,62 +23,62 @@ namespace {
 class ChatTest : public Testing::MatchPanelsFixture {
 protected:
     ChatTest() {
-        build = [this](Engine::Scene& s) {
-            events = s.CreateRoot("MatchEvents")->AddComponent<PublisherEvent>();
-            page = BuildEmojisAndTauntMessages(s, match);
+        build_ = [this](Engine::Scene& s) {
+            events_ = s.CreateRoot("MatchEvents")->AddComponent<PublisherEvent>();
+            page_ = BuildEmojisAndTauntMessages(s, match_);
             Engine::GameObject* board = s.CreateRoot("Board");
             board->Rect().Stretch();
             for (const char* id : {"me", "ravi"}) {
                 Engine::GameObject* anchor = Engine::GameObject::Create(std::string("Anchor_") + id, board);
                 anchor->Rect().Center({340, 130});
-                seats[id] = BuildPlayerPanel(anchor, settings, session, Engine::Color::Rgb(0x2fb344),
-                                             PanelSide::Right);
+                seats_[id] = BuildPlayerPanel(anchor, settings_, session_, Engine::Color::Rgb(0x2fb344),
+                                              PanelSide::Right);
             }
         };
-        emitToken = Networking::WSSocketManager::Emit.Add(
+        emitToken_ = Networking::WSSocketManager::Emit.Add(
             [this](const std::string&, Networking::SocketParameters& params) {
-                sent.push_back(params.dump());
+                sent_.push_back(params.dump());
             });
         Load();
-        seats["me"]->SetPlayer("me", "Asha", 0, true);
-        seats["ravi"]->SetPlayer("ravi", "Ravi", 0, false);
-        listeners = std::make_unique<GamePlaySocketEventsListenerManager>(match, events);
+        seats_["me"]->SetPlayer("me", "Asha", 0, true);
+        seats_["ravi"]->SetPlayer("ravi", "Ravi", 0, false);
+        listeners_ = std::make_unique<GamePlaySocketEventsListenerManager>(match_, events_);
         // The controller's relay: every message goes to its sender's seat.
-        chatToken = events->OnRoomChat.Add([this](const RoomChatData& message) {
-            const auto seat = seats.find(message.user_id);
-            shown.push_back(ShowRoomChat(message, seat == seats.end() ? nullptr : seat->second, nullptr));
+        chatToken_ = events_->OnRoomChat.Add([this](const RoomChatData& message) {
+            const auto seat = seats_.find(message.user_id);
+            shown_.push_back(ShowRoomChat(message, seat == seats_.end() ? nullptr : seat->second, nullptr));
         });
     }
     ~ChatTest() override {
-        Networking::WSSocketManager::Emit.Remove(emitToken);
-        events->OnRoomChat.Remove(chatToken);
-        listeners.reset();
+        Networking::WSSocketManager::Emit.Remove(emitToken_);
+        events_->OnRoomChat.Remove(chatToken_);
+        listeners_.reset();
     }
 
     void Receive(const std::string& sender, int type, int id) {
-        ASSERT_TRUE(socket->DispatchMessage(Push(19, R"({"user_id":")" + sender + R"(","room_id":4,"type":)" +
-                                                         std::to_string(type) + R"(,"predefined_chat_id":)" +
-                                                         std::to_string(id) + "}")));
+        ASSERT_TRUE(socket_->DispatchMessage(
+            Push(19, R"({"user_id":")" + sender + R"(","room_id":4,"type":)" + std::to_string(type) +
+                         R"(,"predefined_chat_id":)" + std::to_string(id) + "}")));
     }
-    bool Bubble(const char* id) const { return seats.at(id)->_chatPanel->ActiveSelf(); }
-    std::string BubbleText(const char* id) const { return seats.at(id)->_chatText->Text(); }
-    bool EmojiShown(const char* id) const { return seats.at(id)->_emoji->ActiveSelf(); }
+    bool Bubble(const char* id) const { return seats_.at(id)->chatPanel->ActiveSelf(); }
+    std::string BubbleText(const char* id) const { return seats_.at(id)->chatText->Text(); }
+    bool EmojiShown(const char* id) const { return seats_.at(id)->emoji->ActiveSelf(); }
     // The picture the seat shows: the name of the emoji's newest drawing.
     std::string Picture(const char* id) const {
-        Engine::GameObject* holder = seats.at(id)->_emoji.Get();
+        Engine::GameObject* holder = seats_.at(id)->emoji.Get();
         for (std::size_t i = holder->ChildCount(); i-- > 0;)
             if (!holder->Child(i)->IsDestroyPending()) return holder->Child(i)->Name();
         return {};
     }
 
-    EmojisAndTauntMessages* page = nullptr;
-    std::map<std::string, Player*> seats;
-    PublisherEvent* events = nullptr;
-    std::unique_ptr<GamePlaySocketEventsListenerManager> listeners;
-    std::vector<std::string> sent;
-    std::vector<bool> shown;
-    Engine::EventToken emitToken = 0;
-    Engine::EventToken chatToken = 0;
+    EmojisAndTauntMessages* page_ = nullptr;
+    std::map<std::string, Player*> seats_;
+    PublisherEvent* events_ = nullptr;
+    std::unique_ptr<GamePlaySocketEventsListenerManager> listeners_;
+    std::vector<std::string> sent_;
+    std::vector<bool> shown_;
+    Engine::EventToken emitToken_ = 0;
+    Engine::EventToken chatToken_ = 0;
 };
 
 TEST_F(ChatTest, TappingAnEntrySendsItsKindAndIdThenCloses) {
@@ -93,22 +93,22 @@ TEST_F(ChatTest, TappingAnEntrySendsItsKindAndIdThenCloses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        sent.clear();
-        UI::PageStacker::AddPage(page);
-        ASSERT_TRUE(page->IsActive());
+        sent_.clear();
+        UI::PageStacker::AddPage(page_);
+        ASSERT_TRUE(page_->IsActive());
         Engine::GameObject* list =
-            page->PanelRoot()->Find(c.button[0] == 'E' ? "Panel/Emojis" : "Panel/Taunts");
+            page_->PanelRoot()->Find(c.button[0] == 'E' ? "Panel/Emojis" : "Panel/Taunts");
         ASSERT_NE(list, nullptr);
-        list->Find(c.button)->GetComponent<Engine::Button>()->onClick.Invoke();
-        ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(sent[0], std::string(R"({"action":"sockets/send/room/chat","method":"POST",)") +
-                               R"("headers":{"access_token":"token-1"},)" + c.body + "}");
-        EXPECT_FALSE(page->IsActive());
+        list->Find(c.button)->GetComponent<Engine::Button>()->OnClick.Invoke();
+        ASSERT_EQ(sent_.size(), 1u);
+        EXPECT_EQ(sent_[0], std::string(R"({"action":"sockets/send/room/chat","method":"POST",)") +
+                                R"("headers":{"access_token":"token-1"},)" + c.body + "}");
+        EXPECT_FALSE(page_->IsActive());
     }
-    UI::PageStacker::AddPage(page);
-    page->OnCloseClicked();
-    EXPECT_FALSE(page->IsActive());
-    EXPECT_EQ(sent.size(), 1u) << "closing sends nothing";
+    UI::PageStacker::AddPage(page_);
+    page_->OnCloseClicked();
+    EXPECT_FALSE(page_->IsActive());
+    EXPECT_EQ(sent_.size(), 1u) << "closing sends nothing";
 }
 
 TEST_F(ChatTest, AReceivedMessageShowsOnTheSendersSeatForTwoSeconds) {
@@ -126,7 +126,7 @@ TEST_F(ChatTest, AReceivedMessageShowsOnTheSendersSeatForTwoSeconds) {
     RunFor(0.2);
     EXPECT_FALSE(Bubble("ravi"));
     EXPECT_FALSE(EmojiShown("me"));
-    EXPECT_EQ(shown, (std::vector<bool>{true, true}));
+    EXPECT_EQ(shown_, (std::vector<bool>{true, true}));
 }
 
 TEST_F(ChatTest, MessagesWithoutAnEntryOrASeatAreSkippedAndTheMatchGoesOn) {
@@ -146,9 +146,9 @@ TEST_F(ChatTest, MessagesWithoutAnEntryOrASeatAreSkippedAndTheMatchGoesOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.log);
-        shown.clear();
+        shown_.clear();
         Receive(c.sender, c.type, c.id);
-        EXPECT_EQ(shown, std::vector<bool>{false});
+        EXPECT_EQ(shown_, std::vector<bool>{false});
         EXPECT_TRUE(Logged(c.log));
         EXPECT_FALSE(Bubble("ravi"));
         EXPECT_FALSE(EmojiShown("ravi"));

@@ -132,44 +132,44 @@ json Result() {
 class MatchControllerTest : public Testing::MatchSocketFixture {
 protected:
     // The fixture's match state, which the controller plays from.
-    MatchState& State() { return MatchSocketFixture::match; }
+    MatchState& State() { return MatchSocketFixture::match_; }
 
     void SetUp() override {
         MatchSocketFixture::SetUp();
         State().mainPlayerHouseColor = Core::HouseColor::Blue;
         State().currentGameState = Core::GameStatus::MainMenu;
         State().killedCount = 0;
-        engine.SetAudio(&audio);
-        engine.Scenes().RegisterScene("Gameplay", [this](Engine::Scene& scene) {
+        engine_.SetAudio(&audio_);
+        engine_.Scenes().RegisterScene("Gameplay", [this](Engine::Scene& scene) {
             const Engine::Ref<Audio::AudioManager> sounds =
-                Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), playerSettings, ClipList());
+                Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), playerSettings_, ClipList());
             Engine::GameObject* root = scene.CreateRoot("GameplayCanvas");
             root->Rect().Stretch();
             root->AddComponent<Engine::Canvas>();
             const MatchBoard board = Scenes::BuildMatchBoard(root, State());
             const GameplayPanels panels = BuildGameplayPanels(scene, State(), *board.events);
             GameOverPanel* results = BuildGameOverPanel(scene, State());
-            panels.overlay->gameTimerController->rest = rest;
-            AttachMatchController(root, playerSettings, State(), signIn, session, overlays, board, panels,
-                                  results, sounds, Engine::Ref<Networking::WSSocketManager>(socket));
+            panels.overlay->gameTimerController->rest = rest_;
+            AttachMatchController(root, playerSettings_, State(), signIn_, session_, overlays_, board, panels,
+                                  results, sounds, Engine::Ref<Networking::WSSocketManager>(socket_));
             switcher_ =
                 scene.CreateRoot("SceneSwitcher")->AddComponent<Core::Testing::RecordingSceneSwitcher>();
             switcher_->onLoadScene = [this](const std::string& name, Engine::LoadSceneMode) {
-                sceneRequests.push_back(name);
+                sceneRequests_.push_back(name);
                 if (onSceneRequest_) onSceneRequest_(name);
             };
             results->sceneSwitcher = switcher_;
             panels.removedPage->sceneSwitcher = switcher_;
             root->GetComponent<PlayerManager>()->sceneSwitcher = switcher_;
-            signIn.sceneSwitcher = switcher_;
+            signIn_.sceneSwitcher = switcher_;
         });
-        engine.Scenes().LoadScene("Gameplay");
-        match = engine.Scenes().FindObjectOfType<GamePlayManager>();
-        ASSERT_NE(match, nullptr);
+        engine_.Scenes().LoadScene("Gameplay");
+        match_ = engine_.Scenes().FindObjectOfType<GamePlayManager>();
+        ASSERT_NE(match_, nullptr);
     }
     void TearDown() override {
-        engine.Scenes().UnloadAll();
-        engine.SetAudio(nullptr);
+        engine_.Scenes().UnloadAll();
+        engine_.SetAudio(nullptr);
     }
 
     // Every sound, each under its own name.
@@ -187,7 +187,7 @@ protected:
     // Times the clip was played since the last call.
     int Played(std::string_view clip) {
         int count = 0;
-        for (const std::string& call : audio.Take())
+        for (const std::string& call : audio_.Take())
             if (call == "play " + std::string(clip)) ++count;
         return count;
     }
@@ -196,7 +196,7 @@ protected:
     std::vector<json> NewRequests() {
         RunFrames(2);
         std::vector<json> fresh;
-        const auto all = socketServer.Messages();
+        const auto all = socketServer_.Messages();
         for (std::size_t i = seen_; i < all.size(); ++i) fresh.push_back(json::parse(all[i]));
         seen_ = all.size();
         return fresh;
@@ -205,7 +205,7 @@ protected:
     json AwaitRequest(const std::string& action) {
         json found;
         const bool arrived = RunUntil([&] {
-            const auto all = socketServer.Messages();
+            const auto all = socketServer_.Messages();
             for (std::size_t i = seen_; i < all.size(); ++i) {
                 const json request = json::parse(all[i]);
                 if (request.value("action", "") == action) {
@@ -223,11 +223,11 @@ protected:
     void JoinRoom(const json& roomState = RoomState()) {
         AwaitRequest("sockets/room/rejoin");
         Deliver(9, roomState);
-        ASSERT_TRUE(match->IsSetUp());
+        ASSERT_TRUE(match_->IsSetUp());
     }
 
-    House* HouseOf(const std::string& userId) const { return match->HouseOf(userId); }
-    Player* PanelOf(const std::string& userId) const { return match->PanelOf(userId); }
+    House* HouseOf(const std::string& userId) const { return match_->HouseOf(userId); }
+    Player* PanelOf(const std::string& userId) const { return match_->PanelOf(userId); }
     std::vector<int> Positions(const std::string& userId) const {
         std::vector<int> positions;
         if (House* house = HouseOf(userId)) {
@@ -236,7 +236,7 @@ protected:
         return positions;
     }
     bool AnyWalking() {
-        for (Pawn* pawn : engine.Scenes().FindObjectsOfType<Pawn>())
+        for (Pawn* pawn : engine_.Scenes().FindObjectsOfType<Pawn>())
             if (pawn->IsWalking()) return true;
         return false;
     }
@@ -249,31 +249,31 @@ protected:
         House* house = HouseOf(userId);
         return house && house->dice && house->dice->diceButton && house->dice->diceButton->interactable;
     }
-    std::size_t PawnCount() { return engine.Scenes().FindObjectsOfType<Pawn>(true).size(); }
-    void Tap(Engine::GameObject* object) { Zorvik::Testing::TapCentre(engine, object, Dt); }
+    std::size_t PawnCount() { return engine_.Scenes().FindObjectsOfType<Pawn>(true).size(); }
+    void Tap(Engine::GameObject* object) { Zorvik::Testing::TapCentre(engine_, object, Dt); }
     void TapLocalDice() { Tap(HouseOf("u1")->dice->gameObject()); }
 
-    Audio::Testing::FakeAudioDevice audio;
+    Audio::Testing::FakeAudioDevice audio_;
     // Presses the back key on the page on top, which must close; what followed, in order: the ad
     // request and the scenes asked for.
     std::vector<std::string> BackKeyOnCurrentPage() {
         std::vector<std::string> order;
-        if (auto* results = engine.Scenes().FindObjectOfType<GameOverPanel>(true))
+        if (auto* results = engine_.Scenes().FindObjectOfType<GameOverPanel>(true))
             results->showInterstitialAd = [&] { order.push_back("ad"); };
         onSceneRequest_ = [&](const std::string& name) { order.push_back("load " + name); };
         UI::Page* page = UI::PageStacker::CurrentPage();
         EXPECT_NE(page, nullptr);
-        engine.GetInput().QueueKey(Engine::Key::Back);
+        engine_.GetInput().QueueKey(Engine::Key::Back);
         RunFrames(2);
         EXPECT_TRUE(page && !page->IsActive());
-        if (auto* results = engine.Scenes().FindObjectOfType<GameOverPanel>(true))
+        if (auto* results = engine_.Scenes().FindObjectOfType<GameOverPanel>(true))
             results->showInterstitialAd = {};
         onSceneRequest_ = {};
         return order;
     }
 
-    GamePlayManager* match = nullptr;
-    std::vector<std::string> sceneRequests;
+    GamePlayManager* match_ = nullptr;
+    std::vector<std::string> sceneRequests_;
 
 private:
     Core::Testing::RecordingSceneSwitcher* switcher_ = nullptr;
@@ -309,7 +309,7 @@ TEST_F(MatchControllerTest, TheFirstLocalTurnAfterEveryRoomStateRollsOnTheFirstT
         {"rejoin in the same scene", [this] { Deliver(9, RoomState("u1", 7)); }},
         {"reconnection",
          [this] {
-             socketServer.CloseAll(1006);
+             socketServer_.CloseAll(1006);
              AwaitRequest("sockets/room/rejoin");
              Deliver(9, RoomState("u1", 7));
          }},
@@ -323,7 +323,7 @@ TEST_F(MatchControllerTest, TheFirstLocalTurnAfterEveryRoomStateRollsOnTheFirstT
 
 TEST_F(MatchControllerTest, EachLocalTurnStartVibratesOnceWhileVibrationIsOn) {
     int vibrations = 0;
-    for (const auto& panel : match->seatPanels) panel->OnVibrationRequested.Add([&] { ++vibrations; });
+    for (const auto& panel : match_->seatPanels) panel->OnVibrationRequested.Add([&] { ++vibrations; });
     const struct {
         const char* what;
         bool vibrationOn;
@@ -354,7 +354,7 @@ TEST_F(MatchControllerTest, EachLocalTurnStartVibratesOnceWhileVibrationIsOn) {
          0},
     };
     for (const auto& step : steps) {
-        playerSettings.isVibrationOn = step.vibrationOn;
+        playerSettings_.isVibrationOn = step.vibrationOn;
         vibrations = 0;
         step.act();
         EXPECT_EQ(vibrations, step.vibrations) << step.what;
@@ -383,13 +383,13 @@ TEST_F(MatchControllerTest, TheAnsweredRollAndTheTokenItMovesAreHeard) {
     Deliver(4, TurnUpdate({"u1", 1, 1, 4, 7, "u2", {4, 0, 0, 0}, {1, 0, 0, 0}}));
     FinishWalks();
     int steps = 0;
-    for (const std::string& call : audio.Take()) steps += call.starts_with("play TokenReachHome") ? 1 : 0;
+    for (const std::string& call : audio_.Take()) steps += call.starts_with("play TokenReachHome") ? 1 : 0;
     EXPECT_GT(steps, 0) << "the walking token plays its steps";
 }
 
 TEST_F(MatchControllerTest, TheDebugDiceValueReachesTheRollOnlyWhereTheServerAllowsIt) {
-    auto* menu = engine.Scenes().FindObjectOfType<SideMenuGameplayScreenController>(true);
-    auto* ui = engine.Scenes().FindObjectOfType<GameplayUIController>(true);
+    auto* menu = engine_.Scenes().FindObjectOfType<SideMenuGameplayScreenController>(true);
+    auto* ui = engine_.Scenes().FindObjectOfType<GameplayUIController>(true);
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(ui, nullptr);
     AwaitRequest("sockets/room/rejoin");
@@ -403,8 +403,8 @@ TEST_F(MatchControllerTest, TheDebugDiceValueReachesTheRollOnlyWhereTheServerAll
         EXPECT_EQ(menu->debugDice->ActiveInHierarchy(), allowed);
         if (allowed) {
             Tap(menu->debugDiceInput->gameObject());
-            engine.GetInput().QueueText("6");
-            engine.GetInput().QueueKey(Engine::Key::Enter);
+            engine_.GetInput().QueueText("6");
+            engine_.GetInput().QueueKey(Engine::Key::Enter);
             RunFrames(2);
             EXPECT_FALSE(menu->IsActive()) << "the menu closes on the entered value";
         } else {
@@ -419,10 +419,10 @@ TEST_F(MatchControllerTest, TheDebugDiceValueReachesTheRollOnlyWhereTheServerAll
 
 TEST_F(MatchControllerTest, AChatMessageShowsOnItsSendersSeat) {
     JoinRoom();
-    ASSERT_FALSE(PanelOf("u2")->_emoji->ActiveSelf());
+    ASSERT_FALSE(PanelOf("u2")->emoji->ActiveSelf());
     Deliver(19, {{"user_id", "u2"}, {"room_id", 41}, {"type", 1}, {"predefined_chat_id", 3}});
-    EXPECT_TRUE(PanelOf("u2")->_emoji->ActiveSelf()) << "the result page's listener set comes first";
-    EXPECT_FALSE(PanelOf("u1")->_emoji->ActiveSelf());
+    EXPECT_TRUE(PanelOf("u2")->emoji->ActiveSelf()) << "the result page's listener set comes first";
+    EXPECT_FALSE(PanelOf("u1")->emoji->ActiveSelf());
 }
 
 TEST_F(MatchControllerTest, AnotherPlayerLeavingStopsTheBounceOfTheTokensOnOffer) {
@@ -524,7 +524,7 @@ TEST_F(MatchControllerTest, AWholeMatchFollowsTheServer) {
     Deliver({MatchPushText(
                  4, TurnUpdate({"u2", 1, 4, 10, 40, "u1", {1, 0, 0, 0}, {10, 0, 0, 0}, json::array(), true})),
              MatchPushText(5, Result())});
-    auto* results = engine.Scenes().FindObjectOfType<GameOverPanel>(true);
+    auto* results = engine_.Scenes().FindObjectOfType<GameOverPanel>(true);
     ASSERT_NE(results, nullptr);
     EXPECT_FALSE(results->IsActive()) << "held while the last token walks";
     FinishWalks();
@@ -588,7 +588,7 @@ TEST_F(MatchControllerTest, ATokenCapturedMidWalkStillFinishesThatMoveAndMovesAg
 TEST_F(MatchControllerTest, AResultAfterTheLastMoveFinishedIsShownAtOnce) {
     JoinRoom();
     Deliver(4, TurnUpdate({"u1", 0, 0, 0, 4, "u2", {1, 0, 0, 0}, {1, 0, 0, 0}, json::array(), true}));
-    auto* results = engine.Scenes().FindObjectOfType<GameOverPanel>(true);
+    auto* results = engine_.Scenes().FindObjectOfType<GameOverPanel>(true);
     ASSERT_NE(results, nullptr);
     EXPECT_FALSE(results->IsActive());
     Deliver(5, Result());
@@ -666,7 +666,7 @@ TEST_F(MatchControllerTest, ASecondRoomStateRebuildsTheBoardInPlace) {
 
 TEST_F(MatchControllerTest, AReconnectionAsksForTheRoomAgain) {
     JoinRoom();
-    socketServer.CloseAll(1006);
+    socketServer_.CloseAll(1006);
     AwaitRequest("sockets/room/rejoin");
     json later = RoomState("u2", 6);
     Deliver(9, later);
@@ -680,9 +680,9 @@ TEST_F(MatchControllerTest, LeavingSendsTheLeaveAndGoesToTheLobby) {
     // The match clock's last tick left 123 seconds.
     State().spentTime = 123;
     const Testing::RecordedAnalytics analytics;
-    engine.Scenes().FindObjectOfType<PublisherEvent>()->OnLeavePanel.Invoke();
+    engine_.Scenes().FindObjectOfType<PublisherEvent>()->OnLeavePanel.Invoke();
     AwaitRequest("sockets/room/leave");
-    EXPECT_EQ(sceneRequests, std::vector<std::string>{"MainMenu"});
+    EXPECT_EQ(sceneRequests_, std::vector<std::string>{"MainMenu"});
     EXPECT_FALSE(State().hasJoinedTournament);
     EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(Core::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE), 1);
 
@@ -696,7 +696,7 @@ TEST_F(MatchControllerTest, LeavingSendsTheLeaveAndGoesToTheLobby) {
 
 TEST_F(MatchControllerTest, ARemovedPlayerLeavesTheBoard) {
     JoinRoom();
-    auto* removed = engine.Scenes().FindObjectOfType<SkippedThreeChancesPanel>(true);
+    auto* removed = engine_.Scenes().FindObjectOfType<SkippedThreeChancesPanel>(true);
     ASSERT_NE(removed, nullptr);
 
     Deliver(6, {{"user_id", "u2"}, {"room_id", 41}, {"points", 2}});
@@ -741,11 +741,11 @@ TEST_F(MatchControllerTest, AnInvalidRoomOrARoomNoLongerActiveLeadsToTheLobby) {
         {"room no longer active", [this] { State().OnRoomNotActive.Invoke(); }},
     };
     for (const auto& [what, act] : cases) {
-        sceneRequests.clear();
+        sceneRequests_.clear();
         act();
-        EXPECT_EQ(sceneRequests, std::vector<std::string>{"MainMenu"}) << what;
+        EXPECT_EQ(sceneRequests_, std::vector<std::string>{"MainMenu"}) << what;
     }
-    const auto* errors = overlays.serverError.Get();
+    const auto* errors = overlays_.serverError.Get();
     ASSERT_NE(errors, nullptr);
     EXPECT_EQ(errors->errorMessage->Text(), Localization::LocalizationConstants::INVALID_ROOM_ENGLISH)
         << "the server's answer shows the connection is there; the room is what is gone";
@@ -755,18 +755,18 @@ TEST_F(MatchControllerTest, ABanEndsTheSessionOnceThePlayerConfirms) {
     JoinRoom();
     Core::SecuredPlayerPrefs::SetString(Core::PlayerPrefsConstants::IS_LOGGEDIN, "True");
     Deliver(14, json::object());
-    auto* popup = overlays.popup.Get();
+    auto* popup = overlays_.popup.Get();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->IsShowing());
     EXPECT_EQ(popup->title->Text(), "USER BANNED!");
-    EXPECT_TRUE(session.loginData) << "nothing changes before the player confirms";
+    EXPECT_TRUE(session_.loginData) << "nothing changes before the player confirms";
 
-    popup->okayButton->onClick.Invoke();
+    popup->okayButton->OnClick.Invoke();
     EXPECT_FALSE(popup->IsShowing());
-    EXPECT_FALSE(session.loginData);
+    EXPECT_FALSE(session_.loginData);
     EXPECT_FALSE(Core::SecuredPlayerPrefs::HasKey(Core::PlayerPrefsConstants::IS_LOGGEDIN));
-    EXPECT_EQ(sceneRequests, std::vector<std::string>{"MainMenu"});
-    EXPECT_TRUE(RunUntil([this] { return !socket->IsConnected(); })) << "the socket is closed";
+    EXPECT_EQ(sceneRequests_, std::vector<std::string>{"MainMenu"});
+    EXPECT_TRUE(RunUntil([this] { return !socket_->IsConnected(); })) << "the socket is closed";
 }
 
 }  // namespace

@@ -23,31 +23,31 @@ class DiceRequestTest : public Testing::MatchSocketFixture {
 protected:
     void SetUp() override {
         MatchSocketFixture::SetUp();
-        engine.Scenes().RegisterScene("Gameplay", [this](Engine::Scene& scene) {
+        engine_.Scenes().RegisterScene("Gameplay", [this](Engine::Scene& scene) {
             Engine::GameObject* root = scene.CreateRoot("GameplayCanvas");
             root->Rect().Stretch();
             root->AddComponent<Engine::Canvas>();
-            Scenes::BuildMatchBoard(root, match);
+            Scenes::BuildMatchBoard(root, match_);
         });
-        engine.Scenes().LoadScene("Gameplay");
+        engine_.Scenes().LoadScene("Gameplay");
         std::vector<House*> houses(4);
-        for (House* house : engine.Scenes().FindObjectsOfType<House>())
+        for (House* house : engine_.Scenes().FindObjectsOfType<House>())
             houses[static_cast<std::size_t>(house->GetHouseColor())] = house;
         board_ = std::make_unique<FourHousesGameBoardManager>(
-            match, nullptr, nullptr, engine.Scenes().FindObjectsOfType<GameBoardPathNodeData>().front(),
+            match_, nullptr, nullptr, engine_.Scenes().FindObjectsOfType<GameBoardPathNodeData>().front(),
             houses);
         board_->SeatPlayers({Testing::LocalUserId, "u2"}, {{Testing::LocalUserId, 1}, {"u2", 3}},
                             Testing::LocalUserId);
         mine_ = board_->GetHouseOfUser(Testing::LocalUserId);
         mine_->SetupHouse({0, 12, 0, 0});
-        match.currentHouse = mine_;
+        match_.currentHouse = mine_;
         mine_->dice->SetDiceMask(false);
         mine_->UpdateHouseDice(true);
     }
 
     void TearDown() override { board_.reset(); }
 
-    void Tap(Engine::GameObject* object) { Zorvik::Testing::TapCentre(engine, object, Dt); }
+    void Tap(Engine::GameObject* object) { Zorvik::Testing::TapCentre(engine_, object, Dt); }
 
     std::unique_ptr<FourHousesGameBoardManager> board_;
     House* mine_ = nullptr;

@@ -49,16 +49,16 @@ protected:
 
     MatchPanelsFixture() {
         log_.SetWritesToStderr(false);
-        log_.AddListener([this](Engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+        log_.AddListener([this](Engine::LogLevel, std::string_view line) { lines_.emplace_back(line); });
         Engine::Log::SetCurrent(&log_);
-        Engine::Prefs::SetCurrent(&prefs);
+        Engine::Prefs::SetCurrent(&prefs_);
         Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        session.loginData = std::make_shared<Core::LoginData>("me", "token-1");
-        match.session = &session;
-        RegisterIn(match, RegisteredTournament);
+        session_.loginData = std::make_shared<Core::LoginData>("me", "token-1");
+        match_.session = &session_;
+        RegisterIn(match_, RegisteredTournament);
         UI::PageStacker::Refresh();
-        engine.SetAudio(&device);
-        engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
+        engine_.SetAudio(&device_);
+        engine_.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
             auto data = std::make_shared<Audio::AudioDataObject>();
             for (const auto type : Audio::AllAudioClipsTypes()) {
                 Audio::AudioData entry;
@@ -68,52 +68,52 @@ protected:
                 entry.audioClip = Engine::AudioClip{name, "/clips/" + name + ".wav", 1};
                 data->audiosDataList.push_back(entry);
             }
-            audio = Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), settings, data);
-            socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
-            socket->session = &session;
-            sceneSwitcher =
+            audio_ = Audio::AttachAudioManager(scene.CreateRoot("AudioManager"), settings_, data);
+            socket_ = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
+            socket_->session = &session_;
+            sceneSwitcher_ =
                 scene.CreateRoot("SceneSwitcher")->AddComponent<Core::Testing::RecordingSceneSwitcher>();
-            sceneSwitcher->onLoadScene = [this](const std::string& name, Engine::LoadSceneMode) {
-                sceneLoads.push_back(name);
+            sceneSwitcher_->onLoadScene = [this](const std::string& name, Engine::LoadSceneMode) {
+                sceneLoads_.push_back(name);
             };
-            if (initExtras) initExtras(scene);
+            if (initExtras_) initExtras_(scene);
         });
-        engine.Scenes().RegisterScene("Gameplay", [this](Engine::Scene& scene) {
-            if (build) build(scene);
+        engine_.Scenes().RegisterScene("Gameplay", [this](Engine::Scene& scene) {
+            if (build_) build_(scene);
         });
     }
 
     ~MatchPanelsFixture() override {
         UI::PageStacker::Refresh();
-        engine.Scenes().UnloadAll();
+        engine_.Scenes().UnloadAll();
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
     }
 
     // Loads "Init" and runs a frame (its music starts and is forgotten), then "Gameplay" and a frame.
     void Load() {
-        engine.Scenes().LoadScene("Init");
-        engine.Frame(Dt);
-        device.Take();
-        scene = engine.Scenes().LoadScene("Gameplay");
-        engine.Frame(Dt);
+        engine_.Scenes().LoadScene("Init");
+        engine_.Frame(Dt);
+        device_.Take();
+        scene_ = engine_.Scenes().LoadScene("Gameplay");
+        engine_.Frame(Dt);
     }
 
     void RunFor(double seconds) {
         const long long frames = std::llround(seconds / Dt);
-        for (long long i = 0; i < frames; ++i) engine.Frame(Dt);
+        for (long long i = 0; i < frames; ++i) engine_.Frame(Dt);
     }
 
     // Times the clip was played since the last call.
     int Played(std::string_view clip) {
         int count = 0;
-        for (const std::string& call : device.Take())
+        for (const std::string& call : device_.Take())
             if (call == "play " + std::string(clip)) ++count;
         return count;
     }
 
     bool Logged(std::string_view part) const {
-        for (const std::string& line : lines)
+        for (const std::string& line : lines_)
             if (line.find(part) != std::string::npos) return true;
         return false;
     }
@@ -124,25 +124,25 @@ protected:
                data + "}}";
     }
 
-    Engine::Prefs prefs;
+    Engine::Prefs prefs_;
     // Fresh for each test: vibration, effects and music on, no language chosen.
-    Core::PlayerSettings settings;
+    Core::PlayerSettings settings_;
     // Fresh for each test: signed in as "me".
-    Core::Session session;
+    Core::Session session_;
     // Fresh for each test: registered in the match tests' tournament, nothing else set.
-    MatchState match;
-    Audio::Testing::FakeAudioDevice device;
+    MatchState match_;
+    Audio::Testing::FakeAudioDevice device_;
     // The sound manager on "Init", to hand to what the test builds.
-    Engine::Ref<Audio::AudioManager> audio;
-    Engine::Engine engine;
-    Engine::Scene* scene = nullptr;
-    Networking::WSSocketManager* socket = nullptr;
+    Engine::Ref<Audio::AudioManager> audio_;
+    Engine::Engine engine_;
+    Engine::Scene* scene_ = nullptr;
+    Networking::WSSocketManager* socket_ = nullptr;
     // Stands in for the init scene's switcher: the scenes asked for, none loaded.
-    Core::Testing::RecordingSceneSwitcher* sceneSwitcher = nullptr;
-    std::vector<std::string> sceneLoads;
-    std::function<void(Engine::Scene&)> build;
-    std::function<void(Engine::Scene&)> initExtras;
-    std::vector<std::string> lines;
+    Core::Testing::RecordingSceneSwitcher* sceneSwitcher_ = nullptr;
+    std::vector<std::string> sceneLoads_;
+    std::function<void(Engine::Scene&)> build_;
+    std::function<void(Engine::Scene&)> initExtras_;
+    std::vector<std::string> lines_;
 };
 
 }  // namespace Zorvik::GamePlay::Testing

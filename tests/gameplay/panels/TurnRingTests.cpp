@@ -24,31 +24,31 @@ bool SameColour(Color a, Color b) {
 class TurnRingTest : public Testing::MatchPanelsFixture {
 protected:
     TurnRingTest() {
-        build = [this](Engine::Scene& s) {
+        build_ = [this](Engine::Scene& s) {
             Engine::GameObject* root = s.CreateRoot("Board");
             root->Rect().Stretch();
-            board = Engine::GameObject::Create("Corner", root)->AddComponent<Engine::Image>();
+            board_ = Engine::GameObject::Create("Corner", root)->AddComponent<Engine::Image>();
             Engine::GameObject* anchor = Engine::GameObject::Create("SeatAnchor", root);
             anchor->Rect().Center({340, 130});
-            player =
-                BuildPlayerPanel(anchor, settings, session, Color::Rgb(0x1e88e5), PanelSide::Left, board);
-            player->audio = audio;
+            player_ =
+                BuildPlayerPanel(anchor, settings_, session_, Color::Rgb(0x1e88e5), PanelSide::Left, board_);
+            player_->audio = audio_;
         };
         Load();
-        player->SetPlayer("me", "Asha", 5, true);
-        player->canMovePawnChanged.Add([this](bool can) { canMove.push_back(can); });
-        player->turnStopped.Add([this] { ++stops; });
-        player->OnVibrationRequested.Add([this] { ++vibrations; });
+        player_->SetPlayer("me", "Asha", 5, true);
+        player_->OnCanMovePawnChanged.Add([this](bool can) { canMove_.push_back(can); });
+        player_->OnTurnStopped.Add([this] { ++stops_; });
+        player_->OnVibrationRequested.Add([this] { ++vibrations_; });
     }
 
-    float Fill() const { return player->timer->fillAmount; }
-    Color RingColour() const { return player->timer->color; }
+    float Fill() const { return player_->timer->fillAmount; }
+    Color RingColour() const { return player_->timer->color; }
 
-    Engine::Image* board = nullptr;
-    Player* player = nullptr;
-    std::vector<bool> canMove;
-    int stops = 0;
-    int vibrations = 0;
+    Engine::Image* board_ = nullptr;
+    Player* player_ = nullptr;
+    std::vector<bool> canMove_;
+    int stops_ = 0;
+    int vibrations_ = 0;
 };
 
 TEST_F(TurnRingTest, TheRingEmptiesOverTheTurnAndChangesColourByThirds) {
@@ -73,11 +73,11 @@ TEST_F(TurnRingTest, TheRingEmptiesOverTheTurnAndChangesColourByThirds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.remaining);
-        player->ResetTimer();
-        player->StartTimer(c.turnTime, "other", c.remaining);
+        player_->ResetTimer();
+        player_->StartTimer(c.turnTime, "other", c.remaining);
         EXPECT_NEAR(Fill(), c.startFill, 1e-4f);
         EXPECT_TRUE(SameColour(RingColour(), Player::DefaultTimerStartColor));
-        EXPECT_TRUE(player->timer->gameObject()->ActiveSelf());
+        EXPECT_TRUE(player_->timer->gameObject()->ActiveSelf());
         double elapsed = 0;
         for (const auto& [at, colour] : c.colours) {
             RunFor(at - elapsed);
@@ -86,14 +86,14 @@ TEST_F(TurnRingTest, TheRingEmptiesOverTheTurnAndChangesColourByThirds) {
             EXPECT_NEAR(Fill(), c.startFill * (1 - static_cast<float>(at) / c.seconds), 0.01f);
         }
         RunFor(c.seconds - 0.2 - elapsed);
-        EXPECT_TRUE(player->IsTimerRunning());
-        EXPECT_FALSE(player->_diceMask->ActiveSelf());
+        EXPECT_TRUE(player_->IsTimerRunning());
+        EXPECT_FALSE(player_->diceMask->ActiveSelf());
         RunFor(0.4);
-        EXPECT_FALSE(player->IsTimerRunning()) << "the ring ran out";
-        EXPECT_FALSE(player->timer->gameObject()->ActiveSelf());
-        EXPECT_TRUE(player->_diceMask->ActiveSelf()) << "an expired turn covers the seat";
+        EXPECT_FALSE(player_->IsTimerRunning()) << "the ring ran out";
+        EXPECT_FALSE(player_->timer->gameObject()->ActiveSelf());
+        EXPECT_TRUE(player_->diceMask->ActiveSelf()) << "an expired turn covers the seat";
     }
-    EXPECT_EQ(stops, 2);
+    EXPECT_EQ(stops_, 2);
 }
 
 TEST_F(TurnRingTest, TheLocalTurnWarnsInItsLastThreeSecondsAndLocksLocalWalks) {
@@ -109,56 +109,56 @@ TEST_F(TurnRingTest, TheLocalTurnWarnsInItsLastThreeSecondsAndLocksLocalWalks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.playerTurn);
-        canMove.clear();
-        vibrations = 0;
-        player->ResetTimer();
-        player->StartTimer(10, c.playerTurn, 0);
+        canMove_.clear();
+        vibrations_ = 0;
+        player_->ResetTimer();
+        player_->StartTimer(10, c.playerTurn, 0);
         RunFor(6.9);
-        EXPECT_EQ(canMove, std::vector<bool>{true}) << "no lock before the last seconds";
+        EXPECT_EQ(canMove_, std::vector<bool>{true}) << "no lock before the last seconds";
         RunFor(3.3);
         EXPECT_EQ(Played("TurnAboutToEnd"), c.sounds);
-        EXPECT_EQ(canMove, c.canMove);
-        EXPECT_EQ(vibrations, c.vibrations);
-        EXPECT_FALSE(player->IsTimerRunning());
+        EXPECT_EQ(canMove_, c.canMove);
+        EXPECT_EQ(vibrations_, c.vibrations);
+        EXPECT_FALSE(player_->IsTimerRunning());
     }
-    vibrations = 0;
-    settings.isVibrationOn = false;
-    player->StartTimer(10, "me", 0);
-    EXPECT_EQ(vibrations, 0) << "vibration off: none";
+    vibrations_ = 0;
+    settings_.isVibrationOn = false;
+    player_->StartTimer(10, "me", 0);
+    EXPECT_EQ(vibrations_, 0) << "vibration off: none";
 }
 
 TEST_F(TurnRingTest, TheBoardCornerFlashesWhileTheRingRunsAndStoppingRecordsTheTimeLeft) {
-    player->StartTimer(20, "other", 0);
+    player_->StartTimer(20, "other", 0);
     float low = 1;
     float high = 0;
     for (int i = 0; i < 40; ++i) {
         RunFor(Dt);
-        low = std::min(low, board->color.r);
-        high = std::max(high, board->color.r);
-        EXPECT_FLOAT_EQ(board->color.r, board->color.b);
-        EXPECT_FLOAT_EQ(board->color.a, 1);
+        low = std::min(low, board_->color.r);
+        high = std::max(high, board_->color.r);
+        EXPECT_FLOAT_EQ(board_->color.r, board_->color.b);
+        EXPECT_FLOAT_EQ(board_->color.a, 1);
     }
     EXPECT_LT(low, 0.7f);
     EXPECT_GT(high, 0.95f);
 
     RunFor(5 - 40 * Dt);
-    player->StopTimer();
-    EXPECT_EQ(stops, 1);
-    EXPECT_NEAR(player->turnTimeStopped, 15, 0.05f);
-    EXPECT_FALSE(player->IsTimerRunning());
-    EXPECT_TRUE(SameColour(board->color, Color::White()));
+    player_->StopTimer();
+    EXPECT_EQ(stops_, 1);
+    EXPECT_NEAR(player_->turnTimeStopped, 15, 0.05f);
+    EXPECT_FALSE(player_->IsTimerRunning());
+    EXPECT_TRUE(SameColour(board_->color, Color::White()));
     RunFor(0.5);
-    EXPECT_TRUE(SameColour(board->color, Color::White())) << "the flash ended with the ring";
+    EXPECT_TRUE(SameColour(board_->color, Color::White())) << "the flash ended with the ring";
     EXPECT_TRUE(Logged("_flashLight"));
 
-    player->StartTimer(20, "me", 0);
+    player_->StartTimer(20, "me", 0);
     RunFor(4);
-    player->SetDiceRolledTime();
-    EXPECT_NEAR(player->diceRolledTime, 16, 0.05f);
+    player_->SetDiceRolledTime();
+    EXPECT_NEAR(player_->diceRolledTime, 16, 0.05f);
 }
 
 TEST_F(TurnRingTest, SkippedTurnMarksShowTheCountForThreeSeconds) {
-    SkippedChancesPanel& marks = *player->skippedChancesPanel;
+    SkippedChancesPanel& marks = *player_->skippedChancesPanel;
     const auto sprites = [&] {
         std::vector<std::string> names;
         for (const Engine::Image* mark :
@@ -184,10 +184,10 @@ TEST_F(TurnRingTest, SkippedTurnMarksShowTheCountForThreeSeconds) {
     TurnUpdateEventData update;
     update.is_skip_turn = false;
     update.turn_skip_count = 2;
-    player->CheckForSkippedChances(update);
+    player_->CheckForSkippedChances(update);
     EXPECT_FALSE(marks.panel->gameObject()->ActiveSelf()) << "a turn that was played shows no marks";
     update.is_skip_turn = true;
-    player->CheckForSkippedChances(update);
+    player_->CheckForSkippedChances(update);
     EXPECT_EQ(sprites(), (std::vector<std::string>{"SkipMark", "SkipMark", "OpenMark"}));
     EXPECT_TRUE(marks.panel->gameObject()->ActiveInHierarchy());
     RunFor(2.9);
@@ -204,22 +204,22 @@ TEST_F(TurnRingTest, ScoreChangesFloatTheDifferenceThenCountTheScore) {
     };
     const Case cases[] = {{12, "+7", Color{0, 1, 0, 1}}, {2, "-10", Color{1, 0, 0, 1}}};
     for (const Case& c : cases) {
-        player->UpdatePoints(c.to);
-        EXPECT_EQ(player->score, c.to);
-        Engine::Label* floating = player->_addScoreText.Get();
+        player_->UpdatePoints(c.to);
+        EXPECT_EQ(player_->score, c.to);
+        Engine::Label* floating = player_->addScoreText.Get();
         ASSERT_TRUE(floating->gameObject()->ActiveSelf());
         EXPECT_EQ(floating->Text(), c.floating);
         EXPECT_TRUE(SameColour(floating->color, c.colour));
         RunFor(1.05);
         EXPECT_FALSE(floating->gameObject()->ActiveSelf());
         RunFor(0.7);
-        EXPECT_EQ(player->points->Text(), std::to_string(c.to));
-        EXPECT_EQ(player->_pointsFrom, c.to);
+        EXPECT_EQ(player_->points->Text(), std::to_string(c.to));
+        EXPECT_EQ(player_->pointsFrom, c.to);
     }
-    const auto shown = player->points->Text();
-    player->UpdatePoints(2);
-    EXPECT_FALSE(player->_addScoreText->gameObject()->ActiveSelf()) << "no change, no animation";
-    EXPECT_EQ(player->points->Text(), shown);
+    const auto shown = player_->points->Text();
+    player_->UpdatePoints(2);
+    EXPECT_FALSE(player_->addScoreText->gameObject()->ActiveSelf()) << "no change, no animation";
+    EXPECT_EQ(player_->points->Text(), shown);
 }
 
 TEST(PlayerMoverIndex, SeatThreeOfATwoSeatRoomIsTheSecondMover) {

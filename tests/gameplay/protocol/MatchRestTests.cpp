@@ -50,8 +50,8 @@ TEST_F(MatchRestTest, RoomActiveAsksWithTheTokenAndTellsWhetherARejoinIsPossible
         {R"({"responseCode":100001,"data":{"room_id":0,"game_start_remaining_time":0,"gameplay_remaining_time":0}})",
          false},
     };
-    for (const auto& [reply, possible] : cases) httpServer.Script({200, reply});
-    RoomActiveEventHandler handler(rest, match);
+    for (const auto& [reply, possible] : cases) httpServer_.Script({200, reply});
+    RoomActiveEventHandler handler(rest_, match_);
     Answers<RejoinData> answers;
     handler.RequestRoomActive(answers.Success(), answers.Failure());
     WaitFor(answers, 1);
@@ -65,49 +65,49 @@ TEST_F(MatchRestTest, RoomActiveAsksWithTheTokenAndTellsWhetherARejoinIsPossible
     EXPECT_FALSE(answers.successes[1].IsRejoinPossible());
     EXPECT_EQ(answers.successes[1].ToString(), "room_id: 0, rejoin_possible: False");
 
-    const std::string request = httpServer.Requests().at(0);
+    const std::string request = httpServer_.Requests().at(0);
     EXPECT_EQ(RequestLine(request), "GET /api/room/active? HTTP/1.1");
     EXPECT_EQ(Body(request).rfind(std::string("access_token=") + MatchToken + "&", 0), 0u) << Body(request);
 }
 
 TEST_F(MatchRestTest, RoomActiveAskedBeforeTheLoginIsSentOnceTheLoginIsReady) {
-    auto login = session.loginData;
-    session.loginData.reset();
-    httpServer.SetDefaultReply({200, R"({"responseCode":100001,"data":{"room_id":41}})"});
-    RoomActiveEventHandler handler(rest, match);
+    auto login = session_.loginData;
+    session_.loginData.reset();
+    httpServer_.SetDefaultReply({200, R"({"responseCode":100001,"data":{"room_id":41}})"});
+    RoomActiveEventHandler handler(rest_, match_);
     Answers<RejoinData> answers;
     handler.RequestRoomActive(answers.Success(), answers.Failure());
     handler.RequestRoomActive(answers.Success(), answers.Failure());
     RunFrames(10);
-    EXPECT_EQ(httpServer.RequestCount(), 0u);
+    EXPECT_EQ(httpServer_.RequestCount(), 0u);
     EXPECT_TRUE(handler.IsWaitingForLogin());
 
-    session.loginData = login;
-    session.OnReady.Invoke();
-    session.OnReady.Invoke();
+    session_.loginData = login;
+    session_.OnReady.Invoke();
+    session_.OnReady.Invoke();
     WaitFor(answers, 1);
-    EXPECT_EQ(httpServer.RequestCount(), 1u)
+    EXPECT_EQ(httpServer_.RequestCount(), 1u)
         << "sent once, however often it was asked or the login was ready";
     EXPECT_FALSE(handler.IsWaitingForLogin());
 }
 
 TEST_F(MatchRestTest, AHandlerGoneBeforeTheLoginSendsNothing) {
-    session.loginData.reset();
+    session_.loginData.reset();
     {
-        RoomActiveEventHandler handler(rest, match);
+        RoomActiveEventHandler handler(rest_, match_);
         handler.RequestRoomActive(nullptr, nullptr);
     }
-    session.loginData = std::make_shared<Core::LoginData>("u1", MatchToken);
-    session.OnReady.Invoke();
+    session_.loginData = std::make_shared<Core::LoginData>("u1", MatchToken);
+    session_.OnReady.Invoke();
     RunFrames(10);
-    EXPECT_EQ(httpServer.RequestCount(), 0u);
+    EXPECT_EQ(httpServer_.RequestCount(), 0u);
 }
 
 TEST_F(MatchRestTest, RoomUserTurnNamesThePlayersStillToMoveOrFails) {
-    httpServer.Script({200, R"({"responseCode":100001,"data":{"remaining_turn_users":["Asha","Ravi"]}})"});
-    httpServer.Script({200, R"({"responseCode":100001,"data":{"remaining_turn_users":"Asha"}})"});
-    httpServer.Script({500, "oops"});
-    RoomUserTurnEventHandler handler(rest, match);
+    httpServer_.Script({200, R"({"responseCode":100001,"data":{"remaining_turn_users":["Asha","Ravi"]}})"});
+    httpServer_.Script({200, R"({"responseCode":100001,"data":{"remaining_turn_users":"Asha"}})"});
+    httpServer_.Script({500, "oops"});
+    RoomUserTurnEventHandler handler(rest_, match_);
     Answers<RoomUserTurnEventData> answers;
     for (std::size_t sent = 1; sent <= 3; ++sent) {
         handler.RequestRoomUserTurn(answers.Success(), answers.Failure());
@@ -118,7 +118,7 @@ TEST_F(MatchRestTest, RoomUserTurnNamesThePlayersStillToMoveOrFails) {
     ASSERT_EQ(answers.failures.size(), 2u) << "a list of another shape is a failure, not an empty list";
     EXPECT_TRUE(answers.failures[0].isError);
 
-    const std::string request = httpServer.Requests().at(0);
+    const std::string request = httpServer_.Requests().at(0);
     EXPECT_EQ(RequestLine(request), "GET /api/room/user/turn? HTTP/1.1");
     EXPECT_EQ(Body(request).rfind(std::string("user_id=u1&access_token=") + MatchToken + "&", 0), 0u)
         << Body(request);

@@ -54,42 +54,42 @@ protected:
 
     MatchSocketFixture() {
         log_.SetWritesToStderr(false);
-        log_.AddListener([this](Engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
+        log_.AddListener([this](Engine::LogLevel, std::string_view line) { logLines_.emplace_back(line); });
         Engine::Log::SetCurrent(&log_);
-        Engine::Prefs::SetCurrent(&prefs);
+        Engine::Prefs::SetCurrent(&prefs_);
         Core::SecuredPlayerPrefs::Initialise({"0123456789abcdef", "", {}});
-        match.session = &session;
-        RegisterIn(match, RegisteredTournament);
-        session.loginData = std::make_shared<Core::LoginData>(LocalUserId, MatchToken);
+        match_.session = &session_;
+        RegisterIn(match_, RegisteredTournament);
+        session_.loginData = std::make_shared<Core::LoginData>(LocalUserId, MatchToken);
     }
 
     ~MatchSocketFixture() override {
-        engine.Scenes().UnloadAll();
+        engine_.Scenes().UnloadAll();
         Core::DeploymentSettings::SetCurrent(nullptr);
         Engine::Prefs::SetCurrent(nullptr);
         Engine::Log::SetCurrent(nullptr);
     }
 
     void SetUp() override {
-        ASSERT_TRUE(socketServer.Start());
-        settings.server.socketUrl = socketServer.Url();
-        Core::DeploymentSettings::SetCurrent(&settings);
-        engine.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
-            overlays = UI::BuildPersistentPopups(scene);
-            socket = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
-            socket->session = &session;
-            rest = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
-            rest->session = &session;
-            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest, overlays);
-            rest->mobileServerSettings.m_apiUrl = httpServer.BaseUrl();
+        ASSERT_TRUE(socketServer_.Start());
+        settings_.server.socketUrl = socketServer_.Url();
+        Core::DeploymentSettings::SetCurrent(&settings_);
+        engine_.Scenes().RegisterScene("Init", [this](Engine::Scene& scene) {
+            overlays_ = UI::BuildPersistentPopups(scene);
+            socket_ = scene.CreateRoot("WSSocketManager")->AddComponent<Networking::WSSocketManager>();
+            socket_->session = &session_;
+            rest_ = scene.CreateRoot("RestApiManager")->AddComponent<Networking::RestApiManager>();
+            rest_->session = &session_;
+            Zorvik::Scenes::ReportRequestErrorsWithPopups(*rest_, overlays_);
+            rest_->mobileServerSettings.apiUrl = httpServer_.BaseUrl();
         });
-        engine.Scenes().LoadScene("Init");
+        engine_.Scenes().LoadScene("Init");
         marker_ =
             Networking::MakeSocketCallback([this](Platform::WebSocket*, const std::vector<nlohmann::json>*,
                                                   const std::string*) { ++markers_; });
         Networking::WSSocketManager::AddEvent.Invoke(Networking::EventTypeName(MarkerType), marker_);
         Networking::WSSocketManager::Connect.Invoke();
-        ASSERT_TRUE(RunUntil([this] { return socket->IsConnected(); })) << "the socket did not open";
+        ASSERT_TRUE(RunUntil([this] { return socket_->IsConnected(); })) << "the socket did not open";
     }
 
     // Frames on the manual clock until `done`; the real-time limit only keeps a broken exchange from
@@ -99,55 +99,55 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
-            engine.Frame(frameSeconds);
+            engine_.Frame(frameSeconds);
             std::this_thread::yield();
         }
         return true;
     }
 
     void RunFrames(int count) {
-        for (int i = 0; i < count; ++i) engine.Frame(Dt);
+        for (int i = 0; i < count; ++i) engine_.Frame(Dt);
     }
 
     // Pushes the texts and waits until the client has dispatched all of them.
     void Deliver(const std::vector<std::string>& pushes) {
-        for (const std::string& text : pushes) socketServer.Push(text);
+        for (const std::string& text : pushes) socketServer_.Push(text);
         const int expected = markers_ + 1;
-        socketServer.Push(MatchPushText(MarkerType, nlohmann::json::object()));
+        socketServer_.Push(MatchPushText(MarkerType, nlohmann::json::object()));
         ASSERT_TRUE(RunUntil([&] { return markers_ >= expected; }, 0)) << "the pushes did not arrive";
     }
     void Deliver(int eventType, const nlohmann::json& data) { Deliver({MatchPushText(eventType, data)}); }
 
     // The requests the server received, as JSON, once `count` have come.
     std::vector<nlohmann::ordered_json> Requests(std::size_t count) {
-        EXPECT_TRUE(RunUntil([&] { return socketServer.Messages().size() >= count; }))
-            << "only " << socketServer.Messages().size() << " of " << count << " requests arrived";
+        EXPECT_TRUE(RunUntil([&] { return socketServer_.Messages().size() >= count; }))
+            << "only " << socketServer_.Messages().size() << " of " << count << " requests arrived";
         std::vector<nlohmann::ordered_json> requests;
-        for (const std::string& text : socketServer.Messages())
+        for (const std::string& text : socketServer_.Messages())
             requests.push_back(nlohmann::ordered_json::parse(text, nullptr, false));
         return requests;
     }
 
     int LinesContaining(std::string_view part) const {
         int count = 0;
-        for (const std::string& line : logLines) count += line.find(part) != std::string::npos ? 1 : 0;
+        for (const std::string& line : logLines_) count += line.find(part) != std::string::npos ? 1 : 0;
         return count;
     }
 
-    std::vector<std::string> logLines;
-    Engine::Prefs prefs;
-    Core::PlayerSettings playerSettings;
-    Account::SignInForm signIn;
-    Core::Session session;
+    std::vector<std::string> logLines_;
+    Engine::Prefs prefs_;
+    Core::PlayerSettings playerSettings_;
+    Account::SignInForm signIn_;
+    Core::Session session_;
     // The match the listeners of a test play from; fresh for each test.
-    GamePlay::MatchState match;
-    ScriptedSocketServer socketServer;
-    ScriptedHttpServer httpServer;
-    Core::DeploymentSettings settings;
-    Engine::Engine engine;
-    UI::Overlays overlays;
-    Networking::WSSocketManager* socket = nullptr;
-    Networking::RestApiManager* rest = nullptr;
+    GamePlay::MatchState match_;
+    ScriptedSocketServer socketServer_;
+    ScriptedHttpServer httpServer_;
+    Core::DeploymentSettings settings_;
+    Engine::Engine engine_;
+    UI::Overlays overlays_;
+    Networking::WSSocketManager* socket_ = nullptr;
+    Networking::RestApiManager* rest_ = nullptr;
 
 private:
     Engine::Log log_;

@@ -126,7 +126,7 @@ protected:
     PublisherEvent& Hub() {
         if (!hub_)
             hub_ =
-                engine.Scenes().PersistentScene().CreateRoot("MatchEvents")->AddComponent<PublisherEvent>();
+                engine_.Scenes().PersistentScene().CreateRoot("MatchEvents")->AddComponent<PublisherEvent>();
         return *hub_;
     }
 
@@ -151,7 +151,7 @@ TEST_F(MatchSocketTest, EachRequestGoesOutWithItsMembersInOrder) {
          R"({"method":"POST","action":"sockets/token/move",)" + headers + R"(,"body":{"pawn_id":3}})"},
         {"pass", [](auto& emit) { emit.MoveToken(0, 0, 0); },
          R"({"method":"POST","action":"sockets/token/move",)" + headers + R"(,"body":{"pawn_id":0}})"},
-        {"leave", [this](auto& emit) { emit.LeaveRoom(match); },
+        {"leave", [this](auto& emit) { emit.LeaveRoom(match_); },
          R"({"action":"sockets/room/leave","method":"POST",)" + headers + "}"},
         {"rejoin", [](auto& emit) { emit.SendRoomRejoinRequest(); },
          R"({"action":"sockets/room/rejoin","method":"POST",)" + headers + "}"},
@@ -159,39 +159,39 @@ TEST_F(MatchSocketTest, EachRequestGoesOutWithItsMembersInOrder) {
          R"({"action":"sockets/send/room/chat","method":"POST",)" + headers +
              R"(,"body":{"type":2,"predefined_chat_id":4}})"},
     };
-    GamePlaySocketEventDispatcherManager emit(match);
+    GamePlaySocketEventDispatcherManager emit(match_);
     for (const Case& c : cases) c.send(emit);
-    ASSERT_TRUE(RunUntil([&] { return socketServer.Messages().size() >= std::size(cases); }));
-    const std::vector<std::string> sent = socketServer.Messages();
+    ASSERT_TRUE(RunUntil([&] { return socketServer_.Messages().size() >= std::size(cases); }));
+    const std::vector<std::string> sent = socketServer_.Messages();
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(sent.at(i), cases[i].expected) << cases[i].what;
 }
 
 TEST_F(MatchSocketTest, TheMoveKeepsItsPositionsAndTheLeaveForgetsTheTournament) {
-    GamePlaySocketEventDispatcherManager emit(match);
+    GamePlaySocketEventDispatcherManager emit(match_);
     emit.MoveToken(2, 14, 20);
     EXPECT_EQ(emit.TokenMovement().PawnId(), 2);
     EXPECT_EQ(emit.TokenMovement().From(), 14);
     EXPECT_EQ(emit.TokenMovement().To(), 20);
 
-    match.hasJoinedTournament = true;
-    emit.LeaveRoom(match);
-    EXPECT_FALSE(match.hasJoinedTournament);
+    match_.hasJoinedTournament = true;
+    emit.LeaveRoom(match_);
+    EXPECT_FALSE(match_.hasJoinedTournament);
 }
 
 TEST_F(MatchSocketTest, AnEmitWhileTheSocketIsClosedIsQueuedAndSentOnReopen) {
-    socketServer.CloseAll(1000);
-    ASSERT_TRUE(RunUntil([this] { return !socket->IsConnected(); }));
-    GamePlaySocketEventDispatcherManager emit(match);
+    socketServer_.CloseAll(1000);
+    ASSERT_TRUE(RunUntil([this] { return !socket_->IsConnected(); }));
+    GamePlaySocketEventDispatcherManager emit(match_);
     emit.SendRoomRejoinRequest();
-    EXPECT_EQ(socket->QueuedCount(), 1u);
-    ASSERT_TRUE(RunUntil([this] { return socketServer.Messages().size() == 1; }))
+    EXPECT_EQ(socket_->QueuedCount(), 1u);
+    ASSERT_TRUE(RunUntil([this] { return socketServer_.Messages().size() == 1; }))
         << "sent after reconnecting";
-    EXPECT_EQ(json::parse(socketServer.Messages()[0])["action"], "sockets/room/rejoin");
+    EXPECT_EQ(json::parse(socketServer_.Messages()[0])["action"], "sockets/room/rejoin");
 }
 
 TEST_F(MatchSocketTest, EachPushReachesItsSlotAndIsStoredInTheSession) {
-    GamePlaySocketEventsListenerManager listeners(match, &Hub());
+    GamePlaySocketEventsListenerManager listeners(match_, &Hub());
     Heard heard(listeners);
     std::vector<RoomChatData> chats;
     const auto chatToken = Hub().OnRoomChat.Add([&](const auto& chat) { chats.push_back(chat); });
@@ -210,12 +210,12 @@ TEST_F(MatchSocketTest, EachPushReachesItsSlotAndIsStoredInTheSession) {
              ASSERT_EQ(heard.gameStarts.size(), 1u);
              EXPECT_EQ(heard.gameStarts[0].home_position.at("u2"), 3);
              EXPECT_EQ(heard.gameStarts[0].active_player_list.at(0).username, "Asha");
-             ASSERT_TRUE(match.gameStartData);
-             EXPECT_EQ(match.gameStartData->room_id, 41);
-             EXPECT_TRUE(match.isGameStartEventReceived);
-             EXPECT_FALSE(match.roomLeftData) << "a new match forgets who left the last one";
+             ASSERT_TRUE(match_.gameStartData);
+             EXPECT_EQ(match_.gameStartData->room_id, 41);
+             EXPECT_TRUE(match_.isGameStartEventReceived);
+             EXPECT_FALSE(match_.roomLeftData) << "a new match forgets who left the last one";
              EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(Core::PlayerPrefsConstants::IS_FIRST_GAME), 0);
-             match.isGameplaySetupComplete = true;  // as the controller does once its board is built
+             match_.isGameplaySetupComplete = true;  // as the controller does once its board is built
          }},
         {"dice", 3, DiceData(),
          [&] {
@@ -244,9 +244,9 @@ TEST_F(MatchSocketTest, EachPushReachesItsSlotAndIsStoredInTheSession) {
          [&] {
              ASSERT_EQ(heard.left.size(), 1u);
              EXPECT_EQ(playerLeft, 1);
-             ASSERT_TRUE(match.roomLeftData);
-             EXPECT_EQ(match.roomLeftData->user_id, "u3");
-             EXPECT_FALSE(match.hasJoinedTournament);
+             ASSERT_TRUE(match_.roomLeftData);
+             EXPECT_EQ(match_.roomLeftData->user_id, "u3");
+             EXPECT_FALSE(match_.hasJoinedTournament);
          }},
         {"room state",
          9,
@@ -260,13 +260,13 @@ TEST_F(MatchSocketTest, EachPushReachesItsSlotAndIsStoredInTheSession) {
          [&] {
              ASSERT_EQ(heard.results.size(), 1u);
              EXPECT_FLOAT_EQ(heard.results[0].active_player_list.at(0).amount_won, 90.5f);
-             ASSERT_TRUE(match.matchCompleteData);
-             EXPECT_FALSE(match.hasJoinedTournament);
+             ASSERT_TRUE(match_.matchCompleteData);
+             EXPECT_FALSE(match_.hasJoinedTournament);
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        match.hasJoinedTournament = true;
+        match_.hasJoinedTournament = true;
         const std::size_t before = heard.Total() + chats.size();
         Deliver(c.eventType, c.data);
         EXPECT_EQ(heard.Total() + chats.size(), before + 1) << "exactly one slot heard it";
@@ -277,7 +277,7 @@ TEST_F(MatchSocketTest, EachPushReachesItsSlotAndIsStoredInTheSession) {
 }
 
 TEST_F(MatchSocketTest, ResultsWaitForTheCurrentBoard) {
-    GamePlaySocketEventsListenerManager listeners(match);
+    GamePlaySocketEventsListenerManager listeners(match_);
     Heard heard(listeners);
     const auto expectHeard = [&](std::size_t dice, std::size_t turns, const char* when) {
         EXPECT_EQ(heard.dice.size(), dice) << when;
@@ -287,7 +287,7 @@ TEST_F(MatchSocketTest, ResultsWaitForTheCurrentBoard) {
     Deliver({MatchPushText(3, DiceData()), MatchPushText(4, TurnData())});
     expectHeard(0, 0, "before any board");
 
-    match.isGameplaySetupComplete = true;
+    match_.isGameplaySetupComplete = true;
     Deliver({MatchPushText(3, DiceData()), MatchPushText(4, TurnData())});
     expectHeard(1, 1, "with the board set up");
 
@@ -296,7 +296,7 @@ TEST_F(MatchSocketTest, ResultsWaitForTheCurrentBoard) {
         // The match that completed ended the registration: the next start follows a new join.
         {"after a new game start",
          [&] {
-             RegisterIn(match, RegisteredTournament);
+             RegisterIn(match_, RegisteredTournament);
              Deliver(2, GameStartData());
          }},
         {"after a room state",
@@ -305,7 +305,7 @@ TEST_F(MatchSocketTest, ResultsWaitForTheCurrentBoard) {
          }},
     };
     for (const auto& [when, reset] : resets) {
-        match.isGameplaySetupComplete = true;
+        match_.isGameplaySetupComplete = true;
         const std::size_t dice = heard.dice.size();
         reset();
         Deliver({MatchPushText(3, DiceData()), MatchPushText(4, TurnData())});
@@ -314,30 +314,30 @@ TEST_F(MatchSocketTest, ResultsWaitForTheCurrentBoard) {
 }
 
 TEST_F(MatchSocketTest, ASceneUnloadEndsTheBoardAndTheListening) {
-    engine.Scenes().RegisterScene("Gameplay", [](Engine::Scene&) {});
-    engine.Scenes().LoadScene("Gameplay");
-    GamePlaySocketEventsListenerManager listeners(match);
+    engine_.Scenes().RegisterScene("Gameplay", [](Engine::Scene&) {});
+    engine_.Scenes().LoadScene("Gameplay");
+    GamePlaySocketEventsListenerManager listeners(match_);
     Heard heard(listeners);
-    match.isGameplaySetupComplete = true;
-    engine.Scenes().UnloadSceneAsync("Gameplay");
+    match_.isGameplaySetupComplete = true;
+    engine_.Scenes().UnloadSceneAsync("Gameplay");
     RunFrames(5);
-    EXPECT_FALSE(match.isGameplaySetupComplete);
-    match.isGameplaySetupComplete = true;
+    EXPECT_FALSE(match_.isGameplaySetupComplete);
+    match_.isGameplaySetupComplete = true;
     Deliver({MatchPushText(3, DiceData()), MatchPushText(7, json::object())});
     EXPECT_EQ(heard.Total(), 0u);
 }
 
 TEST_F(MatchSocketTest, ABoardSetUpBySomeInstanceSurvivesTheOthersHearingTheSamePush) {
     // The controller's set comes first here; a page's set made later hears the same room state after it.
-    GamePlaySocketEventsListenerManager controller(match, &Hub());
-    GamePlaySocketEventsListenerManager page(match, &Hub());
+    GamePlaySocketEventsListenerManager controller(match_, &Hub());
+    GamePlaySocketEventsListenerManager page(match_, &Hub());
     Heard pageHeard(page);
-    controller.RoomStateUpdated.Add([this](const auto&) { match.isGameplaySetupComplete = true; });
+    controller.RoomStateUpdated.Add([this](const auto&) { match_.isGameplaySetupComplete = true; });
     std::vector<RoomChatData> chats;
     const auto chatToken = Hub().OnRoomChat.Add([&](const auto& chat) { chats.push_back(chat); });
 
     Deliver(9, {{"room_id", 41}});
-    EXPECT_TRUE(match.isGameplaySetupComplete);
+    EXPECT_TRUE(match_.isGameplaySetupComplete);
     Deliver({MatchPushText(3, DiceData()), MatchPushText(19, ChatData(5))});
     EXPECT_EQ(pageHeard.dice.size(), 1u);
     ASSERT_EQ(chats.size(), 1u) << "one chat bubble per message, whatever the number of listener sets";
@@ -345,37 +345,37 @@ TEST_F(MatchSocketTest, ABoardSetUpBySomeInstanceSurvivesTheOthersHearingTheSame
 }
 
 TEST_F(MatchSocketTest, AMatchResultWaitsWhileTheLastMoveWalks) {
-    engine.Scenes().RegisterScene("Gameplay", [this](Engine::Scene& scene) {
-        scene.CreateRoot("GameSceneManager")->AddComponent<GameSceneManager>(match);
+    engine_.Scenes().RegisterScene("Gameplay", [this](Engine::Scene& scene) {
+        scene.CreateRoot("GameSceneManager")->AddComponent<GameSceneManager>(match_);
     });
-    engine.Scenes().LoadScene("Gameplay");
-    auto* scene = engine.Scenes().FindObjectOfType<GameSceneManager>();
+    engine_.Scenes().LoadScene("Gameplay");
+    auto* scene = engine_.Scenes().FindObjectOfType<GameSceneManager>();
     ASSERT_NE(scene, nullptr);
-    GamePlaySocketEventsListenerManager listeners(match, nullptr, scene);
+    GamePlaySocketEventsListenerManager listeners(match_, nullptr, scene);
     Heard heard(listeners);
     std::vector<MatchCompleteData> relayed;
     const auto relayToken =
         scene->OnMatchCompleteGameData.Add([&](const MatchCompleteData& data) { relayed.push_back(data); });
 
     // A last turn that moved nothing does not hold the result.
-    match.isGameplaySetupComplete = true;
+    match_.isGameplaySetupComplete = true;
     Deliver({MatchPushText(4, TurnData(true, 0)), MatchPushText(5, ResultData())});
     EXPECT_EQ(heard.results.size(), 1u);
 
     // The token is still walking when the result comes: held until it finishes.
-    match.matchCompleteData.reset();
-    match.isGameplaySetupComplete = true;
+    match_.matchCompleteData.reset();
+    match_.isGameplaySetupComplete = true;
     Deliver({MatchPushText(4, TurnData(true, 2)), MatchPushText(5, ResultData())});
     EXPECT_EQ(heard.results.size(), 1u);
-    EXPECT_TRUE(match.matchCompleteData) << "held, not lost";
+    EXPECT_TRUE(match_.matchCompleteData) << "held, not lost";
     EXPECT_TRUE(relayed.empty());
     scene->CheckForMatchComplete();
     ASSERT_EQ(relayed.size(), 1u);
     EXPECT_EQ(relayed[0].room_id, 41);
 
     // The token finished first: the result passes at once when it comes.
-    match.matchCompleteData.reset();
-    match.isGameplaySetupComplete = true;
+    match_.matchCompleteData.reset();
+    match_.isGameplaySetupComplete = true;
     Deliver(4, TurnData(true, 2));
     scene->CheckForMatchComplete();
     EXPECT_EQ(relayed.size(), 1u);
@@ -385,9 +385,9 @@ TEST_F(MatchSocketTest, AMatchResultWaitsWhileTheLastMoveWalks) {
 }
 
 TEST_F(MatchSocketTest, APushOfAnotherShapeIsLoggedAndDroppedAndTheNextStillArrives) {
-    GamePlaySocketEventsListenerManager listeners(match);
+    GamePlaySocketEventsListenerManager listeners(match_);
     Heard heard(listeners);
-    match.isGameplaySetupComplete = true;
+    match_.isGameplaySetupComplete = true;
     json mistyped = DiceData();
     mistyped["dice_value"] = "six";
     const std::string long_name(5000, 'x');
@@ -398,7 +398,7 @@ TEST_F(MatchSocketTest, APushOfAnotherShapeIsLoggedAndDroppedAndTheNextStillArri
     ASSERT_EQ(heard.dice.size(), 1u);
     EXPECT_EQ(heard.dice[0].dice_value, 6);
     EXPECT_EQ(LinesContaining("dropped"), 3);
-    for (const std::string& line : logLines) {
+    for (const std::string& line : logLines_) {
         if (line.find("dropped") != std::string::npos) {
             EXPECT_LT(line.size(), 300u) << "logged shortened";
         }

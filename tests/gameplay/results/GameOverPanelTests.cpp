@@ -36,32 +36,32 @@ MatchCompleteEventActivePlayer Entry(const char* id, const char* name, int point
 class GameOverPanelTest : public Testing::MatchPanelsFixture {
 protected:
     GameOverPanelTest() {
-        build = [this](Engine::Scene& s) {
-            page = BuildGameOverPanel(s, match);
-            page->showInterstitialAd = [this] { order.push_back("ad"); };
-            page->audio = audio;
-            page->sceneSwitcher = sceneSwitcher;
-            sceneSwitcher->onLoadScene = [this](const std::string& name, Engine::LoadSceneMode) {
-                order.push_back("load " + name);
+        build_ = [this](Engine::Scene& s) {
+            page_ = BuildGameOverPanel(s, match_);
+            page_->showInterstitialAd = [this] { order_.push_back("ad"); };
+            page_->audio = audio_;
+            page_->sceneSwitcher = sceneSwitcher_;
+            sceneSwitcher_->onLoadScene = [this](const std::string& name, Engine::LoadSceneMode) {
+                order_.push_back("load " + name);
             };
         };
-        Profile::NativeShareController::UseShareSheet(&sheet);
-        Profile::NativeShareController::UseImageDirectory(dir);
+        Profile::NativeShareController::UseShareSheet(&sheet_);
+        Profile::NativeShareController::UseImageDirectory(dir_);
         Profile::NativeShareController::UseScreenCapture([this] {
-            ++captures;
-            return capture;
+            ++captures_;
+            return capture_;
         });
-        std::filesystem::create_directories(dir);
+        std::filesystem::create_directories(dir_);
     }
     ~GameOverPanelTest() override {
         Profile::NativeShareController::UseShareSheet(nullptr);
         Profile::NativeShareController::UseScreenCapture(nullptr);
-        std::filesystem::remove_all(dir);
+        std::filesystem::remove_all(dir_);
     }
 
     // The scene starts with this result stored, as the controller leaves it.
     void ShowResult(MatchCompleteData result) {
-        match.matchCompleteData = std::make_shared<MatchCompleteData>(std::move(result));
+        match_.matchCompleteData = std::make_shared<MatchCompleteData>(std::move(result));
         Load();
         RunFor(Dt);
     }
@@ -81,16 +81,16 @@ protected:
     }
     std::string SpriteOf(const Engine::Ref<Engine::Image>& image) const { return image->sprite->name; }
 
-    GameOverPanel* page = nullptr;
-    std::vector<std::string> order;
-    Platform::PlatformRecorder recorder;
-    Platform::StandinShareSheet sheet{&recorder};
-    std::filesystem::path dir =
+    GameOverPanel* page_ = nullptr;
+    std::vector<std::string> order_;
+    Platform::PlatformRecorder recorder_;
+    Platform::StandinShareSheet sheet_{&recorder_};
+    std::filesystem::path dir_ =
         std::filesystem::temp_directory_path() / ("result-share-" + std::to_string(::getpid()));
     // What the screen capture answers, and how often it was asked.
-    Engine::SpritePtr capture =
+    Engine::SpritePtr capture_ =
         std::make_shared<Engine::Sprite>(Engine::Sprite{"screen", 2, 2, std::vector<std::uint8_t>(16, 90)});
-    int captures = 0;
+    int captures_ = 0;
 };
 
 TEST(GameOverWinnerRule, ThreeOfFourWinInTheFourPlayerKindOneOfTwoInTheTwoPlayerKind) {
@@ -109,22 +109,22 @@ TEST(GameOverWinnerRule, ThreeOfFourWinInTheFourPlayerKindOneOfTwoInTheTwoPlayer
 
 TEST_F(GameOverPanelTest, AWinCelebratesAndOffersTheShare) {
     ShowResult(FourPlayers(3));
-    ASSERT_TRUE(page->IsActive()) << "the page opens itself on the stored result";
-    EXPECT_TRUE(page->HasWon());
-    EXPECT_EQ(SpriteOf(page->ribbon), "RibbonWon");
-    EXPECT_EQ(SpriteOf(page->glow), "YellowGlow");
-    EXPECT_EQ(SpriteOf(page->crown), "GoldCrown");
-    EXPECT_TRUE(page->sharePanel->ActiveSelf());
-    EXPECT_TRUE(page->glowRaysAndStars->ActiveSelf());
-    EXPECT_EQ(page->resultLabel->Text(), "You have won");
-    EXPECT_EQ(page->amountText->Text(), "50<sprite=0>");
-    EXPECT_EQ(page->fireworks->PlayCount(), 1);
+    ASSERT_TRUE(page_->IsActive()) << "the page opens itself on the stored result";
+    EXPECT_TRUE(page_->HasWon());
+    EXPECT_EQ(SpriteOf(page_->ribbon), "RibbonWon");
+    EXPECT_EQ(SpriteOf(page_->glow), "YellowGlow");
+    EXPECT_EQ(SpriteOf(page_->crown), "GoldCrown");
+    EXPECT_TRUE(page_->sharePanel->ActiveSelf());
+    EXPECT_TRUE(page_->glowRaysAndStars->ActiveSelf());
+    EXPECT_EQ(page_->resultLabel->Text(), "You have won");
+    EXPECT_EQ(page_->amountText->Text(), "50<sprite=0>");
+    EXPECT_EQ(page_->fireworks->PlayCount(), 1);
     EXPECT_EQ(Played("SuccessSound"), 1);
     EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(Core::PlayerPrefsConstants::GAME_OVER_SCREEN_ENABLED), 1);
-    EXPECT_EQ(GameOverPanel::ShareText("50", page->referLink)
+    EXPECT_EQ(GameOverPanel::ShareText("50", page_->referLink)
                   .rfind("\nI just won 50coins in Ludo. Can you beat me? Come join me now! ", 0),
               0u);
-    EXPECT_FALSE(page->referLink.empty());
+    EXPECT_FALSE(page_->referLink.empty());
 }
 
 TEST_F(GameOverPanelTest, EachShareButtonSharesAPictureOfTheResultWithTheBoast) {
@@ -139,34 +139,34 @@ TEST_F(GameOverPanelTest, EachShareButtonSharesAPictureOfTheResultWithTheBoast) 
     ShowResult(FourPlayers(1));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
-        recorder.TakeRecords();
-        std::filesystem::remove(dir / "Image.png");
-        captures = 0;
+        recorder_.TakeRecords();
+        std::filesystem::remove(dir_ / "Image.png");
+        captures_ = 0;
         Zorvik::Testing::TapCentre(
-            engine,
-            engine.Scenes().FindByPath("Gameplay/GameOverPanel/Page/SharePanel/" + std::string(c.button)),
+            engine_,
+            engine_.Scenes().FindByPath("Gameplay/GameOverPanel/Page/SharePanel/" + std::string(c.button)),
             Dt);
         RunFor(Dt);
-        EXPECT_EQ(captures, 1);
-        const auto records = recorder.TakeRecords();
+        EXPECT_EQ(captures_, 1);
+        const auto records = recorder_.TakeRecords();
         ASSERT_EQ(records.size(), 1u);
         EXPECT_EQ(records[0]["call"], "Show");
         EXPECT_EQ(records[0]["targetApp"], c.targetApp);
-        EXPECT_EQ(records[0]["text"], GameOverPanel::ShareText("50", page->referLink));
-        EXPECT_EQ(records[0]["imagePath"], (dir / "Image.png").string());
-        EXPECT_TRUE(std::filesystem::exists(dir / "Image.png"));
-        EXPECT_EQ(page->screenshot, nullptr) << "the picture goes once it is shared";
+        EXPECT_EQ(records[0]["text"], GameOverPanel::ShareText("50", page_->referLink));
+        EXPECT_EQ(records[0]["imagePath"], (dir_ / "Image.png").string());
+        EXPECT_TRUE(std::filesystem::exists(dir_ / "Image.png"));
+        EXPECT_EQ(page_->screenshot, nullptr) << "the picture goes once it is shared";
     }
 
     // A screen that cannot be captured still shares the boast.
-    capture = nullptr;
+    capture_ = nullptr;
     Zorvik::Testing::TapCentre(
-        engine, engine.Scenes().FindByPath("Gameplay/GameOverPanel/Page/SharePanel/ShareButton"), Dt);
+        engine_, engine_.Scenes().FindByPath("Gameplay/GameOverPanel/Page/SharePanel/ShareButton"), Dt);
     RunFor(Dt);
-    const auto records = recorder.TakeRecords();
+    const auto records = recorder_.TakeRecords();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0]["imagePath"], "");
-    EXPECT_EQ(records[0]["text"], GameOverPanel::ShareText("50", page->referLink));
+    EXPECT_EQ(records[0]["text"], GameOverPanel::ShareText("50", page_->referLink));
 }
 
 TEST_F(GameOverPanelTest, ALossShowsTheSilverLookWithoutSharing) {
@@ -179,17 +179,17 @@ TEST_F(GameOverPanelTest, ALossShowsTheSilverLookWithoutSharing) {
         MatchCompleteData result;
         result.tournament_type = c.type;
         result.active_player_list = {Entry("x", "Ravi", 80, 3, 1, 90), Entry("me", "Asha", 12, 0, c.rank, 0)};
-        page = nullptr;
-        engine.Scenes().UnloadAll();
+        page_ = nullptr;
+        engine_.Scenes().UnloadAll();
         ShowResult(result);
-        ASSERT_NE(page, nullptr);
-        EXPECT_FALSE(page->HasWon());
-        EXPECT_EQ(SpriteOf(page->ribbon), "RibbonLost");
-        EXPECT_EQ(SpriteOf(page->glow), "RedGlow");
-        EXPECT_EQ(SpriteOf(page->crown), "SilverCrown");
-        EXPECT_FALSE(page->sharePanel->ActiveSelf());
-        EXPECT_FALSE(page->glowRaysAndStars->ActiveSelf());
-        EXPECT_EQ(page->resultLabel->Text(), "You have lost");
+        ASSERT_NE(page_, nullptr);
+        EXPECT_FALSE(page_->HasWon());
+        EXPECT_EQ(SpriteOf(page_->ribbon), "RibbonLost");
+        EXPECT_EQ(SpriteOf(page_->glow), "RedGlow");
+        EXPECT_EQ(SpriteOf(page_->crown), "SilverCrown");
+        EXPECT_FALSE(page_->sharePanel->ActiveSelf());
+        EXPECT_FALSE(page_->glowRaysAndStars->ActiveSelf());
+        EXPECT_EQ(page_->resultLabel->Text(), "You have lost");
         EXPECT_EQ(Played("FailSound"), 1);
     }
 }
@@ -200,7 +200,7 @@ TEST_F(GameOverPanelTest, RowsFollowTheListWithBadgesAndTheLocalRowHighlighted) 
     result.active_player_list = {Entry("b", "Bela", 30, 1, 2, 20), Entry("me", "Asha", 55, 4, 1, 50.5f),
                                  Entry("d", "Dev", 5, 0, 7, 0), Entry("c", "Chitra", 12, 2, 3, 10)};
     ShowResult(result);
-    ASSERT_EQ(page->playerItems.size(), 4u);
+    ASSERT_EQ(page_->playerItems.size(), 4u);
     struct Row {
         const char* badge;  // null: no badge shown
         const char* name;
@@ -217,7 +217,7 @@ TEST_F(GameOverPanelTest, RowsFollowTheListWithBadgesAndTheLocalRowHighlighted) 
     };
     for (std::size_t k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
-        const PlayerItem& item = *page->playerItems[k];
+        const PlayerItem& item = *page_->playerItems[k];
         EXPECT_EQ(item.gameObject()->Name(), "Row" + std::to_string(k + 1));
         if (rows[k].badge) {
             ASSERT_TRUE(item.badgeIcon->gameObject()->ActiveSelf());
@@ -232,8 +232,8 @@ TEST_F(GameOverPanelTest, RowsFollowTheListWithBadgesAndTheLocalRowHighlighted) 
         EXPECT_EQ(item.greenPanel->ActiveSelf(), rows[k].highlighted);
     }
     EXPECT_TRUE(Logged("Rank 7 of d has no badge"));
-    EXPECT_TRUE(page->HasWon());
-    EXPECT_EQ(page->amountText->Text(), "50.5<sprite=0>");
+    EXPECT_TRUE(page_->HasWon());
+    EXPECT_EQ(page_->amountText->Text(), "50.5<sprite=0>");
 }
 
 TEST_F(GameOverPanelTest, AResultWithoutTheLocalUserIsShownAsNotWon) {
@@ -241,10 +241,10 @@ TEST_F(GameOverPanelTest, AResultWithoutTheLocalUserIsShownAsNotWon) {
     result.tournament_type = 2;
     result.active_player_list = {Entry("x", "Ravi", 80, 3, 1, 90), Entry("y", "Sam", 10, 0, 2, 0)};
     ShowResult(result);
-    EXPECT_EQ(page->playerItems.size(), 2u);
-    EXPECT_FALSE(page->HasWon());
-    EXPECT_FALSE(page->sharePanel->ActiveSelf());
-    EXPECT_EQ(page->amountText->Text(), "0<sprite=0>");
+    EXPECT_EQ(page_->playerItems.size(), 2u);
+    EXPECT_FALSE(page_->HasWon());
+    EXPECT_FALSE(page_->sharePanel->ActiveSelf());
+    EXPECT_EQ(page_->amountText->Text(), "0<sprite=0>");
     EXPECT_TRUE(Logged("not in the result"));
 }
 
@@ -253,24 +253,24 @@ TEST_F(GameOverPanelTest, InHindiTheHeadlineIsTheHindiText) {
     Localization::Localizer::Instance()->SetCurrentLanguage(
         Localization::Localizer::SupportedLanguage::Hindi);
     MatchCompleteData result = FourPlayers(1);
-    match.matchCompleteData = std::make_shared<MatchCompleteData>(result);
-    UI::PageStacker::AddPage(page);
-    EXPECT_EQ(page->resultLabel->Text(), Localization::LocalizationConstants::YOU_WON_HINDI);
+    match_.matchCompleteData = std::make_shared<MatchCompleteData>(result);
+    UI::PageStacker::AddPage(page_);
+    EXPECT_EQ(page_->resultLabel->Text(), Localization::LocalizationConstants::YOU_WON_HINDI);
     Localization::Localizer::Instance()->SetCurrentLanguage(
         Localization::Localizer::SupportedLanguage::English);
 }
 
 TEST_F(GameOverPanelTest, LeavingAsksForTheAdThenReturnsToTheLobbyOnce) {
     ShowResult(FourPlayers(2));
-    page->HideGameOver();
-    EXPECT_EQ(order, (std::vector<std::string>{"ad", "load MainMenu"}));
-    EXPECT_FALSE(page->IsActive());
-    EXPECT_TRUE(page->playerItems.empty());
+    page_->HideGameOver();
+    EXPECT_EQ(order_, (std::vector<std::string>{"ad", "load MainMenu"}));
+    EXPECT_FALSE(page_->IsActive());
+    EXPECT_TRUE(page_->playerItems.empty());
     EXPECT_EQ(Core::SecuredPlayerPrefs::GetInt(Core::PlayerPrefsConstants::IS_COMING_FROM_GAMEPLAY_SCENE), 1);
     // The switch closes every page again; the lobby is not asked for twice.
-    sceneSwitcher->OnSceneSwitching.Invoke();
+    sceneSwitcher_->OnSceneSwitching.Invoke();
     UI::PageStacker::Refresh();
-    EXPECT_EQ(order.size(), 2u);
+    EXPECT_EQ(order_.size(), 2u);
 }
 
 TEST(GameOverAmounts, ShowTheServerNumberWithoutTrailingZeros) {

@@ -54,6 +54,8 @@ protected:
         std::filesystem::create_directories(dir_);
     }
     ~GameOverPanelTest() override {
+        // The fixture closes the page after this test's records are gone, and closing asks for the lobby.
+        if (sceneSwitcher_) sceneSwitcher_->onLoadScene = nullptr;
         Profile::NativeShareController::UseShareSheet(nullptr);
         Profile::NativeShareController::UseScreenCapture(nullptr);
         std::filesystem::remove_all(dir_);
